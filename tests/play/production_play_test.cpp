@@ -151,7 +151,10 @@ TEST_F(ProductionPlay, TheSteelRefineryIsFedByTrainRunsASlotForGemsIsClaimedBoug
   EXPECT_LT(Saved(Gems), gems) << "finished for gems";
   ASSERT_TRUE(Has(Look(), "claim"));
   Send("tap claim");
-  Send("wait 2");
+  // The panel and the top bar both say 32 well before the product has flown to the top bar; 30 shows nowhere.
+  Send("wait 0.7");
+  EXPECT_THAT(Texts(Look()), testing::Not(testing::Contains("30"))) << "the claim moved the top bar's steel at once";
+  Send("wait 1.3");
   EXPECT_EQ(Saved(Steel), 32) << "a run of steel claimed into the stock";
 
   // The first locked slot for 800 coins, then the refinery's second level for 1212.

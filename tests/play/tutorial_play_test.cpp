@@ -6,6 +6,8 @@
 #include <csignal>
 #include <set>
 
+#include <QColor>
+#include <QImage>
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -26,8 +28,26 @@ constexpr std::int64_t LastStep = 58;
 
 class TutorialPlay : public DrivePlay {
  protected:
-  void StartTaught() {
-    drive.emplace(Save(), std::vector<std::string>{"--clock", std::string(Noon)}, Tutorial::Taught);
+  void StartTaught(std::vector<std::string> options = {}) {
+    options.insert(options.begin(), {"--clock", std::string(Noon)});
+    drive.emplace(Save(), std::move(options), Tutorial::Taught);
+  }
+
+  // How many pixels of the lower half of a map button, where its caption stands below its icon, are as dark as
+  // the caption's ink. The target's point is the button's middle in canvas units, 1080 high with y up.
+  static int InkUnderIcon(const QImage& picture, const JsonObject& target) {
+    const double scale = picture.height() / 1080.0;
+    const double x = target.at("x").to_number<double>();
+    const double y = 1080 - target.at("y").to_number<double>();
+    int ink = 0;
+    for (int py = static_cast<int>((y + 20) * scale); py < static_cast<int>((y + 66) * scale); ++py) {
+      for (int px = static_cast<int>((x - 60) * scale); px < static_cast<int>((x + 60) * scale); ++px) {
+        if (picture.valid(px, py) && QColor(picture.pixel(px, py)).lightness() < 90) {
+          ++ink;
+        }
+      }
+    }
+    return ink;
   }
 
   // Ends the tool as a phone that runs out of power does, and starts it again over the same save.
@@ -175,6 +195,30 @@ TEST_F(TutorialPlay, FollowingThePointersLeadsFromTheMineToTheEndWithinTenGameMi
   const JsonObject map = Send("screen");
   EXPECT_EQ(StepOf(map), -1);
   EXPECT_THAT(drive->Errors(), IsEmpty());
+  Quit();
+}
+
+// The map's buttons that the tutorial brings out one by one show their captions in the very session that brought them
+// out, not only once the game has started again.
+TEST_F(TutorialPlay, AFirstSessionDrawsTheCaptionsOfTheMapsButtons) {
+  StartTaught({"--window"});
+  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
+  Send("tap claim");
+  Send("wait 1");
+  double seconds = 0;
+  ASSERT_FALSE(FollowToTheEnd(false, Kill::Never, &seconds).empty());
+  CloseOffers();
+  Send("wait 1");
+  const JsonObject map = Send("screen");
+  const std::filesystem::path shot = folder.Path() / "map.png";
+  Send(fmt::format("shot {}", shot.string()));
+  const QImage picture(QString::fromStdString(shot.string()));
+  ASSERT_FALSE(picture.isNull());
+  for (const char* button : {"shop", "megaBox", "achievements", "questLog", "depot", "continent"}) {
+    const auto targets = Targets(map, button);
+    ASSERT_EQ(targets.size(), 1U) << button;
+    EXPECT_GT(InkUnderIcon(picture, *targets.front()), 20) << "the caption of " << button << " is drawn";
+  }
   Quit();
 }
 

@@ -112,17 +112,28 @@ Item {
     }
 
     // The narrator's window, below the top bar or at the bottom of the screen, centred in the span of the width that
-    // code leaves it beside what the step must keep in sight.
+    // code leaves it beside what the step must keep in sight. It is as wide as its words need, up to that span: the
+    // portrait, the speaker over the message and the buttons stand side by side, each centred on the window's middle.
     Group {
         id: textWindow
         property bool atTop: false
         property real spanLeft: 0
         property real spanWidth: layer.width
-        // Beside a card on a narrow screen the window is narrow too: a smaller portrait, smaller type and more lines.
-        readonly property bool narrow: width < 1000
+        readonly property real room: Math.min(1400, spanWidth - 2 * Theme.spacing)
+        // Beside a card on a narrow screen: a smaller portrait and type, and more lines.
+        readonly property bool narrow: room < 1000
+        readonly property real portraitSize: narrow ? 160 : 200
+        readonly property real buttonsWidth: continueButton.visible || skipButton.visible
+                                            ? Math.max(continueButton.visible ? continueButton.width : 0,
+                                                       skipButton.visible ? skipButton.width : 0) + Theme.spacing
+                                            : 0
+        // What the portrait, the margins and the buttons leave for the words.
+        readonly property real textRoom: Math.max(200, room - Theme.spacing - portraitSize - Theme.spacing
+                                                  - buttonsWidth - Theme.spacing)
+        readonly property real textWidth: Math.min(textRoom, Math.max(speaker.implicitWidth, message.implicitWidth) + 2)
         blocksInput: true
-        width: Math.min(1400, spanWidth - 2 * Theme.spacing)
-        height: narrow ? 300 : 250
+        width: Theme.spacing + portraitSize + Theme.spacing + textWidth + buttonsWidth + Theme.spacing
+        height: Math.max(portraitSize, words.height, buttonsWidth > 0 ? buttons.height : 0) + 2 * Theme.gap + Theme.lipHeight
         x: spanLeft + (spanWidth - width) / 2
         y: atTop ? 130 : layer.height - height - Theme.spacing
         Behavior on y { NumberAnimation { duration: Theme.motion; easing.type: Easing.OutCubic } }
@@ -131,48 +142,56 @@ Item {
         Card {
             anchors.fill: parent
         }
+        // The middle of the card above its lip.
+        Item {
+            id: middle
+            anchors.fill: parent
+            anchors.bottomMargin: Theme.lipHeight
+        }
         Icon {
             id: portrait
             key: "Portrait_Thomas"
-            width: textWindow.narrow ? 140 : 210
+            width: textWindow.portraitSize
             height: width
-            anchors.left: parent.left
-            anchors.leftMargin: Theme.gap
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: Theme.lipHeight + Theme.gap
+            x: Theme.spacing
+            anchors.verticalCenter: middle.verticalCenter
         }
-        Label {
-            id: speaker
+        Item {
+            id: words
             anchors.left: portrait.right
             anchors.leftMargin: Theme.spacing
-            anchors.top: parent.top
-            anchors.topMargin: Theme.gap
-            height: 44
-            color: Theme.collect
-            font.pixelSize: Theme.largeTextSize
-        }
-        Label {
-            id: message
-            anchors.left: portrait.right
-            anchors.leftMargin: Theme.spacing
-            anchors.right: buttons.left
-            anchors.rightMargin: Theme.spacing
-            anchors.top: speaker.bottom
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: Theme.lipHeight + Theme.gap
-            verticalAlignment: Text.AlignTop
-            font.pixelSize: textWindow.narrow ? Theme.smallTextSize + 2 : Theme.largeTextSize
-            fontSizeMode: Text.Fit
+            anchors.verticalCenter: middle.verticalCenter
+            width: textWindow.textWidth
+            height: speaker.height + message.height
+            Label {
+                id: speaker
+                width: parent.width
+                height: implicitHeight
+                color: Theme.collect
+                font.pixelSize: Theme.largeTextSize
+                fontSizeMode: Text.FixedSize
+                wrapMode: Text.NoWrap
+            }
+            Label {
+                id: message
+                anchors.top: speaker.bottom
+                width: parent.width
+                height: implicitHeight
+                verticalAlignment: Text.AlignTop
+                font.pixelSize: textWindow.narrow ? Theme.textSize : Theme.largeTextSize
+                fontSizeMode: Text.FixedSize
+                elide: Text.ElideNone
+                lineHeight: 1.1
+            }
         }
         Column {
             id: buttons
             anchors.right: parent.right
             anchors.rightMargin: Theme.spacing
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.verticalCenterOffset: -Theme.lipHeight / 2
+            anchors.verticalCenter: middle.verticalCenter
             spacing: Theme.gap
             GameButton { id: continueButton; objectName: "OnboardingContinue"; colour: Theme.go; width: textWindow.narrow ? 190 : 240 }
-            GameButton { id: skipButton; objectName: "OnboardingSkip"; colour: Theme.neutral; width: 240; height: 64 }
+            GameButton { id: skipButton; objectName: "OnboardingSkip"; colour: Theme.neutral; width: textWindow.narrow ? 190 : 240; height: 64 }
         }
     }
 }

@@ -66,10 +66,9 @@ Task<> RefineryProduction::ClaimProduction(ClaimProductionSlotEvent event) {
   }
   co_await hooks.RedrawFetchBar();
   view.ClaimProduction(*model, event.SlotIndex);
-  // The top bar's counter starts as the product flies to it, so that it counts up as the product lands rather than
-  // a count's delay after.
+  // The top bar's counter moves with the claim, as the panel's count does, while the product flies to it.
   co_await WhenAll(view.AnimateCollect(event.SlotPosition, claimed.ProductionReward),
-                   view.UpdateCurrencyWidgetManager(), view.LoadSummary(*model));
+                   view.UpdateCurrencyWidgetManager(Count::AtOnce), view.LoadSummary(*model));
   if (services.Common.Ads) {
     services.Common.Ads->ShowInterstitial("interstitial", "refinery");
   }

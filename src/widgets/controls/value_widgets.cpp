@@ -65,8 +65,8 @@ Task<> CurrencyWidget::LoadIconImage(int shown, std::string iconKey, bool withMa
   co_await uiIconStrokeGroup->LoadIconImage(std::move(iconKey));
 }
 
-Task<> CurrencyWidget::Setup(int originalAmount, int newAmount, std::string iconKey, bool withMaxAmount,
-                             int maxAmount) {
+Task<> CurrencyWidget::Setup(int originalAmount, int newAmount, std::string iconKey, bool withMaxAmount, int maxAmount,
+                             float countUpDelay) {
   const auto request = ++requests;
   fadeGroup->SetAlpha(1);
   Write(originalAmount, withMaxAmount, maxAmount);
@@ -80,7 +80,7 @@ Task<> CurrencyWidget::Setup(int originalAmount, int newAmount, std::string icon
     co_return;
   }
   const bool countsUp = originalAmount < newAmount;
-  Detach(Count(originalAmount, newAmount, withMaxAmount, maxAmount, countsUp ? CountUpDelay : 0, request));
+  Detach(Count(originalAmount, newAmount, withMaxAmount, maxAmount, countsUp ? countUpDelay : 0, request));
   if (countsUp) {
     TryStartPartialEvolutionTutorial();
   }

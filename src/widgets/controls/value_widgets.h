@@ -62,8 +62,9 @@ class CurrencyWidget : public Pooling::Poolable {
   std::optional<Lumex::CurrencyBinding> CurrencyBinding;
 
   Task<> Setup(int shown, std::string iconKey, bool withMaxAmount = false, int maxAmount = 0);
-  // Shows `originalAmount` and counts towards `newAmount`.
-  Task<> Setup(int originalAmount, int newAmount, std::string iconKey, bool withMaxAmount = false, int maxAmount = 0);
+  // Shows `originalAmount` and counts towards `newAmount`, upwards after `countUpDelay` seconds.
+  Task<> Setup(int originalAmount, int newAmount, std::string iconKey, bool withMaxAmount = false, int maxAmount = 0,
+               float countUpDelay = CountUpDelay);
   // As the plain Setup, hidden, with the icon alone.
   Task<> LoadIconImage(int shown, std::string iconKey, bool withMaxAmount = false, int maxAmount = 0);
   void Clear();

@@ -71,9 +71,9 @@ Task<> DestinationTopBar::ShowCurrencies(CurrencyWidgetsManager* topBar, Ref<Cur
   co_await Refresh(topBar);
 }
 
-Task<> DestinationTopBar::Refresh(CurrencyWidgetsManager* topBar) {
+Task<> DestinationTopBar::Refresh(CurrencyWidgetsManager* topBar, Count count) {
   if (topBar) {
-    co_await topBar->Refresh();
+    co_await topBar->Refresh(count);
   }
 }
 

@@ -107,7 +107,7 @@ class DestinationTopBar {
   // The extra currencies beside the warehouse, in the order given, each once; then redraws the amounts.
   static Task<> ShowCurrencies(CurrencyWidgetsManager* topBar, Ref<CurrencyWidgetController> bar,
                                std::vector<Id> shown);
-  static Task<> Refresh(CurrencyWidgetsManager* topBar);
+  static Task<> Refresh(CurrencyWidgetsManager* topBar, Count count = Count::AfterLanding);
   // Presses the close button when it shows and takes presses.
   static void PressClose(ADestinationGameView* view);
 };
@@ -125,7 +125,9 @@ class ADestinationViewController : public ViewController<TView> {
   Task<> SetupCurrencyWidget(std::vector<Id> shown) {
     co_await DestinationTopBar::ShowCurrencies(common.TopBar, this->View()->currencyWidgetController, std::move(shown));
   }
-  Task<> UpdateCurrencyWidgetManager() { co_await DestinationTopBar::Refresh(common.TopBar); }
+  Task<> UpdateCurrencyWidgetManager(Count count = Count::AfterLanding) {
+    co_await DestinationTopBar::Refresh(common.TopBar, count);
+  }
 
   // The destination's own sound, through the view's sound trigger: loaded into a trigger that takes its sound from
   // code, or named to one that loads it as it plays. A view without a trigger, or an empty key, stays silent.

@@ -20,11 +20,11 @@ void CurrencyWidgetsManager::UnregisterWidgetController(WidgetController& contro
   }
 }
 
-Task<> CurrencyWidgetsManager::Refresh() {
+Task<> CurrencyWidgetsManager::Refresh(Count count) {
   std::vector<Task<>> updates;
   for (auto& [name, controller] : controllers) {
     if (controller) {
-      updates.push_back(controller->UpdateWidgets());
+      updates.push_back(controller->UpdateWidgets(count));
     }
   }
   co_await WhenAll(std::move(updates));

@@ -25,7 +25,7 @@ class CurrencyWidgetsManager {
   void RegisterWidgetController(WidgetController& controller, EventBuilder& events);
   void UnregisterWidgetController(WidgetController& controller);
   // Updates every registered list, all together.
-  Task<> Refresh();
+  Task<> Refresh(Count count = Count::AfterLanding);
   // Empties every registered list; they stay registered.
   void Clear();
   // Where a fly-to of the currency ends: its counter in the interactive currency list, else the warehouse for a

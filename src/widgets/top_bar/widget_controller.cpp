@@ -35,7 +35,8 @@ void TopBarServices::FillFromLocator() {
   }
 }
 
-Task<> WidgetController::UpdateWidgets() {
+Task<> WidgetController::UpdateWidgets(Count how) {
+  count = how;
   services.FillFromLocator();
   if (currencyWidgets.empty()) {
     co_await Spawn();
@@ -101,7 +102,8 @@ Task<> WidgetController::Recount(CurrencyWidget* widget, CurrencyBinding binding
   widget->CurrencyBinding = binding;
   std::int32_t previous = 0;
   EvaluateValueChanged(binding.CurrencyDefinition->Id, binding.Currency.Amount, previous);
-  co_await widget->Setup(previous, binding.Currency.Amount, binding.CurrencyDefinition->Asset2DKey.Asset2DKey);
+  co_await widget->Setup(previous, binding.Currency.Amount, binding.CurrencyDefinition->Asset2DKey.Asset2DKey, false, 0,
+                         count == Count::AtOnce ? 0.0f : CurrencyWidget::CountUpDelay);
 }
 
 void WidgetController::Despawn(Id currencyId) {

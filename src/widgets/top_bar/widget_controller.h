@@ -48,12 +48,17 @@ struct TopBarServices {
 // counts from there the next time one does.
 using ShownAmounts = std::map<Id, std::int32_t>;
 
+// When a counter starts counting up to a new balance: once what flies to it has landed, or at once, where the change
+// came by a tap on the screen that shows the counter.
+enum class Count { AfterLanding, AtOnce };
+
 class WidgetController : public Behaviour {
  public:
   Ref<SceneObject> container;
 
-  // Fills the list the first time, updates it in place after that.
-  Task<> UpdateWidgets();
+  // Fills the list the first time, updates it in place after that. A rise counts up once what flies to the counter
+  // has landed, or at once.
+  Task<> UpdateWidgets(Count count = Count::AfterLanding);
   // The first fill: spawned hidden one after another in weight order, then all shown at once.
   Task<> GetWidgetsSorted(std::vector<CurrencyBinding> bindings);
   // Makes sure the currency has a counter, binds it and starts its count. A failure is logged.
@@ -98,6 +103,8 @@ class WidgetController : public Behaviour {
   const Logger& Log() const { return logger; }
 
  private:
+  // How the update under way counts a rise; read as each counter is recounted, before the update waits.
+  Count count = Count::AfterLanding;
   Logger logger = LogManager::GetLogger("WidgetController");
   TopBarServices services;
   EventBuilder* eventBuilder = nullptr;

@@ -21,6 +21,8 @@ Item {
     default property alias cardContent: cardSlot.data
     property real cardWidth: 580
     property real cardHeight: 400
+    // The width of one top-bar counter and its gap.
+    readonly property real counterRoom: 250 + Theme.gap
     readonly property alias card: cardFace
     readonly property alias tray: tray
 
@@ -66,8 +68,10 @@ Item {
         // What a taught step speaks of stays in sight beside the narrator.
         Script { type: "OnboardingKeepClearComponent" }
         x: Theme.spacing - (width + 2 * Theme.spacing) * (1 - frame.cardIn)
-        // Below the top bar where a narrow screen leaves the bar no room beside the card.
-        y: topRow.x < Theme.spacing + frame.cardWidth + Theme.gap ? topRow.y + topRow.height + Theme.gap : Theme.spacing
+        // Below the top bar where a narrow screen leaves the bar no room beside the card. The bar keeps room for one
+        // more counter, as a reward that flies in shows for a moment, so that the card does not jump when it comes.
+        y: topRow.x - frame.counterRoom < Theme.spacing + frame.cardWidth + Theme.gap ? topRow.y + topRow.height + Theme.gap
+                                                                                        : Theme.spacing
         width: frame.cardWidth
         height: frame.cardHeight
         // A card taller than the room above the raised tray, as on a 4:3 screen below the top bar, is drawn smaller

@@ -64,10 +64,11 @@ Item {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: Theme.lipHeight + 10
             horizontalAlignment: Text.AlignHCenter
-            // Plain, so that a long caption shrinks to the tile rather than running past it.
+            // Plain, so that a long caption shrinks to the tile and, past the smallest size, ends in an ellipsis
+            // rather than running past it. No clip: a clipped caption that first shows after the tutorial's first
+            // screens was drawn as nothing for the rest of that session.
             textFormat: Text.PlainText
             wrapMode: Text.NoWrap
-            clip: true
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 22
             font.pixelSize: Theme.smallTextSize
