@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <fmt/format.h>
+
 #include "base/strings.h"
 #include "client/live_ops/live_ops_api.h"
 #include "client/mine/mine_cache.h"
@@ -347,15 +349,19 @@ void MapWorld::SetUpDestinations(Part& built, Scene& scene, SceneObject& root, C
   }
   // A site's stages stand on its model, set up the first time the site is placed there.
   built.Particles = root.CreateChild("ParticleMeshManager").AddBehaviour<ParticleMeshManager>(settings.Stage);
-  auto initializeStage = [spawnPoints = &*built.SpawnPoints, models = &models, particles = built.Particles.Get()](
+  auto initializeStage = [this, built = &built, environment = &environment, pins = context.Pins](
                              const std::string& key, int stage) {
-    IStageComponent* stages = spawnPoints->GetStageComponent(key);
+    SpawnPointLocator& spawnPoints = *built->SpawnPoints;
+    IStageComponent* stages = spawnPoints.GetStageComponent(key);
     if (stages == nullptr) {
-      SceneObject* site = spawnPoints->GetSpawnPoint(key).Model();
+      SceneObject* site = spawnPoints.GetSpawnPoint(key).Model();
       if (site == nullptr) {
         return;
       }
-      stages = &AddSiteStages(*site, key, *spawnPoints, *models, particles, SiteStageModels, SiteWorksModels);
+      RootStageComponent& root = AddSiteStages(*site, key, spawnPoints, models, built->Particles.Get(),
+                                               SiteStageModels, SiteWorksModels);
+      AddSiteClouds(*built, key, root, *environment, pins);
+      stages = &root;
     }
     stages->Initialize(stage);
   };
@@ -455,6 +461,42 @@ void MapWorld::CoverLockedZones(const MapDefinition& definition) {
     clouds.Clouds.emplace_back(
         group.CreateChild("Cloud", settings.Stage.MakeModel(mesh)).AddBehaviour<AnimatedCloud>());
     part->Covers.Cover(zoneDefinition.Name, clouds);
+  }
+}
+
+void MapWorld::AddSiteClouds(Part& built, const std::string& key, RootStageComponent& stages,
+                             EnvironmentComponent& environment, const PinDisplay& pins) {
+  const MapDescription& shape = built.Description;
+  const MapSpawn* spawn = shape.FindSpawn(key);
+  if (spawn == nullptr) {
+    return;
+  }
+  for (std::size_t index = 0; index < spawn->Clouds.size(); ++index) {
+    const MapSiteClouds& ground = spawn->Clouds[index];
+    // Each group of the map lies differently from the zones' clouds and from the others.
+    const MapZone cover{.Id = 1000 + 10 * (spawn - shape.Spawns.data()) + static_cast<std::int64_t>(index),
+                        .Outline = ground.Outline};
+    auto mesh = std::make_shared<const Mesh>(BuildZoneClouds(shape, cover, library));
+    if (mesh->IsEmpty()) {
+      continue;
+    }
+    // Left hidden, as a site loaded at the very stage that parts them has seen them go; a stage below shows them.
+    SceneObject& group = built.Root->CreateChild(fmt::format("Clouds_{}_{}", key, index));
+    group.SetActive(false);
+    auto& clouds = group.AddBehaviour<CloudParent>(cloudQuality);
+    clouds.Materials = CloudLooks;
+    clouds.UnlockStage = ground.UnlockStage;
+    clouds.Middle = glm::vec3(mesh->GetBounds().Min + mesh->GetBounds().Max) * 0.5f;
+    clouds.Clouds.emplace_back(
+        group.CreateChild("Cloud", settings.Stage.MakeModel(mesh)).AddBehaviour<AnimatedCloud>());
+    stages.StageComponents.emplace_back(clouds);
+    // The lock over the ground stands until the clouds part, above them.
+    SceneObject& place = built.Root->CreateChild(fmt::format("LockedPin_{}_{}", key, index));
+    place.SetWorldPosition({clouds.Middle.x, mesh->GetBounds().Max.y + 4, clouds.Middle.z});
+    auto& marker = place.AddBehaviour<PinStageComponent>(environment, pins);
+    marker.EnabledStage = 0;
+    marker.DisabledStage = ground.UnlockStage;
+    stages.StageComponents.emplace_back(marker);
   }
 }
 
