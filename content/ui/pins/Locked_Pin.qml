@@ -10,12 +10,12 @@ Item {
 
     PinFace {
         diameter: 76
-        dimmed: true
-        AddressableIcon {
+        PinBadge {
             key: "Icon_Lock"
+            color: Theme.muted
             anchors.centerIn: parent
-            width: 44
-            height: 44
+            width: 52
+            height: 52
         }
     }
 }

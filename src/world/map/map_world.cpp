@@ -490,9 +490,9 @@ void MapWorld::AddSiteClouds(Part& built, const std::string& key, RootStageCompo
     clouds.Clouds.emplace_back(
         group.CreateChild("Cloud", settings.Stage.MakeModel(mesh)).AddBehaviour<AnimatedCloud>());
     stages.StageComponents.emplace_back(clouds);
-    // The lock over the ground stands until the clouds part, above them.
+    // The lock over the ground stands amid the clouds until they part.
     SceneObject& place = built.Root->CreateChild(fmt::format("LockedPin_{}_{}", key, index));
-    place.SetWorldPosition({clouds.Middle.x, mesh->GetBounds().Max.y + 4, clouds.Middle.z});
+    place.SetWorldPosition({clouds.Middle.x, (mesh->GetBounds().Min.y + mesh->GetBounds().Max.y) / 2, clouds.Middle.z});
     auto& marker = place.AddBehaviour<PinStageComponent>(environment, pins);
     marker.EnabledStage = 0;
     marker.DisabledStage = ground.UnlockStage;
