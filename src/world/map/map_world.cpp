@@ -524,7 +524,12 @@ void MapWorld::PlaceZoneComponents(const MapDefinition& definition) {
         const MapZone ground{.Outline = cover->Outline};
         auto mesh = std::make_shared<const Mesh>(BuildZoneClouds(shape, ground, library));
         if (!mesh->IsEmpty()) {
-          miniZone.Container = miniObject.CreateChild("Cover", settings.Stage.MakeModel(mesh));
+          SceneObject& clouds = miniObject.CreateChild("Cover", settings.Stage.MakeModel(mesh));
+          miniZone.Container = clouds;
+          // The cover's clouds look as the zones' do at each quality.
+          auto& looks = miniObject.AddBehaviour<DynamicQualityMaterialSwitcher>(cloudQuality);
+          looks.MeshRenderers = {clouds};
+          looks.Materials = CloudLooks;
         }
       }
       zone.MiniZoneComponents.emplace_back(miniZone);

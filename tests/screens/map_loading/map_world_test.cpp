@@ -8,6 +8,7 @@
 #include "client/currency/currency_cache.h"
 #include "client/mine/mine_cache.h"
 #include "model/branch_office/branch_office.h"
+#include "platform/preferences.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"
 #include "world/environment/destinations/construction_environment.h"
@@ -26,6 +27,8 @@ struct EnvironmentWorld {
 
   std::filesystem::path worldFolder;
   std::vector<EnvironmentKind> more;
+  Preferences preferences;
+  DynamicQualitySettings quality{preferences, ShippedQualityRules(), QualityDevice{}, [](DynamicQualityLevel) {}};
   FrameLoop loop;
   UndrawnStage stage;
   ManualClock clock{DateTime::FromDate(2027, 1, 4, 10)};
@@ -45,6 +48,7 @@ struct EnvironmentWorld {
                     return kinds;
                   }(),
                   .DepotSlots = [] { return std::vector<int>{0, 1, 2}; },
+                  .Quality = &quality,
                   .CanvasSize = [] { return glm::vec2(1280, 720); },
                   .WorldFolder = worldFolder,
                   .ModelsFolder = ContentFolder() / "models"}};
@@ -404,6 +408,12 @@ TEST(MapWorld, ALockedMiniZoneStaysCoveredUntilTheContinentOpensIt) {
   };
   ASSERT_NE(cover(), nullptr) << "the locked mini-zone's cover is placed";
   EXPECT_TRUE(cover()->ActiveSelf());
+  // Its clouds look as the zones' do at the quality chosen, now and as it changes.
+  const auto opacity = [&] { return dynamic_cast<const ModelNode&>(cover()->Node()).Look().Opacity; };
+  game.quality.SetQualitySettings(DynamicQualityLevel::High, DynamicQualityTrigger::Manual);
+  EXPECT_FLOAT_EQ(opacity(), 0.9f);
+  game.quality.SetQualitySettings(DynamicQualityLevel::Low, DynamicQualityTrigger::Manual);
+  EXPECT_FLOAT_EQ(opacity(), 1);
   const SpawnDefinition waiting{.MiniZoneName = "Bay_2"};
   const SpawnDefinition open{.MiniZoneName = "Bay_1"};
   EXPECT_TRUE(game.world.IsDestinationAvailable(open));
