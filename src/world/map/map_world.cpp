@@ -92,6 +92,9 @@ struct MapWorld::Part {
   std::string Sky;
   // Zones opened while a screen stood over the map, whose clouds part once the map has the view again.
   std::vector<std::string> ZonesToUncover;
+  // A destination's screen holds the view, from its focus until the map has the view again: the clouds that a site's
+  // stage parts wait for it.
+  bool Focused = false;
   std::optional<Xoshiro256ss> ChestChance;
   // Ends first, while the scene it stands in is still there.
   std::unique_ptr<MapChest> Chest;
@@ -487,6 +490,7 @@ void MapWorld::AddSiteClouds(Part& built, const std::string& key, RootStageCompo
     clouds.Materials = CloudLooks;
     clouds.UnlockStage = ground.UnlockStage;
     clouds.Middle = glm::vec3(mesh->GetBounds().Min + mesh->GetBounds().Max) * 0.5f;
+    clouds.Held = [&built] { return built.Focused; };
     clouds.Clouds.emplace_back(
         group.CreateChild("Cloud", settings.Stage.MakeModel(mesh)).AddBehaviour<AnimatedCloud>());
     stages.StageComponents.emplace_back(clouds);
@@ -827,11 +831,15 @@ void MapWorld::UpdateWagons(const Train& train) {
 
 void MapWorld::FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) {
   DestinationWorld().FocusOn(spawn, covered);
+  if (part) {
+    part->Focused = true;
+  }
 }
 
 void MapWorld::ReleaseFocus() {
   DestinationWorld().ReleaseFocus();
   if (part) {
+    part->Focused = false;
     for (const std::string& zone : std::exchange(part->ZonesToUncover, {})) {
       part->Covers.Uncover(zone);
     }

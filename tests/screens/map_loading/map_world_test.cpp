@@ -328,14 +328,23 @@ TEST(MapWorld, TheGroundABuildingSiteOpensLiesUnderCloudsUntilItsStage) {
   EXPECT_TRUE(clouds->SharedMaterial().has_value());
   IStageComponent* stages = game->world.GetStageComponent("Mine_IronOre_1");
   ASSERT_NE(stages, nullptr);
-  // The construction client records the stage, and its screen runs the effects.
+  // The construction client records the stage, and its screen, which holds the view, runs the effects: the clouds
+  // wait until the map has the view again, then part.
+  game->world.FocusOn(site.SpawnInfo, {});
   stages->SetStage(1);
   stages->RunVFX(true);
-  game->loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  const auto run = [&](int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      game->loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+    }
+  };
+  run(300);
   EXPECT_TRUE(clouds->IsFading());
-  for (int frame = 0; frame < 200; ++frame) {
-    game->loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
-  }
+  EXPECT_TRUE(clouds->Object().ActiveSelf()) << "the clouds wait while the screen holds the view";
+  game->world.ReleaseFocus();
+  run(90);
+  EXPECT_TRUE(clouds->Object().ActiveSelf());
+  run(110);
   EXPECT_FALSE(clouds->Object().ActiveSelf()) << "parted after their three seconds";
 
   for (const auto& [stage, completed] : {std::pair{1, false}, std::pair{0, true}}) {
