@@ -122,7 +122,8 @@ TEST(Zones, ShowALockedPinFromItsEnabledStageUntilItsDisabledStage) {
   EXPECT_EQ(marker.LockedPin(), nullptr);
   EXPECT_EQ(environment.LockedPinCount(), 0u);
 
-  auto& late = loop.ActiveScene().CreateObject("Late").AddBehaviour<PinStageComponent>(environment, PinDisplay{.Pool = &pool});
+  auto& late =
+      loop.ActiveScene().CreateObject("Late").AddBehaviour<PinStageComponent>(environment, PinDisplay{.Pool = &pool});
   late.EnabledStage = 1;
   late.DisabledStage = 3;
   late.Initialize(4);

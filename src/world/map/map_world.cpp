@@ -352,8 +352,8 @@ void MapWorld::SetUpDestinations(Part& built, Scene& scene, SceneObject& root, C
   }
   // A site's stages stand on its model, set up the first time the site is placed there.
   built.Particles = root.CreateChild("ParticleMeshManager").AddBehaviour<ParticleMeshManager>(settings.Stage);
-  auto initializeStage = [this, built = &built, environment = &environment, pins = context.Pins](
-                             const std::string& key, int stage) {
+  auto initializeStage = [this, built = &built, environment = &environment, pins = context.Pins](const std::string& key,
+                                                                                                 int stage) {
     SpawnPointLocator& spawnPoints = *built->SpawnPoints;
     IStageComponent* stages = spawnPoints.GetStageComponent(key);
     if (stages == nullptr) {
@@ -361,8 +361,8 @@ void MapWorld::SetUpDestinations(Part& built, Scene& scene, SceneObject& root, C
       if (site == nullptr) {
         return;
       }
-      RootStageComponent& root = AddSiteStages(*site, key, spawnPoints, models, built->Particles.Get(),
-                                               SiteStageModels, SiteWorksModels);
+      RootStageComponent& root =
+          AddSiteStages(*site, key, spawnPoints, models, built->Particles.Get(), SiteStageModels, SiteWorksModels);
       AddSiteClouds(*built, key, root, *environment, pins);
       stages = &root;
     }

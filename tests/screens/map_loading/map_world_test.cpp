@@ -11,8 +11,8 @@
 #include "platform/preferences.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"
-#include "world/environment/destinations/construction_environment.h"
 #include "world/environment/clouds.h"
+#include "world/environment/destinations/construction_environment.h"
 #include "world/environment/zones.h"
 #include "world/trains/train_manager.h"
 
@@ -42,11 +42,12 @@ struct EnvironmentWorld {
                   .Clock = clock,
                   .Definitions = definitions,
                   .Mines = mines,
-                  .Kinds = [this] {
-                    std::vector<EnvironmentKind> kinds{MineEnvironment(mines), LongDistanceEnvironment({})};
-                    kinds.insert(kinds.end(), more.begin(), more.end());
-                    return kinds;
-                  }(),
+                  .Kinds =
+                      [this] {
+                        std::vector<EnvironmentKind> kinds{MineEnvironment(mines), LongDistanceEnvironment({})};
+                        kinds.insert(kinds.end(), more.begin(), more.end());
+                        return kinds;
+                      }(),
                   .DepotSlots = [] { return std::vector<int>{0, 1, 2}; },
                   .Quality = &quality,
                   .CanvasSize = [] { return glm::vec2(1280, 720); },
