@@ -10,6 +10,8 @@
 #include "client/mine/mine_cache.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/scene_object.h"
+#include "engine/world/world_show_switch.h"
+#include "framework/host/common_locator.h"
 #include "framework/services/audio_manager.h"
 #include "model/branch_office/branch_office.h"
 #include "model/depot/train_station.h"
@@ -490,7 +492,10 @@ void MapWorld::AddSiteClouds(Part& built, const std::string& key, RootStageCompo
     clouds.Materials = CloudLooks;
     clouds.UnlockStage = ground.UnlockStage;
     clouds.Middle = glm::vec3(mesh->GetBounds().Min + mesh->GetBounds().Max) * 0.5f;
-    clouds.Held = [&built] { return built.Focused; };
+    // Held while a destination's screen or a screen that hides the world, such as a reward's, stands over the map.
+    clouds.Held = [&built, shown = CommonLocator::Global().TryGet<WorldShowSwitch>()] {
+      return built.Focused || (shown && !shown->IsShown());
+    };
     clouds.Clouds.emplace_back(
         group.CreateChild("Cloud", settings.Stage.MakeModel(mesh)).AddBehaviour<AnimatedCloud>());
     stages.StageComponents.emplace_back(clouds);
