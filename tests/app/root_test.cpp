@@ -35,9 +35,11 @@
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/connection_error.h"
 #include "widgets/dialogs/consent_dialogs.h"
+#include "world/environment/clouds.h"
 #include "world/environment/destinations/construction_environment.h"
 #include "world/environment/destinations/mine_environment.h"
 #include "world/environment/destinations/quest_station_environment.h"
+#include "world/environment/zones.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -297,6 +299,19 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     const auto* sites = dynamic_cast<ConstructionEnvironmentSubSystem*>(&environment.SubSystem("Construction"));
     ASSERT_NE(sites, nullptr);
     EXPECT_EQ(sites->Destinations().size(), 1u) << "the first map's building site waits in its locked zone";
+    // The ground that the iron shaft opens lies under clouds among the site's stages, with a lock over it.
+    const auto* shaft = dynamic_cast<RootStageComponent*>(root.Map()->GetStageComponent("Mine_IronOre_1"));
+    ASSERT_NE(shaft, nullptr);
+    const auto clouds = std::ranges::find_if(shaft->StageComponents, [](const Ref<AStageComponent>& stage) {
+      return dynamic_cast<const CloudParent*>(stage.Get()) != nullptr;
+    });
+    ASSERT_NE(clouds, shaft->StageComponents.end());
+    EXPECT_TRUE((*clouds)->Object().ActiveInHierarchy());
+    const auto lock = std::ranges::find_if(shaft->StageComponents, [](const Ref<AStageComponent>& stage) {
+      return dynamic_cast<const PinStageComponent*>(stage.Get()) != nullptr;
+    });
+    ASSERT_NE(lock, shaft->StageComponents.end());
+    EXPECT_TRUE(game.RunUntil([&] { return dynamic_cast<const PinStageComponent&>(**lock).LockedPin() != nullptr; }));
     ASSERT_NE(root.Apis()->Episodes->ActiveGraph(), nullptr) << "the map's episode came with the map";
     EXPECT_FALSE(root.Apis()->Episodes->Quests().Entities().empty()) << "the episode's first quests are under way";
     EXPECT_TRUE(root.Apis()->WorldPinsVisibility->GetConfigDefinitions().has_value());

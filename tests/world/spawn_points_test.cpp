@@ -125,5 +125,28 @@ TEST(SpawnPoints, HoldOneModelAndTheDestinationsBoundToThem) {
   mine.ReleaseModel();  // nothing stands: nothing happens
 }
 
+TEST(SpawnPoints, OneThatGoesFreesItsKeyAndATwinThatGoesLeavesTheFirst) {
+  Testing::ReportedErrors errors;
+  Environment environment;
+  auto& twin = environment.scene.CreateObject("Mine_Coal_1").AddBehaviour<SpawnPointComponent>();
+  twin.Locator = &environment.locator;
+  environment.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  errors.Take();
+  SpawnPointComponent& mine = environment.locator.GetSpawnPoint("Mine_Coal_1");
+
+  twin.Object().Destroy();
+  environment.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_EQ(&environment.locator.GetSpawnPoint("Mine_Coal_1"), &mine) << "the refused twin held no key";
+
+  mine.Object().Destroy();
+  environment.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_FALSE(environment.locator.DoesSpawnPointExist("Mine_Coal_1"));
+  auto& next = environment.scene.CreateObject("Mine_Coal_1").AddBehaviour<SpawnPointComponent>();
+  next.Locator = &environment.locator;
+  environment.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_EQ(&environment.locator.GetSpawnPoint("Mine_Coal_1"), &next) << "a new anchor of the key takes it";
+  EXPECT_TRUE(errors.Take().empty());
+}
+
 }  // namespace
 }  // namespace Tavrin::Lumex

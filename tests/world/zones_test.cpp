@@ -4,6 +4,7 @@
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
+#include "framework/services/object_pool.h"
 #include "world/environment/environment_manager.h"
 
 namespace Tavrin::Lumex {
@@ -66,32 +67,67 @@ TEST(Zones, TakeAwayTheCoversOfUnlockedMiniZonesAtOnceAndOfTheOthersWhenUnlocked
   EXPECT_EQ(fired, "Hidden");
 }
 
+// Makes the pooled locked pin, and counts how often.
+struct LockedPins : IPrefabSource {
+  int Made = 0;
+  SceneObject& Instantiate(std::string_view key, Scene& scene, SceneObject* parent) override {
+    ++Made;
+    auto& made = parent ? parent->CreateChild(std::string(key)) : scene.CreateObject(std::string(key));
+    made.AddBehaviour<PinView>();
+    return made;
+  }
+};
+
 TEST(Zones, ShowALockedPinFromItsEnabledStageUntilItsDisabledStage) {
   FrameLoop loop;
+  LockedPins prefabs;
+  loop.SetPrefabSource(&prefabs);
+  Pooling::PoolManager pool{loop, loop.ActiveScene().CreateObject("Pool")};
   SpawnPointLocator spawnPoints(loop.ActiveScene());
   DestinationDependencyValidator validator;
   auto& environment =
       loop.ActiveScene().CreateObject("Environment").AddBehaviour<EnvironmentComponent>(spawnPoints, validator);
-  const auto spawnPin = [&](glm::vec3) -> SceneObject& { return loop.ActiveScene().CreateObject("Locked_Pin"); };
-  auto& marker = loop.ActiveScene().CreateObject("Marker").AddBehaviour<PinStageComponent>(environment, spawnPin);
+  SceneObject& place = loop.ActiveScene().CreateObject("Marker");
+  place.SetWorldPosition({30, 12, -40});
+  auto& marker = place.AddBehaviour<PinStageComponent>(environment, PinDisplay{.Pool = &pool});
   marker.EnabledStage = 1;
   marker.DisabledStage = 3;
 
   const struct {
     int Stage;
     bool Shown;
-  } stages[] = {{0, false}, {1, true}, {2, true}, {3, false}};
+  } stages[] = {{0, false}, {1, true}, {2, true}, {3, false}, {1, true}};
   for (const auto& step : stages) {
     marker.SetStage(step.Stage);
     marker.RunVFX(true);
-    EXPECT_EQ(marker.LockedPin() != nullptr, step.Shown) << step.Stage;
+    loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+    ASSERT_EQ(marker.LockedPin() != nullptr, step.Shown) << step.Stage;
     EXPECT_EQ(environment.LockedPinCount(), step.Shown ? 1u : 0u) << step.Stage;
+    if (step.Shown) {
+      EXPECT_EQ(marker.LockedPin()->Object().Name(), "Locked_Pin");
+      EXPECT_EQ(marker.LockedPin()->GetOriginalPosition(), glm::vec3(30, 12, -40));
+    }
   }
+  EXPECT_EQ(prefabs.Made, 1) << "the pin taken away went back to the pool, and came from it again";
 
-  auto& late = loop.ActiveScene().CreateObject("Late").AddBehaviour<PinStageComponent>(environment, spawnPin);
+  // Asked twice before the pool answers, it shows one pin; moved past its stages meanwhile, it shows none.
+  marker.SetStage(3);
+  marker.RunVFX(false);
+  marker.SetStage(1);
+  marker.RunVFX(false);
+  marker.RunVFX(false);
+  marker.SetStage(3);
+  marker.RunVFX(false);
+  loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_EQ(marker.LockedPin(), nullptr);
+  EXPECT_EQ(environment.LockedPinCount(), 0u);
+
+  auto& late =
+      loop.ActiveScene().CreateObject("Late").AddBehaviour<PinStageComponent>(environment, PinDisplay{.Pool = &pool});
   late.EnabledStage = 1;
   late.DisabledStage = 3;
   late.Initialize(4);
+  loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
   EXPECT_EQ(late.LockedPin(), nullptr) << "a site past the marker's stages shows no pin";
   EXPECT_EQ(environment.LockedPinCount(), 0u);
 }

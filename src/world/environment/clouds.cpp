@@ -106,7 +106,7 @@ void CloudParent::Update() {
       cloud->Object().SetLocalPosition(drift);
     }
   }
-  if (fadeFor < 0 || !sharedMaterial) {
+  if (fadeFor < 0 || !sharedMaterial || (Held && Held())) {
     return;
   }
   fadeFor += delta;

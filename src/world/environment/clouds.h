@@ -2,6 +2,7 @@
 // them reaches its stage, and the looks of such meshes that follow the chosen drawing quality.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,8 @@ class CloudParent : public AStageComponent {
   std::vector<ModelLook> Materials;
   // The middle of the ground the clouds cover, on the ground.
   glm::vec3 Middle{0};
+  // While this answers true a fade that was asked for waits, so that the clouds part where the player sees them go.
+  std::function<bool()> Held;
 
   void Initialize(int stage) override;
   void RunVFX(bool showParticle) override;

@@ -110,6 +110,13 @@ void SpawnPointComponent::Start() {
   }
   if (Locator) {
     Locator->RegisterSpawnPoint(Object().Name(), *this);
+    registeredWith = Locator->Watch();
+  }
+}
+
+void SpawnPointComponent::OnDestroy() {
+  if (Locator != nullptr && registeredWith.IsAlive()) {
+    Locator->ReleaseSpawnPoint(Object().Name(), *this);
   }
 }
 
@@ -162,6 +169,13 @@ void SpawnPointLocator::ReleaseSpawnPoint(std::string_view spawnPointKey) {
     standing->ReleaseModel();
   }
   spawnPoints.erase(found);
+}
+
+void SpawnPointLocator::ReleaseSpawnPoint(std::string_view spawnPointKey, const SpawnPointComponent& spawnPoint) {
+  const auto found = spawnPoints.find(spawnPointKey);
+  if (found != spawnPoints.end() && found->second.Get() == &spawnPoint) {
+    ReleaseSpawnPoint(spawnPointKey);
+  }
 }
 
 void SpawnPointLocator::Clear() {

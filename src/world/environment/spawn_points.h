@@ -72,10 +72,14 @@ class SpawnPointComponent : public Behaviour {
 
  protected:
   void Start() override;
+  // A spawn point that goes frees its key in the locator, so that a later one of the key can take it.
+  void OnDestroy() override;
 
  private:
   Ref<SceneObject> model;
   std::string modelKey;
+  // Whether the locator this spawn point registered with is still there when the point goes.
+  LifetimeWatch registeredWith;
   std::function<void()> onClick;
   std::function<void()> onModelClick;
   std::unique_ptr<DestinationPinController> mapPinController;
@@ -85,7 +89,7 @@ class SpawnPointComponent : public Behaviour {
 std::string FullEntityId(std::string_view kind, Id id);
 
 // What the tutorial asks of the map's pins while one of its steps locks the other controls.
-class SpawnPointLocator final : public IStageComponentLocator, public IOnboardingWorldActions {
+class SpawnPointLocator final : public Lifetime, public IStageComponentLocator, public IOnboardingWorldActions {
  public:
   explicit SpawnPointLocator(Scene& scene) : scene(scene) {}
 
@@ -107,6 +111,8 @@ class SpawnPointLocator final : public IStageComponentLocator, public IOnboardin
   // The spawn point's model goes and the key is free again; its pin and the destinations bound to it stay. An unknown
   // key does nothing.
   void ReleaseSpawnPoint(std::string_view spawnPointKey);
+  // As ReleaseSpawnPoint, when the key is still the given spawn point's.
+  void ReleaseSpawnPoint(std::string_view spawnPointKey, const SpawnPointComponent& spawnPoint);
 
   // Files a shown pin under the key of its pointer's target. A pin shown again keeps one entry, under its present
   // key; another pin of a key that is taken is refused with an error.

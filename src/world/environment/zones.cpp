@@ -98,15 +98,41 @@ void ZoneManager::UnlockMiniZone(const std::string& zone, const std::string& min
 }
 
 void PinStageComponent::RunVFX(bool /*showParticle*/) {
-  if (ActiveStage() >= EnabledStage && !lockedPin) {
-    SceneObject& pin = spawnLockedPin(Object().WorldPosition());
-    lockedPin = pin;
-    environment.RegisterLockedPin(pin);
+  if (ActiveStage() >= EnabledStage && !lockedPin && !spawning && ActiveStage() < DisabledStage) {
+    Detach(ShowPin());
   }
-  if (ActiveStage() >= DisabledStage && lockedPin) {
-    environment.UnregisterLockedPin(*lockedPin);
-    lockedPin->Destroy();
-    lockedPin = {};
+  if (ActiveStage() >= DisabledStage) {
+    RemovePin();
+  }
+}
+
+Task<> PinStageComponent::ShowPin() {
+  Pooling::PoolManager* pool = display.Pool;
+  if (pool == nullptr) {
+    co_return;
+  }
+  spawning = true;
+  SceneObject* parent = display.Pins ? &display.Pins->GetContentParent() : nullptr;
+  PinView* pin = co_await pool->SpawnUnderParentAsync<PinView>(std::string(LockedPinAssetKey), parent);
+  spawning = false;
+  pin->SetOriginalPosition(Object().WorldPosition());
+  lockedPin = *pin;
+  environment.RegisterLockedPin(pin->Object());
+  // The site moved on while the pin was on its way.
+  if (ActiveStage() >= DisabledStage) {
+    RemovePin();
+  }
+}
+
+void PinStageComponent::RemovePin() {
+  PinView* pin = lockedPin.Get();
+  lockedPin = nullptr;
+  if (pin == nullptr) {
+    return;
+  }
+  environment.UnregisterLockedPin(pin->Object());
+  if (display.Pool != nullptr) {
+    display.Pool->Despawn(*pin);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/types/ref.h"
 #include "engine/scene/behaviour.h"
+#include "world/environment/spawn_points.h"
 #include "world/environment/stage_components.h"
 
 namespace Tavrin::Lumex {
@@ -74,11 +75,14 @@ class ZoneManager {
   std::map<std::string, Ref<ZoneComponent>, std::less<>> zoneComponents;
 };
 
-// Shows a locked pin over its place from one stage of its building site until a later one.
+// Shows a locked pin over its place from one stage of its building site until a later one. The pin is the pooled
+// "Locked_Pin" on the world pins' layer; the environment hides it while the destinations' pins are hidden.
 class PinStageComponent : public AStageComponent {
  public:
-  PinStageComponent(EnvironmentComponent& environment, std::function<SceneObject&(glm::vec3)> spawnLockedPin)
-      : environment(environment), spawnLockedPin(std::move(spawnLockedPin)) {}
+  static constexpr std::string_view LockedPinAssetKey = "Locked_Pin";
+
+  PinStageComponent(EnvironmentComponent& environment, PinDisplay display)
+      : environment(environment), display(std::move(display)) {}
 
   int EnabledStage = 0;
   int DisabledStage = 1;
@@ -87,13 +91,21 @@ class PinStageComponent : public AStageComponent {
     SetStage(stage);
     RunVFX(false);
   }
+  // Shows or removes the pin as the recorded stage asks; a pin still on its way is placed or returned when it comes.
   void RunVFX(bool showParticle) override;
-  SceneObject* LockedPin() const { return lockedPin.Get(); }
+  PinView* LockedPin() const { return lockedPin.Get(); }
+
+ protected:
+  void OnDestroy() override { RemovePin(); }
 
  private:
+  Task<> ShowPin();
+  void RemovePin();
+
   EnvironmentComponent& environment;
-  std::function<SceneObject&(glm::vec3)> spawnLockedPin;
-  Ref<SceneObject> lockedPin;
+  PinDisplay display;
+  Ref<PinView> lockedPin;
+  bool spawning = false;
 };
 
 }  // namespace Tavrin::Lumex

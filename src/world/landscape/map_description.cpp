@@ -28,6 +28,10 @@ void CheckNames(const MapDescription& map, const std::string& fileName) {
     Require(map.FindSpawn(spawn.Name) == &spawn, fileName,
             fmt::format("Spawns[{}]: \"{}\" is named twice", index, spawn.Name));
     Require(spawn.Radius >= 0, fileName, fmt::format("Spawns[{}]: \"{}\" has a Radius below zero", index, spawn.Name));
+    for (std::size_t cloud = 0; cloud < spawn.Clouds.size(); ++cloud) {
+      Require(spawn.Clouds[cloud].Outline.size() >= 3 && spawn.Clouds[cloud].UnlockStage >= 0, fileName,
+              fmt::format("Spawns[{}].Clouds[{}] needs three corners or more and a stage of 0 or more", index, cloud));
+    }
   }
   for (std::size_t index = 0; index < map.Track.size(); ++index) {
     Require(map.Track[index].Points.size() >= 2, fileName, fmt::format("Track[{}] needs two points or more", index));

@@ -63,6 +63,14 @@ struct MapTrack {
 };
 BOOST_DESCRIBE_STRUCT(MapTrack, (), (Name, Points, OneWay))
 
+// Ground that a building site standing at a spawn opens: it lies under clouds, with a locked pin over its middle, while
+// the site is below `UnlockStage`, and the clouds part as the site completes that stage.
+struct MapSiteClouds {
+  int UnlockStage = 1;
+  std::vector<MapPoint> Outline;
+};
+BOOST_DESCRIBE_STRUCT(MapSiteClouds, (), (UnlockStage, Outline))
+
 // Where a destination stands: a spawn definition of the same name places its destination here. `Turn` is in degrees;
 // a destination's front looks along -z before it is turned. `Radius` is how far from `At` the models that may stand
 // there reach over the ground, through every stage of a building site and what it turns into: the turning loop laid
@@ -73,8 +81,10 @@ struct MapSpawn {
   MapPoint At;
   float Turn = 0;
   float Radius = 0;
+  // The ground that a building site here opens, when one stands here.
+  std::vector<MapSiteClouds> Clouds;
 };
-BOOST_DESCRIBE_STRUCT(MapSpawn, (), (Name, At, Turn, Radius))
+BOOST_DESCRIBE_STRUCT(MapSpawn, (), (Name, At, Turn, Radius, Clouds))
 
 // The ground of one mini-zone within its zone, which lies under a cover of clouds while the mini-zone is locked.
 struct MapMiniZone {

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 
+#include <fmt/format.h>
+
 #include "base/strings.h"
 #include "client/live_ops/live_ops_api.h"
 #include "client/mine/mine_cache.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/scene_object.h"
+#include "engine/world/world_show_switch.h"
+#include "framework/host/common_locator.h"
 #include "framework/services/audio_manager.h"
 #include "model/branch_office/branch_office.h"
 #include "model/depot/train_station.h"
@@ -90,6 +94,9 @@ struct MapWorld::Part {
   std::string Sky;
   // Zones opened while a screen stood over the map, whose clouds part once the map has the view again.
   std::vector<std::string> ZonesToUncover;
+  // A destination's screen holds the view, from its focus until the map has the view again: the clouds that a site's
+  // stage parts wait for it.
+  bool Focused = false;
   std::optional<Xoshiro256ss> ChestChance;
   // Ends first, while the scene it stands in is still there.
   std::unique_ptr<MapChest> Chest;
@@ -347,15 +354,19 @@ void MapWorld::SetUpDestinations(Part& built, Scene& scene, SceneObject& root, C
   }
   // A site's stages stand on its model, set up the first time the site is placed there.
   built.Particles = root.CreateChild("ParticleMeshManager").AddBehaviour<ParticleMeshManager>(settings.Stage);
-  auto initializeStage = [spawnPoints = &*built.SpawnPoints, models = &models, particles = built.Particles.Get()](
-                             const std::string& key, int stage) {
-    IStageComponent* stages = spawnPoints->GetStageComponent(key);
+  auto initializeStage = [this, built = &built, environment = &environment, pins = context.Pins](const std::string& key,
+                                                                                                 int stage) {
+    SpawnPointLocator& spawnPoints = *built->SpawnPoints;
+    IStageComponent* stages = spawnPoints.GetStageComponent(key);
     if (stages == nullptr) {
-      SceneObject* site = spawnPoints->GetSpawnPoint(key).Model();
+      SceneObject* site = spawnPoints.GetSpawnPoint(key).Model();
       if (site == nullptr) {
         return;
       }
-      stages = &AddSiteStages(*site, key, *spawnPoints, *models, particles, SiteStageModels, SiteWorksModels);
+      RootStageComponent& root =
+          AddSiteStages(*site, key, spawnPoints, models, built->Particles.Get(), SiteStageModels, SiteWorksModels);
+      AddSiteClouds(*built, key, root, *environment, pins);
+      stages = &root;
     }
     stages->Initialize(stage);
   };
@@ -458,6 +469,46 @@ void MapWorld::CoverLockedZones(const MapDefinition& definition) {
   }
 }
 
+void MapWorld::AddSiteClouds(Part& built, const std::string& key, RootStageComponent& stages,
+                             EnvironmentComponent& environment, const PinDisplay& pins) {
+  const MapDescription& shape = built.Description;
+  const MapSpawn* spawn = shape.FindSpawn(key);
+  if (spawn == nullptr) {
+    return;
+  }
+  for (std::size_t index = 0; index < spawn->Clouds.size(); ++index) {
+    const MapSiteClouds& ground = spawn->Clouds[index];
+    // Each group of the map lies differently from the zones' clouds and from the others.
+    const MapZone cover{.Id = 1000 + 10 * (spawn - shape.Spawns.data()) + static_cast<std::int64_t>(index),
+                        .Outline = ground.Outline};
+    auto mesh = std::make_shared<const Mesh>(BuildZoneClouds(shape, cover, library));
+    if (mesh->IsEmpty()) {
+      continue;
+    }
+    // Left hidden, as a site loaded at the very stage that parts them has seen them go; a stage below shows them.
+    SceneObject& group = built.Root->CreateChild(fmt::format("Clouds_{}_{}", key, index));
+    group.SetActive(false);
+    auto& clouds = group.AddBehaviour<CloudParent>(cloudQuality);
+    clouds.Materials = CloudLooks;
+    clouds.UnlockStage = ground.UnlockStage;
+    clouds.Middle = glm::vec3(mesh->GetBounds().Min + mesh->GetBounds().Max) * 0.5f;
+    // Held while a destination's screen or a screen that hides the world, such as a reward's, stands over the map.
+    clouds.Held = [&built, shown = CommonLocator::Global().TryGet<WorldShowSwitch>()] {
+      return built.Focused || (shown && !shown->IsShown());
+    };
+    clouds.Clouds.emplace_back(
+        group.CreateChild("Cloud", settings.Stage.MakeModel(mesh)).AddBehaviour<AnimatedCloud>());
+    stages.StageComponents.emplace_back(clouds);
+    // The lock over the ground stands amid the clouds until they part.
+    SceneObject& place = built.Root->CreateChild(fmt::format("LockedPin_{}_{}", key, index));
+    place.SetWorldPosition({clouds.Middle.x, (mesh->GetBounds().Min.y + mesh->GetBounds().Max.y) / 2, clouds.Middle.z});
+    auto& marker = place.AddBehaviour<PinStageComponent>(environment, pins);
+    marker.EnabledStage = 0;
+    marker.DisabledStage = ground.UnlockStage;
+    stages.StageComponents.emplace_back(marker);
+  }
+}
+
 void MapWorld::PlaceZoneComponents(const MapDefinition& definition) {
   const MapDescription& shape = part->Description;
   MapModel* model = part->Model.get();
@@ -482,7 +533,12 @@ void MapWorld::PlaceZoneComponents(const MapDefinition& definition) {
         const MapZone ground{.Outline = cover->Outline};
         auto mesh = std::make_shared<const Mesh>(BuildZoneClouds(shape, ground, library));
         if (!mesh->IsEmpty()) {
-          miniZone.Container = miniObject.CreateChild("Cover", settings.Stage.MakeModel(mesh));
+          SceneObject& clouds = miniObject.CreateChild("Cover", settings.Stage.MakeModel(mesh));
+          miniZone.Container = clouds;
+          // The cover's clouds look as the zones' do at each quality.
+          auto& looks = miniObject.AddBehaviour<DynamicQualityMaterialSwitcher>(cloudQuality);
+          looks.MeshRenderers = {clouds};
+          looks.Materials = CloudLooks;
         }
       }
       zone.MiniZoneComponents.emplace_back(miniZone);
@@ -780,11 +836,15 @@ void MapWorld::UpdateWagons(const Train& train) {
 
 void MapWorld::FocusOn(const SpawnInfo& spawn, const ScreenMargins& covered) {
   DestinationWorld().FocusOn(spawn, covered);
+  if (part) {
+    part->Focused = true;
+  }
 }
 
 void MapWorld::ReleaseFocus() {
   DestinationWorld().ReleaseFocus();
   if (part) {
+    part->Focused = false;
     for (const std::string& zone : std::exchange(part->ZonesToUncover, {})) {
       part->Covers.Uncover(zone);
     }

@@ -49,6 +49,7 @@ namespace Tavrin::Lumex {
 
 class MineCache;
 class MapDestinationWorld;
+class RootStageComponent;
 class LiveOpsEventApi;
 
 // The camera's boundaries of a map: one per zone of its definition, in that order, open where the player's zone of
@@ -199,6 +200,9 @@ class MapWorld final : public IEnvironmentComponent,
   void SetUpTrains(Part& built, Scene& scene, SceneObject& root, const Map& map);
   // Volumes at the mouths of the tunnels that keep the close-up camera out of them.
   void SetUpTunnels(Part& built, SceneObject& root, CameraManager& rig);
+  // The clouds over the ground that the site at `key` opens, and the locked pin over them, as the site's stages.
+  void AddSiteClouds(Part& built, const std::string& key, RootStageComponent& stages, EnvironmentComponent& environment,
+                     const PinDisplay& pins);
   // Without a row of their kind among the kinds, the map's branch offices stand on it without a pin or taps.
   void StandBuildingsWithoutPins();
   // Covers every zone that the player has not opened with clouds, which clear once the player's level opens it.

@@ -8,9 +8,11 @@
 #include "client/currency/currency_cache.h"
 #include "client/mine/mine_cache.h"
 #include "model/branch_office/branch_office.h"
+#include "platform/preferences.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"
 #include "world/environment/clouds.h"
+#include "world/environment/destinations/construction_environment.h"
 #include "world/environment/zones.h"
 #include "world/trains/train_manager.h"
 
@@ -19,10 +21,14 @@ namespace {
 
 // A map world over the shipped scenes, whose map definition names an environment of the test's own.
 struct EnvironmentWorld {
-  explicit EnvironmentWorld(std::filesystem::path worldFolder = ContentFolder() / "world")
-      : worldFolder(std::move(worldFolder)) {}
+  explicit EnvironmentWorld(std::filesystem::path worldFolder = ContentFolder() / "world",
+                            std::vector<EnvironmentKind> more = {})
+      : worldFolder(std::move(worldFolder)), more(std::move(more)) {}
 
   std::filesystem::path worldFolder;
+  std::vector<EnvironmentKind> more;
+  Preferences preferences;
+  DynamicQualitySettings quality{preferences, ShippedQualityRules(), QualityDevice{}, [](DynamicQualityLevel) {}};
   FrameLoop loop;
   UndrawnStage stage;
   ManualClock clock{DateTime::FromDate(2027, 1, 4, 10)};
@@ -36,8 +42,14 @@ struct EnvironmentWorld {
                   .Clock = clock,
                   .Definitions = definitions,
                   .Mines = mines,
-                  .Kinds = {MineEnvironment(mines), LongDistanceEnvironment({})},
+                  .Kinds =
+                      [this] {
+                        std::vector<EnvironmentKind> kinds{MineEnvironment(mines), LongDistanceEnvironment({})};
+                        kinds.insert(kinds.end(), more.begin(), more.end());
+                        return kinds;
+                      }(),
                   .DepotSlots = [] { return std::vector<int>{0, 1, 2}; },
+                  .Quality = &quality,
                   .CanvasSize = [] { return glm::vec2(1280, 720); },
                   .WorldFolder = worldFolder,
                   .ModelsFolder = ContentFolder() / "models"}};
@@ -268,6 +280,82 @@ TEST(MapWorld, TheCloudsOfAZoneALevelOpenedPartOnceTheMapShowsAgain) {
   EXPECT_EQ(fading(), parting) << "only the opened zone's clouds part, once";
 }
 
+template <typename T>
+T Shipped(std::string_view file, std::string_view id) {
+  const JsonValue table = ParseJson(ReadFile(ContentFolder() / "definitions" / file));
+  return FromJsonValue<T>(table.at("Data").at(id));
+}
+
+// The first map's iron shaft opens the ridge's southern slope: below the site's first stage the slope lies under
+// clouds, which part as the stage is built; a site loaded at or past that stage shows none.
+TEST(MapWorld, TheGroundABuildingSiteOpensLiesUnderCloudsUntilItsStage) {
+  Construction site{.Id = 5, .DefinitionId = 801, .MapId = 41};
+  site.SpawnInfo.SpawnDefinitionSelection = 1007;
+  const EnvironmentKind sites{DestinationTypes::Construction, [&site](const EnvironmentInputs& in) {
+                                return std::make_unique<ConstructionEnvironmentSubSystem>(
+                                    in.Context,
+                                    ConstructionSites{.OnMap = [&site](Id) { return std::vector<Construction>{site}; },
+                                                      .Find = [&site](Id) { return &site; }},
+                                    in.Definitions, nullptr, in.InitializeStage);
+                              }};
+  const MapDefinition colorado = ShippedColorado();
+  const auto loaded = [&](int stage, bool completed) {
+    site.CurrentConstructionTask.DefinitionIndex = stage;
+    site.IsCompleted = completed;
+    auto game = std::make_unique<EnvironmentWorld>(ContentFolder() / "world", std::vector<EnvironmentKind>{sites});
+    game->definitions.Put(EnvironmentDefinition{.Id = 70, .Name = "Colorado", .Asset3DKey = "colorado"});
+    game->definitions.Put(Shipped<ConstructionDefinition>("ConstructionDefinitions.json", "801"));
+    game->definitions.Put(Shipped<SpawnDefinition>("SpawnDefinitions.json", "1007"));
+    game->definition.ZoneDefinitions = colorado.ZoneDefinitions;
+    game->world.Build(game->definition, game->map);
+    game->world.LoadEnvironment(game->map.Id);
+    game->loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+    return game;
+  };
+  const auto slope = [](EnvironmentWorld& game) -> CloudParent* {
+    for (CloudParent* clouds : game.loop.FindAll<CloudParent>(Inactive::Include)) {
+      if (clouds->Object().Name() == "Clouds_Mine_IronOre_1_0") {
+        return clouds;
+      }
+    }
+    return nullptr;
+  };
+
+  auto game = loaded(0, false);
+  CloudParent* clouds = slope(*game);
+  ASSERT_NE(clouds, nullptr) << "the site's clouds are among its stages";
+  EXPECT_TRUE(clouds->Object().ActiveInHierarchy());
+  EXPECT_EQ(clouds->UnlockStage, 1);
+  EXPECT_TRUE(clouds->SharedMaterial().has_value());
+  IStageComponent* stages = game->world.GetStageComponent("Mine_IronOre_1");
+  ASSERT_NE(stages, nullptr);
+  // The construction client records the stage, and its screen, which holds the view, runs the effects: the clouds
+  // wait until the map has the view again, then part.
+  game->world.FocusOn(site.SpawnInfo, {});
+  stages->SetStage(1);
+  stages->RunVFX(true);
+  const auto run = [&](int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      game->loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+    }
+  };
+  run(300);
+  EXPECT_TRUE(clouds->IsFading());
+  EXPECT_TRUE(clouds->Object().ActiveSelf()) << "the clouds wait while the screen holds the view";
+  game->world.ReleaseFocus();
+  run(90);
+  EXPECT_TRUE(clouds->Object().ActiveSelf());
+  run(110);
+  EXPECT_FALSE(clouds->Object().ActiveSelf()) << "parted after their three seconds";
+
+  for (const auto& [stage, completed] : {std::pair{1, false}, std::pair{0, true}}) {
+    SCOPED_TRACE(stage);
+    auto later = loaded(stage, completed);
+    const CloudParent* again = slope(*later);
+    EXPECT_TRUE(again == nullptr || !again->Object().ActiveInHierarchy());
+  }
+}
+
 // The shipped environments name no sky: these scenes are the test's own. A sky is set while its map stands and taken
 // down with it; a blank key, or a sky that cannot be read, leaves the stage's own.
 TEST(MapWorld, StandsUnderTheSkyItsEnvironmentNamesUntilItIsTakenDown) {
@@ -330,6 +418,12 @@ TEST(MapWorld, ALockedMiniZoneStaysCoveredUntilTheContinentOpensIt) {
   };
   ASSERT_NE(cover(), nullptr) << "the locked mini-zone's cover is placed";
   EXPECT_TRUE(cover()->ActiveSelf());
+  // Its clouds look as the zones' do at the quality chosen, now and as it changes.
+  const auto opacity = [&] { return dynamic_cast<const ModelNode&>(cover()->Node()).Look().Opacity; };
+  game.quality.SetQualitySettings(DynamicQualityLevel::High, DynamicQualityTrigger::Manual);
+  EXPECT_FLOAT_EQ(opacity(), 0.9f);
+  game.quality.SetQualitySettings(DynamicQualityLevel::Low, DynamicQualityTrigger::Manual);
+  EXPECT_FLOAT_EQ(opacity(), 1);
   const SpawnDefinition waiting{.MiniZoneName = "Bay_2"};
   const SpawnDefinition open{.MiniZoneName = "Bay_1"};
   EXPECT_TRUE(game.world.IsDestinationAvailable(open));
