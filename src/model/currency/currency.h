@@ -18,7 +18,7 @@
 #include "model/common/named_enum.h"
 #include "model/common/selection.h"
 #include "model/statistics/statistic.h"
-#include "sdk/analytics/analytics_event.h"
+#include "kernel/log/analytics_event.h"
 
 namespace Tavrin::Lumex {
 
