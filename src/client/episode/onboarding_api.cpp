@@ -16,7 +16,12 @@ std::optional<OnboardingStepNodeDefinition> OnboardingClientGraphPlugin::NodeOf(
   if (text == nullptr) {
     return std::nullopt;
   }
-  return FromJson<OnboardingStepNodeDefinition>(*text);
+  auto read = readNodes.find(step.StepId);
+  if (read == readNodes.end() || read->second.Text != *text) {
+    read =
+        readNodes.insert_or_assign(step.StepId, ReadNode{*text, FromJson<OnboardingStepNodeDefinition>(*text)}).first;
+  }
+  return read->second.Node;
 }
 
 Task<PluginResponseData> OnboardingClientGraphPlugin::CompleteOnboardingStep(Id stepId, std::string key) {

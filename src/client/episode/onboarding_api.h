@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,7 +31,8 @@ class OnboardingClientGraphPlugin final : public AClientGraphPlugin<OnboardingSt
   Task<PluginResponseData> CompleteOnboardingStep(Id stepId, std::string key);
   // Whether the end of that step was sent and its answer has not come yet.
   bool IsEnding(Id stepId) const { return ending.contains(stepId); }
-  // The authored node of a pending step, when the episode's definition has it.
+  // The authored node of a pending step, when the episode's definition has it. The map asks for it every frame while
+  // a step shows, so each node's text is read once, and again only when the definition holds another text for it.
   std::optional<OnboardingStepNodeDefinition> NodeOf(const OnboardingStep& step) const;
 
   // After each end of a step that the server accepted, once the steps that follow are held.
@@ -41,11 +43,18 @@ class OnboardingClientGraphPlugin final : public AClientGraphPlugin<OnboardingSt
   Event<const OnboardingStep&> StepArrived;
 
  private:
+  struct ReadNode {
+    std::string Text;
+    OnboardingStepNodeDefinition Node;
+  };
+
   Task<> OnEntityReceived(OnboardingStep step) override;
-  void OnClear() override {}
+  void OnClear() override { readNodes.clear(); }
 
   std::vector<StepHandler> handlers;
   std::set<Id> ending;
+  // By the step's node id.
+  mutable std::map<Id, ReadNode> readNodes;
 };
 
 struct OnboardingStepModel {

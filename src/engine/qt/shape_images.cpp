@@ -66,6 +66,33 @@ QImage PaintShapePart(const ShapeLook& look, ShapePart part, QSize box) {
 QImage ShapeImages::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
   // The picture is made at its own size in canvas units, whatever the item asks, since its slices are laid by it.
   static_cast<void>(requestedSize);
+  QImage picture;
+  {
+    const std::scoped_lock lock(mutex);
+    picture = kept.value(id);
+  }
+  if (picture.isNull()) {
+    picture = Paint(id);
+    // A picture that would take much of the budget by itself is painted each time.
+    if (!picture.isNull() && picture.sizeInBytes() <= KeptBytes / 8) {
+      const std::scoped_lock lock(mutex);
+      if (keptBytes + picture.sizeInBytes() > KeptBytes) {
+        kept.clear();
+        keptBytes = 0;
+      }
+      if (!kept.contains(id)) {
+        kept.insert(id, picture);
+        keptBytes += picture.sizeInBytes();
+      }
+    }
+  }
+  if (size) {
+    *size = picture.size();
+  }
+  return picture;
+}
+
+QImage ShapeImages::Paint(const QString& id) {
   const auto parts = id.split('/');
   bool radiusRead = false;
   bool fillRead = false;
@@ -92,11 +119,7 @@ QImage ShapeImages::requestImage(const QString& id, QSize* size, const QSize& re
     ReportError("A shape was asked for without its look: " + id.toStdString());
     return {};
   }
-  QImage picture = PaintShapePart(look, part, box);
-  if (size) {
-    *size = picture.size();
-  }
-  return picture;
+  return PaintShapePart(look, part, box);
 }
 
 }  // namespace Tavrin

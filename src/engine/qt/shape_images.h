@@ -7,17 +7,32 @@
 // of the box in a clear margin of one unit, which smooths even a straight edge when the box is turned.
 #pragma once
 
+#include <mutex>
+
+#include <QHash>
 #include <QQuickImageProvider>
 
 namespace Tavrin {
 
+// Each picture is painted once and kept, up to a budget, for the next item that asks for it: a screen that opens again
+// asks for all of its boxes again, and painting them made its first frame half as long again as a mine's.
 class ShapeImages final : public QQuickImageProvider {
  public:
   static constexpr const char* Name = "shape";
+  // Past this many bytes of kept pictures, those kept are let go and the keeping starts over.
+  static constexpr qsizetype KeptBytes = 8 * 1024 * 1024;
 
   ShapeImages() : QQuickImageProvider(QQuickImageProvider::Image) {}
 
   QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
+
+ private:
+  static QImage Paint(const QString& id);
+
+  // Qt may ask from its image reader's thread.
+  std::mutex mutex;
+  QHash<QString, QImage> kept;
+  qsizetype keptBytes = 0;
 };
 
 struct ShapeLook {

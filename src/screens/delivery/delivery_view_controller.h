@@ -77,13 +77,6 @@ class DeliveryViewController : public ADestinationViewController<TView> {
     co_await ADestinationViewController<TView>::OnTransitionIn(std::move(info));
   }
 
-  Task<> OnTransitionOut(TransitionInfoPtr info) override {
-    if (auto* view = dynamic_cast<TView*>(this->SpawnedView())) {
-      view->questGiverWidget->ClearAnimator();
-    }
-    co_await ADestinationViewController<TView>::OnTransitionOut(std::move(info));
-  }
-
  private:
   DeliveryViewParts parts;
   std::string viewKey;

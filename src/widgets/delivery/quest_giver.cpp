@@ -90,17 +90,21 @@ void QuestGiverWidget::OnDisable() {
 }
 
 Task<> QuestGiverWidget::LoadAnimator(Pooling::PoolManager* pool, std::string key) {
+  if (auto* held = figure.Get(); held && !key.empty() && key == figureKey && pool == figurePool) {
+    held->Setup();
+    co_return;
+  }
   ClearAnimator();
   if (key.empty()) {
     co_return;
   }
   figurePool = pool;
-  auto* made =
-      co_await pool->SpawnUnderParentAsync<QuestGiverAnimatorPoolable>(std::move(key), questGiverAnimatorRoot.Get());
+  auto* made = co_await pool->SpawnUnderParentAsync<QuestGiverAnimatorPoolable>(key, questGiverAnimatorRoot.Get());
   if (!made) {
     co_return;
   }
   figure = *made;
+  figureKey = std::move(key);
   made->Setup();
 }
 
@@ -109,6 +113,7 @@ void QuestGiverWidget::ClearAnimator() {
     figurePool->Despawn(*held);
   }
   figure = nullptr;
+  figureKey.clear();
 }
 
 void QuestGiverWidget::ToggleHint() {

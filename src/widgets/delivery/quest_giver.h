@@ -63,7 +63,9 @@ class QuestGiverWidget : public Behaviour {
   Ref<QuestGiverHintWidget> hintWidget;
   Ref<UIButton> toggleButton;
 
-  // Spawns the figure of the key under its root from the pool and starts its idles.
+  // Spawns the figure of the key under its root from the pool and starts its idles. The figure already standing there
+  // for the same key stays and starts its idles again: moving a figure between the pool and the widget binds and lays
+  // out its whole tree anew, which made the first frame of each opening three times as long as a mine's.
   Task<> LoadAnimator(Pooling::PoolManager* pool, std::string key);
   // Gives the figure back to the pool.
   void ClearAnimator();
@@ -77,6 +79,7 @@ class QuestGiverWidget : public Behaviour {
 
  private:
   Ref<QuestGiverAnimatorPoolable> figure;
+  std::string figureKey;
   Pooling::PoolManager* figurePool = nullptr;
   bool isTooltipShown = false;
 };

@@ -88,5 +88,18 @@ TEST(ShapePictures, AreAskedForByTheirLookAndARefusedAddressIsReported) {
   EXPECT_EQ(errors.Take().size(), 4U);
 }
 
+TEST(ShapePictures, AskedForAgainAreTheKeptPictureOfTheirOwnAddress) {
+  ShapeImages images;
+  QSize size;
+  const ShapeLook look{.Radius = 20, .Fill = QColor::fromRgba(0xff24384a)};
+  const QImage narrow = images.requestImage("20/ff24384a/00000000/0/whole/88x40", &size, {});
+  const QImage wide = images.requestImage("20/ff24384a/00000000/0/whole/120x40", &size, {});
+  const QImage again = images.requestImage("20/ff24384a/00000000/0/whole/88x40", &size, {});
+  EXPECT_EQ(size, QSize(90, 42)) << "the size of the picture kept, not of the one asked for last";
+  EXPECT_EQ(again.cacheKey(), narrow.cacheKey()) << "painted once";
+  EXPECT_EQ(again, PaintShape(look, {88, 40}));
+  EXPECT_EQ(wide, PaintShape(look, {120, 40}));
+}
+
 }  // namespace
 }  // namespace Tavrin
