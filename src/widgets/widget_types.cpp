@@ -5,9 +5,6 @@
 #include "sdk/tester/tester_overlay.h"
 #include "sdk/texts/localized_label.h"
 #include "widgets/controls/audio_toggle.h"
-#include "widgets/visuals/currency_particles.h"
-#include "widgets/visuals/gradient_effects.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/infinite_scroll.h"
 #include "widgets/controls/interactive_icons.h"
 #include "widgets/controls/localized_text_components.h"
@@ -36,6 +33,9 @@
 #include "widgets/small_utilities.h"
 #include "widgets/top_bar/top_bar_behaviours.h"
 #include "widgets/train_list/trains_scroll_sub_view.h"
+#include "widgets/visuals/currency_particles.h"
+#include "widgets/visuals/gradient_effects.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

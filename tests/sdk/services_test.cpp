@@ -4,8 +4,8 @@
 
 #include "base/paths.h"
 #include "engine/scene/scene.h"
-#include "platform/services/attribution_platform.h"
 #include "platform/crash_reports.h"
+#include "platform/services/attribution_platform.h"
 #include "sdk/analytics/analytics_events.h"
 #include "sdk/analytics/business_logic_tracking.h"
 #include "sdk/analytics/firebase.h"

@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "client/achievements/achievement_api.h"
-#include "support/client_world.h"
 #include "server/achievements/achievement_service.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -2,8 +2,8 @@
 // and the gold track are what the battle pass tests build their seasons of.
 #pragma once
 
-#include "support/client_world.h"
 #include "server/battle_pass/battle_pass_service.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex::Testing {
 

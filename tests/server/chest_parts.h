@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "client/chest/chest_api.h"
-#include "support/client_world.h"
 #include "server/chest/chest_service.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex::Testing {
 

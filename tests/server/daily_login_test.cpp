@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 
 #include "client/daily_login/daily_login_api.h"
-#include "support/client_world.h"
 #include "server/daily_login/daily_login_service.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 
 #include "client/debug/debug_api.h"
-#include "support/client_world.h"
 #include "debug_world.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

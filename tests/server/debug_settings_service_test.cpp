@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "support/server_world.h"
 #include "support/reported_errors.h"
+#include "support/server_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

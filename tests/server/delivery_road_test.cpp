@@ -6,11 +6,11 @@
 #include "client/factory/factory_api.h"
 #include "client/refinery/refinery_api.h"
 #include "client/resource_generator/resource_generator_api.h"
-#include "support/client_world.h"
 #include "model/quest_station/quest_station_analytics.h"
 #include "model/reward/item_received_event.h"
 #include "server/construction/construction_creator.h"
 #include "server/quest_station/quest_station_creator.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

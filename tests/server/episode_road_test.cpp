@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "client/episode/episode_api.h"
-#include "support/client_world.h"
 #include "episode_world.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

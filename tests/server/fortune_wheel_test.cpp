@@ -4,9 +4,9 @@
 #include <gmock/gmock.h>
 
 #include "client/fortune_wheel/fortune_wheel_api.h"
-#include "support/client_world.h"
 #include "model/reward/item_received_event.h"
 #include "server/fortune_wheel/fortune_wheel_service.h"
+#include "support/client_world.h"
 #include "support/reported_errors.h"
 
 namespace Tavrin::Lumex {

@@ -19,8 +19,8 @@
 #include "server/train/train_repository.h"
 #include "server/user/user_service.h"
 #include "server/warehouse/warehouse_keeper.h"
-#include "support/server_world.h"
 #include "support/logged_messages.h"
+#include "support/server_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

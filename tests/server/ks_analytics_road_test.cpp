@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "client/analytics/ks_analytics_api.h"
-#include "support/client_world.h"
 #include "framework/host/communication_hub.h"
 #include "server/analytics/dummy_ks_analytics_service.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

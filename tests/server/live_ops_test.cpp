@@ -5,9 +5,9 @@
 
 #include "client/live_ops/live_ops_api.h"
 #include "client/reward/reward_api.h"
-#include "support/client_world.h"
 #include "key_texts.h"
 #include "server/live_ops/live_ops_service.h"
+#include "support/client_world.h"
 #include "widgets/quest_log/live_ops_quest_view_model.h"
 
 namespace Tavrin::Lumex {

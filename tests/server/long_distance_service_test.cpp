@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "client/long_distance/long_distance_api.h"
-#include "support/client_world.h"
 #include "framework/host/communication_hub.h"
 #include "model/reward/item_received_event.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

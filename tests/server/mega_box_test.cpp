@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "client/mega_box/mega_box_api.h"
-#include "support/client_world.h"
 #include "server/mega_box/mega_box_service.h"
+#include "support/client_world.h"
 #include "support/reported_errors.h"
 
 namespace Tavrin::Lumex {

@@ -5,8 +5,8 @@
 
 #include <gmock/gmock.h>
 
-#include "support/server_world.h"
 #include "support/reported_errors.h"
+#include "support/server_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "client/personal_quest/personal_quest_api.h"
-#include "support/client_world.h"
 #include "server/personal_quest/personal_quest_service.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

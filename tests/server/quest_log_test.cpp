@@ -2,11 +2,11 @@
 // the trains that have arrived, and a station whose tasks have run out or a completed site reads as done.
 #include <gmock/gmock.h>
 
-#include "support/client_world.h"
 #include "key_texts.h"
 #include "server/assignment/delivery_trains.h"
 #include "server/quest_station/quest_station_creator.h"
 #include "server/quest_station/quest_station_service.h"
+#include "support/client_world.h"
 #include "widgets/quest_log/quest_log_view_model.h"
 
 namespace Tavrin::Lumex {

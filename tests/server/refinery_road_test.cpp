@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "client/refinery/refinery_api.h"
-#include "support/client_world.h"
 #include "server/refinery/refinery_creator.h"
+#include "support/client_world.h"
 #include "support/logged_messages.h"
 
 namespace Tavrin::Lumex {

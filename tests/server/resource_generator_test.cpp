@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "client/resource_generator/resource_generator_api.h"
-#include "support/client_world.h"
 #include "server/resource_generator/resource_generator_creator.h"
 #include "server/resource_generator/resource_generator_service.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "client/episode/episode_api.h"
-#include "support/client_world.h"
 #include "episode_world.h"
 #include "model/reward/item_received_event.h"
 #include "server/map/continent_service.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -2,8 +2,8 @@
 // services build on its parts and creator.
 #pragma once
 
-#include "support/client_world.h"
 #include "server/store/store_service.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex::Testing {
 

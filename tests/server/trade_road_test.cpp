@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "client/trade/trade_destination_api.h"
-#include "support/client_world.h"
 #include "server/trade/trade_destination_creator.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "client/depot/train_station_api.h"
-#include "support/client_world.h"
 #include "model/train/train_analytics.h"
 #include "server/depot/train_station_service.h"
-#include "support/server_world.h"
+#include "support/client_world.h"
 #include "support/reported_errors.h"
+#include "support/server_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

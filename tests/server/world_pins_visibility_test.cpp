@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "client/map/world_pins_visibility_api.h"
-#include "support/client_world.h"
 #include "server/map/world_pins_visibility_service.h"
+#include "support/client_world.h"
 
 namespace Tavrin::Lumex {
 namespace {

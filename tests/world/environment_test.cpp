@@ -5,8 +5,8 @@
 #include "client/currency/currency_cache.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
-#include "world/environment/environment_manager.h"
 #include "world/environment/destinations/mine_environment.h"
+#include "world/environment/environment_manager.h"
 
 namespace Tavrin::Lumex {
 namespace {

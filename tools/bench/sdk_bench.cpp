@@ -3,10 +3,10 @@
 
 #include "base/paths.h"
 #include "engine/scene/frame_loop.h"
-#include "platform/services/analytics_platform.h"
 #include "platform/crash_reports.h"
 #include "platform/net/http_client.h"
 #include "platform/preferences.h"
+#include "platform/services/analytics_platform.h"
 #include "platform/services/remote_config_platform.h"
 #include "platform/services/review_flow.h"
 #include "sdk/app/remote_config.h"

@@ -15,10 +15,10 @@
 #include "base/types/function_ref.h"
 #include "base/types/id.h"
 #include "framework/protocol/records.h"
+#include "kernel/log/analytics_event.h"
 #include "model/common/named_enum.h"
 #include "model/common/selection.h"
 #include "model/statistics/statistic.h"
-#include "kernel/log/analytics_event.h"
 
 namespace Tavrin::Lumex {
 

@@ -20,10 +20,10 @@
 #include "framework/services/object_pool.h"
 #include "model/battle_pass/battle_pass.h"
 #include "sdk/texts/texts.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
 #include "widgets/top_bar/warehouse_widget.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

@@ -17,8 +17,8 @@
 #include "framework/services/object_pool.h"
 #include "model/map/continent.h"
 #include "sdk/texts/texts.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

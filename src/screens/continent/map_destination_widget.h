@@ -19,8 +19,8 @@
 #include "framework/services/object_pool.h"
 #include "model/common/definition_set.h"
 #include "model/map/continent.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
+#include "widgets/visuals/images.h"
 #include "world/pins/pin_view.h"
 
 namespace Tavrin::Lumex {

@@ -25,10 +25,10 @@
 #include "sdk/analytics/firebase.h"
 #include "sdk/core/core.h"
 #include "sdk/tester/tester_gui.h"
-#include "widgets/visuals/alternate_icons_helper.h"
 #include "widgets/dialogs/dialog_manager.h"
 #include "widgets/dynamic_quality_settings.h"
 #include "widgets/player_prefs.h"
+#include "widgets/visuals/alternate_icons_helper.h"
 
 namespace Tavrin::Lumex {
 

@@ -21,9 +21,9 @@
 #include "model/map/continent.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "sdk/core/files.h"
-#include "widgets/visuals/currency_particles.h"
 #include "widgets/dialogs/toast_manager.h"
 #include "widgets/performance_logger.h"
+#include "widgets/visuals/currency_particles.h"
 
 namespace Tavrin::Lumex {
 

@@ -14,13 +14,13 @@
 #include "framework/navigation/displayable.h"
 #include "framework/services/object_pool.h"
 #include "model/factory/factory.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/text_style_changer.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
 #include "widgets/destination/destination_services.h"
 #include "widgets/top_bar/warehouse_widget.h"
 #include "widgets/top_bar/widget_controller.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

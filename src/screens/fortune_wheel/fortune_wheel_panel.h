@@ -21,8 +21,8 @@
 #include "model/fortune_wheel/fortune_wheel.h"
 #include "screens/gacha/gacha_cards.h"
 #include "sdk/texts/texts.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

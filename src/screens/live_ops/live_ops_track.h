@@ -22,9 +22,9 @@
 #include "platform/preferences.h"
 #include "screens/battle_pass/battle_pass_track.h"
 #include "sdk/texts/texts.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

@@ -13,11 +13,11 @@
 #include "client/live_ops/live_ops_api.h"
 #include "framework/navigation/event_builder.h"
 #include "sdk/texts/texts.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/notification_button.h"
 #include "widgets/controls/value_widgets.h"
 #include "widgets/dialogs/dialog_manager.h"
 #include "widgets/events/main_screen_events.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

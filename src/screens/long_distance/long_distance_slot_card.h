@@ -18,9 +18,9 @@
 #include "framework/services/object_pool.h"
 #include "model/common/definition_set.h"
 #include "model/long_distance/long_distance.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

@@ -35,12 +35,12 @@
 #include "world/environment/destinations/construction_environment.h"
 #include "world/environment/destinations/factory_environment.h"
 #include "world/environment/destinations/long_distance_environment.h"
-#include "world/environment/map_chest.h"
 #include "world/environment/destinations/mine_environment.h"
 #include "world/environment/destinations/quest_station_environment.h"
 #include "world/environment/destinations/refinery_environment.h"
 #include "world/environment/destinations/resource_generator_environment.h"
 #include "world/environment/destinations/trade_destination_environment.h"
+#include "world/environment/map_chest.h"
 #include "world/trains/train_follow_events.h"
 
 namespace Tavrin::Lumex {

@@ -23,7 +23,6 @@
 #include "model/train/train.h"
 #include "screens/main_map/main_view.h"
 #include "screens/main_map/offer_dialog.h"
-#include "widgets/visuals/currency_particles.h"
 #include "widgets/controls/quest_widget.h"
 #include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_services.h"
@@ -32,6 +31,7 @@
 #include "widgets/quest_log/quest_log_source.h"
 #include "widgets/shop/shop_view_manager.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
+#include "widgets/visuals/currency_particles.h"
 
 namespace Tavrin::Lumex {
 

@@ -25,9 +25,9 @@
 #include "framework/services/object_pool.h"
 #include "model/common/definition_set.h"
 #include "sdk/texts/texts.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

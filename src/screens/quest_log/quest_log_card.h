@@ -19,12 +19,12 @@
 #include "framework/services/object_pool.h"
 #include "model/common/definition_set.h"
 #include "sdk/texts/texts.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/train_parts.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
 #include "widgets/delivery/delivery_panel.h"
 #include "widgets/quest_log/quest_log_view_model.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

@@ -14,13 +14,13 @@
 #include "client/refinery/refinery_cache.h"
 #include "framework/services/audio_manager.h"
 #include "framework/services/object_pool.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
 #include "widgets/destination/destination_screen.h"
 #include "widgets/top_bar/warehouse_widget.h"
 #include "widgets/top_bar/widget_controller.h"
 #include "widgets/train_list/trains_scroll_sub_view.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

@@ -9,9 +9,9 @@
 
 #include "client/battle_pass/battle_pass_api.h"
 #include "framework/navigation/displayable.h"
-#include "widgets/visuals/images.h"
 #include "widgets/shop/shop_item_widget.h"
 #include "widgets/top_bar/widget_controller.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

@@ -14,8 +14,8 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/behaviour_types.h"
 #include "engine/world/world_stage.h"
-#include "widgets/visuals/images.h"
 #include "widgets/dialogs/confirmation_dialog.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

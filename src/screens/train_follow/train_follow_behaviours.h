@@ -18,10 +18,10 @@
 #include "client/train/train_api.h"
 #include "engine/animation/animator.h"
 #include "screens/dispatcher/dispatcher_cards.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/train_dispatcher_widget.h"
 #include "widgets/controls/train_parts.h"
 #include "widgets/controls/ui_button.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

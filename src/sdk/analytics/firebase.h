@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/services/analytics_platform.h"
 #include "platform/preferences.h"
+#include "platform/services/analytics_platform.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/app/config.h"
 #include "sdk/core/core_service.h"

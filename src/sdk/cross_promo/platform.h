@@ -9,13 +9,13 @@
 #include <string>
 
 #include "engine/scene/frame_loop.h"
-#include "platform/services/app_store.h"
-#include "platform/net/http_client.h"
 #include "platform/links.h"
-#include "platform/packages.h"
+#include "platform/net/http_client.h"
 #include "platform/net/reachability.h"
-#include "platform/video_player.h"
+#include "platform/packages.h"
+#include "platform/services/app_store.h"
 #include "platform/services/web_view_ads.h"
+#include "platform/video_player.h"
 
 namespace Ombrel::CrossPromo {
 

@@ -1,8 +1,8 @@
 // The tester's cheats on the server, over the teller, the warehouse, the level, the construction sites and the trains.
 #pragma once
 
-#include "server/debug/debug_service.h"
 #include "server/construction/construction_wiring.h"
+#include "server/debug/debug_service.h"
 #include "server/host/economy_wiring.h"
 #include "server/level/level_wiring.h"
 #include "server/train/train_wiring.h"

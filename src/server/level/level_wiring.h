@@ -3,10 +3,10 @@
 #pragma once
 
 #include "server/host/economy_wiring.h"
-#include "server/map/map_wiring.h"
-#include "server/train/train_wiring.h"
 #include "server/level/player_level_service.h"
+#include "server/map/map_wiring.h"
 #include "server/reward/reward_distributor.h"
+#include "server/train/train_wiring.h"
 
 namespace Tavrin::Lumex {
 

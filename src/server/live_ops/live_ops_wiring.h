@@ -2,9 +2,9 @@
 #pragma once
 
 #include "server/level/level_wiring.h"
+#include "server/live_ops/live_ops_service.h"
 #include "server/map/map_wiring.h"
 #include "server/quest_station/quest_station_wiring.h"
-#include "server/live_ops/live_ops_service.h"
 
 namespace Tavrin::Lumex {
 

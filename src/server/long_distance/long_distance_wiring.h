@@ -4,9 +4,9 @@
 
 #include "server/host/economy_wiring.h"
 #include "server/level/level_wiring.h"
+#include "server/long_distance/long_distance_service.h"
 #include "server/map/map_wiring.h"
 #include "server/train/train_wiring.h"
-#include "server/long_distance/long_distance_service.h"
 
 namespace Tavrin::Lumex {
 

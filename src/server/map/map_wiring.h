@@ -4,10 +4,10 @@
 
 #include "server/depot/depot_wiring.h"
 #include "server/host/economy_wiring.h"
-#include "server/mine/mine_wiring.h"
-#include "server/train/train_wiring.h"
 #include "server/map/continent_service.h"
 #include "server/map/world_pins_visibility_service.h"
+#include "server/mine/mine_wiring.h"
+#include "server/train/train_wiring.h"
 
 namespace Tavrin::Lumex {
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "server/host/economy_wiring.h"
-#include "server/train/train_wiring.h"
 #include "server/mine/mine_service.h"
 #include "server/mine/mines_creator.h"
+#include "server/train/train_wiring.h"
 
 namespace Tavrin::Lumex {
 

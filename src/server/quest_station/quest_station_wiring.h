@@ -5,9 +5,9 @@
 #include "server/host/economy_wiring.h"
 #include "server/level/level_wiring.h"
 #include "server/map/map_wiring.h"
-#include "server/train/train_wiring.h"
 #include "server/quest_station/quest_station_creator.h"
 #include "server/quest_station/quest_station_service.h"
+#include "server/train/train_wiring.h"
 
 namespace Tavrin::Lumex {
 

@@ -3,9 +3,9 @@
 
 #include "server/host/economy_wiring.h"
 #include "server/map/map_wiring.h"
-#include "server/train/train_wiring.h"
 #include "server/refinery/refinery_creator.h"
 #include "server/refinery/refinery_service.h"
+#include "server/train/train_wiring.h"
 
 namespace Tavrin::Lumex {
 

@@ -4,9 +4,9 @@
 
 #include "server/host/economy_wiring.h"
 #include "server/map/map_wiring.h"
-#include "server/train/train_wiring.h"
 #include "server/trade/trade_destination_creator.h"
 #include "server/trade/trade_destination_service.h"
+#include "server/train/train_wiring.h"
 
 namespace Tavrin::Lumex {
 

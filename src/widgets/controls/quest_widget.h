@@ -22,9 +22,9 @@
 #include "model/common/definition_set.h"
 #include "model/quest_station/quest_station.h"
 #include "platform/preferences.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/player_prefs.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

@@ -15,8 +15,8 @@
 #include "framework/services/object_pool.h"
 #include "model/common/definition_set.h"
 #include "model/reward/reward_table.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/value_widgets.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

@@ -17,11 +17,11 @@
 #include "engine/scene/behaviour_types.h"
 #include "engine/ui/widgets.h"
 #include "model/currency/currency.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/text_style_changer.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
 #include "widgets/controls/watch_ad_button.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

@@ -20,11 +20,11 @@
 #include "model/common/game_analytics.h"
 #include "model/map/spawn_info.h"
 #include "sdk/texts/texts.h"
-#include "widgets/visuals/currency_particles.h"
 #include "widgets/destination/resource_destination.h"
 #include "widgets/dialogs/dialog_manager.h"
 #include "widgets/dialogs/toast_manager.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
+#include "widgets/visuals/currency_particles.h"
 
 namespace Tavrin::Lumex {
 

@@ -10,8 +10,8 @@
 #include "base/async/task.h"
 #include "model/common/definition_set.h"
 #include "model/train/train.h"
-#include "widgets/visuals/currency_particles.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
+#include "widgets/visuals/currency_particles.h"
 
 namespace Tavrin::Lumex::ParticleManagerHelper {
 

@@ -16,11 +16,11 @@
 #include "engine/ui/widgets.h"
 #include "framework/services/object_pool.h"
 #include "sdk/texts/texts.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/text_style_changer.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
 #include "widgets/onboarding/onboarding_marks.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

@@ -16,9 +16,9 @@
 #include "engine/ui/widgets.h"
 #include "framework/services/object_pool.h"
 #include "sdk/texts/texts.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/train_list/train_widget.h"
+#include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
 

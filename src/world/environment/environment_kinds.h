@@ -11,8 +11,8 @@
 #include "model/common/definition_set.h"
 #include "model/map/continent.h"
 #include "world/environment/destinations/branch_office_environment.h"
-#include "world/environment/environment_subsystem.h"
 #include "world/environment/destinations/long_distance_environment.h"
+#include "world/environment/environment_subsystem.h"
 
 namespace Tavrin {
 class Preferences;

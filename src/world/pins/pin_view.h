@@ -15,9 +15,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "framework/services/object_pool.h"
-#include "widgets/visuals/images.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/onboarding/onboarding_marks.h"
+#include "widgets/visuals/images.h"
 #include "world/pins/animation_widget.h"
 
 namespace Tavrin::Lumex {
