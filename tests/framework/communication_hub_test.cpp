@@ -167,6 +167,8 @@ TEST_F(Hub, MatchesAnswersByNumberAndReportsSlowOnes) {
 }
 
 TEST_F(Hub, RefusesARequestWhoseAnswerCannotBeRead) {
+  int resynchronizations = 0;
+  hub.AddResynchronizationHandler([&] { ++resynchronizations; });
   ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
   std::vector<std::string> answered;
   SendMessageThen<Testing::LoadResult>(hub, 60, 3, [&](std::optional<Testing::LoadResult> answer) {
@@ -180,9 +182,13 @@ TEST_F(Hub, RefusesARequestWhoseAnswerCannotBeRead) {
   ASSERT_TRUE(awaited.Result()) << "a body past the bound of its compression";
   EXPECT_EQ(awaited.Result()->Error, UnreadableAnswerError);
   EXPECT_THAT(errors.Take(), testing::Contains(HasSubstr("could not be read")));
+  EXPECT_EQ(resynchronizations, 2) << "the server may have done both";
 }
 
 TEST_F(Hub, RefusesASuccessThatLacksAMemberOfItsRecord) {
+  // The server may have done what it was asked all the same: the client reads it all again after each.
+  int resynchronizations = 0;
+  hub.AddResynchronizationHandler([&] { ++resynchronizations; });
   ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
   const std::pair<std::string_view, std::string_view> cases[] = {{R"({"Error":"","ContextData":[]})", "Total"},
                                                                  {R"({"ContextData":[],"Total":3})", "Error"},
@@ -194,6 +200,7 @@ TEST_F(Hub, RefusesASuccessThatLacksAMemberOfItsRecord) {
     EXPECT_EQ(answer.Result()->Error, UnreadableAnswerError) << json;
     EXPECT_THAT(errors.Take(), testing::Contains(HasSubstr(fmt::format("came without its {}", missing)))) << json;
   }
+  EXPECT_EQ(resynchronizations, 3);
   const auto whole = Send();
   transport.Answer(transport.Sent.size() - 1,
                    Payload::Make(CommunicationMessageFormat::Json, R"({"Error":"","ContextData":[],"Total":3})"));
@@ -203,6 +210,7 @@ TEST_F(Hub, RefusesASuccessThatLacksAMemberOfItsRecord) {
   transport.Answer(transport.Sent.size() - 1,
                    Payload::Make(CommunicationMessageFormat::Json, R"({"Error":"Yard/Full"})"));
   EXPECT_EQ(refusal.Result()->Error, "Yard/Full") << "a refusal is read for its reason";
+  EXPECT_EQ(resynchronizations, 3) << "a whole answer and a refusal are taken as they come";
 }
 
 TEST_F(Hub, AnswersARequestThatWaitedForTheConnectionAsNotAnsweredWhenTheHubStops) {

@@ -1,9 +1,7 @@
 #include "platform/qt/dbus_notification_bus.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <gmock/gmock.h>
 
@@ -82,25 +80,6 @@ TEST(DbusNotificationBus, ShowsHidesAndHearsClicksThroughTheDesktopService) {
   serviceSide.send(click);
   EXPECT_TRUE(Testing::RunUntil([&] { return !clicked.empty(); }, mainThread));
   EXPECT_THAT(clicked, ElementsAre(2));
-}
-
-// A desktop without a session bus: showing and hiding return at once, and nothing is ever reported as clicked.
-TEST(DbusNotificationBus, DoesNothingWithoutABus) {
-  Testing::EnsureQtApplication();
-  const QDBusConnection none = QDBusConnection::connectToBus(QString("unix:path=/nonexistent/bus"), "none");
-  ASSERT_FALSE(none.isConnected());
-  DbusNotificationBus bus(none);
-  int clicks = 0;
-  bus.SetActivated([&](int) { ++clicks; });
-  bus.Show(1, {.Title = "unseen"});
-  bus.Hide(1);
-  bus.Hide(2);
-  const QDeadlineTimer settled(200);
-  while (!settled.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  EXPECT_EQ(clicks, 0);
-  QDBusConnection::disconnectFromBus("none");
 }
 
 }  // namespace

@@ -167,6 +167,7 @@ TEST_F(Journey, ANewPlayersGiftLevelUpTripsUpgradeAndRestart) {
   Send("until MineState");
   EXPECT_TRUE(Shows(Look(), "Level 2"));
   Quit();
+  ExpectFirstHourAnswersRecorded(DriveLog());
 }
 
 // The dispatchers' window, opened from the map's panel: two free dispatchers at first, then the two trains sent to the

@@ -53,7 +53,7 @@ ScreenGame::SaveEdit Stocked() {
   };
 }
 
-TEST(ScreenPictures, WarehouseDetailUpgradeAndLevelUp) {
+TEST(ScreenPicturesInAWindow, WarehouseDetailUpgradeAndLevelUp) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the screens";
   }

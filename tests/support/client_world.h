@@ -18,8 +18,8 @@
 #include "framework/manual_delay.h"
 #include "server/reward/reward_distributor.h"
 #include "server/train/train_service.h"
+#include "support/memory_file_system.h"
 #include "support/server_world.h"
-#include "support/temporary_folder.h"
 
 namespace Tavrin::Lumex::Testing {
 
@@ -73,8 +73,9 @@ struct ClientWorld {
   std::vector<std::string> ItemsReceived() const;
 
   ServerWorld world;
-  Tavrin::Testing::TemporaryFolder folder;
-  TableStore store{RealFileSystem(), folder.Path()};
+  // The tables are kept in memory: these tests are about the request road, not the disk.
+  Tavrin::Testing::MemoryFileSystem files;
+  TableStore store{files, "/save"};
   ServiceDispatcher dispatcher;
   InlineExecutor worker;
   LocalServer server{dispatcher, store, worker};

@@ -28,6 +28,8 @@ class DrivePlay : public testing::Test {
   explicit DrivePlay(Captions captions = Captions::Checked) : captions(captions) {}
 
   std::filesystem::path Save() const { return folder.Path() / "save"; }
+  // The log of every session over the save.
+  std::filesystem::path DriveLog() const { return folder.Path() / "save-drive.log"; }
 
   // Starts the game over the save folder at that time; `options` follow the clock's.
   void Start(std::string_view clock = Noon, std::vector<std::string> options = {});

@@ -10,6 +10,8 @@
 #include <boost/json/serialize.hpp>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include "base/paths.h"
+#include "support/temporary_folder.h"
 
 extern char** environ;
 
@@ -187,6 +190,52 @@ void KeepPrivacyDecision(const std::filesystem::path& saveFolder, PrivacyAnswer 
 bool LooksLikeTextKey(std::string_view text) {
   static const std::regex key(R"(^[A-Z][A-Za-z0-9_]*(/[A-Za-z0-9_.\-]+)+$)");
   return std::regex_match(text.begin(), text.end(), key);
+}
+
+std::set<std::string> MatchesInLog(const std::filesystem::path& log, const std::regex& pattern) {
+  std::set<std::string> found;
+  std::ifstream input(log);
+  std::smatch match;
+  for (std::string line; std::getline(input, line);) {
+    if (std::regex_search(line, match, pattern)) {
+      std::string groups;
+      for (std::size_t group = 1; group < match.size(); ++group) {
+        groups += (group > 1 ? " " : "") + match[group].str();
+      }
+      found.insert(std::move(groups));
+    }
+  }
+  return found;
+}
+
+std::set<std::string> AnswersRead(const std::filesystem::path& log) {
+  // The communication hub traces each answer it read as "Response <request>:<service>.<action> <bytes> <format>".
+  static const std::regex answer(R"(^Response \d+:(\d+\.\d+) )");
+  return MatchesInLog(log, answer);
+}
+
+std::set<std::string> FirstHourAnswers() {
+  std::set<std::string> kinds;
+  std::ifstream input(FixtureFolder() / "play" / "first_hour_answers.txt");
+  for (std::string line; std::getline(input, line);) {
+    if (!line.empty() && line.front() != '#') {
+      kinds.insert(line.substr(0, line.find(' ')));
+    }
+  }
+  return kinds;
+}
+
+void ExpectFirstHourAnswersRecorded(const std::filesystem::path& log) {
+  const std::set<std::string> recorded = FirstHourAnswers();
+  std::vector<std::string> missing;
+  for (const std::string& kind : AnswersRead(log)) {
+    if (!recorded.contains(kind)) {
+      missing.push_back(kind);
+    }
+  }
+  EXPECT_TRUE(missing.empty()) << "The first hour now reads answers that tests/play/first_hour_answers.txt lacks, so "
+                                  "that the thin-answer play test leaves them whole: "
+                               << fmt::format("{}", fmt::join(missing, ", "));
 }
 
 bool ShowsOfferDialog(const JsonObject& screen) {

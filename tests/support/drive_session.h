@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +77,19 @@ void KeepPrivacyDecision(const std::filesystem::path& saveFolder, PrivacyAnswer 
 
 // Whether a text shown to the player is still a key of the texts, such as "UI/Mine/Send".
 bool LooksLikeTextKey(std::string_view text);
+
+// The groups of each line of a log that the pattern finds, joined by blanks.
+std::set<std::string> MatchesInLog(const std::filesystem::path& log, const std::regex& pattern);
+
+// The kinds of answer, each "service.action", that the game read in the sessions logged to that file.
+std::set<std::string> AnswersRead(const std::filesystem::path& log);
+
+// The kinds of answer that the first hour on the first map reads, as the play tests that walk it recorded them; the
+// thin-answer play test takes each of them apart.
+std::set<std::string> FirstHourAnswers();
+
+// Fails the test for each answer read in the sessions of that log that the first hour's record lacks.
+void ExpectFirstHourAnswersRecorded(const std::filesystem::path& log);
 
 // Whether an offer has popped up over the screen.
 bool ShowsOfferDialog(const JsonObject& screen);

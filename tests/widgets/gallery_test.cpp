@@ -20,9 +20,9 @@ struct Sized {
   int Height;
 };
 
-class Gallery : public testing::TestWithParam<Sized> {};
+class GalleryInAWindow : public testing::TestWithParam<Sized> {};
 
-TEST_P(Gallery, ShowsEveryWidgetAndDialog) {
+TEST_P(GalleryInAWindow, ShowsEveryWidgetAndDialog) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the gallery";
   }
@@ -131,7 +131,8 @@ TEST_P(Gallery, ShowsEveryWidgetAndDialog) {
   EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Gallery, testing::Values(Sized{1280, 720}, Sized{1024, 768}, Sized{2560, 1080}),
+INSTANTIATE_TEST_SUITE_P(Sizes, GalleryInAWindow,
+                         testing::Values(Sized{1280, 720}, Sized{1024, 768}, Sized{2560, 1080}),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.Width, info.param.Height); });
 
 }  // namespace

@@ -126,7 +126,7 @@ struct MapInAWindow {
   ManualClock clock;
 };
 
-TEST(PinsOnTheMap, StandOverTheirDestinationsAsTheCameraSeesThem) {
+TEST(PinsOnTheMapInAWindow, StandOverTheirDestinationsAsTheCameraSeesThem) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "no display";
   }

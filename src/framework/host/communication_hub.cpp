@@ -10,6 +10,18 @@
 namespace Tavrin {
 namespace {
 
+// Runs a copy of the handlers, so that one may add another.
+void RunEach(std::mutex& mutex, const std::vector<std::function<void()>>& handlers) {
+  std::vector<std::function<void()>> running;
+  {
+    const std::scoped_lock lock(mutex);
+    running = handlers;
+  }
+  for (const auto& handler : running) {
+    handler();
+  }
+}
+
 CancellationSource CancelledSource() {
   CancellationSource source;
   source.Cancel();
@@ -221,14 +233,7 @@ Task<bool> CommunicationHub::TryEstablishServerConnection(CancellationToken conn
     checkerTask = CheckRunningRequests(connection);
     if (answersLost.exchange(false)) {
       logger.Warning("Requests went unanswered with the last connection: what they touched is to be read again");
-      std::vector<std::function<void()>> handlers;
-      {
-        const std::scoped_lock lock(handlersMutex);
-        handlers = resynchronizationHandlers;
-      }
-      for (const auto& handler : handlers) {
-        handler();
-      }
+      RunEach(handlersMutex, resynchronizationHandlers);
     }
     co_return true;
   }
@@ -563,6 +568,12 @@ void CommunicationHub::CleanUpWaitingRequests() {
 }
 
 void CommunicationHub::Process(const BinaryResponse& response, const Result* answer) {
+  // A success that could not be read, or lacked a field, was refused on the client; but the server may have done what
+  // it was asked all the same, so what the client holds of it is read again, as after answers lost with a connection.
+  if (response.IsOkResponse() && answer != nullptr && answer->Error == UnreadableAnswerError) {
+    logger.Warning("An answer could not be read, and the server may have done what it was asked: all is read again");
+    RunEach(handlersMutex, resynchronizationHandlers);
+  }
   if (!response.OriginalRequest) {
     return;
   }

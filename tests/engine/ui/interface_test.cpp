@@ -1,3 +1,4 @@
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 
@@ -515,6 +516,13 @@ TEST(MaskedImages, AreCutByTheShaderInAWindow) {
   catalog.AddFolder(Testing::FixtureFolder() / "engine" / "fixtures");
   const BehaviourTypes behaviours;
   QuickHost host{loop, catalog, behaviours, HostOptions{.Shown = Display::Window}};
+  // A busy display server shows the window some frames late; until then a grab draws it apart from the window, as
+  // one without a display would. The mask is looked at in the window once it has drawn a frame of its own.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (host.FramesDrawn() == 0 && std::chrono::steady_clock::now() < deadline) {
+    host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  }
+  ASSERT_GT(host.FramesDrawn(), 0U) << "the window never drew a frame";
   ExpectTheMaskToCut(loop, host);
 }
 

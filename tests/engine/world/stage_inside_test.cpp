@@ -44,7 +44,7 @@ Rgb PixelAt(const Picture& picture, glm::vec2 pointFromBottom) {
   return Rgb(pixel[0], pixel[1], pixel[2]) / 255.0f;
 }
 
-TEST(StageInside, ACardShowsASceneOfItsOwnOverTheMap) {
+TEST(StageInside, ACardShowsASceneOfItsOwnOverTheMapInAWindow) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the scenes";
   }

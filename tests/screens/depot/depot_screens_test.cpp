@@ -383,11 +383,11 @@ struct WindowSize {
   int Height;
 };
 
-class DepotPictures : public testing::TestWithParam<WindowSize> {};
+class DepotPicturesInAWindow : public testing::TestWithParam<WindowSize> {};
 
 // The depot, a train of the player's and one still to be won, in a window of each shape, written beside the build for
 // a person to look at. They need a display: run under Xvfb.
-TEST_P(DepotPictures, ShowTheDepotAndATrainAtEveryShape) {
+TEST_P(DepotPicturesInAWindow, ShowTheDepotAndATrainAtEveryShape) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the screens";
   }
@@ -419,7 +419,7 @@ TEST_P(DepotPictures, ShowTheDepotAndATrainAtEveryShape) {
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, DepotPictures,
+INSTANTIATE_TEST_SUITE_P(Shapes, DepotPicturesInAWindow,
                          testing::Values(WindowSize{"16x9", 1280, 720}, WindowSize{"4x3", 960, 720},
                                          WindowSize{"21x9", 1680, 720}),
                          [](const auto& info) { return std::string(info.param.Name); });

@@ -359,7 +359,7 @@ TEST_F(GachaReveal, GoesBackToTheFirstCheckpointWithTheOpenersResultWhenAsked) {
 
 // Pictures of a new train, a duplicate and gears, written beside the build for a person to look at; other shapes of
 // window are a size away. They need a display: run under Xvfb.
-TEST(GachaRevealPictures, ANewTrainADuplicateAndGears) {
+TEST(GachaRevealPicturesInAWindow, ANewTrainADuplicateAndGears) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the screens";
   }

@@ -752,10 +752,10 @@ struct Sized {
   int Height;
 };
 
-class MainMapPicture : public testing::TestWithParam<Sized> {};
+class MainMapPictureInAWindow : public testing::TestWithParam<Sized> {};
 
 // Pictures of the map's interface, written beside the build for looking at; drawn only under a display.
-TEST_P(MainMapPicture, ShowsTheInterfaceAtEverySize) {
+TEST_P(MainMapPictureInAWindow, ShowsTheInterfaceAtEverySize) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the main map";
   }
@@ -782,7 +782,8 @@ TEST_P(MainMapPicture, ShowsTheInterfaceAtEverySize) {
       game.ui.host.SavePicture(GeneratedFolder() / fmt::format("main_map_exit_{}x{}.png", size.Width, size.Height)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MainMapPicture, testing::Values(Sized{1280, 720}, Sized{1024, 768}, Sized{2560, 1080}),
+INSTANTIATE_TEST_SUITE_P(Sizes, MainMapPictureInAWindow,
+                         testing::Values(Sized{1280, 720}, Sized{1024, 768}, Sized{2560, 1080}),
                          [](const testing::TestParamInfo<Sized>& size) {
                            return fmt::format("{}x{}", size.param.Width, size.param.Height);
                          });

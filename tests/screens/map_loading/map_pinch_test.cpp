@@ -128,7 +128,7 @@ struct TouchedMap {
   std::unique_ptr<MapWorld> world;
 };
 
-TEST(MapPinch, SpreadingTwoFingersZoomsInAndDrawingThemTogetherZoomsOut) {
+TEST(MapPinchInAWindow, SpreadingTwoFingersZoomsInAndDrawingThemTogetherZoomsOut) {
   TouchedMap game;
   if (game.host == nullptr) {
     GTEST_SKIP() << "no display for a window";

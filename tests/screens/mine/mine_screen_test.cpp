@@ -714,7 +714,7 @@ struct MinePictureGame final : MineScreenTest {
   void TestBody() override {}
 };
 
-TEST(MineScreenPicture, ShowsTheCardTheTopBarAndTheTrains) {
+TEST(MineScreenPictureInAWindow, ShowsTheCardTheTopBarAndTheTrains) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the mine screen";
   }
