@@ -14,6 +14,7 @@
 #include "platform/preferences.h"
 #include "screens/delivery/delivery_state.h"
 #include "support/client_world.h"
+#include "support/temporary_folder.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/exit_game_dialog.h"
 #include "widgets/events/start_events.h"
