@@ -22,8 +22,10 @@ constexpr const char* ShopScreen = "ShopScreenState";
 constexpr const char* GachaRewardScreen = "GachaRewardState";
 constexpr const char* BasicRewardScreen = "BasicRewardScreenState";
 constexpr const char* NoVideoText = "UI/States/MegaBox/NoVideo";
-// Followed by the counted statistic's name; "{0}" is the amount that opens the box.
-constexpr const char* GoalPrefix = "UI/States/MegaBox/Goal/";
+// The goal's text names the counted statistic; "{0}" in it is the amount that opens the box.
+std::string GoalTextKey(std::string_view statistic) {
+  return fmt::format("UI/States/MegaBox/Goal/{}", statistic);
+}
 
 }  // namespace
 
@@ -219,8 +221,8 @@ void MegaBoxViewController::RefreshMegaBoxProgress() {
   const auto* definition = services->Common.Definitions->Find(box->Definition);
   const auto* counted = definition ? services->Common.Definitions->Find(definition->StatisticDefinition) : nullptr;
   if (progress.goalTxt && counted) {
-    progress.goalTxt->SetText(ReplaceAll(services->Common.Text(std::string(GoalPrefix) + counted->Name), "{0}",
-                                         AmountFormat::Single(target)));
+    progress.goalTxt->SetText(
+        ReplaceAll(services->Common.Text(GoalTextKey(counted->Name)), "{0}", AmountFormat::Single(target)));
   }
   progress.claimAdBtn->SetState(listener->IsCompleted() ? UIButtonState::Default : UIButtonState::Disabled);
 }
