@@ -1,6 +1,7 @@
 // Every prefab that the game ships is made once, as the game makes it, and must come out whole: no QML warning, every
 // field bound, and no text key left where a player would read it.
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -8,8 +9,11 @@
 
 #include "base/file_system.h"
 #include "base/json/json.h"
+#include "base/scope_guard.h"
+#include "framework/host/common_locator.h"
 #include "interface_fixture.h"
 #include "sdk/texts/localized_label.h"
+#include "sdk/texts/texts.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -38,23 +42,50 @@ bool LooksLikeTextKey(const std::string& text) {
   return std::regex_match(text, key);
 }
 
-// Every key that has an English text.
-std::set<std::string> EnglishTextKeys() {
-  std::set<std::string> keys;
+// Every key that has an English text, with its text.
+std::map<std::string, std::string, std::less<>> EnglishTexts() {
+  std::map<std::string, std::string, std::less<>> texts;
   for (const auto& entry : std::filesystem::directory_iterator(ContentFolder() / "texts" / "en")) {
     if (entry.path().extension() == ".json") {
       const auto parsed = ParseJson(ReadFile(entry.path()));
       for (const auto& [key, text] : parsed.as_object()) {
-        keys.insert(std::string(key));
+        texts.emplace(std::string(key), text.is_string() ? std::string(text.as_string()) : std::string());
       }
     }
   }
-  return keys;
+  return texts;
 }
+
+// The game's texts in English, as the game's own text setters read them; a key without a text stays a key.
+class EnglishGameTexts final : public ITextsApi {
+ public:
+  explicit EnglishGameTexts(const std::map<std::string, std::string, std::less<>>& texts) : texts(texts) {}
+
+  std::string LanguageName() const override { return "English"; }
+  Task<> SelectUserLanguage(std::string /*languageName*/) override { co_return; }
+  std::string GetText(std::string_view textId) const override {
+    const auto found = texts.find(textId);
+    return found == texts.end() ? std::string(textId) : found->second;
+  }
+  std::string GetText(std::string_view textId, std::span<const TextParameter> /*parameters*/) const override {
+    return GetText(textId);
+  }
+  std::string GetText(std::string_view textId, std::span<const std::string> /*values*/) const override {
+    return GetText(textId);
+  }
+  std::string FormatTime(TimeSpan /*span*/) const override { return {}; }
+  std::string FormatTimeFull(TimeSpan /*span*/) const override { return {}; }
+  Task<> Load() override { co_return; }
+
+ private:
+  const std::map<std::string, std::string, std::less<>>& texts;
+};
 
 TEST(Prefabs, EveryShippedPrefabIsMadeWhole) {
   Testing::Interface ui;
-  const auto texts = EnglishTextKeys();
+  const auto texts = EnglishTexts();
+  CommonLocator::Global().Register<ITextsApi>(std::make_shared<EnglishGameTexts>(texts));
+  const ScopeGuard forget([] { CommonLocator::Global().Clear(); });
   const auto keys = ShippedPrefabs();
   ASSERT_FALSE(keys.empty());
   for (const auto& key : keys) {

@@ -26,7 +26,7 @@ Item {
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.WordWrap
             font.pixelSize: Theme.largeTextSize
-            Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/ExitGame/Message" }) }
+            Script { type: "LocalizedTextSetterUI"; fields: ({ textId: "UI/ExitGame/Message" }) }
         }
         Row {
             id: answers

@@ -32,7 +32,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             font.pixelSize: Theme.largeTextSize
-            Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/Popup/RateUs/Question" }) }
+            Script { type: "LocalizedTextSetterUI"; fields: ({ textId: "UI/Popup/RateUs/Question" }) }
         }
         Row {
             id: stars
@@ -56,7 +56,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             color: Theme.muted
-            Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/Popup/RateUs/Thanks" }) }
+            Script { type: "LocalizedTextSetterUI"; fields: ({ textId: "UI/Popup/RateUs/Thanks" }) }
         }
         GameButton {
             id: rate
@@ -78,7 +78,7 @@ Item {
                 anchors.verticalCenterOffset: -Theme.lipHeight / 2
                 color: Theme.onColour
                 wrapMode: Text.NoWrap
-                Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/Popup/RateUs/Rate" }) }
+                Script { type: "LocalizedTextSetterUI"; fields: ({ textId: "UI/Popup/RateUs/Rate" }) }
             }
         }
     }
