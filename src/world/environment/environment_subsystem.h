@@ -18,11 +18,22 @@
 #include "framework/navigation/event_builder.h"
 #include "kernel/log/log.h"
 #include "model/assignment/assignment.h"
+#include "model/common/definition_set.h"
+#include "model/map/spawn_info.h"
 #include "world/environment/destination_dependencies.h"
 #include "world/environment/spawn_points.h"
 #include "world/pins/pin_states.h"
 
 namespace Tavrin::Lumex {
+
+// The spawn definition a destination stands on; a missing one is logged and answers null.
+inline const SpawnDefinition* FindSpawnOf(const DefinitionSet& definitions, const SpawnInfo& spawn) {
+  const SpawnDefinition* found = definitions.Find(spawn.SpawnDefinitionSelection);
+  if (found == nullptr) {
+    Log::Error(fmt::format("Could not find spawn definition with id: {}", spawn.SpawnDefinitionSelection.DefinitionId));
+  }
+  return found;
+}
 
 // What the subsystems share of the loaded map.
 struct EnvironmentContext {

@@ -7,10 +7,8 @@ void BranchOfficeEnvironmentSubSystem::LoadAll(Id mapId) {
     return;
   }
   for (const BranchOffice& office : offices(mapId)) {
-    const SpawnDefinition* spawn = definitions.Find(office.SpawnInfo.SpawnDefinitionSelection);
+    const SpawnDefinition* spawn = FindSpawnOf(definitions, office.SpawnInfo);
     if (spawn == nullptr) {
-      Log::Error(fmt::format("Could not find spawn definition with id: {}",
-                             office.SpawnInfo.SpawnDefinitionSelection.DefinitionId));
       continue;
     }
     const auto* definition = definitions.Find<BranchOfficeDefinition>(office.DefinitionId);

@@ -59,10 +59,8 @@ std::string_view ConstructionEnvironmentSubSystem::GetAssetKey(const Constructio
 }
 
 void ConstructionEnvironmentSubSystem::LoadConstruction(const Construction& site) {
-  const SpawnDefinition* spawn = definitions.Find(site.SpawnInfo.SpawnDefinitionSelection);
+  const SpawnDefinition* spawn = FindSpawnOf(definitions, site.SpawnInfo);
   if (spawn == nullptr) {
-    Log::Error(fmt::format("Could not find spawn definition with id: {}",
-                           site.SpawnInfo.SpawnDefinitionSelection.DefinitionId));
     return;
   }
   const ConstructionDefinition* definition = definitions.Find(site.DefinitionId);

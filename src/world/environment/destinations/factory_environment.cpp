@@ -93,10 +93,8 @@ void FactoryEnvironmentSubSystem::LoadFactory() {
     Log::Error(fmt::format("Could not find factory definition with id: {}", factory->DefinitionId.DefinitionId));
     return;
   }
-  const SpawnDefinition* spawn = definitions.Find(factory->SpawnInfo.SpawnDefinitionSelection);
+  const SpawnDefinition* spawn = FindSpawnOf(definitions, factory->SpawnInfo);
   if (spawn == nullptr) {
-    Log::Error(fmt::format("Could not find spawn definition with id: {}",
-                           factory->SpawnInfo.SpawnDefinitionSelection.DefinitionId));
     return;
   }
   if (lockedFactoryShown) {

@@ -19,10 +19,8 @@ void MineEnvironmentSubSystem::Load(Id id) {
 }
 
 void MineEnvironmentSubSystem::LoadMine(const Mine& mine) {
-  const SpawnDefinition* spawn = definitions.Find(mine.SpawnInfo.SpawnDefinitionSelection);
+  const SpawnDefinition* spawn = FindSpawnOf(definitions, mine.SpawnInfo);
   if (spawn == nullptr) {
-    Log::Error(fmt::format("Could not find spawn definition with id: {}",
-                           mine.SpawnInfo.SpawnDefinitionSelection.DefinitionId));
     return;
   }
   const MineDefinition* definition = definitions.Find(mine.Definition);

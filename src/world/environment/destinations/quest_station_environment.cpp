@@ -17,10 +17,8 @@ void QuestStationEnvironmentSubSystem::Load(Id id) {
 }
 
 void QuestStationEnvironmentSubSystem::LoadQuestStation(const QuestStation& station) {
-  const SpawnDefinition* spawn = definitions.Find(station.SpawnInfo.SpawnDefinitionSelection);
+  const SpawnDefinition* spawn = FindSpawnOf(definitions, station.SpawnInfo);
   if (spawn == nullptr) {
-    Log::Error(fmt::format("Could not find spawn definition with id: {}",
-                           station.SpawnInfo.SpawnDefinitionSelection.DefinitionId));
     return;
   }
   const QuestStationDefinition* definition = stations.DefinitionOf(station);

@@ -17,10 +17,8 @@ void RefineryEnvironmentSubSystem::Load(Id id) {
 }
 
 void RefineryEnvironmentSubSystem::LoadRefinery(const Refinery& refinery) {
-  const SpawnDefinition* spawn = definitions.Find(refinery.SpawnInfo.SpawnDefinitionSelection);
+  const SpawnDefinition* spawn = FindSpawnOf(definitions, refinery.SpawnInfo);
   if (spawn == nullptr) {
-    Log::Error(fmt::format("Could not find spawn definition with id: {}",
-                           refinery.SpawnInfo.SpawnDefinitionSelection.DefinitionId));
     return;
   }
   const RefineryDefinition* definition = definitions.Find(refinery.Definition);

@@ -15,10 +15,8 @@ void ResourceGeneratorEnvironmentSubSystem::Load(Id id) {
 }
 
 void ResourceGeneratorEnvironmentSubSystem::LoadGenerator(const ResourceGenerator& generator) {
-  const SpawnDefinition* spawn = definitions.Find(generator.SpawnInfo.SpawnDefinitionSelection);
+  const SpawnDefinition* spawn = FindSpawnOf(definitions, generator.SpawnInfo);
   if (spawn == nullptr) {
-    Log::Error(fmt::format("Could not find spawn definition with id: {}",
-                           generator.SpawnInfo.SpawnDefinitionSelection.DefinitionId));
     return;
   }
   const ResourceGeneratorDefinition* definition = definitions.Find(generator.DefinitionId);

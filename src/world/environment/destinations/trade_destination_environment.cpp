@@ -7,10 +7,8 @@ namespace Tavrin::Lumex {
 namespace {
 
 const SpawnDefinition* FindSpawn(const DefinitionSet& definitions, const TradeDestination& destination) {
-  const SpawnDefinition* spawn = definitions.Find(destination.SpawnInfo.SpawnDefinitionSelection);
+  const SpawnDefinition* spawn = FindSpawnOf(definitions, destination.SpawnInfo);
   if (spawn == nullptr) {
-    Log::Error(fmt::format("Could not find spawn definition with id: {}",
-                           destination.SpawnInfo.SpawnDefinitionSelection.DefinitionId));
   }
   return spawn;
 }

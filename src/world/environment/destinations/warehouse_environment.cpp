@@ -14,10 +14,8 @@ void WarehouseEnvironmentSubSystem::LoadAll(Id /*mapId*/) {
     Log::Error(fmt::format("Could not find warehouse definition with id: {}", warehouse->DefinitionId.DefinitionId));
     return;
   }
-  const SpawnDefinition* spawn = definitions.Find(warehouse->SpawnInfo.SpawnDefinitionSelection);
+  const SpawnDefinition* spawn = FindSpawnOf(definitions, warehouse->SpawnInfo);
   if (spawn == nullptr) {
-    Log::Error(fmt::format("Could not find spawn definition with id: {}",
-                           warehouse->SpawnInfo.SpawnDefinitionSelection.DefinitionId));
     return;
   }
   const Id key = warehouseDefinition->Id;
