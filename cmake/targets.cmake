@@ -11,7 +11,9 @@ function(lumex_find_subfolders result parent)
   set(${result} ${entries} PARENT_SCOPE)
 endfunction()
 
-# A static library of the given sources; an interface library while there are none.
+# A library of the given sources; an interface library while there are none. Sanitizer builds make the layers shared
+# libraries: linked statically, each of the dozen programs and test programs would carry its own instrumented copy of
+# every layer below it, some 800 MB apiece.
 function(lumex_add_library target)
   cmake_parse_arguments(PARSE_ARGV 1 library "" "INCLUDE_ROOT" "SOURCES;PUBLIC;PRIVATE")
   if(NOT library_SOURCES)
@@ -21,7 +23,17 @@ function(lumex_add_library target)
     return()
   endif()
 
-  add_library(${target} STATIC ${library_SOURCES})
+  if(LUMEX_SANITIZERS)
+    add_library(${target} SHARED ${library_SOURCES})
+    # The objects are built as for a static library, so that both kinds share the precompiled headers and the cache,
+    # and what links a layer links its private libraries as well, as it would a static layer's.
+    set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+    foreach(private IN LISTS library_PRIVATE)
+      target_link_libraries(${target} INTERFACE $<LINK_ONLY:${private}>)
+    endforeach()
+  else()
+    add_library(${target} STATIC ${library_SOURCES})
+  endif()
   target_include_directories(${target} PUBLIC ${library_INCLUDE_ROOT})
   target_link_libraries(${target} PUBLIC ${library_PUBLIC} PRIVATE ${library_PRIVATE})
   lumex_use_precompiled_headers(${library_SOURCES})
