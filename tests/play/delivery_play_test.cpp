@@ -276,6 +276,7 @@ TEST_F(DeliveryPlay, ATrainWhoseTripEndsWhileItsSendStillPlaysComesBackReadyToSe
   ASSERT_THAT(Targets(station, "send", "Send"), testing::SizeIs(2));
   TapAt(*Targets(station, "send", "Send").front());
   Send("wait 0.2");
+  EXPECT_THAT(Targets(Send("screen"), "speedup"), testing::SizeIs(1)) << "the sent card turned to its trip at once";
   Send("skip 25");
   Send("wait 3");
   station = Look();

@@ -125,9 +125,11 @@ TEST_F(ProductionPlay, TheSteelRefineryIsFedByTrainRunsASlotForGemsIsClaimedBoug
   EXPECT_THAT(Texts(opened), testing::Contains("Send trains to Steel refinery")) << "the first input's bar is open";
   EXPECT_THAT(Texts(opened), testing::Contains("/ 40"));
 
-  // A train to each input, both arrived.
+  // A train to each input, both arrived. A sent card turns to its trip at once, while its pass points still fly.
   Send("tap Card/send");
-  Send("wait 1");
+  Send("wait 0.5");
+  EXPECT_THAT(Texts(Send("screen")), testing::Contains("Speed up")) << "the sent card shows its trip";
+  Send("wait 0.5");
   Send("tap secondInput/send");
   Send("wait 1");
   Send("tap Card/send");

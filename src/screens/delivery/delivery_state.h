@@ -230,11 +230,12 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
       }
     }
     co_await this->ViewController().UpdateCurrencyWidgetManager();
+    // The card turns to its trip at once, before the battle-pass points fly, as the mine's does.
+    co_await this->trainScrollSubStateController->OnTrainSent(trainId);
     if (kind.PointsPerUnit > 0) {
       co_await GrantBattlePassPoints(services.Common, sent.BattlePassReward,
                                      kind.Trigger + "_" + (snapshot ? snapshot->Name : std::string()), event.Position);
     }
-    co_await this->trainScrollSubStateController->OnTrainSent(trainId);
     co_await RefreshInfo();
   }
 

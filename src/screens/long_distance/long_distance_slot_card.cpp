@@ -112,9 +112,11 @@ void LongDistanceDestinationSlotPoolable::UpdateTrip(DateTime now) {
   if (text == nullptr) {
     return;
   }
-  std::string words =
-      shownWith.Text ? shownWith.Text(LongDistanceSlotTexts::OnItsWay) : std::string(LongDistanceSlotTexts::OnItsWay);
-  if (tripEnds && *tripEnds > now && shownWith.Time) {
+  const bool underWay = tripEnds && *tripEnds > now;
+  // Once the trip is over the train waits at the slot for its reward to be collected.
+  const std::string_view key = underWay || !tripEnds ? LongDistanceSlotTexts::OnItsWay : LongDistanceSlotTexts::Arrived;
+  std::string words = shownWith.Text ? shownWith.Text(key) : std::string(key);
+  if (underWay && shownWith.Time) {
     words += "\n" + shownWith.Time(*tripEnds - now);
   }
   text->SetText(std::move(words));

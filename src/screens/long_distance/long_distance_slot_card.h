@@ -55,10 +55,11 @@ struct SlotCardServices {
   std::function<std::string(TimeSpan)> Time;
 };
 
-// The words beside a card's times: what the offer's timer counts, and the trip under way.
+// The words beside a card's times: what the offer's timer counts, the trip under way, and the trip over.
 namespace LongDistanceSlotTexts {
 inline constexpr std::string_view EndsIn = "UI/States/Shop/EndsIn";
 inline constexpr std::string_view OnItsWay = "UI/Buttons/TrainOnRoute";
+inline constexpr std::string_view Arrived = "UI/States/LongDistance/TripArrived";
 }  // namespace LongDistanceSlotTexts
 
 namespace LongDistanceSlotLook {
@@ -97,7 +98,7 @@ class LongDistanceDestinationSlotPoolable : public Pooling::Poolable {
   Ref<Label> tripText;
 
   Task<> LoadData(LongDistanceDestinationSlotDataBinding binding, SlotCardServices services);
-  // The trip's time left at `now`; the words alone once it is over, or without a trip.
+  // The trip's time left at `now`; once it is over, that the train has arrived.
   void UpdateTrip(DateTime now);
 
  private:

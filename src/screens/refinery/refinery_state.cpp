@@ -256,9 +256,10 @@ Task<> RefineryState::SendTrain(TrainWidgetSendEvent event) {
     services.Common.World->SendTrain(*train, Refinery::DestinationType, model->Definition.Id);
   }
   co_await ViewController().UpdateCurrencyWidgetManager();
+  // The card turns to its trip at once, before the battle-pass points fly, as the mine's does.
+  co_await sendList->OnTrainSent(trainId);
   co_await GrantBattlePassPoints(services.Common, sent.BattlePassReward,
                                  std::string(Trigger) + "_" + model->Definition.Name + "_Send", event.Position);
-  co_await sendList->OnTrainSent(trainId);
 }
 
 Task<> RefineryState::FetchTrain(Id trainId) {

@@ -146,6 +146,7 @@ TEST_F(LongDistanceScreenTest, ShowsEachSlotsRewardAndTimeThenSendsAndCollectsAn
   client.world.clock.Advance(TimeSpan::FromSeconds(1801));
   Run(0.5);
   ASSERT_EQ(CardOf(state, 0)->CurrentState(), TrainWidgetState::Collect);
+  EXPECT_EQ(first->tripText->Text(), "text of UI/States/LongDistance/TripArrived") << "no longer on its way";
   fits(*CardOf(state, 0)->collectCurrencyWidget->amount);
   CardOf(state, 0)->collectButton->Click();
   Run(1);
