@@ -7,7 +7,10 @@ import Lumex.Widgets
 Card {
     id: root
     width: 400
-    height: 400
+    // As tall as the room that the line's row of slots offers, up to 400, and never shorter than its content: on a 4:3
+    // screen the line's card stands lower, under the top bar.
+    readonly property real contentHeight: content.height + 2 * Theme.spacing + Theme.lipHeight
+    height: parent && parent.room > 0 ? Math.max(contentHeight, Math.min(400, parent.room)) : 400
     readonly property bool selected: animator.tag === "selected"
     readonly property bool assigned: assignment.tag === "assigned"
     colour: selected ? "#fff1cf" : Theme.card
@@ -79,6 +82,7 @@ Card {
     Pressable { id: press; anchors.fill: parent; target: root }
 
     Column {
+        id: content
         x: Theme.spacing
         y: Theme.spacing
         width: parent.width - 2 * Theme.spacing

@@ -63,16 +63,21 @@ Item {
         y: frame.card.y + frame.card.height + Theme.gap
         width: parent.width - 2 * Theme.spacing
         height: Math.max(0, frame.tray.y - y - Theme.gap)
-        contentWidth: slots.width
+        contentWidth: slots.width * slots.scale
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick
         clip: true
         opacity: frame.cardIn
+        // The slots take the room there is; where even their content is taller, the row is drawn smaller, so that no
+        // slot runs under the tray.
         Row {
             id: slots
             readonly property string kind: "Group"
+            readonly property real room: slotsView.height
             spacing: Theme.spacing
-            height: slotsView.height
+            height: childrenRect.height
+            transformOrigin: Item.TopLeft
+            scale: height > room && room > 0 ? room / height : 1
         }
     }
 }
