@@ -76,7 +76,12 @@ TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnC
   Send("wait 1");
   ASSERT_EQ(CountNamedOrCaptioned(Send("screen"), "collect"), 1);
   Send("tap collect");
-  Send("wait 4");
+  // The card is free again at once, while the ore still flies to the top bar.
+  Send("wait 0.4");
+  const JsonObject collected = Send("screen");
+  EXPECT_EQ(CountNamedOrCaptioned(collected, "collect"), 0) << "the collected card turned at once";
+  EXPECT_EQ(CountNamedOrCaptioned(collected, "send"), 3) << "all three trains may go again";
+  Send("wait 3.6");
   post = Look();
   EXPECT_EQ(CountNamedOrCaptioned(post, "collect"), 0);
   EXPECT_TRUE(Shows(post, "57")) << "the copper ore is in the warehouse: 51 coal and 6 ore";

@@ -216,10 +216,11 @@ Task<> MineState::CollectTrain(TrainWidgetOnCollectEvent event) {
     co_return;
   }
   SendTrainFinishedAnalytics(services.Common, *event.Train, Trip(), false, false);
+  // The card is free again as soon as the claim is answered, while the load flies to the top bar.
+  co_await trainScrollSubStateController->OnTrainCollect(trainId, false);
   co_await FlyOutReward(services.Common, reward, event.Position);
   co_await ViewController().UpdateCurrencyWidgetManager();
   mineProcess->UpdateProcess();
-  co_await trainScrollSubStateController->OnTrainCollect(trainId, false);
 }
 
 void MineState::OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event) {

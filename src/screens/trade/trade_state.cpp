@@ -185,9 +185,10 @@ Task<> TradeDestinationState::CollectTrain(TrainWidgetOnCollectEvent event) {
     co_return;
   }
   SendTrainFinishedAnalytics(services.Common, *event.Train, Trip(), false, false);
+  // The card is free again as soon as the claim is answered, while the goods fly to the top bar.
+  co_await trainScrollSubStateController->OnTrainCollect(trainId, false);
   co_await FlyOutReward(services.Common, reward, event.Position);
   co_await ViewController().UpdateCurrencyWidgetManager();
-  co_await trainScrollSubStateController->OnTrainCollect(trainId, false);
 }
 
 Task<> TradeDestinationState::ShowUnlockDialog(TradeDestinationDefinition shown) {
