@@ -343,8 +343,11 @@ Item {
         Card {
             anchors.centerIn: parent
             width: Math.min(980, parent.width - 2 * Theme.spacing)
-            height: 560
+            // As tall as its words and its way out, without an empty band between them.
+            height: Theme.spacing + explanation.height + Theme.spacing + okButton.height + Theme.gap + tapText.height
+                    + Theme.lipHeight + Theme.spacing
             Column {
+                id: explanation
                 x: Theme.spacing
                 y: Theme.spacing
                 width: parent.width - 2 * Theme.spacing
