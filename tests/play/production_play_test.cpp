@@ -143,6 +143,7 @@ TEST_F(ProductionPlay, TheSteelRefineryIsFedByTrainRunsASlotForGemsIsClaimedBoug
   Send("wait 2");
   const JsonObject running = Look();
   ASSERT_TRUE(Has(running, "speedUp")) << "a running slot offers to finish now";
+  EXPECT_THAT(Targets(running, "speedUp", "Finish"), testing::SizeIs(1)) << "its price shows once, beside the gem";
   EXPECT_FALSE(Has(running, "produce"));
 
   const std::int64_t gems = Saved(Gems);

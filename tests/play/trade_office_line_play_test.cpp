@@ -166,8 +166,11 @@ TEST_F(TradeOfficeLine, TradesSendsDownTheLineUpgradesItBuysTheOfficeAndStaysOnC
   ClaimUntilMap();
   OpenFromPin("BranchOffice1", "BranchOfficeState");
   Send("tap unlock");
-  // California greets the player with its welcome gift before its map.
+  // California greets the player with its welcome gift before its map, and the office's word says where they went.
   EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true);
+  const JsonObject welcome = Send("screen");
+  EXPECT_TRUE(Shows(welcome, "Welcome to California!"));
+  EXPECT_TRUE(Shows(welcome, "The branch office is yours. Next stop: California!"));
   const JsonObject california = ClaimUntilMap();
   EXPECT_EQ(CountNamedOrCaptioned(california, "BranchOffice2"), 1) << "the next map's office";
   EXPECT_EQ(CountNamedOrCaptioned(california, "BranchOffice1"), 0);
