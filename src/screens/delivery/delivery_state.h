@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include <boost/describe.hpp>
 #include <fmt/format.h>
 
 #include "client/construction/construction_api.h"
@@ -39,6 +40,7 @@ struct DeliveryScreenServices {
 
   void FillFromLocator();
 };
+BOOST_DESCRIBE_STRUCT(DeliveryScreenServices, (), (QuestStations, Constructions, Continent, Marks))
 
 // A closed screen hands the first rarity its destination takes to the map.
 struct DeliveryScreenResult {

@@ -10,6 +10,7 @@
 #include "client/episode/onboarding_api.h"
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "kernel/log/log.h"
 #include "model/quest_station/delivery_task.h"
 #include "widgets/destination/destination_steps.h"
@@ -304,19 +305,8 @@ const DispatcherCardKind* CardKindOf(const Train& train, DateTime now) {
 
 void DispatcherScreenServices::FillFromLocator() {
   Common.FillFromLocator();
+  FillDescribedFromLocator(*this);
   auto& locator = CommonLocator::Global();
-  const auto take = [&locator]<typename T>(T*& member) {
-    if (!member) {
-      member = locator.TryGet<T>().get();
-    }
-  };
-  take(Dispatchers);
-  take(Mines);
-  take(QuestStations);
-  take(Refineries);
-  take(Constructions);
-  take(LiveOps);
-  take(Continent);
   if (!DepotHasNextSlot) {
     if (const auto depots = locator.TryGet<TrainStationApi>()) {
       DepotHasNextSlot = [depots] { return depots->GetNextLevelDefinition().has_value(); };

@@ -6,6 +6,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
@@ -72,13 +73,7 @@ std::string GetTrainsGachaStoreKey(std::string_view mapName) {
 
 void TrainPreviewServices::FillFromLocator() {
   Depot.FillFromLocator();
-  auto& locator = CommonLocator::Global();
-  if (!Store) {
-    Store = locator.TryGet<StoreApi>().get();
-  }
-  if (!Purchases) {
-    Purchases = locator.TryGet<PurchaseHelper>().get();
-  }
+  FillDescribedFromLocator(*this);
 }
 
 // The view controller.

@@ -9,6 +9,7 @@
 #include "client/ads/ads_manager.h"
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/destination/destination_steps.h"
@@ -31,9 +32,7 @@ std::string GoalTextKey(std::string_view statistic) {
 
 void MegaBoxScreenServices::FillFromLocator() {
   Common.FillFromLocator();
-  if (!MegaBoxes) {
-    MegaBoxes = CommonLocator::Global().TryGet<MegaBoxApi>().get();
-  }
+  FillDescribedFromLocator(*this);
 }
 
 // A stage card.

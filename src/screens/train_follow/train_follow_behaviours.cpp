@@ -7,6 +7,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "kernel/log/log.h"
 #include "model/live_ops/live_ops_rules.h"
 #include "model/quest_station/delivery_task.h"
@@ -19,9 +20,7 @@ namespace Tavrin::Lumex {
 
 void TrainFollowServices::FillFromLocator() {
   Destinations.FillFromLocator();
-  if (!Trains) {
-    Trains = CommonLocator::Global().TryGet<TrainApi>().get();
-  }
+  FillDescribedFromLocator(*this);
 }
 
 // The widget.

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string_view>
 
+#include <boost/describe.hpp>
+
 #include "base/clock.h"
 #include "base/types/id.h"
 #include "client/ads/ads_manager.h"
@@ -94,5 +96,8 @@ struct DestinationServices {
   // The text of a key; the key itself without texts, so that a text that is no key shows unchanged.
   std::string Text(std::string_view key) const { return Texts ? Texts->GetText(key) : std::string(key); }
 };
+BOOST_DESCRIBE_STRUCT(DestinationServices, (),
+                      (Stock, Trains, Definitions, Content, Clock, Texts, Toasts, Dialogs, Pool, Ads, Analytics,
+                       Particles, Environment, World, WorldShown))
 
 }  // namespace Tavrin::Lumex
