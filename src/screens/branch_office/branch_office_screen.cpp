@@ -164,9 +164,7 @@ Task<> BranchOfficeState::OnUnlock(BranchOfficeUnlockEvent /*event*/) {
   const MapDefinition* next = NextMap();
   const BranchOfficeUnlockResult unlocked = co_await services.Offices->Unlock(officeId);
   if (unlocked.HasError()) {
-    if (services.Common.Toasts) {
-      services.Common.Toasts->ShowToast(services.Common.Text(unlocked.Error), ToastType::Warning);
-    }
+    services.Common.Toast(unlocked.Error, ToastType::Warning);
     co_return;
   }
   if (services.ClearTrains) {

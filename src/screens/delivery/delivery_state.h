@@ -223,14 +223,9 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
       co_await this->trainScrollSubStateController->UpdateWidgets();
       co_return;
     }
-    const Train* train = services.Common.Trains->Find(trainId);
     const auto snapshot = Read();
-    if (train) {
-      SendTrainSentAnalytics(services.Common, *train, Trip());
-      if (services.Common.World && snapshot) {
-        services.Common.World->SendTrain(*train, kind.DestinationType, snapshot->DefinitionId);
-      }
-    }
+    ShowTrainSent(services.Common, trainId, Trip(), kind.DestinationType,
+                  snapshot ? std::optional(snapshot->DefinitionId) : std::nullopt);
     co_await this->ViewController().UpdateCurrencyWidgetManager();
     if (kind.PointsPerUnit > 0) {
       co_await GrantBattlePassPoints(services.Common, sent.BattlePassReward,
@@ -249,9 +244,7 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
     const Id trainId = event.Train->Id;
     const DeliverySpedUp sped = co_await Speedup(trainId, seenVideo);
     if (!sped.Error.empty()) {
-      if (services.Common.Toasts) {
-        services.Common.Toasts->ShowToast(services.Common.Text(sped.Error), ToastType::Warning);
-      }
+      services.Common.Toast(sped.Error, ToastType::Warning);
       co_await this->trainScrollSubStateController->UpdateWidgets();
       co_return;
     }
@@ -261,11 +254,7 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
     }
     SendTrainFinishedAnalytics(services.Common, *event.Train, Trip(), true, seenVideo);
     co_await this->trainScrollSubStateController->OnTrainCollect(trainId, true);
-    if (services.Common.World) {
-      if (const Train* train = services.Common.Trains->Find(trainId)) {
-        services.Common.World->FinishTripAtOnce(*train);
-      }
-    }
+    BringTrainHome(services.Common, trainId);
     co_await OnTrainTaskCompleted();
   }
 

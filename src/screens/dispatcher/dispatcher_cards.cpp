@@ -63,9 +63,7 @@ std::optional<TrainDispatcherCardData> TripCard(const DispatcherScreenServices& 
 // What a claim brought, once the claim was accepted; a refusal is shown as a toast of its text.
 DispatcherClaim Claimed(const DispatcherScreenServices& services, Result outcome, Price reward, ToastType refusal) {
   if (outcome.HasError()) {
-    if (services.Common.Toasts) {
-      services.Common.Toasts->ShowToast(services.Common.Text(outcome.Error), refusal);
-    }
+    services.Common.Toast(outcome.Error, refusal);
     return DispatcherClaim{.Outcome = std::move(outcome)};
   }
   return DispatcherClaim{.Outcome = std::move(outcome), .Reward = std::move(reward), .Finished = true};
@@ -701,11 +699,8 @@ Task<> EmptyDispatcherCard::Initialize(SceneObject* container) {
     co_return;
   }
   DispatcherScreenServices* shared = services;
-  spawned->toastBtn->AddEventTrigger([shared] {
-    if (shared->Common.Toasts) {
-      shared->Common.Toasts->ShowToast(shared->Common.Text(DispatcherTexts::NoTrainAssigned), ToastType::Default);
-    }
-  });
+  spawned->toastBtn->AddEventTrigger(
+      [shared] { shared->Common.Toast(DispatcherTexts::NoTrainAssigned, ToastType::Default); });
 }
 
 void EmptyDispatcherCard::Clear() {

@@ -266,9 +266,7 @@ void FactoryState::HideTopDialog() {
 }
 
 void FactoryState::ShowRefusal(const std::string& error) {
-  if (services.Common.Toasts) {
-    services.Common.Toasts->ShowToast(services.Common.Text(error), ToastType::Default);
-  }
+  services.Common.Toast(error, ToastType::Default);
 }
 
 Task<> FactoryState::Request(std::function<Task<Result>()> send) {

@@ -386,9 +386,7 @@ Task<> FortuneWheelState::OnFreeTokenClaimEvent() {
 }
 
 void FortuneWheelState::ShowError(const std::string& error) {
-  if (services.Common.Toasts) {
-    services.Common.Toasts->ShowToast(services.Common.Text(error), ToastType::Error);
-  }
+  services.Common.Toast(error, ToastType::Error);
 }
 
 Task<> FortuneWheelState::OnWheelSpin(FortuneWheelSpinEvent event) {

@@ -355,9 +355,7 @@ Task<> MegaBoxState::ClaimMegaBoxStage(ClaimMegaBoxStageEvent event) {
     // No stage was claimed: there is nothing to fly, and no card before the first to fly it from. The player watched
     // a video for it, so the refusal is told.
     logger.Error("{Error}", result.Error);
-    if (services.Common.Toasts) {
-      services.Common.Toasts->ShowToast(services.Common.Text(result.Error), ToastType::Error);
-    }
+    services.Common.Toast(result.Error, ToastType::Error);
     co_return;
   }
   co_await controller.ClaimReward(result.NextStage, result.Reward);

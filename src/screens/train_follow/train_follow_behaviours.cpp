@@ -262,8 +262,8 @@ std::optional<PaidBy> SpeedupOf(bool speedUp, bool seenVideo) {
 }
 
 void ToastRefusal(const TrainFollowServices& services, const Result& outcome, ToastType type) {
-  if (outcome.HasError() && services.Common().Toasts) {
-    services.Common().Toasts->ShowToast(services.Common().Text(outcome.Error), type);
+  if (outcome.HasError()) {
+    services.Common().Toast(outcome.Error, type);
   }
 }
 
