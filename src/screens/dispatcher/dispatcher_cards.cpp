@@ -82,7 +82,7 @@ std::optional<TrainDispatcherCardData> ReadMine(const DispatcherScreenServices& 
 Task<DispatcherClaim> ClaimMine(DispatcherScreenServices services, Train train, bool speedUp, bool seenVideo) {
   co_return Claimed(
       services,
-      co_await EndMineTrip(services.Common, *services.Mines, std::move(train), SpeedupOf(speedUp, seenVideo), Trigger),
+      co_await EndMineTrip(services.Common, services.Mines, std::move(train), SpeedupOf(speedUp, seenVideo), Trigger),
       ToastType::Warning);
 }
 
@@ -102,7 +102,7 @@ std::optional<TrainDispatcherCardData> ReadQuestStation(const DispatcherScreenSe
 Task<DispatcherClaim> SpeedupQuestStation(DispatcherScreenServices services, Train train, bool seenVideo) {
   co_return Claimed(
       services,
-      co_await SpeedUpQuestStationTrip(services.Common, *services.QuestStations, std::move(train), seenVideo, Trigger),
+      co_await SpeedUpQuestStationTrip(services.Common, services.QuestStations, std::move(train), seenVideo, Trigger),
       ToastType::Warning);
 }
 
@@ -127,7 +127,7 @@ std::optional<TrainDispatcherCardData> ReadRefinery(const DispatcherScreenServic
 
 Task<DispatcherClaim> ClaimRefinery(DispatcherScreenServices services, Train train, bool speedUp, bool seenVideo) {
   co_return Claimed(services,
-                    co_await EndRefineryTrip(services.Common, *services.Refineries, std::move(train),
+                    co_await EndRefineryTrip(services.Common, services.Refineries, std::move(train),
                                              SpeedupOf(speedUp, seenVideo), Trigger),
                     ToastType::Error);
 }
@@ -148,7 +148,7 @@ std::optional<TrainDispatcherCardData> ReadConstruction(const DispatcherScreenSe
 Task<DispatcherClaim> SpeedupConstruction(DispatcherScreenServices services, Train train, bool seenVideo) {
   co_return Claimed(
       services,
-      co_await SpeedUpConstructionTrip(services.Common, *services.Constructions, std::move(train), seenVideo, Trigger),
+      co_await SpeedUpConstructionTrip(services.Common, services.Constructions, std::move(train), seenVideo, Trigger),
       ToastType::Warning);
 }
 

@@ -263,7 +263,7 @@ void ToastRefusal(const TrainFollowServices& services, const Result& outcome, To
 
 // A mine's claim; what flies is read from the trip before it goes. Only an accepted claim is counted as finished.
 Task<TrainFollowClaim> ClaimMine(TrainFollowServices services, Train train, bool speedUp, bool seenVideo) {
-  const EndedTrip ended = co_await EndMineTrip(services.Common(), *services.Destinations.Mines, std::move(train),
+  const EndedTrip ended = co_await EndMineTrip(services.Common(), services.Destinations.Mines, std::move(train),
                                                SpeedupOf(speedUp, seenVideo), TrainFollowInfoConstants::Trigger);
   ToastRefusal(services, ended.Outcome, speedUp ? ToastType::Error : ToastType::Warning);
   co_return TrainFollowClaim{.Outcome = ended.Outcome, .Reward = ended.Reward};
@@ -272,7 +272,7 @@ Task<TrainFollowClaim> ClaimMine(TrainFollowServices services, Train train, bool
 // A refinery's claim: a fetch train's load flies; a delivery's stays at the refinery, so nothing flies for it.
 Task<TrainFollowClaim> ClaimRefinery(TrainFollowServices services, Train train, bool speedUp, bool seenVideo) {
   const EndedTrip ended =
-      co_await EndRefineryTrip(services.Common(), *services.Destinations.Refineries, std::move(train),
+      co_await EndRefineryTrip(services.Common(), services.Destinations.Refineries, std::move(train),
                                SpeedupOf(speedUp, seenVideo), TrainFollowInfoConstants::Trigger);
   ToastRefusal(services, ended.Outcome, ToastType::Error);
   co_return TrainFollowClaim{.Outcome = ended.Outcome, .Reward = ended.Reward};
@@ -281,7 +281,7 @@ Task<TrainFollowClaim> ClaimRefinery(TrainFollowServices services, Train train, 
 // A video that only shortened the trip leaves the train under way: nothing more happens.
 Task<std::optional<TrainFollowClaim>> SpeedupQuestStation(TrainFollowServices services, Train train, bool seenVideo) {
   const EndedTrip ended =
-      co_await SpeedUpQuestStationTrip(services.Common(), *services.Destinations.QuestStations, std::move(train),
+      co_await SpeedUpQuestStationTrip(services.Common(), services.Destinations.QuestStations, std::move(train),
                                        seenVideo, TrainFollowInfoConstants::Trigger);
   ToastRefusal(services, ended.Outcome, ToastType::Error);
   if (!ended.Finished) {
@@ -292,7 +292,7 @@ Task<std::optional<TrainFollowClaim>> SpeedupQuestStation(TrainFollowServices se
 
 Task<std::optional<TrainFollowClaim>> SpeedupConstruction(TrainFollowServices services, Train train, bool seenVideo) {
   const EndedTrip ended =
-      co_await SpeedUpConstructionTrip(services.Common(), *services.Destinations.Constructions, std::move(train),
+      co_await SpeedUpConstructionTrip(services.Common(), services.Destinations.Constructions, std::move(train),
                                        seenVideo, TrainFollowInfoConstants::Trigger);
   ToastRefusal(services, ended.Outcome, ToastType::Error);
   co_return TrainFollowClaim{.Outcome = ended.Outcome};

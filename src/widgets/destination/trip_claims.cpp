@@ -48,32 +48,32 @@ std::string FirstRarityName(const DestinationServices& common,
   return rarity ? rarity->Name : std::string();
 }
 
-Task<EndedTrip> EndMineTrip(DestinationServices common, MineApi& mines, Train train, std::optional<PaidBy> speedup,
+Task<EndedTrip> EndMineTrip(DestinationServices common, MineApi* mines, Train train, std::optional<PaidBy> speedup,
                             std::string trigger) {
   Price reward = RewardCurrencies(TripOf(common, train));
   const Id mineId = DestinationOf(train);
-  const Result claimed = co_await mines.ClaimAssignment(train.Id, speedup);
+  const Result claimed = co_await mines->ClaimAssignment(train.Id, speedup);
   if (claimed.HasError()) {
     co_return EndedTrip{.Outcome = claimed};
   }
-  const Mine* mine = mines.Mines().Find(mineId);
+  const Mine* mine = mines->Mines().Find(mineId);
   const MineDefinition* definition = mine ? common.Definitions->Find(mine->Definition) : nullptr;
   SendFinished(common, train, {.DestinationId = mineId, .DestinationName = definition ? definition->Name : ""},
                std::move(trigger), speedup);
   co_return EndedTrip{.Outcome = claimed, .Reward = std::move(reward), .Finished = true};
 }
 
-Task<EndedTrip> EndRefineryTrip(DestinationServices common, RefineryApi& refineries, Train train,
+Task<EndedTrip> EndRefineryTrip(DestinationServices common, RefineryApi* refineries, Train train,
                                 std::optional<PaidBy> speedup, std::string trigger) {
   Price reward = RewardCurrencies(TripOf(common, train));
   const Id refineryId = DestinationOf(train);
-  const Refinery* refinery = refineries.Refineries().Find(refineryId);
+  const Refinery* refinery = refineries->Refineries().Find(refineryId);
   const bool fetching =
       refinery && std::ranges::find(refinery->FetchAssignments, train.Id) != refinery->FetchAssignments.end();
   const RefineryDefinition* definition = refinery ? common.Definitions->Find(refinery->Definition) : nullptr;
   const std::string name = definition ? definition->Name : std::string();
-  const Result claimed = fetching ? co_await refineries.ClaimFetchAssignment(train.Id, speedup)
-                                  : co_await refineries.ClaimSendAssignment(train.Id, speedup);
+  const Result claimed = fetching ? co_await refineries->ClaimFetchAssignment(train.Id, speedup)
+                                  : co_await refineries->ClaimSendAssignment(train.Id, speedup);
   if (claimed.HasError()) {
     co_return EndedTrip{.Outcome = claimed};
   }
@@ -83,29 +83,29 @@ Task<EndedTrip> EndRefineryTrip(DestinationServices common, RefineryApi& refiner
       .Outcome = claimed, .Reward = fetching ? std::optional(std::move(reward)) : std::nullopt, .Finished = true};
 }
 
-Task<EndedTrip> SpeedUpQuestStationTrip(DestinationServices common, QuestStationApi& stations, Train train,
+Task<EndedTrip> SpeedUpQuestStationTrip(DestinationServices common, QuestStationApi* stations, Train train,
                                         bool seenVideo, std::string trigger) {
   const Id stationId = DestinationOf(train);
-  const QuestStationSpeedupAssignmentResult answer = co_await stations.SpeedupAssignment(train.Id, seenVideo);
+  const QuestStationSpeedupAssignmentResult answer = co_await stations->SpeedupAssignment(train.Id, seenVideo);
   const bool finished = !answer.HasError() && answer.ShouldReleaseDispatcher;
   if (finished) {
-    const QuestStation* station = stations.Stations().Find(stationId);
-    if (const QuestStationDefinition* definition = station ? stations.Stations().DefinitionOf(*station) : nullptr) {
+    const QuestStation* station = stations->Stations().Find(stationId);
+    if (const QuestStationDefinition* definition = station ? stations->Stations().DefinitionOf(*station) : nullptr) {
       SendDeliveryFinished(common, train, stationId, *definition, std::move(trigger), seenVideo);
     }
   }
   co_return EndedTrip{.Outcome = answer, .Finished = finished};
 }
 
-Task<EndedTrip> SpeedUpConstructionTrip(DestinationServices common, ConstructionApi& sites, Train train, bool seenVideo,
+Task<EndedTrip> SpeedUpConstructionTrip(DestinationServices common, ConstructionApi* sites, Train train, bool seenVideo,
                                         std::string trigger) {
   const Id siteId = DestinationOf(train);
-  const ConstructionSpeedupAssignmentResult answer = co_await sites.SpeedupAssignment(train.Id, seenVideo);
+  const ConstructionSpeedupAssignmentResult answer = co_await sites->SpeedupAssignment(train.Id, seenVideo);
   if (answer.HasError()) {
     co_return EndedTrip{.Outcome = answer};
   }
-  const Construction* site = sites.GetConstruction(siteId);
-  if (const ConstructionDefinition* definition = site ? sites.DefinitionOf(*site) : nullptr) {
+  const Construction* site = sites->GetConstruction(siteId);
+  if (const ConstructionDefinition* definition = site ? sites->DefinitionOf(*site) : nullptr) {
     SendDeliveryFinished(common, train, siteId, *definition, std::move(trigger), seenVideo);
   }
   co_return EndedTrip{.Outcome = answer, .Finished = true};
