@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/protocol/observer.h"
 #include "support/reported_errors.h"
 
@@ -14,6 +15,42 @@ struct IShop {
   virtual ~IShop() = default;
 };
 struct Shop final : IShop {};
+
+struct Bank {};
+struct Post {};
+struct Fair {};
+
+// A screen's services, of which the locator fills the described ones.
+struct TownServices {
+  IShop* Market = nullptr;
+  const Bank* Teller = nullptr;
+  std::shared_ptr<Post> Office;
+  Fair* Show = nullptr;
+  // Not described: found some other way.
+  Bank* Vault = nullptr;
+};
+BOOST_DESCRIBE_STRUCT(TownServices, (), (Market, Teller, Office, Show))
+
+TEST(CommonLocator, FillsTheDescribedMembersLeftUnsetByTheirTypesAndKeepsTheOthers) {
+  CommonLocator locator;
+  const auto shop = std::make_shared<Shop>();
+  const auto bank = std::make_shared<Bank>();
+  const auto post = std::make_shared<Post>();
+  locator.Register<IShop>(shop);
+  locator.Register<Bank>(bank);
+  locator.Register<Post>(post);
+  Bank own;
+  TownServices services{.Teller = &own};
+
+  FillDescribedFromLocator(services, locator);
+
+  EXPECT_EQ(services.Market, shop.get());
+  EXPECT_EQ(services.Teller, &own);
+  EXPECT_EQ(services.Office, post);
+  // The locator holds no fair, and nothing fills a member left out of the description.
+  EXPECT_EQ(services.Show, nullptr);
+  EXPECT_EQ(services.Vault, nullptr);
+}
 
 TEST(CommonLocator, KeepsTheFirstObjectOfEachTypeAndFindsItOnlyUnderThatType) {
   CommonLocator locator;

@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "model/reward/reward_extension.h"
 #include "screens/gacha/gacha_cards.h"
@@ -28,11 +29,7 @@ constexpr const char* StageNameText = "UI/BattlePass/StageName";
 
 void BattlePassScreenServices::FillFromLocator() {
   Common.FillFromLocator();
-  const auto& locator = CommonLocator::Global();
-  locator.Fill(BattlePass);
-  locator.Fill(Store);
-  locator.Fill(Purchases);
-  locator.Fill(Statistics);
+  FillDescribedFromLocator(*this);
 }
 
 BattlePassTrackServices BattlePassScreenServices::Track() const {

@@ -6,6 +6,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "kernel/log/log.h"
 #include "widgets/controls/refusals.h"
@@ -28,15 +29,7 @@ NextEpisodeTextData NextEpisodeTexts(const std::string& definitionName) {
 
 void BranchOfficeScreenServices::FillFromLocator() {
   Common.FillFromLocator();
-  if (!Offices) {
-    Offices = CommonLocator::Global().TryGet<BranchOfficeApi>().get();
-  }
-  if (!Actions) {
-    Actions = CommonLocator::Global().TryGet<ActionRegister>().get();
-  }
-  if (!Continent) {
-    Continent = CommonLocator::Global().TryGet<ContinentApi>().get();
-  }
+  FillDescribedFromLocator(*this);
   if (!ClearTrains) {
     if (const auto world = CommonLocator::Global().TryGet<MapWorld>()) {
       ClearTrains = [world] {
@@ -171,9 +164,7 @@ Task<> BranchOfficeState::OnUnlock(BranchOfficeUnlockEvent /*event*/) {
   const MapDefinition* next = NextMap();
   const BranchOfficeUnlockResult unlocked = co_await services.Offices->Unlock(officeId);
   if (unlocked.HasError()) {
-    if (services.Common.Toasts) {
-      services.Common.Toasts->ShowToast(services.Common.Text(unlocked.Error), ToastType::Warning);
-    }
+    services.Common.Toast(unlocked.Error, ToastType::Warning);
     co_return;
   }
   if (services.ClearTrains) {

@@ -62,6 +62,7 @@ struct BranchOfficeScreenServices {
 
   void FillFromLocator();
 };
+BOOST_DESCRIBE_STRUCT(BranchOfficeScreenServices, (), (Offices, Actions, Continent))
 
 class BranchOfficeViewController final : public ADestinationViewController<BranchOfficeView> {
  public:

@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_events.h"
 
@@ -11,18 +12,7 @@ namespace Tavrin::Lumex {
 
 void ContinentScreenServices::FillFromLocator() {
   Common.FillFromLocator();
-  auto& locator = CommonLocator::Global();
-  const auto take = [&locator]<typename T>(T*& member) {
-    if (!member) {
-      member = locator.TryGet<T>().get();
-    }
-  };
-  take(Continent);
-  take(Mines);
-  take(Refineries);
-  take(Factory);
-  take(Dispatchers);
-  take(Users);
+  FillDescribedFromLocator(*this);
 }
 
 Task<> ContinentViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include <boost/describe.hpp>
+
 #include "client/factory/factory_api.h"
 #include "client/map/continent_api.h"
 #include "client/mine/mine_api.h"
@@ -38,6 +40,7 @@ struct ContinentScreenServices {
             .Pool = Common.Pool};
   }
 };
+BOOST_DESCRIBE_STRUCT(ContinentScreenServices, (), (Continent, Mines, Refineries, Factory, Dispatchers, Users))
 
 class ContinentViewController final : public ViewController<ContinentView> {
  public:

@@ -13,6 +13,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/exception_text.h"
 #include "kernel/log/log.h"
@@ -418,19 +419,7 @@ class GeneralTabController final : public IDebugTabViewController, public Lifeti
 }  // namespace
 
 void DebugScreenServices::FillFromLocator() {
-  const auto& locator = CommonLocator::Global();
-  locator.Fill(Debug);
-  locator.Fill(Currencies);
-  locator.Fill(Continent);
-  locator.Fill(Trains);
-  locator.Fill(Level);
-  locator.Fill(Particles);
-  locator.Fill(Toasts);
-  locator.Fill(Pool);
-  locator.Fill(WorldShown);
-  locator.Fill(Performance);
-  locator.Fill(Definitions);
-  locator.Fill(Texts);
+  FillDescribedFromLocator(*this);
   if (DataFolder.empty()) {
     DataFolder = Ombrel::FileUtility::Paths().PersistentDataPath;
   }

@@ -62,6 +62,9 @@ struct DebugScreenServices {
 
   void FillFromLocator();
 };
+BOOST_DESCRIBE_STRUCT(DebugScreenServices, (),
+                      (Debug, Currencies, Continent, Trains, Level, Particles, Toasts, Pool, WorldShown, Performance,
+                       Definitions, Texts))
 
 // A pooled button with a label and an icon.
 class DebugWidget : public Pooling::Poolable {

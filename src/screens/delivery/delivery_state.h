@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include <boost/describe.hpp>
 #include <fmt/format.h>
 
 #include "client/construction/construction_api.h"
@@ -39,6 +40,7 @@ struct DeliveryScreenServices {
 
   void FillFromLocator();
 };
+BOOST_DESCRIBE_STRUCT(DeliveryScreenServices, (), (QuestStations, Constructions, Continent, Marks))
 
 // A closed screen hands the first rarity its destination takes to the map.
 struct DeliveryScreenResult {
@@ -221,14 +223,9 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
       co_await this->trainScrollSubStateController->UpdateWidgets();
       co_return;
     }
-    const Train* train = services.Common.Trains->Find(trainId);
     const auto snapshot = Read();
-    if (train) {
-      SendTrainSentAnalytics(services.Common, *train, Trip());
-      if (services.Common.World && snapshot) {
-        services.Common.World->SendTrain(*train, kind.DestinationType, snapshot->DefinitionId);
-      }
-    }
+    ShowTrainSent(services.Common, trainId, Trip(), kind.DestinationType,
+                  snapshot ? std::optional(snapshot->DefinitionId) : std::nullopt);
     co_await this->ViewController().UpdateCurrencyWidgetManager();
     // The card turns to its trip at once, before the battle-pass points fly, as the mine's does.
     co_await this->trainScrollSubStateController->OnTrainSent(trainId);
@@ -248,9 +245,7 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
     const Id trainId = event.Train->Id;
     const DeliverySpedUp sped = co_await Speedup(trainId, seenVideo);
     if (!sped.Error.empty()) {
-      if (services.Common.Toasts) {
-        services.Common.Toasts->ShowToast(services.Common.Text(sped.Error), ToastType::Warning);
-      }
+      services.Common.Toast(sped.Error, ToastType::Warning);
       co_await this->trainScrollSubStateController->UpdateWidgets();
       co_return;
     }
@@ -260,11 +255,7 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
     }
     SendTrainFinishedAnalytics(services.Common, *event.Train, Trip(), true, seenVideo);
     co_await this->trainScrollSubStateController->OnTrainCollect(trainId, true);
-    if (services.Common.World) {
-      if (const Train* train = services.Common.Trains->Find(trainId)) {
-        services.Common.World->FinishTripAtOnce(*train);
-      }
-    }
+    BringTrainHome(services.Common, trainId);
     co_await OnTrainTaskCompleted();
   }
 

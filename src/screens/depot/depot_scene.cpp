@@ -444,6 +444,17 @@ Task<SceneObject*> DepotComponent::SpawnModel(std::string key, SceneObject* cont
   co_return &spawner.Spawn(key, Object().OwnerScene(), container);
 }
 
+void DepotSceneDataModel::ShowOn(SceneObject& output, RotationController& rotation, SceneObject& splash) const {
+  if (auto* platform = DepotComponent()->RotationPlatform()) {
+    rotation.SetTargetTransform(*platform);
+  }
+  if (auto* camera = DepotComponent()->DepotCamera()) {
+    camera->Refresh(0);
+  }
+  ShowIn(output);
+  splash.SetActive(false);
+}
+
 void DepotSceneDataModel::ShowIn(SceneObject& output) const {
   if (!Texture) {
     return;

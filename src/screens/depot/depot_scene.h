@@ -30,6 +30,7 @@
 #include "engine/world/world_stage.h"
 #include "framework/services/audio_manager.h"
 #include "framework/services/log_manager.h"
+#include "widgets/controls/train_parts.h"
 #include "widgets/dynamic_quality_settings.h"
 
 namespace Tavrin::Lumex {
@@ -201,6 +202,9 @@ struct DepotSceneDataModel {
   Lumex::DepotComponent* DepotComponent() const { return Depot.Get(); }
   // Puts the picture in an interface object, filling it.
   void ShowIn(SceneObject& output) const;
+  // Shows the depot on a screen: its turntable turned by the screen's `rotation`, its camera's picture drawn at once in
+  // `output`, and the `splash` that covered the loading hidden.
+  void ShowOn(SceneObject& output, RotationController& rotation, SceneObject& splash) const;
   // Hides the depot and lets its train go; the picture goes back to the depot, out of any screen's interface.
   void Deinitialize() const;
 };

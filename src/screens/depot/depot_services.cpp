@@ -1,21 +1,13 @@
 #include "screens/depot/depot_services.h"
 
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 
 namespace Tavrin::Lumex {
 
 void DepotScreenServices::FillFromLocator() {
   Common.FillFromLocator();
-  auto& locator = CommonLocator::Global();
-  if (!TrainModels) {
-    TrainModels = locator.TryGet<TrainApi>().get();
-  }
-  if (!Continent) {
-    Continent = locator.TryGet<ContinentApi>().get();
-  }
-  if (!Quality) {
-    Quality = locator.TryGet<DynamicQualitySettings>().get();
-  }
+  FillDescribedFromLocator(*this);
 }
 
 DepotScenes& DepotScreenServices::DepotsOf(FrameLoop& loop) {

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <boost/describe.hpp>
+
 #include "client/map/continent_api.h"
 #include "client/train/train_api.h"
 #include "screens/depot/depot_scene.h"
@@ -24,5 +26,6 @@ struct DepotScreenServices {
   // The depots of this frame loop, kept in the locator across openings.
   DepotScenes& DepotsOf(FrameLoop& loop);
 };
+BOOST_DESCRIBE_STRUCT(DepotScreenServices, (), (TrainModels, Continent, Quality))
 
 }  // namespace Tavrin::Lumex

@@ -174,8 +174,8 @@ Task<> TrainDetailState::ConfirmUpgrade() {
       services.Common.World->UpdateWagons(*shown->Train());
     }
     Detach(ViewController().ReloadLevelInfo());
-  } else if (services.Common.Toasts) {
-    services.Common.Toasts->ShowToast(services.Common.Text(TrainDetailConstants::UpgradeRefused), ToastType::Default);
+  } else {
+    services.Common.Toast(TrainDetailConstants::UpgradeRefused, ToastType::Default);
   }
 }
 

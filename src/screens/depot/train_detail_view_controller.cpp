@@ -54,14 +54,7 @@ Task<> TrainDetailViewController::LoadDepot(std::string depotKey) {
   if (view == nullptr) {
     co_return;
   }
-  if (auto* platform = model->DepotComponent()->RotationPlatform()) {
-    view->rotationController->SetTargetTransform(*platform);
-  }
-  if (auto* camera = model->DepotComponent()->DepotCamera()) {
-    camera->Refresh(0);
-  }
-  model->ShowIn(*view->cameraOutput);
-  view->splashScreen->SetActive(false);
+  model->ShowOn(*view->cameraOutput, *view->rotationController, *view->splashScreen);
 }
 
 Task<> TrainDetailViewController::LoadTrainModel(TrainDefinition train) {

@@ -110,9 +110,7 @@ Task<> TrainStationState::BuyTrainSlot() {
   }
   const Result bought = co_await depot->Facade().BuyTrainSlot();
   if (bought.HasError()) {
-    if (services.Common.Toasts) {
-      services.Common.Toasts->ShowToast(services.Common.Text(bought.Error), ToastType::Error);
-    }
+    services.Common.Toast(bought.Error, ToastType::Error);
     co_return;
   }
   // The server took the price and added the slot: the client's copies follow.

@@ -10,9 +10,11 @@
 #include "client/episode/onboarding_api.h"
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "kernel/log/log.h"
 #include "model/quest_station/delivery_task.h"
 #include "widgets/destination/destination_steps.h"
+#include "widgets/destination/trip_claims.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
 #include "world/map/map_world.h"
@@ -22,14 +24,6 @@ namespace Tavrin::Lumex {
 namespace {
 
 constexpr const char* Trigger = "TrainDispatcherScreen";
-
-// The speed-up of a claim: none without one, else paid as the dialog was answered.
-std::optional<PaidBy> Speedup(bool speedUp, bool seenVideo) {
-  if (!speedUp) {
-    return std::nullopt;
-  }
-  return seenVideo ? PaidBy::Video : PaidBy::Currency;
-}
 
 const CurrencyDefinition* FirstCurrency(const DispatcherScreenServices& services, const Assignment& trip) {
   if (trip.RewardTable.Rewards.empty()) {
@@ -62,32 +56,17 @@ std::optional<TrainDispatcherCardData> TripCard(const DispatcherScreenServices& 
 // What a claim brought, once the claim was accepted; a refusal is shown as a toast of its text.
 DispatcherClaim Claimed(const DispatcherScreenServices& services, Result outcome, Price reward, ToastType refusal) {
   if (outcome.HasError()) {
-    if (services.Common.Toasts) {
-      services.Common.Toasts->ShowToast(services.Common.Text(outcome.Error), refusal);
-    }
+    services.Common.Toast(outcome.Error, refusal);
     return DispatcherClaim{.Outcome = std::move(outcome)};
   }
   return DispatcherClaim{.Outcome = std::move(outcome), .Reward = std::move(reward), .Finished = true};
 }
 
-void SendFinished(const DispatcherScreenServices& services, const Train& train, TripAnalytics trip, bool speedUp,
-                  bool seenAd) {
-  trip.Trigger = Trigger;
-  SendTrainFinishedAnalytics(services.Common, train, trip, speedUp, seenAd);
-}
-
-// The first rarity a destination takes, for the analytics of its finished trips; empty when it takes any.
-std::string RarityName(const DispatcherScreenServices& services,
-                       const std::vector<Selection<TrainRarityDefinition>>& rarities) {
-  const auto* rarity = rarities.empty() ? nullptr : services.Common.Definitions->Find(rarities.front());
-  return rarity ? rarity->Name : std::string();
-}
-
-Price TripReward(const DispatcherScreenServices& services, const Train& train) {
-  const Assignment* trip = train.AssigneeData && services.Common.Assignments
-                               ? services.Common.Assignments(*train.AssigneeData, train.Id)
-                               : nullptr;
-  return trip ? RewardCurrencies(trip->RewardTable) : Price();
+DispatcherClaim Claimed(const DispatcherScreenServices& services, EndedTrip ended, ToastType refusal) {
+  DispatcherClaim claim =
+      Claimed(services, std::move(ended.Outcome), std::move(ended.Reward).value_or(Price()), refusal);
+  claim.Finished = ended.Finished;
+  return claim;
 }
 
 // A mine's trip brings its load home: the card turns to collect when the trip is over.
@@ -101,17 +80,10 @@ std::optional<TrainDispatcherCardData> ReadMine(const DispatcherScreenServices& 
 }
 
 Task<DispatcherClaim> ClaimMine(DispatcherScreenServices services, Train train, bool speedUp, bool seenVideo) {
-  const Price reward = TripReward(services, train);
-  const Id mineId = train.AssigneeData ? train.AssigneeData->DestinationId : 0;
-  const Result claimed = co_await services.Mines->ClaimAssignment(train.Id, Speedup(speedUp, seenVideo));
-  if (!claimed.HasError()) {
-    MineCache& mines = services.Mines->Mines();
-    const Mine* mine = mines.Find(mineId);
-    const MineDefinition* definition = mine ? services.Common.Definitions->Find(mine->Definition) : nullptr;
-    SendFinished(services, train, {.DestinationId = mineId, .DestinationName = definition ? definition->Name : ""},
-                 speedUp, seenVideo);
-  }
-  co_return Claimed(services, claimed, reward, ToastType::Warning);
+  co_return Claimed(
+      services,
+      co_await EndMineTrip(services.Common, services.Mines, std::move(train), SpeedupOf(speedUp, seenVideo), Trigger),
+      ToastType::Warning);
 }
 
 std::optional<TrainDispatcherCardData> ReadQuestStation(const DispatcherScreenServices& services, const Train& train,
@@ -128,23 +100,10 @@ std::optional<TrainDispatcherCardData> ReadQuestStation(const DispatcherScreenSe
 }
 
 Task<DispatcherClaim> SpeedupQuestStation(DispatcherScreenServices services, Train train, bool seenVideo) {
-  const Id stationId = train.AssigneeData ? train.AssigneeData->DestinationId : 0;
-  const QuestStationSpeedupAssignmentResult answer =
-      co_await services.QuestStations->SpeedupAssignment(train.Id, seenVideo);
-  DispatcherClaim claim = Claimed(services, answer, {}, ToastType::Warning);
-  // A video that only shortened the trip leaves the train under way.
-  claim.Finished = claim.Finished && answer.ShouldReleaseDispatcher;
-  if (claim.Finished) {
-    QuestStationCache& stations = services.QuestStations->Stations();
-    const QuestStation* station = stations.Find(stationId);
-    const QuestStationDefinition* definition = station ? stations.DefinitionOf(*station) : nullptr;
-    if (definition) {
-      const std::string rarity = RarityName(services, definition->RarityDefinitions);
-      SendFinished(services, train, {.DestinationId = stationId, .DestinationName = definition->Name, .Rarity = rarity},
-                   true, seenVideo);
-    }
-  }
-  co_return claim;
+  co_return Claimed(
+      services,
+      co_await SpeedUpQuestStationTrip(services.Common, services.QuestStations, std::move(train), seenVideo, Trigger),
+      ToastType::Warning);
 }
 
 // A refinery's fetch train brings its product home and is collected; a delivery train's trip ends by itself.
@@ -167,26 +126,10 @@ std::optional<TrainDispatcherCardData> ReadRefinery(const DispatcherScreenServic
 }
 
 Task<DispatcherClaim> ClaimRefinery(DispatcherScreenServices services, Train train, bool speedUp, bool seenVideo) {
-  const Price reward = TripReward(services, train);
-  const Id refineryId = train.AssigneeData ? train.AssigneeData->DestinationId : 0;
-  RefineryCache& refineries = services.Refineries->Refineries();
-  const Refinery* refinery = refineries.Find(refineryId);
-  const bool fetching =
-      refinery && std::ranges::find(refinery->FetchAssignments, train.Id) != refinery->FetchAssignments.end();
-  const std::string name = [&] {
-    const RefineryDefinition* definition = refinery ? services.Common.Definitions->Find(refinery->Definition) : nullptr;
-    return definition ? definition->Name : std::string();
-  }();
-  const std::optional<PaidBy> speedup = Speedup(speedUp, seenVideo);
-  const Result claimed = fetching ? co_await services.Refineries->ClaimFetchAssignment(train.Id, speedup)
-                                  : co_await services.Refineries->ClaimSendAssignment(train.Id, speedup);
-  if (!claimed.HasError()) {
-    SendFinished(services, train,
-                 {.DestinationId = refineryId, .DestinationName = name + (fetching ? "_Fetch" : "_Send")}, speedUp,
-                 seenVideo);
-  }
-  // What a delivery brought in stays at the refinery; only a fetch train's load flies.
-  co_return Claimed(services, claimed, fetching ? reward : Price(), ToastType::Error);
+  co_return Claimed(services,
+                    co_await EndRefineryTrip(services.Common, services.Refineries, std::move(train),
+                                             SpeedupOf(speedUp, seenVideo), Trigger),
+                    ToastType::Error);
 }
 
 std::optional<TrainDispatcherCardData> ReadConstruction(const DispatcherScreenServices& services, const Train& train,
@@ -203,19 +146,10 @@ std::optional<TrainDispatcherCardData> ReadConstruction(const DispatcherScreenSe
 }
 
 Task<DispatcherClaim> SpeedupConstruction(DispatcherScreenServices services, Train train, bool seenVideo) {
-  const Id siteId = train.AssigneeData ? train.AssigneeData->DestinationId : 0;
-  const ConstructionSpeedupAssignmentResult answer =
-      co_await services.Constructions->SpeedupAssignment(train.Id, seenVideo);
-  DispatcherClaim claim = Claimed(services, answer, {}, ToastType::Warning);
-  if (claim.Finished) {
-    const Construction* site = services.Constructions->GetConstruction(siteId);
-    if (const ConstructionDefinition* definition = site ? services.Constructions->DefinitionOf(*site) : nullptr) {
-      const std::string rarity = RarityName(services, definition->RarityDefinitions);
-      SendFinished(services, train, {.DestinationId = siteId, .DestinationName = definition->Name, .Rarity = rarity},
-                   true, seenVideo);
-    }
-  }
-  co_return claim;
+  co_return Claimed(
+      services,
+      co_await SpeedUpConstructionTrip(services.Common, services.Constructions, std::move(train), seenVideo, Trigger),
+      ToastType::Warning);
 }
 
 std::optional<TrainDispatcherCardData> ReadEventQuest(const DispatcherScreenServices& services, const Train& train,
@@ -304,19 +238,8 @@ const DispatcherCardKind* CardKindOf(const Train& train, DateTime now) {
 
 void DispatcherScreenServices::FillFromLocator() {
   Common.FillFromLocator();
+  FillDescribedFromLocator(*this);
   auto& locator = CommonLocator::Global();
-  const auto take = [&locator]<typename T>(T*& member) {
-    if (!member) {
-      member = locator.TryGet<T>().get();
-    }
-  };
-  take(Dispatchers);
-  take(Mines);
-  take(QuestStations);
-  take(Refineries);
-  take(Constructions);
-  take(LiveOps);
-  take(Continent);
   if (!DepotHasNextSlot) {
     if (const auto depots = locator.TryGet<TrainStationApi>()) {
       DepotHasNextSlot = [depots] { return depots->GetNextLevelDefinition().has_value(); };
@@ -711,11 +634,8 @@ Task<> EmptyDispatcherCard::Initialize(SceneObject* container) {
     co_return;
   }
   DispatcherScreenServices* shared = services;
-  spawned->toastBtn->AddEventTrigger([shared] {
-    if (shared->Common.Toasts) {
-      shared->Common.Toasts->ShowToast(shared->Common.Text(DispatcherTexts::NoTrainAssigned), ToastType::Default);
-    }
-  });
+  spawned->toastBtn->AddEventTrigger(
+      [shared] { shared->Common.Toast(DispatcherTexts::NoTrainAssigned, ToastType::Default); });
 }
 
 void EmptyDispatcherCard::Clear() {

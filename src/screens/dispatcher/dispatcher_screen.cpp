@@ -378,11 +378,7 @@ Task<> TrainDispatcherState::ConfirmSpeedup(TrainWidgetSpeedupEvent event, bool 
   if (!claim.Finished) {
     co_return;
   }
-  if (services->Common.World) {
-    if (const Train* train = services->Common.Trains->Find(trainId)) {
-      services->Common.World->FinishTripAtOnce(*train);
-    }
-  }
+  BringTrainHome(services->Common, trainId);
   co_await PostCollectTrain(std::move(claim), event.Position);
 }
 
@@ -419,9 +415,7 @@ Task<> TrainDispatcherState::ResendTrain(ResendTrainClickEvent event) {
   }
   const Warehouse* warehouse = common.Stock ? common.Stock->TheWarehouse().get() : nullptr;
   if (!warehouse || !HasCapacity(*warehouse, common.Stock->CapacityBonus())) {
-    if (common.Toasts) {
-      common.Toasts->ShowToast(common.Text(DispatcherTexts::FullWarehouse), ToastType::Error);
-    }
+    common.Toast(DispatcherTexts::FullWarehouse, ToastType::Error);
     co_return;
   }
   const std::optional<AssigneeData>& last = train->AssigneeData ? train->AssigneeData : train->PreviousAssigneeData;
@@ -432,25 +426,21 @@ Task<> TrainDispatcherState::ResendTrain(ResendTrainClickEvent event) {
   const Id mineId = last->DestinationId;
   const Result sent = co_await services->Mines->CreateAssignment(trainId, mineId);
   if (sent.HasError()) {
-    if (common.Toasts) {
-      common.Toasts->ShowToast(common.Text(sent.Error), ToastType::Warning);
-    }
+    common.Toast(sent.Error, ToastType::Warning);
     // Nothing went out: the analytics and the count of trains sent hear of sends only.
     co_return;
   }
-  const Train* resent = common.Trains->Find(trainId);
   const Mine* mine = services->Mines->Mines().Find(mineId);
-  if (!resent || !mine) {
+  if (!mine) {
     co_return;
   }
-  if (const MineDefinition* definition = common.Definitions->Find(mine->Definition)) {
-    SendTrainSentAnalytics(common, *resent,
-                           {.DestinationId = mineId, .DestinationName = definition->Name, .Trigger = ResendTrigger});
-  }
-  if (common.World) {
-    // The map's routes lead to a destination's definition, which every mine of that kind shares.
-    common.World->SendTrain(*resent, Mine::DestinationType, mine->Definition.DefinitionId);
-  }
+  const MineDefinition* definition = common.Definitions->Find(mine->Definition);
+  ShowTrainSent(common, trainId,
+                definition
+                    ? std::optional(TripAnalytics{
+                          .DestinationId = mineId, .DestinationName = definition->Name, .Trigger = ResendTrigger})
+                    : std::nullopt,
+                Mine::DestinationType, mine->Definition.DefinitionId);
 }
 
 void RegisterTrainDispatcherScreen(ViewVortexManager& navigation, DispatcherScreenServices services) {

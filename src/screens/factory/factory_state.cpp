@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
@@ -24,9 +25,7 @@ Task<Result> AsResult(Task<T> answer) {
 
 void FactoryScreenServices::FillFromLocator() {
   Common.FillFromLocator();
-  if (!Factory) {
-    Factory = CommonLocator::Global().TryGet<FactoryApi>().get();
-  }
+  FillDescribedFromLocator(*this);
 }
 
 FactoryViewController::~FactoryViewController() {
@@ -267,9 +266,7 @@ void FactoryState::HideTopDialog() {
 }
 
 void FactoryState::ShowRefusal(const std::string& error) {
-  if (services.Common.Toasts) {
-    services.Common.Toasts->ShowToast(services.Common.Text(error), ToastType::Default);
-  }
+  services.Common.Toast(error, ToastType::Default);
 }
 
 Task<> FactoryState::Request(std::function<Task<Result>()> send) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/describe.hpp>
+
 #include "client/factory/factory_api.h"
 #include "screens/factory/factory_view.h"
 #include "widgets/destination/destination_routes.h"
@@ -21,6 +23,7 @@ struct FactoryScreenServices {
 
   void FillFromLocator();
 };
+BOOST_DESCRIBE_STRUCT(FactoryScreenServices, (), (Factory))
 
 class FactoryViewController final : public ViewController<FactoryView> {
  public:

@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/formatting.h"
@@ -35,16 +36,7 @@ std::optional<StoreItemModel> TokenItem(StoreApi* store, Id definition) {
 
 void FortuneWheelScreenServices::FillFromLocator() {
   Common.FillFromLocator();
-  auto& locator = CommonLocator::Global();
-  if (!Wheel) {
-    Wheel = locator.TryGet<FortuneWheelApi>().get();
-  }
-  if (!Store) {
-    Store = locator.TryGet<StoreApi>().get();
-  }
-  if (!Purchases) {
-    Purchases = locator.TryGet<PurchaseHelper>().get();
-  }
+  FillDescribedFromLocator(*this);
 }
 
 // The token purchase dialog.
@@ -394,9 +386,7 @@ Task<> FortuneWheelState::OnFreeTokenClaimEvent() {
 }
 
 void FortuneWheelState::ShowError(const std::string& error) {
-  if (services.Common.Toasts) {
-    services.Common.Toasts->ShowToast(services.Common.Text(error), ToastType::Error);
-  }
+  services.Common.Toast(error, ToastType::Error);
 }
 
 Task<> FortuneWheelState::OnWheelSpin(FortuneWheelSpinEvent event) {

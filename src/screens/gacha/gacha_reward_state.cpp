@@ -7,6 +7,7 @@
 #include "client/episode/onboarding_api.h"
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
 #include "model/reward/reward_extension.h"
@@ -38,9 +39,7 @@ const EnvironmentDefinition* ActiveEnvironment(const DepotScreenServices& servic
 
 void GachaScreenServices::FillFromLocator() {
   Depot.FillFromLocator();
-  if (!EvolutionTutorial) {
-    EvolutionTutorial = CommonLocator::Global().TryGet<OnboardingEvolutionTutorialService>().get();
-  }
+  FillDescribedFromLocator(*this);
   if (!IsPastMainOnboardingStep) {
     if (const auto onboarding = CommonLocator::Global().TryGet<OnboardingApi>()) {
       IsPastMainOnboardingStep = [onboarding, continent = Depot.Continent](Id step) {

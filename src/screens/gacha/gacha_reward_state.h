@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include <boost/describe.hpp>
+
 #include "client/currency/currency_cache.h"
 #include "screens/depot/depot_services.h"
 #include "screens/gacha/gacha_reward_view.h"
@@ -32,6 +34,7 @@ struct GachaScreenServices {
 
   void FillFromLocator();
 };
+BOOST_DESCRIBE_STRUCT(GachaScreenServices, (), (EvolutionTutorial))
 
 class GachaRewardViewController : public ViewController<GachaRewardView> {
  public:

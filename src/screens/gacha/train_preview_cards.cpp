@@ -31,9 +31,7 @@ Task<std::optional<Reward>> AGachaStateBase::Buy(Lumex::StoreItemModel model, st
   const StorePurchaseResult bought =
       co_await services.Store->Purchase(std::move(model), priceIndex, TrainPreviewConstants::PurchaseSource);
   if (bought.HasError()) {
-    if (common.Toasts) {
-      common.Toasts->ShowToast(common.Text(bought.Error), ToastType::Error);
-    }
+    common.Toast(bought.Error, ToastType::Error);
     co_return std::nullopt;
   }
   co_return bought.Reward.value_or(Reward{});

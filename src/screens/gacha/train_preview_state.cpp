@@ -6,6 +6,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
@@ -72,13 +73,7 @@ std::string GetTrainsGachaStoreKey(std::string_view mapName) {
 
 void TrainPreviewServices::FillFromLocator() {
   Depot.FillFromLocator();
-  auto& locator = CommonLocator::Global();
-  if (!Store) {
-    Store = locator.TryGet<StoreApi>().get();
-  }
-  if (!Purchases) {
-    Purchases = locator.TryGet<PurchaseHelper>().get();
-  }
+  FillDescribedFromLocator(*this);
 }
 
 // The view controller.
@@ -156,14 +151,7 @@ Task<> TrainPreviewViewController::LoadDepot(std::string depotKey) {
   if (view == nullptr) {
     co_return;
   }
-  if (auto* platform = model->DepotComponent()->RotationPlatform()) {
-    view->rotationController->SetTargetTransform(*platform);
-  }
-  if (auto* camera = model->DepotComponent()->DepotCamera()) {
-    camera->Refresh(0);
-  }
-  model->ShowIn(*view->cameraOutput);
-  view->splashScreen->SetActive(false);
+  model->ShowOn(*view->cameraOutput, *view->rotationController, *view->splashScreen);
 }
 
 Task<> TrainPreviewViewController::LoadTrain(TrainModel train) {

@@ -37,6 +37,7 @@ struct TrainPreviewServices {
   void FillFromLocator();
   const DestinationServices& Common() const { return Depot.Common; }
 };
+BOOST_DESCRIBE_STRUCT(TrainPreviewServices, (), (Store, Purchases))
 
 class TrainPreviewView : public GameView {
  public:

@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "model/reward/reward_extension.h"
 #include "screens/gacha/gacha_cards.h"
@@ -24,9 +25,7 @@ constexpr const char* BasicRewardScreen = "BasicRewardScreenState";
 
 void LiveOpsScreenServices::FillFromLocator() {
   Common.FillFromLocator();
-  const auto& locator = CommonLocator::Global();
-  locator.Fill(LiveOps);
-  locator.Fill(Marks);
+  FillDescribedFromLocator(*this);
 }
 
 LiveOpsTrackServices LiveOpsScreenServices::Track() const {

@@ -42,6 +42,7 @@ struct LiveOpsScreenServices {
   void FillFromLocator();
   LiveOpsTrackServices Track() const;
 };
+BOOST_DESCRIBE_STRUCT(LiveOpsScreenServices, (), (LiveOps, Marks))
 
 class LiveOpsView : public GameView {
  public:

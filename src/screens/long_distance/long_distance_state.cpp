@@ -70,8 +70,8 @@ void LongDistanceTravelState::OnEventRegister(EventBuilder& events) {
 
 void LongDistanceTravelState::ShowToast(const std::string& text, ToastType type) const {
   // A refusal is a text key of the client's checks or of the server, or a sentence, which comes back as it is.
-  if (services.Common.Toasts && !ToastConstants::IsIgnoredMessage(text)) {
-    services.Common.Toasts->ShowToast(services.Common.Text(text), type);
+  if (!ToastConstants::IsIgnoredMessage(text)) {
+    services.Common.Toast(text, type);
   }
 }
 

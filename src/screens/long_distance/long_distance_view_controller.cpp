@@ -2,15 +2,14 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
 
 void LongDistanceScreenServices::FillFromLocator() {
   Common.FillFromLocator();
-  if (!Lines) {
-    Lines = CommonLocator::Global().TryGet<LongDistanceDestinationApi>().get();
-  }
+  FillDescribedFromLocator(*this);
 }
 
 Task<LongDistanceDestinationSlotPoolable*> LongDistanceTravelView::GetSlotById(Id slotId, Pooling::PoolManager* pool) {

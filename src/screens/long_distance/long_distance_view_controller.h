@@ -28,6 +28,7 @@ struct LongDistanceScreenServices {
 
   void FillFromLocator();
 };
+BOOST_DESCRIBE_STRUCT(LongDistanceScreenServices, (), (Lines))
 
 class LongDistanceTravelView : public ADestinationGameView {
  public:

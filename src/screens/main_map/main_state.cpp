@@ -5,6 +5,7 @@
 #include "client/store/store_api.h"
 #include "client/user/user_api.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "framework/services/consent_manager.h"
 #include "framework/services/gadsme_manager.h"
@@ -24,72 +25,13 @@ namespace Tavrin::Lumex {
 
 void MainStateServices::FillFromLocator() {
   auto& locator = CommonLocator::Global();
-  if (!GatchaChests) {
-    GatchaChests = locator.TryGet<GatchaChestApi>();
-  }
-  if (!PlayerLevel) {
-    PlayerLevel = locator.TryGet<PlayerLevelApi>();
-  }
-  if (!DailyLogin) {
-    DailyLogin = locator.TryGet<DailyLoginApi>();
-  }
-  if (!Ads) {
-    Ads = locator.TryGet<AdsManager>();
-  }
-  if (!Toasts) {
-    Toasts = locator.TryGet<ToastManager>();
-  }
-  if (!ResourceGenerators) {
-    ResourceGenerators = locator.TryGet<ResourceGeneratorApi>();
-  }
-  if (!QuestStations) {
-    QuestStations = locator.TryGet<QuestStationApi>();
-  }
-  if (!Factory) {
-    Factory = locator.TryGet<FactoryApi>();
-  }
-  if (!Texts) {
-    Texts = locator.TryGet<ITextsApi>();
-  }
-  if (!Episodes) {
-    Episodes = locator.TryGet<EpisodeApi>();
-  }
-  if (!Onboarding) {
-    Onboarding = locator.TryGet<OnboardingApi>();
-  }
-  if (!Quality) {
-    Quality = locator.TryGet<DynamicQualitySettings>();
-  }
-  if (!WorldShown) {
-    WorldShown = locator.TryGet<WorldShowSwitch>();
-  }
-  if (!LevelUpOffer) {
-    LevelUpOffer = locator.TryGet<LevelUpRewardOffer>();
-  }
+  FillDescribedFromLocator(*this);
   if (!LevelUpOffer) {
     // No refusal is ever told to this one: it offers whatever reward waits.
     LevelUpOffer = std::make_shared<LevelUpRewardOffer>();
   }
-  if (!Store) {
-    Store = locator.TryGet<StoreApi>();
-  }
-  if (!CyclicOffers) {
-    CyclicOffers = locator.TryGet<CyclicOfferApi>();
-  }
-  if (!SpecialOffers) {
-    SpecialOffers = locator.TryGet<SpecialOfferApi>();
-  }
-  if (!UpsellOffers) {
-    UpsellOffers = locator.TryGet<UpsellOfferApi>();
-  }
   if (!CanShowStartPopups && Onboarding) {
     CanShowStartPopups = [onboarding = Onboarding] { return onboarding->CanShowStartPopups(); };
-  }
-  if (!Analytics) {
-    Analytics = locator.TryGet<Kestro::IAnalyticsService>();
-  }
-  if (!Performance) {
-    Performance = locator.TryGet<PerformanceLogger>();
   }
   if (!ConsentDisplayTime) {
     // Read when the game has started: the question is timed once it is answered, and the manager that asks it
@@ -98,12 +40,6 @@ void MainStateServices::FillFromLocator() {
       const auto consent = locator.Find<ConsentManager>();
       return consent ? consent->GetConsentDisplayTime() : 0.0f;
     };
-  }
-  if (!FrameRates) {
-    FrameRates = locator.TryGet<FrameRateAnalyticsManager>();
-  }
-  if (!Purchases) {
-    Purchases = locator.TryGet<PurchaseHelper>();
   }
 }
 

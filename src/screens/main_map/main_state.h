@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <boost/describe.hpp>
+
 #include "client/daily_login/daily_login_api.h"
 #include "client/episode/episode_api.h"
 #include "client/episode/onboarding_api.h"
@@ -90,6 +92,10 @@ struct MainStateServices {
 
   void FillFromLocator();
 };
+BOOST_DESCRIBE_STRUCT(MainStateServices, (),
+                      (GatchaChests, PlayerLevel, DailyLogin, Ads, Toasts, ResourceGenerators, QuestStations, Factory,
+                       Texts, Episodes, Onboarding, Quality, WorldShown, LevelUpOffer, Store, CyclicOffers,
+                       SpecialOffers, UpsellOffers, Analytics, Performance, FrameRates, Purchases))
 
 namespace MainStateTargets {
 inline constexpr const char* Mine = "MineState";

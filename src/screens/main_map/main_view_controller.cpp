@@ -7,6 +7,7 @@
 #include "client/destination/assignment_helper.h"
 #include "engine/scene/frame_loop.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "widgets/dialogs/exit_game_dialog.h"
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_events.h"
@@ -22,60 +23,10 @@ namespace Tavrin::Lumex {
 
 void MainViewServices::FillFromLocator() {
   auto& locator = CommonLocator::Global();
-  if (!Environment) {
-    Environment = locator.TryGet<IEnvironmentComponent>();
-  }
+  FillDescribedFromLocator(*this);
   if (!CurrencyWidgets) {
     locator.TryRegister<CurrencyWidgetsManager>([] { return std::make_shared<CurrencyWidgetsManager>(); });
     CurrencyWidgets = locator.TryGet<CurrencyWidgetsManager>();
-  }
-  if (!Particles) {
-    Particles = locator.TryGet<ParticleManager>();
-  }
-  if (!Trains) {
-    Trains = locator.TryGet<TrainManager>();
-  }
-  if (!MegaBoxes) {
-    MegaBoxes = locator.TryGet<MegaBoxApi>();
-  }
-  if (!Store) {
-    Store = locator.TryGet<StoreApi>();
-  }
-  if (!ShopView) {
-    ShopView = locator.TryGet<ShopViewManager>();
-  }
-  if (!Clock) {
-    Clock = locator.TryGet<IClock>();
-  }
-  if (!Texts) {
-    Texts = locator.TryGet<ITextsApi>();
-  }
-  if (!Purchases) {
-    Purchases = locator.TryGet<PurchaseHelper>();
-  }
-  if (!Ads) {
-    Ads = locator.TryGet<AdsManager>();
-  }
-  if (!Achievements) {
-    Achievements = locator.TryGet<AchievementApi>();
-  }
-  if (!DailyLogin) {
-    DailyLogin = locator.TryGet<DailyLoginApi>();
-  }
-  if (!PersonalQuests) {
-    PersonalQuests = locator.TryGet<PersonalQuestApi>();
-  }
-  if (!OwnedTrains) {
-    OwnedTrains = locator.TryGet<TrainCache>();
-  }
-  if (!TrainModels) {
-    TrainModels = locator.TryGet<TrainApi>();
-  }
-  if (!Dialogs) {
-    Dialogs = locator.TryGet<DialogManager>();
-  }
-  if (!PlayerLevel) {
-    PlayerLevel = locator.TryGet<PlayerLevelApi>();
   }
   if (!QuestWidgets) {
     // One manager for the game, made with the first main map when the game has what it needs.
@@ -90,18 +41,6 @@ void MainViewServices::FillFromLocator() {
     }
     QuestWidgets = locator.TryGet<QuestWidgetManager>();
   }
-  if (!MapInteraction) {
-    MapInteraction = locator.TryGet<MapInteractionComponent>();
-  }
-  if (!World) {
-    World = locator.TryGet<IDestinationWorld>();
-  }
-  if (!Onboarding) {
-    Onboarding = locator.TryGet<OnboardingApi>();
-  }
-  if (!Continent) {
-    Continent = locator.TryGet<ContinentApi>();
-  }
   if (!PinCovers) {
     locator.TryRegister<Lumex::PinCovers>([] { return std::make_shared<Lumex::PinCovers>(); });
     PinCovers = locator.TryGet<Lumex::PinCovers>();
@@ -111,9 +50,6 @@ void MainViewServices::FillFromLocator() {
       const auto* map = continent ? continent->ActiveMap() : nullptr;
       return OnboardingHelper::IsPastMainOnboardingStep(*onboarding, map ? map->Definition.DefinitionId : 0, step);
     };
-  }
-  if (!Definitions) {
-    Definitions = locator.TryGet<DefinitionSet>().get();
   }
   if (!QuestChecks) {
     if (const auto preferences = locator.TryGet<Preferences>()) {
@@ -149,15 +85,6 @@ void MainViewServices::FillFromLocator() {
         return AsQuestLog(source.Gather());
       };
     }
-  }
-  if (!BattlePass) {
-    BattlePass = locator.TryGet<IBattlePassApi>();
-  }
-  if (!LiveOps) {
-    LiveOps = locator.TryGet<LiveOpsEventApi>();
-  }
-  if (!Stock) {
-    Stock = locator.TryGet<ClientStock>();
   }
   if (!Dispatchers.Dispatchers) {
     Dispatchers.Dispatchers = locator.TryGet<TrainDispatcherApi>().get();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
 #include "client/achievements/achievement_api.h"
@@ -106,6 +107,10 @@ struct MainViewServices {
 
   void FillFromLocator();
 };
+BOOST_DESCRIBE_STRUCT(MainViewServices, (),
+                      (Environment, Particles, Trains, MegaBoxes, Store, ShopView, Clock, Texts, Purchases, Ads,
+                       Achievements, DailyLogin, PersonalQuests, OwnedTrains, TrainModels, Dialogs, PlayerLevel,
+                       MapInteraction, World, Onboarding, Continent, Definitions, BattlePass, LiveOps, Stock))
 
 class MainViewController : public ViewController<MainView> {
  public:

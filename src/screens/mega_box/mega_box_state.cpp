@@ -9,6 +9,7 @@
 #include "client/ads/ads_manager.h"
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/destination/destination_steps.h"
@@ -31,9 +32,7 @@ std::string GoalTextKey(std::string_view statistic) {
 
 void MegaBoxScreenServices::FillFromLocator() {
   Common.FillFromLocator();
-  if (!MegaBoxes) {
-    MegaBoxes = CommonLocator::Global().TryGet<MegaBoxApi>().get();
-  }
+  FillDescribedFromLocator(*this);
 }
 
 // A stage card.
@@ -356,9 +355,7 @@ Task<> MegaBoxState::ClaimMegaBoxStage(ClaimMegaBoxStageEvent event) {
     // No stage was claimed: there is nothing to fly, and no card before the first to fly it from. The player watched
     // a video for it, so the refusal is told.
     logger.Error("{Error}", result.Error);
-    if (services.Common.Toasts) {
-      services.Common.Toasts->ShowToast(services.Common.Text(result.Error), ToastType::Error);
-    }
+    services.Common.Toast(result.Error, ToastType::Error);
     co_return;
   }
   co_await controller.ClaimReward(result.NextStage, result.Reward);

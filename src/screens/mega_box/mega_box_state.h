@@ -105,6 +105,7 @@ struct MegaBoxScreenServices {
 
   void FillFromLocator();
 };
+BOOST_DESCRIBE_STRUCT(MegaBoxScreenServices, (), (MegaBoxes))
 
 class MegaBoxViewController final : public ViewController<MegaBoxView> {
  public:

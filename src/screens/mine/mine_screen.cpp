@@ -1,6 +1,7 @@
 #include "screens/mine/mine_screen.h"
 
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "widgets/onboarding/onboarding_gates.h"
 
@@ -8,12 +9,7 @@ namespace Tavrin::Lumex {
 
 void MineScreenServices::FillFromLocator() {
   Common.FillFromLocator();
-  if (!Mines) {
-    Mines = CommonLocator::Global().TryGet<MineApi>().get();
-  }
-  if (!Continent) {
-    Continent = CommonLocator::Global().TryGet<ContinentApi>().get();
-  }
+  FillDescribedFromLocator(*this);
   if (!IsPastMainOnboardingStep) {
     if (auto onboarding = CommonLocator::Global().TryGet<OnboardingApi>()) {
       IsPastMainOnboardingStep = MainOnboardingGate(std::move(onboarding), Continent);

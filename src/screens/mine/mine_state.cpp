@@ -107,8 +107,9 @@ Task<> MineState::Open(TransitionInfoPtr info) {
       "{} {}", services.Common.Text(MineScreenTexts::TrainsHeader), services.Common.Text(definition->Name)));
   const bool locked = !mine->Unlocked;
   co_await WhenAll(controller.ShowTopBar(resource->Id), trainScrollSubStateController->CreateTrains(ListData()));
-  if (locked) {
-    co_await ShowUnlockDialog();
+  if (locked && mineDefinition) {
+    co_await ShowUnlockDialog(services.Common, mineDefinition->UnlockPrice, mineDefinition->Name, mineDefinition->Name,
+                              [this] { Detach(OnUnlockClick()); });
   }
   ShowAnimation(locked);
 }
@@ -122,9 +123,7 @@ Task<> MineState::OnTransitionOut(TransitionInfoPtr info) {
   if (trainScrollSubStateController) {
     trainScrollSubStateController->Clear();
   }
-  if (auto* dialog = unlockDialog.Get(); dialog && Dialogs() && Dialogs()->HasOpenThisDialog(*dialog)) {
-    Dialogs()->Hide(*dialog);
-  }
+  HideUnlockDialog();
 }
 
 void MineState::OnTimerTick() {
@@ -160,9 +159,7 @@ Task<> MineState::SendTrain(TrainWidgetSendEvent event) {
   }
   if (mineProcess->CurrentAmount == 0) {
     Log::Error(MineScreenTexts::ZeroResources);
-    if (services.Common.Toasts) {
-      services.Common.Toasts->ShowToast(services.Common.Text(MineScreenTexts::ZeroResources), ToastType::Warning);
-    }
+    services.Common.Toast(MineScreenTexts::ZeroResources, ToastType::Warning);
     co_await RefreshTrainList();
     co_return;
   }
@@ -174,17 +171,12 @@ Task<> MineState::SendTrain(TrainWidgetSendEvent event) {
     co_await RefreshTrainList();
     co_return;
   }
-  const Train* train = services.Common.Trains->Find(trainId);
-  if (!train) {
+  const Mine* mine = TheMine();
+  if (!ShowTrainSent(services.Common, trainId, Trip(), Mine::DestinationType,
+                     mine ? std::optional(mine->Definition.DefinitionId) : std::nullopt)) {
     co_return;
   }
-  SendTrainSentAnalytics(services.Common, *train, Trip());
   mineProcess->UpdateProcess();
-  const Mine* mine = TheMine();
-  if (services.Common.World && mine) {
-    // The map's routes lead to a destination's definition, which every mine of that kind shares.
-    services.Common.World->SendTrain(*train, Mine::DestinationType, mine->Definition.DefinitionId);
-  }
   // The card turns to its trip before the battle-pass points fly, not after: a second train sent while they fly would
   // otherwise find its card offered again once the first send's list update came.
   co_await trainScrollSubStateController->OnTrainSent(trainId);
@@ -195,77 +187,42 @@ Task<> MineState::SendTrain(TrainWidgetSendEvent event) {
 }
 
 void MineState::OnTrainCollect(const TrainWidgetOnCollectEvent& event) {
-  Detach(CollectTrain(event));
-}
-
-Task<> MineState::CollectTrain(TrainWidgetOnCollectEvent event) {
-  if (!event.Train) {
-    co_return;
-  }
-  const Id trainId = event.Train->Id;
-  const Mine* mine = TheMine();
-  const Assignment* trip = mine ? mine->Assignment.Find(trainId) : nullptr;
-  const Price reward = trip ? RewardCurrencies(trip->RewardTable) : Price();
-  const Result claimed = co_await services.Mines->ClaimAssignment(trainId);
-  if (claimed.HasError()) {
-    // A refused claim says why, and the card that was held down for it takes presses again.
-    if (services.Common.Toasts) {
-      services.Common.Toasts->ShowToast(services.Common.Text(claimed.Error), ToastType::Warning);
-    }
-    co_await RefreshTrainList();
-    co_return;
-  }
-  SendTrainFinishedAnalytics(services.Common, *event.Train, Trip(), false, false);
-  // The card is free again as soon as the claim is answered, while the load flies to the top bar.
-  co_await trainScrollSubStateController->OnTrainCollect(trainId, false);
-  co_await FlyOutReward(services.Common, reward, event.Position);
-  co_await ViewController().UpdateCurrencyWidgetManager();
-  mineProcess->UpdateProcess();
+  Detach(EndTrip(TripEnd::Collected(event)));
 }
 
 void MineState::OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event) {
-  Detach(ShowSpeedup(event));
+  Detach(
+      speedup.Show(services.Common, Dialogs(), event, [this](const TrainWidgetSpeedupEvent& confirmed, bool seenVideo) {
+        speedup.Hide(Dialogs());
+        Detach(EndTrip(TripEnd::FinishedEarly(confirmed, seenVideo)));
+      }));
 }
 
-Task<> MineState::ShowSpeedup(TrainWidgetSpeedupEvent event) {
-  co_await speedup.Show(services.Common, Dialogs(), std::move(event),
-                        [this](const TrainWidgetSpeedupEvent& confirmed, bool seenVideo) {
-                          Detach(ConfirmSpeedup(confirmed, seenVideo));
-                        });
-}
-
-Task<> MineState::ConfirmSpeedup(TrainWidgetSpeedupEvent event, bool seenVideo) {
-  speedup.Hide(Dialogs());
-  const Id trainId = event.Train->Id;
-  const Mine* mine = TheMine();
-  const Assignment* trip = mine ? mine->Assignment.Find(trainId) : nullptr;
-  const Price reward = trip ? RewardCurrencies(trip->RewardTable) : Price();
-  const Result claimed =
-      co_await services.Mines->ClaimAssignment(trainId, seenVideo ? PaidBy::Video : PaidBy::Currency);
+Task<> MineState::EndTrip(TripEnd end) {
+  if (!end.Train) {
+    co_return;
+  }
+  const Id trainId = end.Train->Id;
+  const Price reward = RewardCurrencies(TripIn(TheMine(), trainId));
+  const Result claimed = co_await services.Mines->ClaimAssignment(trainId, end.SpedUp);
   if (claimed.HasError()) {
-    if (services.Common.Toasts) {
-      services.Common.Toasts->ShowToast(services.Common.Text(claimed.Error), ToastType::Warning);
-    }
+    // A refused claim says why, and the card that was held down for it takes presses again.
+    services.Common.Toast(claimed.Error, ToastType::Warning);
     co_await RefreshTrainList();
     co_return;
   }
-  SendTrainFinishedAnalytics(services.Common, *event.Train, Trip(), true, seenVideo);
-  if (services.Common.World) {
-    if (const Train* train = services.Common.Trains->Find(trainId)) {
-      services.Common.World->FinishTripAtOnce(*train);
-    }
-  }
-  co_await FlyOutReward(services.Common, reward, event.Position);
+  // The card is free again as soon as the claim is answered, while the load flies to the top bar.
+  co_await trainScrollSubStateController->OnTrainCollect(trainId, end.SpedUp.has_value());
+  co_await ShowTripEnded(services.Common, end, Trip(), reward);
   co_await ViewController().UpdateCurrencyWidgetManager();
   mineProcess->UpdateProcess();
-  co_await trainScrollSubStateController->OnTrainCollect(trainId, true);
 }
 
 Task<> MineState::OnUpgrade(MineUpgradeEvent /*event*/) {
   const Result upgraded = co_await services.Mines->Upgrade(mineId);
   if (upgraded.HasError()) {
-    if (!ToastConstants::IsIgnoredMessage(upgraded.Error) && services.Common.Toasts) {
-      services.Common.Toasts->ShowToast(services.Common.Text(upgraded.Error), ToastType::Error);
+    if (!ToastConstants::IsIgnoredMessage(upgraded.Error)) {
+      services.Common.Toast(upgraded.Error, ToastType::Error);
     }
     co_return;
   }
@@ -278,9 +235,7 @@ Task<> MineState::OnUpgrade(MineUpgradeEvent /*event*/) {
 Task<> MineState::OnReplenish(MineReplenishEvent event) {
   const Result replenished = co_await services.Mines->Replenish(mineId, event.SeenVideoAd);
   if (replenished.HasError()) {
-    if (services.Common.Toasts) {
-      services.Common.Toasts->ShowToast(services.Common.Text(replenished.Error), ToastType::Error);
-    }
+    services.Common.Toast(replenished.Error, ToastType::Error);
     co_return;
   }
   mineProcess->UpdateProcess();
@@ -302,36 +257,17 @@ void MineState::OnVideoReplenish(const MineVideoReplenishEvent& event) {
   }
 }
 
-Task<> MineState::ShowUnlockDialog() {
-  DialogManager* dialogs = Dialogs();
-  if (!dialogs || !mineDefinition) {
-    co_return;
-  }
-  auto data = GetUnlockDialogData(services.Common, mineDefinition->UnlockPrice, mineDefinition->Name);
-  if (!data) {
-    co_return;
-  }
-  data->HeaderText = services.Common.Text(mineDefinition->Name);
-  data->OnConfirmAction = [this] { Detach(OnUnlockClick()); };
-  data->OnCancelAction = [this] { SwitchToFirstCheckpoint(); };
-  unlockDialog = co_await dialogs->Show<UnlockDialog>(data);
-}
-
 Task<> MineState::OnUnlockClick() {
   const Result unlocked = co_await services.Mines->Unlock(mineId);
   if (unlocked.HasError()) {
-    if (services.Common.Toasts) {
-      services.Common.Toasts->ShowToast(services.Common.Text(unlocked.Error), ToastType::Warning);
-    }
+    services.Common.Toast(unlocked.Error, ToastType::Warning);
     co_return;
   }
   ShowAnimation(false);
   ViewController().TheView().closeButton->Object().SetActive(true);
   co_await ViewController().UpdateCurrencyWidgetManager();
   co_await RefreshTrainList();
-  if (auto* dialog = unlockDialog.Get(); dialog && Dialogs() && Dialogs()->HasOpenThisDialog(*dialog)) {
-    Dialogs()->Hide(*dialog);
-  }
+  HideUnlockDialog();
 }
 
 std::any MineState::ParseDeeplinkData(std::string text) {

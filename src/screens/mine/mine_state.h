@@ -40,14 +40,12 @@ class MineState final : public ADestinationState<MineViewController> {
  private:
   Task<> Open(TransitionInfoPtr info);
   Task<> SendTrain(TrainWidgetSendEvent event) override;
-  Task<> CollectTrain(TrainWidgetOnCollectEvent event);
-  Task<> ShowSpeedup(TrainWidgetSpeedupEvent event);
-  // The flag travels with each request: a video that was offered and not watched leaves a later paid speed-up paid.
-  Task<> ConfirmSpeedup(TrainWidgetSpeedupEvent event, bool seenVideo);
+  // Collects a train back, or finishes its trip early. How a speed-up is paid travels with its one request: a video
+  // that was offered and not watched leaves a later paid speed-up paid.
+  Task<> EndTrip(TripEnd end);
   Task<> OnUpgrade(MineUpgradeEvent event);
   Task<> OnReplenish(MineReplenishEvent event);
   void OnVideoReplenish(const MineVideoReplenishEvent& event);
-  Task<> ShowUnlockDialog();
   Task<> OnUnlockClick();
   Task<> Tick();
 
@@ -62,7 +60,6 @@ class MineState final : public ADestinationState<MineViewController> {
   bool useEnvironment = true;
   bool ticking = false;
   DestinationSpeedup speedup;
-  Ref<UnlockDialog> unlockDialog;
 };
 
 }  // namespace Tavrin::Lumex

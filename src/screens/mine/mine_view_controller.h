@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <boost/describe.hpp>
+
 #include "client/map/continent_api.h"
 #include "client/mine/mine_api.h"
 #include "screens/mine/mine_process.h"
@@ -25,6 +27,7 @@ struct MineScreenServices {
   // Takes what is unset from the common locator.
   void FillFromLocator();
 };
+BOOST_DESCRIBE_STRUCT(MineScreenServices, (), (Mines, Continent))
 
 // The tutorial's step from which the mine card offers its upgrade.
 inline constexpr Id MineUpgradeOnboardingStep = 50;

@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/destination/destination_steps.h"
@@ -22,16 +23,7 @@ constexpr const char* ShopScreen = "ShopScreenState";
 
 void QuestScreenServices::FillFromLocator() {
   Common.FillFromLocator();
-  auto& locator = CommonLocator::Global();
-  if (!Achievements) {
-    Achievements = locator.TryGet<AchievementApi>().get();
-  }
-  if (!PersonalQuests) {
-    PersonalQuests = locator.TryGet<PersonalQuestApi>().get();
-  }
-  if (!DailyLogin) {
-    DailyLogin = locator.TryGet<DailyLoginApi>().get();
-  }
+  FillDescribedFromLocator(*this);
 }
 
 QuestTabServices QuestScreenServices::Tabs() const {

@@ -2,6 +2,7 @@
 
 #include "client/currency/currency_api.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "world/map/map_world.h"
 
@@ -10,16 +11,11 @@ namespace Tavrin::Lumex {
 void QuestLogScreenServices::FillFromLocator() {
   Delivery.FillFromLocator();
   auto& locator = CommonLocator::Global();
-  if (!LiveOps) {
-    LiveOps = locator.TryGet<LiveOpsEventApi>().get();
-  }
+  FillDescribedFromLocator(*this);
   if (!Balances) {
     if (const auto currencies = locator.TryGet<CurrencyApi>()) {
       Balances = &currencies->Balances();
     }
-  }
-  if (!QuestWidgets) {
-    QuestWidgets = locator.TryGet<QuestWidgetManager>().get();
   }
   if (!IsSpawnAvailable) {
     if (const auto map = locator.TryGet<MapWorld>()) {

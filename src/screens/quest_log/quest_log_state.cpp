@@ -88,9 +88,7 @@ Task<> QuestLogState::OnClaimQuest(ClaimQuestFromQuestLogEvent event) {
 }
 
 void QuestLogState::ShowClaimError(const std::string& error) {
-  if (services.Common().Toasts) {
-    services.Common().Toasts->ShowToast(services.Common().Text(error), ToastType::Error);
-  }
+  services.Common().Toast(error, ToastType::Error);
 }
 
 std::shared_ptr<QuestRewardScreenData> QuestLogState::RewardOf(const std::optional<Reward>& reward,

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <boost/describe.hpp>
+
 #include "framework/services/log_manager.h"
 #include "screens/delivery/delivery_state.h"
 #include "screens/quest_log/quest_log_card.h"
@@ -49,6 +51,7 @@ struct QuestLogScreenServices {
   const DestinationServices& Common() const { return Delivery.Common; }
   QuestLogSource Source(const QuestCheckHelper* checks) const;
 };
+BOOST_DESCRIBE_STRUCT(QuestLogScreenServices, (), (LiveOps, QuestWidgets))
 // The player's map made from that map definition; 0 when the player has none.
 Id PlayerMapOf(const ContinentApi& continent, Id mapDefinitionId);
 

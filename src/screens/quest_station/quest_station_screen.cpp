@@ -2,6 +2,7 @@
 
 #include "client/episode/onboarding_api.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "screens/quest_station/quest_station_state.h"
 #include "world/map/map_world.h"
@@ -11,20 +12,9 @@ namespace Tavrin::Lumex {
 void DeliveryScreenServices::FillFromLocator() {
   Common.FillFromLocator();
   auto& locator = CommonLocator::Global();
-  if (!QuestStations) {
-    QuestStations = locator.TryGet<QuestStationApi>().get();
-  }
-  if (!Constructions) {
-    Constructions = locator.TryGet<ConstructionApi>().get();
-  }
-  if (!Continent) {
-    Continent = locator.TryGet<ContinentApi>().get();
-  }
+  FillDescribedFromLocator(*this);
   if (!Stages) {
     Stages = locator.TryGet<MapWorld>().get();
-  }
-  if (!Marks) {
-    Marks = locator.TryGet<Preferences>().get();
   }
   if (!IsPastMainOnboardingStep) {
     if (const auto onboarding = locator.TryGet<OnboardingApi>()) {

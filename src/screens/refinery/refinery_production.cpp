@@ -26,9 +26,7 @@ Task<> RefineryProduction::ShowDialog(std::shared_ptr<typename TDialog::Data> da
 }
 
 void RefineryProduction::ShowRefusal(const std::string& error, ToastType type) {
-  if (services.Common.Toasts) {
-    services.Common.Toasts->ShowToast(services.Common.Text(error), type);
-  }
+  services.Common.Toast(error, type);
 }
 
 void RefineryProduction::Start(std::int32_t slotIndex) {

@@ -1,18 +1,14 @@
 #include "screens/refinery/refinery_screen.h"
 
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 
 namespace Tavrin::Lumex {
 
 void RefineryScreenServices::FillFromLocator() {
   Common.FillFromLocator();
-  if (!Refineries) {
-    Refineries = CommonLocator::Global().TryGet<RefineryApi>().get();
-  }
-  if (!Continent) {
-    Continent = CommonLocator::Global().TryGet<ContinentApi>().get();
-  }
+  FillDescribedFromLocator(*this);
 }
 
 void RegisterRefineryScreen(ViewVortexManager& navigation, RefineryScreenServices services) {

@@ -118,9 +118,7 @@ Task<> RefineryState::OnTransitionOut(TransitionInfoPtr info) {
 }
 
 void RefineryState::ShowRefusal(const std::string& error, ToastType type) {
-  if (services.Common.Toasts) {
-    services.Common.Toasts->ShowToast(services.Common.Text(error), type);
-  }
+  services.Common.Toast(error, type);
 }
 
 void RefineryState::OnTimerTick() {
@@ -246,14 +244,8 @@ Task<> RefineryState::SendTrain(TrainWidgetSendEvent event) {
     co_await sendList->UpdateWidgets();
     co_return;
   }
-  const Train* train = services.Common.Trains->Find(trainId);
-  if (!train) {
+  if (!ShowTrainSent(services.Common, trainId, Trip("_Send"), Refinery::DestinationType, model->Definition.Id)) {
     co_return;
-  }
-  SendTrainSentAnalytics(services.Common, *train, Trip("_Send"));
-  if (services.Common.World) {
-    // The map's routes lead to a destination's definition.
-    services.Common.World->SendTrain(*train, Refinery::DestinationType, model->Definition.Id);
   }
   co_await ViewController().UpdateCurrencyWidgetManager();
   // The card turns to its trip at once, before the battle-pass points fly, as the mine's does.
@@ -272,12 +264,7 @@ Task<> RefineryState::FetchTrain(Id trainId) {
     Log::Error(sent.Error);
     co_return;
   }
-  if (const Train* train = services.Common.Trains->Find(trainId)) {
-    SendTrainSentAnalytics(services.Common, *train, Trip("_Fetch"));
-    if (services.Common.World) {
-      services.Common.World->SendTrain(*train, Refinery::DestinationType, model->Definition.Id);
-    }
-  }
+  ShowTrainSent(services.Common, trainId, Trip("_Fetch"), Refinery::DestinationType, model->Definition.Id);
   co_await ViewController().UpdateCurrencyWidgetManager();
   co_await fetchList->OnTrainSent(trainId);
 }
@@ -303,19 +290,19 @@ Task<> RefineryState::OnDeliveryFinished() {
 }
 
 void RefineryState::OnTrainCollect(const TrainWidgetOnCollectEvent& event) {
-  Detach(ProtectedTask(CollectTrain(event)));
+  Detach(ProtectedTask(CollectTrain(TripEnd::Collected(event))));
 }
 
-Task<> RefineryState::CollectTrain(TrainWidgetOnCollectEvent event) {
-  if (!event.Train || !model) {
+Task<> RefineryState::CollectTrain(TripEnd end) {
+  if (!end.Train || !model) {
     co_return;
   }
-  const Id trainId = event.Train->Id;
+  const Id trainId = end.Train->Id;
   const Result claimed = co_await services.Refineries->ClaimFetchAssignment(trainId);
   if (claimed.HasError()) {
     co_return;
   }
-  SendTrainFinishedAnalytics(services.Common, *event.Train, Trip("_Fetch"), false, false);
+  co_await ShowTripEnded(services.Common, end, Trip("_Fetch"));
   co_await ViewController().UpdateCurrencyWidgetManager();
   if (activeTrainBar == RefineryActiveTrainBar::Send) {
     co_await sendList->OnTrainCollect(trainId, false);
@@ -335,22 +322,17 @@ Task<> RefineryState::ConfirmTrainSpeedup(TrainWidgetSpeedupEvent event, bool se
   if (!refinery || !event.Train) {
     co_return;
   }
-  const Id trainId = event.Train->Id;
+  const TripEnd end = TripEnd::FinishedEarly(event, seenVideo);
+  const Id trainId = end.Train->Id;
   const bool pickUp = refinery->IsPickUp(trainId);
-  const PaidBy paidBy = seenVideo ? PaidBy::Video : PaidBy::Currency;
-  const Result claimed = pickUp ? co_await services.Refineries->ClaimFetchAssignment(trainId, paidBy)
-                                : co_await services.Refineries->ClaimSendAssignment(trainId, paidBy);
+  const Result claimed = pickUp ? co_await services.Refineries->ClaimFetchAssignment(trainId, end.SpedUp)
+                                : co_await services.Refineries->ClaimSendAssignment(trainId, end.SpedUp);
   if (claimed.HasError()) {
     ShowRefusal(claimed.Error, ToastType::Error);
     co_await fetchList->UpdateWidgets();
     co_return;
   }
-  SendTrainFinishedAnalytics(services.Common, *event.Train, Trip(pickUp ? "_Fetch" : "_Send"), true, seenVideo);
-  if (services.Common.World) {
-    if (const Train* train = services.Common.Trains->Find(trainId)) {
-      services.Common.World->FinishTripAtOnce(*train);
-    }
-  }
+  co_await ShowTripEnded(services.Common, end, Trip(pickUp ? "_Fetch" : "_Send"));
   TrainScrollSubStateController& list = pickUp ? *fetchList : *sendList;
   co_await WhenAll(ViewController().UpdateCurrencyWidgetManager(),
                    ViewController().LoadRecipeSlots(*model, selectedRecipeSlot), list.OnTrainCollect(trainId, true));

@@ -69,7 +69,7 @@ class RefineryState final : public ADestinationState<RefineryViewController> {
   Task<> OnDeliveryFinished();
   Task<> RedrawRecipeSlots();
   Task<> RedrawBar(TrainScrollSubStateController* bar);
-  Task<> CollectTrain(TrainWidgetOnCollectEvent event);
+  Task<> CollectTrain(TripEnd end);
   // The flag travels with each request: a video offered and not watched leaves a later paid speed-up paid.
   Task<> ConfirmTrainSpeedup(TrainWidgetSpeedupEvent event, bool seenVideo);
   Task<> Tick();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/describe.hpp>
+
 #include "client/map/continent_api.h"
 #include "client/refinery/refinery_api.h"
 #include "screens/refinery/refinery_train_list.h"
@@ -24,6 +26,7 @@ struct RefineryScreenServices {
   // Takes what is unset from the common locator.
   void FillFromLocator();
 };
+BOOST_DESCRIBE_STRUCT(RefineryScreenServices, (), (Refineries, Continent))
 
 namespace RefineryAds {
 inline constexpr const char* ProductionPlacement = "RV_RefineryProductionSpeedup";

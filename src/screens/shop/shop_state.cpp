@@ -5,6 +5,7 @@
 #include "client/map/continent_api.h"
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/battle_pass/battle_pass_dialogs.h"
 #include "screens/gacha/gacha_cards.h"
@@ -31,18 +32,7 @@ bool IsBlank(const std::string& text) {
 void ShopScreenServices::FillFromLocator() {
   Common.FillFromLocator();
   auto& locator = CommonLocator::Global();
-  if (!Store) {
-    Store = locator.TryGet<StoreApi>().get();
-  }
-  if (!Purchases) {
-    Purchases = locator.TryGet<PurchaseHelper>().get();
-  }
-  if (!Seen) {
-    Seen = locator.TryGet<ShopViewManager>().get();
-  }
-  if (!BattlePass) {
-    BattlePass = locator.TryGet<IBattlePassApi>().get();
-  }
+  FillDescribedFromLocator(*this);
   // The gacha tab sells the train crates of the map shown.
   if (!MapName) {
     if (const auto continent = locator.TryGet<ContinentApi>()) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/describe.hpp>
+
 #include "client/store/store_api.h"
 #include "framework/navigation/displayable.h"
 #include "screens/battle_pass/battle_pass_track.h"
@@ -44,6 +46,7 @@ struct ShopScreenServices {
   void FillFromLocator();
   ShopItemServices Items() const;
 };
+BOOST_DESCRIBE_STRUCT(ShopScreenServices, (), (Store, Purchases, Seen, BattlePass))
 
 class ShopViewController final : public ViewController<ShopView> {
  public:

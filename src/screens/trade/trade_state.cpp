@@ -30,8 +30,8 @@ TripAnalytics TradeDestinationState::Trip() const {
 
 void TradeDestinationState::ShowToast(const std::string& error, ToastType type) const {
   // A refusal is a text key of the client's checks or of the server, or a sentence, which comes back as it is.
-  if (services.Common.Toasts && !ToastConstants::IsIgnoredMessage(error)) {
-    services.Common.Toasts->ShowToast(services.Common.Text(error), type);
+  if (!ToastConstants::IsIgnoredMessage(error)) {
+    services.Common.Toast(error, type);
   }
 }
 
@@ -106,7 +106,9 @@ Task<> TradeDestinationState::Open(TransitionInfoPtr info) {
       fmt::format("{} {}", services.Common.Text(TradeScreenTexts::TrainsHeader), services.Common.Text(found->Name)));
   const bool locked = !destination->Unlocked;
   if (locked) {
-    Detach(ShowUnlockDialog(*found));
+    Detach(ShowUnlockDialog(services.Common, found->UnlockPrice, found->Name,
+                            found->Name + TradeScreenTexts::UnlockButtonSuffix,
+                            [this] { Detach(ProtectedTask(OnUnlockTradeDestinationClick())); }));
   }
   co_await WhenAll(controller.SetupCurrencyWidget(std::move(shownInTopBar)),
                    controller.SetTradeDestinationCard(
@@ -126,9 +128,7 @@ Task<> TradeDestinationState::OnTransitionOut(TransitionInfoPtr info) {
   if (trainScrollSubStateController) {
     trainScrollSubStateController->Clear();
   }
-  if (auto* dialog = unlockDialog.Get(); dialog && Dialogs() && Dialogs()->HasOpenThisDialog(*dialog)) {
-    Dialogs()->Hide(*dialog);
-  }
+  HideUnlockDialog();
 }
 
 void TradeDestinationState::OnTimerTick() {
@@ -156,12 +156,8 @@ Task<> TradeDestinationState::SendTrain(TrainWidgetSendEvent event) {
     co_await RefreshTrainList();
     co_return;
   }
-  if (const Train* train = services.Common.Trains->Find(trainId)) {
-    SendTrainSentAnalytics(services.Common, *train, Trip());
-    if (services.Common.World && definition) {
-      services.Common.World->SendTrain(*train, TradeDestination::DestinationType, definition->Id);
-    }
-  }
+  ShowTrainSent(services.Common, trainId, Trip(), TradeDestination::DestinationType,
+                definition ? std::optional(definition->Id) : std::nullopt);
   co_await ViewController().UpdateCurrencyWidgetManager();
   co_await trainScrollSubStateController->OnTrainSent(trainId);
   // What the other cards preview follows the balances the trade paid from.
@@ -169,42 +165,23 @@ Task<> TradeDestinationState::SendTrain(TrainWidgetSendEvent event) {
 }
 
 void TradeDestinationState::OnTrainCollect(const TrainWidgetOnCollectEvent& event) {
-  Detach(CollectTrain(event));
+  Detach(CollectTrain(TripEnd::Collected(event)));
 }
 
-Task<> TradeDestinationState::CollectTrain(TrainWidgetOnCollectEvent event) {
-  if (!event.Train) {
+Task<> TradeDestinationState::CollectTrain(TripEnd end) {
+  if (!end.Train) {
     co_return;
   }
-  const Id trainId = event.Train->Id;
-  const TradeDestination* destination = Shown();
-  const Assignment* trip = destination ? destination->Assignment.Find(trainId) : nullptr;
-  const Price reward = trip ? RewardCurrencies(trip->RewardTable) : Price();
+  const Id trainId = end.Train->Id;
+  const Price reward = RewardCurrencies(TripIn(Shown(), trainId));
   const TradeDestinationClaimAssignmentResult claimed = co_await services.Trades->ClaimAssignment(trainId);
   if (claimed.HasError()) {
     co_return;
   }
-  SendTrainFinishedAnalytics(services.Common, *event.Train, Trip(), false, false);
   // The card is free again as soon as the claim is answered, while the goods fly to the top bar.
   co_await trainScrollSubStateController->OnTrainCollect(trainId, false);
-  co_await FlyOutReward(services.Common, reward, event.Position);
+  co_await ShowTripEnded(services.Common, end, Trip(), reward);
   co_await ViewController().UpdateCurrencyWidgetManager();
-}
-
-Task<> TradeDestinationState::ShowUnlockDialog(TradeDestinationDefinition shown) {
-  DialogManager* dialogs = Dialogs();
-  if (!dialogs) {
-    co_return;
-  }
-  auto data =
-      GetUnlockDialogData(services.Common, shown.UnlockPrice, shown.Name + TradeScreenTexts::UnlockButtonSuffix);
-  if (!data) {
-    co_return;
-  }
-  data->HeaderText = services.Common.Text(shown.Name);
-  data->OnConfirmAction = [this] { Detach(ProtectedTask(OnUnlockTradeDestinationClick())); };
-  data->OnCancelAction = [this] { SwitchToFirstCheckpoint(); };
-  unlockDialog = co_await dialogs->Show<UnlockDialog>(data);
 }
 
 Task<> TradeDestinationState::OnUnlockTradeDestinationClick() {
@@ -215,9 +192,7 @@ Task<> TradeDestinationState::OnUnlockTradeDestinationClick() {
   }
   ShowAnimation(false);
   co_await ViewController().UpdateCurrencyWidgetManager();
-  if (auto* dialog = unlockDialog.Get(); dialog && Dialogs() && Dialogs()->HasOpenThisDialog(*dialog)) {
-    Dialogs()->Hide(*dialog);
-  }
+  HideUnlockDialog();
   co_await RefreshTrainList();
 }
 

@@ -42,8 +42,7 @@ class TradeDestinationState final : public ADestinationState<TradeDestinationVie
  private:
   Task<> Open(TransitionInfoPtr info);
   Task<> SendTrain(TrainWidgetSendEvent event) override;
-  Task<> CollectTrain(TrainWidgetOnCollectEvent event);
-  Task<> ShowUnlockDialog(TradeDestinationDefinition definition);
+  Task<> CollectTrain(TripEnd end);
   Task<> OnUnlockTradeDestinationClick();
   Task<> Tick();
   void ShowToast(const std::string& error, ToastType type) const;
@@ -53,7 +52,6 @@ class TradeDestinationState final : public ADestinationState<TradeDestinationVie
   Id destinationId = 0;
   std::optional<TradeDestinationDefinition> definition;
   bool ticking = false;
-  Ref<UnlockDialog> unlockDialog;
 };
 
 // Registers "TradeDestinationState", which opens with a TradeDestinationScreenOpenEvent. What the services leave unset

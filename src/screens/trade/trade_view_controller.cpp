@@ -2,14 +2,13 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 
 namespace Tavrin::Lumex {
 
 void TradeScreenServices::FillFromLocator() {
   Common.FillFromLocator();
-  if (!Trades) {
-    Trades = CommonLocator::Global().TryGet<TradeDestinationApi>().get();
-  }
+  FillDescribedFromLocator(*this);
 }
 
 TradeDestinationViewController::~TradeDestinationViewController() {

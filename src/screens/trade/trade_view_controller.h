@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <boost/describe.hpp>
+
 #include "client/trade/trade_destination_api.h"
 #include "screens/trade/trade_train_list.h"
 #include "screens/trade/trade_view.h"
@@ -17,6 +19,7 @@ struct TradeScreenServices {
 
   void FillFromLocator();
 };
+BOOST_DESCRIBE_STRUCT(TradeScreenServices, (), (Trades))
 
 class TradeDestinationViewController final : public ADestinationViewController<TradeDestinationView> {
  public:

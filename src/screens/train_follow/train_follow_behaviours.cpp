@@ -7,10 +7,12 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "kernel/log/log.h"
 #include "model/live_ops/live_ops_rules.h"
 #include "model/quest_station/delivery_task.h"
 #include "widgets/destination/destination_steps.h"
+#include "widgets/destination/trip_claims.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
 #include "world/trains/train_spawner.h"
@@ -19,9 +21,7 @@ namespace Tavrin::Lumex {
 
 void TrainFollowServices::FillFromLocator() {
   Destinations.FillFromLocator();
-  if (!Trains) {
-    Trains = CommonLocator::Global().TryGet<TrainApi>().get();
-  }
+  FillDescribedFromLocator(*this);
 }
 
 // The widget.
@@ -255,109 +255,47 @@ DispatcherTrainState DeliveryTick(const TrainFollowServices& /*services*/, const
   return train.HasActiveAssignment(now) ? DispatcherTrainState::EnRoute : DispatcherTrainState::None;
 }
 
-std::optional<PaidBy> SpeedupOf(bool speedUp, bool seenVideo) {
-  if (!speedUp) {
-    return std::nullopt;
-  }
-  return seenVideo ? PaidBy::Video : PaidBy::Currency;
-}
-
 void ToastRefusal(const TrainFollowServices& services, const Result& outcome, ToastType type) {
-  if (outcome.HasError() && services.Common().Toasts) {
-    services.Common().Toasts->ShowToast(services.Common().Text(outcome.Error), type);
+  if (outcome.HasError()) {
+    services.Common().Toast(outcome.Error, type);
   }
-}
-
-void SendFinished(const TrainFollowServices& services, const Train& train, TripAnalytics trip, bool speedUp,
-                  bool seenAd) {
-  trip.Trigger = TrainFollowInfoConstants::Trigger;
-  SendTrainFinishedAnalytics(services.Common(), train, trip, speedUp, seenAd);
-}
-
-std::string FirstRarity(const TrainFollowServices& services,
-                        const std::vector<Selection<TrainRarityDefinition>>& rarities) {
-  const auto* rarity = rarities.empty() ? nullptr : services.Common().Definitions->Find(rarities.front());
-  return rarity ? rarity->Name : std::string();
 }
 
 // A mine's claim; what flies is read from the trip before it goes. Only an accepted claim is counted as finished.
 Task<TrainFollowClaim> ClaimMine(TrainFollowServices services, Train train, bool speedUp, bool seenVideo) {
-  const Assignment* trip = TripOf(services, train);
-  const Price reward = trip ? RewardCurrencies(trip->RewardTable) : Price();
-  const Id mineId = train.AssigneeData ? train.AssigneeData->DestinationId : -1;
-  const Result claimed = co_await services.Destinations.Mines->ClaimAssignment(train.Id, SpeedupOf(speedUp, seenVideo));
-  ToastRefusal(services, claimed, speedUp ? ToastType::Error : ToastType::Warning);
-  if (claimed.HasError()) {
-    co_return TrainFollowClaim{.Outcome = claimed};
-  }
-  const Mine* mine = services.Destinations.Mines->Mines().Find(mineId);
-  const MineDefinition* definition = mine ? services.Common().Definitions->Find(mine->Definition) : nullptr;
-  SendFinished(services, train, {.DestinationId = mineId, .DestinationName = definition ? definition->Name : ""},
-               speedUp, seenVideo);
-  co_return TrainFollowClaim{.Outcome = claimed, .Reward = reward};
+  const EndedTrip ended = co_await EndMineTrip(services.Common(), services.Destinations.Mines, std::move(train),
+                                               SpeedupOf(speedUp, seenVideo), TrainFollowInfoConstants::Trigger);
+  ToastRefusal(services, ended.Outcome, speedUp ? ToastType::Error : ToastType::Warning);
+  co_return TrainFollowClaim{.Outcome = ended.Outcome, .Reward = ended.Reward};
 }
 
 // A refinery's claim: a fetch train's load flies; a delivery's stays at the refinery, so nothing flies for it.
 Task<TrainFollowClaim> ClaimRefinery(TrainFollowServices services, Train train, bool speedUp, bool seenVideo) {
-  const Assignment* trip = TripOf(services, train);
-  const Price reward = trip ? RewardCurrencies(trip->RewardTable) : Price();
-  const Id refineryId = train.AssigneeData ? train.AssigneeData->DestinationId : -1;
-  RefineryApi& refineries = *services.Destinations.Refineries;
-  const Refinery* refinery = refineries.Refineries().Find(refineryId);
-  const bool fetching =
-      refinery && std::ranges::find(refinery->FetchAssignments, train.Id) != refinery->FetchAssignments.end();
-  const RefineryDefinition* definition = refinery ? services.Common().Definitions->Find(refinery->Definition) : nullptr;
-  const std::string name = definition ? definition->Name : std::string();
-  const std::optional<PaidBy> paid = SpeedupOf(speedUp, seenVideo);
-  const Result claimed = fetching ? co_await refineries.ClaimFetchAssignment(train.Id, paid)
-                                  : co_await refineries.ClaimSendAssignment(train.Id, paid);
-  ToastRefusal(services, claimed, ToastType::Error);
-  if (claimed.HasError()) {
-    co_return TrainFollowClaim{.Outcome = claimed};
-  }
-  SendFinished(services, train,
-               {.DestinationId = refineryId, .DestinationName = name + (fetching ? "_Fetch" : "_Send")}, speedUp,
-               seenVideo);
-  co_return TrainFollowClaim{.Outcome = claimed, .Reward = fetching ? std::optional(reward) : std::nullopt};
+  const EndedTrip ended =
+      co_await EndRefineryTrip(services.Common(), services.Destinations.Refineries, std::move(train),
+                               SpeedupOf(speedUp, seenVideo), TrainFollowInfoConstants::Trigger);
+  ToastRefusal(services, ended.Outcome, ToastType::Error);
+  co_return TrainFollowClaim{.Outcome = ended.Outcome, .Reward = ended.Reward};
 }
 
+// A video that only shortened the trip leaves the train under way: nothing more happens.
 Task<std::optional<TrainFollowClaim>> SpeedupQuestStation(TrainFollowServices services, Train train, bool seenVideo) {
-  const Id stationId = train.AssigneeData ? train.AssigneeData->DestinationId : -1;
-  const QuestStationSpeedupAssignmentResult answer =
-      co_await services.Destinations.QuestStations->SpeedupAssignment(train.Id, seenVideo);
-  ToastRefusal(services, answer, ToastType::Error);
-  // A video that only shortened the trip leaves the train under way: nothing more happens.
-  if (!answer.ShouldReleaseDispatcher) {
+  const EndedTrip ended =
+      co_await SpeedUpQuestStationTrip(services.Common(), services.Destinations.QuestStations, std::move(train),
+                                       seenVideo, TrainFollowInfoConstants::Trigger);
+  ToastRefusal(services, ended.Outcome, ToastType::Error);
+  if (!ended.Finished) {
     co_return std::nullopt;
   }
-  QuestStationCache& stations = services.Destinations.QuestStations->Stations();
-  const QuestStation* station = stations.Find(stationId);
-  const QuestStationDefinition* definition = station ? stations.DefinitionOf(*station) : nullptr;
-  if (!answer.HasError() && definition) {
-    SendFinished(services, train,
-                 {.DestinationId = stationId,
-                  .DestinationName = definition->Name,
-                  .Rarity = FirstRarity(services, definition->RarityDefinitions)},
-                 true, seenVideo);
-  }
-  co_return TrainFollowClaim{.Outcome = answer};
+  co_return TrainFollowClaim{.Outcome = ended.Outcome};
 }
 
 Task<std::optional<TrainFollowClaim>> SpeedupConstruction(TrainFollowServices services, Train train, bool seenVideo) {
-  const Id siteId = train.AssigneeData ? train.AssigneeData->DestinationId : -1;
-  const ConstructionSpeedupAssignmentResult answer =
-      co_await services.Destinations.Constructions->SpeedupAssignment(train.Id, seenVideo);
-  ToastRefusal(services, answer, ToastType::Error);
-  const Construction* site = services.Destinations.Constructions->GetConstruction(siteId);
-  const ConstructionDefinition* definition = site ? services.Destinations.Constructions->DefinitionOf(*site) : nullptr;
-  if (!answer.HasError() && definition) {
-    SendFinished(services, train,
-                 {.DestinationId = siteId,
-                  .DestinationName = definition->Name,
-                  .Rarity = FirstRarity(services, definition->RarityDefinitions)},
-                 true, seenVideo);
-  }
-  co_return TrainFollowClaim{.Outcome = answer};
+  const EndedTrip ended =
+      co_await SpeedUpConstructionTrip(services.Common(), services.Destinations.Constructions, std::move(train),
+                                       seenVideo, TrainFollowInfoConstants::Trigger);
+  ToastRefusal(services, ended.Outcome, ToastType::Error);
+  co_return TrainFollowClaim{.Outcome = ended.Outcome};
 }
 
 Task<TrainFollowClaim> NoCollect(TrainFollowServices /*services*/, Train /*train*/) {

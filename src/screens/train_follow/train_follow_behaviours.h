@@ -41,6 +41,7 @@ struct TrainFollowServices {
   const DestinationServices& Common() const { return Destinations.Common; }
   DateTime Now() const { return Destinations.Common.Clock->UtcNow(); }
 };
+BOOST_DESCRIBE_STRUCT(TrainFollowServices, (), (Trains))
 
 // The figures a widget shows, read once when it is set up.
 struct TrainFollowInfoWidgetData {

@@ -381,9 +381,7 @@ Task<> TrainFollowInfoState::ResendTrain(ResendTrainClickEvent event) {
   }
   const Warehouse* warehouse = common.Stock ? common.Stock->TheWarehouse().get() : nullptr;
   if (!warehouse || !HasCapacity(*warehouse, common.Stock->CapacityBonus())) {
-    if (common.Toasts) {
-      common.Toasts->ShowToast(common.Text(FullWarehouse), ToastType::Error);
-    }
+    common.Toast(FullWarehouse, ToastType::Error);
     co_return;
   }
   const std::optional<AssigneeData>& last = train->AssigneeData ? train->AssigneeData : train->PreviousAssigneeData;
@@ -407,9 +405,7 @@ Task<> TrainFollowInfoState::ResendTrain(ResendTrainClickEvent event) {
   }
   const Result sent = co_await follow.Destinations.Mines->CreateAssignment(trainId, mineId);
   if (sent.HasError()) {
-    if (common.Toasts) {
-      common.Toasts->ShowToast(common.Text(sent.Error), ToastType::Warning);
-    }
+    common.Toast(sent.Error, ToastType::Warning);
     // Nothing went out: the analytics and the count of sent trains hear of sends only.
     co_return;
   }

@@ -11,7 +11,9 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include <boost/describe.hpp>
 
@@ -26,6 +28,7 @@
 #include "widgets/controls/ui_button.h"
 #include "widgets/destination/destination_routes.h"
 #include "widgets/destination/destination_services.h"
+#include "widgets/destination/destination_steps.h"
 #include "widgets/dialogs/dialog_manager.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/onboarding/onboarding_step_component.h"
@@ -298,6 +301,30 @@ class ADestinationState : public ADestinationRoutes {
 
   DialogManager* Dialogs() const { return dialogManager.get(); }
 
+  // The dialog that buys the locked destination: the first entry of its price, the destination's name as its header,
+  // `unlock` on confirm, and the map again on cancel. Nothing without a dialog manager, or for a price it cannot show.
+  Task<> ShowUnlockDialog(DestinationServices services, Price price, std::string name, std::string buttonKey,
+                          std::function<void()> unlock) {
+    DialogManager* dialogs = Dialogs();
+    if (!dialogs) {
+      co_return;
+    }
+    auto data = GetUnlockDialogData(services, price, std::move(buttonKey));
+    if (!data) {
+      co_return;
+    }
+    data->HeaderText = services.Text(name);
+    data->OnConfirmAction = std::move(unlock);
+    data->OnCancelAction = [this] { this->SwitchToFirstCheckpoint(); };
+    unlockDialog = co_await dialogs->Show<UnlockDialog>(data);
+  }
+  // Closes the unlock dialog when it is still open.
+  void HideUnlockDialog() {
+    if (auto* dialog = unlockDialog.Get(); dialog && Dialogs() && Dialogs()->HasOpenThisDialog(*dialog)) {
+      Dialogs()->Hide(*dialog);
+    }
+  }
+
   // Redraws the cards of the screen's train list, unless the screen is leaving: a refused send has already hidden its
   // card's send button, which this brings back.
   Task<> RefreshTrainList() {
@@ -312,6 +339,7 @@ class ADestinationState : public ADestinationRoutes {
  private:
   std::shared_ptr<DialogManager> dialogManager;
   std::shared_ptr<IEnvironmentComponent> environmentComponent;
+  Ref<UnlockDialog> unlockDialog;
   bool isLocked = false;
 };
 

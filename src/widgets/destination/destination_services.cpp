@@ -5,6 +5,7 @@
 #include "client/episode/onboarding_api.h"
 #include "client/level/player_level_api.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "sdk/analytics/analytics_service.h"
 #include "widgets/destination/destination_routes.h"
@@ -14,26 +15,12 @@ namespace Tavrin::Lumex {
 
 void DestinationServices::FillFromLocator() {
   auto& locator = CommonLocator::Global();
-  locator.Fill(Stock);
-  locator.Fill(Trains);
-  locator.Fill(Definitions);
-  locator.Fill(Content);
-  locator.Fill(Clock);
-  locator.Fill(Texts);
-  locator.Fill(Toasts);
-  locator.Fill(Dialogs);
-  locator.Fill(Pool);
-  locator.Fill(Ads);
-  locator.Fill(Analytics);
-  locator.Fill(Particles);
+  FillDescribedFromLocator(*this);
   if (!TopBar) {
     // The one registry of top-bar lists, shared with the map; made here when the map has not made it yet.
     locator.TryRegister<CurrencyWidgetsManager>([] { return std::make_shared<CurrencyWidgetsManager>(); });
     TopBar = locator.TryGet<CurrencyWidgetsManager>().get();
   }
-  locator.Fill(Environment);
-  locator.Fill(World);
-  locator.Fill(WorldShown);
   if (!CountSentTrain) {
     if (const auto analytics = CommonLocator::Global().TryGet<Kestro::IAnalyticsService>()) {
       CountSentTrain = [analytics] { analytics->SendTrain(); };

@@ -139,6 +139,37 @@ std::shared_ptr<UnlockDialogData> GetUnlockDialogData(const DestinationServices&
   return data;
 }
 
+const Train* ShowTrainSent(const DestinationServices& services, Id trainId, const std::optional<TripAnalytics>& trip,
+                           std::string_view destinationType, std::optional<Id> definitionId) {
+  const Train* train = services.Trains->Find(trainId);
+  if (!train) {
+    return nullptr;
+  }
+  if (trip) {
+    SendTrainSentAnalytics(services, *train, *trip);
+  }
+  if (services.World && definitionId) {
+    services.World->SendTrain(*train, destinationType, *definitionId);
+  }
+  return train;
+}
+
+void BringTrainHome(const DestinationServices& services, Id trainId) {
+  if (services.World) {
+    if (const Train* train = services.Trains->Find(trainId)) {
+      services.World->FinishTripAtOnce(*train);
+    }
+  }
+}
+
+Task<> ShowTripEnded(DestinationServices services, TripEnd end, TripAnalytics trip, Price reward) {
+  SendTrainFinishedAnalytics(services, *end.Train, trip, end.SpedUp.has_value(), end.SpedUp == PaidBy::Video);
+  if (end.SpedUp) {
+    BringTrainHome(services, end.Train->Id);
+  }
+  co_await FlyOutReward(services, std::move(reward), end.From);
+}
+
 Price RewardCurrencies(const RewardTable& reward) {
   Price currencies;
   for (const RewardRow& row : reward.Rewards) {

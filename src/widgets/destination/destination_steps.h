@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "base/async/task.h"
+#include "model/assignment/assignment.h"
 #include "model/common/lumex_event.h"
 #include "model/currency/currency.h"
 #include "model/reward/reward_table.h"
@@ -39,6 +41,33 @@ void SendTrainSentAnalytics(const DestinationServices& services, const Train& tr
 // A trip collected, or finished early for its price or a video.
 void SendTrainFinishedAnalytics(const DestinationServices& services, const Train& train, const TripAnalytics& trip,
                                 bool speedUp, bool seenAd);
+
+// A train the server has sent, as every destination shows it: the analytics of the send, when `trip` is given, and the
+// train running out along the map's route to the destination's definition, which every destination of that
+// definition shares, when one is given. Null, with nothing shown, when the client holds no such train.
+const Train* ShowTrainSent(const DestinationServices& services, Id trainId, const std::optional<TripAnalytics>& trip,
+                           std::string_view destinationType, std::optional<Id> definitionId);
+
+// A trip that the player ends from its card: the train, where the card was tapped, and, for a trip finished early,
+// how it was paid; none for a trip collected once it was over.
+struct TripEnd {
+  std::shared_ptr<Lumex::Train> Train;
+  glm::vec2 From{0};
+  std::optional<PaidBy> SpedUp;
+
+  static TripEnd Collected(const TrainWidgetOnCollectEvent& event) { return {event.Train, event.Position, {}}; }
+  static TripEnd FinishedEarly(const TrainWidgetSpeedupEvent& event, bool seenVideo) {
+    return {event.Train, event.Position, seenVideo ? PaidBy::Video : PaidBy::Currency};
+  }
+};
+
+// A trip finished early goes home at once on the map's rails; nothing without the map or the train.
+void BringTrainHome(const DestinationServices& services, Id trainId);
+
+// What a claimed trip shows, as every destination shows it: the analytics of the finished trip, the train home at
+// once when the trip was finished early, and what the trip brought flying from the card to the top bar, which the
+// task waits for.
+Task<> ShowTripEnded(DestinationServices services, TripEnd end, TripAnalytics trip, Price reward = {});
 
 // The speed-up dialog of a train on its way. Its paid confirm and a watched video each run `confirm` with their own
 // flag: the flag travels with each request, so that a video offered and not watched leaves a later paid speed-up paid.
@@ -83,6 +112,10 @@ std::optional<PriceShown> ShowPrice(const DestinationServices& services, const P
 
 // The currencies a trip's reward table gives.
 Price RewardCurrencies(const RewardTable& reward);
+// The currencies a destination's trip will give; none for no trip.
+inline Price RewardCurrencies(const Assignment* trip) {
+  return trip ? RewardCurrencies(trip->RewardTable) : Price();
+}
 
 // How a reward's currencies fly: one after another, the task ending once the last has landed, or all at once, the
 // task ending as soon as they have set off.

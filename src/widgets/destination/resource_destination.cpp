@@ -5,6 +5,7 @@
 #include "client/mine/mine_api.h"
 #include "client/refinery/refinery_api.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 
 namespace Tavrin::Lumex {
 
@@ -35,9 +36,7 @@ void ResourceSources::FillFromLocator() {
       };
     }
   }
-  if (!Definitions) {
-    Definitions = locator.TryGet<DefinitionSet>().get();
-  }
+  FillDescribedFromLocator(*this);
 }
 
 std::optional<OpenResourceDestinationEvent> GetResourceSourceDestination(const ResourceSources& sources,

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include <boost/describe.hpp>
+
 #include "base/types/id.h"
 #include "model/common/definition_set.h"
 #include "widgets/events/screen_events.h"
@@ -28,6 +30,7 @@ struct ResourceSources {
   // Takes from the common locator every member left unset.
   void FillFromLocator();
 };
+BOOST_DESCRIBE_STRUCT(ResourceSources, (), (Definitions))
 
 // The screen of the producer of a currency: the first mine that yields it, else the first refinery that makes it
 // (either opened without the map under it when it lies on another map than the active one), else the current factory

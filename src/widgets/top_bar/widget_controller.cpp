@@ -8,6 +8,7 @@
 #include "client/episode/onboarding_api.h"
 #include "engine/scene/frame_loop.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
@@ -19,15 +20,7 @@ void TopBarServices::FillFromLocator() {
       Balances = &currencies->Balances();
     }
   }
-  if (!Stock) {
-    Stock = locator.TryGet<ClientStock>().get();
-  }
-  if (!Definitions) {
-    Definitions = locator.TryGet<DefinitionSet>().get();
-  }
-  if (!Pool) {
-    Pool = locator.TryGet<Pooling::PoolManager>().get();
-  }
+  FillDescribedFromLocator(*this);
   if (!IsOnboardingInProgress) {
     if (const auto onboarding = locator.TryGet<OnboardingApi>()) {
       IsOnboardingInProgress = [onboarding](std::int32_t step) { return onboarding->IsOnboardingInProgress(step); };

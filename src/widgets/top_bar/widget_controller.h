@@ -42,6 +42,7 @@ struct TopBarServices {
 
   void FillFromLocator();
 };
+BOOST_DESCRIBE_STRUCT(TopBarServices, (), (Stock, Definitions, Pool))
 
 // One listed currency: the player's balance (a zero one when the player has none) and its definition.
 // The amount last handed to a counter of each currency, by any list: a balance that changed while no list showed it
