@@ -774,6 +774,8 @@ TEST_P(ThinAnswers, EachMemberLeftOutIsRefusedBeforeItIsReadAndTheLoadingSaysItW
             << " kinds: " << fmt::format("{}", fmt::join(members, ", ")) << "\n";
 }
 
+// Not walked yet: the iron shaft's site and the mine it leaves ("site" in the list), which the first session reaches
+// only past the foreman's first task and two stages of coal, too long a walk for one of these tests as it stands.
 INSTANTIATE_TEST_SUITE_P(FirstSession, ThinAnswers,
                          testing::Values("loading", "map", "rewards", "send", "collect", "upgrade", "foreman"),
                          [](const testing::TestParamInfo<std::string_view>& info) { return std::string(info.param); });
