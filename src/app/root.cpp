@@ -703,15 +703,20 @@ void Root::SetupConnectionErrors() {
           .Loop = settings.Loop,
           .RestartServer = [this]() -> Task<> { return communication.Connection()->RestartServer(false, nullptr); },
           .Quit = [this] { settings.Loop.Quit(); },
-          // In play the game is loaded again from the server; a loading screen reads it all anyway.
+          // In play the game is loaded again from the server. A loading screen reads it all anyway after lost
+          // answers; one that read an answer it could not use stops, and says so, until the player tries again.
           .Resynchronize =
-              [this] {
+              [this](Resynchronization cause) {
                 auto& navigation = gameInterface->Navigation();
                 const Displayable* shown = navigation.DisplayedDisplayable();
                 if (dynamic_cast<const LoadingState*>(shown) == nullptr &&
                     dynamic_cast<const MapLoadingState*>(shown) == nullptr) {
-                  logger.Warning("Answers were lost with the connection: loading the game again from the server");
+                  logger.Warning("What the client holds of the server is not sure: loading the game again from it");
                   navigation.Reload();
+                } else if (cause == Resynchronization::AnswerUnreadable) {
+                  Detach(
+                      connectionErrors->ShowLoadingStopped(LoadingStoppedByAnswer(Locator().TryGet<ITextsApi>().get()),
+                                                           [this] { gameInterface->Navigation().Reload(); }));
                 }
               }},
       &gameInterface->ConnectionNotice());

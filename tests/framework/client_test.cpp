@@ -22,7 +22,7 @@ class SilentHub final : public ICommunicationHub {
   const Logger& GetLogger() const override { return logger; }
   void AddStateHandler(StateHandler) override {}
   void AddTimeSynchronization(TimeHandler) override {}
-  void AddResynchronizationHandler(std::function<void()>) override {}
+  void AddResynchronizationHandler(std::function<void(Resynchronization)>) override {}
   ConnectionState CurrentConnectionState() const override { return ConnectionState::Connected; }
   void SetSlowNetworkTriggerTime(TimeSpan) override {}
   void SetSuperSlowNetworkTriggerTime(TimeSpan) override {}

@@ -168,7 +168,10 @@ TEST_F(Hub, MatchesAnswersByNumberAndReportsSlowOnes) {
 
 TEST_F(Hub, RefusesARequestWhoseAnswerCannotBeRead) {
   int resynchronizations = 0;
-  hub.AddResynchronizationHandler([&] { ++resynchronizations; });
+  hub.AddResynchronizationHandler([&](Resynchronization cause) {
+    EXPECT_EQ(cause, Resynchronization::AnswerUnreadable);
+    ++resynchronizations;
+  });
   ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
   std::vector<std::string> answered;
   SendMessageThen<Testing::LoadResult>(hub, 60, 3, [&](std::optional<Testing::LoadResult> answer) {
@@ -188,7 +191,10 @@ TEST_F(Hub, RefusesARequestWhoseAnswerCannotBeRead) {
 TEST_F(Hub, RefusesASuccessThatLacksAMemberOfItsRecord) {
   // The server may have done what it was asked all the same: the client reads it all again after each.
   int resynchronizations = 0;
-  hub.AddResynchronizationHandler([&] { ++resynchronizations; });
+  hub.AddResynchronizationHandler([&](Resynchronization cause) {
+    EXPECT_EQ(cause, Resynchronization::AnswerUnreadable);
+    ++resynchronizations;
+  });
   ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
   const std::pair<std::string_view, std::string_view> cases[] = {{R"({"Error":"","ContextData":[]})", "Total"},
                                                                  {R"({"ContextData":[],"Total":3})", "Error"},
@@ -251,7 +257,10 @@ TEST_F(Hub, GivesUpAHangingCloseWhenTheConnectionWouldCountAsVerySlow) {
 
 TEST_F(Hub, GivesUpWaitingRequestsWhenTheLineDropsAndTellsOnceItIsBack) {
   int resynchronizations = 0;
-  hub.AddResynchronizationHandler([&] { ++resynchronizations; });
+  hub.AddResynchronizationHandler([&](Resynchronization cause) {
+    EXPECT_EQ(cause, Resynchronization::AnswersLost);
+    ++resynchronizations;
+  });
   ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
   transport.Drop();
   EXPECT_EQ(resynchronizations, 0) << "nothing was waiting";

@@ -261,6 +261,7 @@ TEST_F(DeliveryPlay, ANewPlayerSuppliesTheForemanAndTheIronShaftAndReachesLevelS
   EXPECT_GE(Level(), 7) << boost::json::serialize(station.at("texts"));
   EXPECT_GE(rewardsTaken["LevelUpRewardScreenState"], 5);
   Quit();
+  ExpectFirstHourAnswersRecorded(DriveLog());
 }
 
 TEST_F(DeliveryPlay, ATrainWhoseTripEndsWhileItsSendStillPlaysComesBackReadyToSendAgain) {

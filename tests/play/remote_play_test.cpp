@@ -4,6 +4,7 @@
 // server comes back, its button is pressed, and the game goes on with nothing lost.
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -66,6 +67,7 @@ class RemoteJourney : public testing::Test {
   BinaryResponse Answer(std::shared_ptr<BinaryRequest> request) {
     serverClock.Follow(request->SentTimestamp);
     request->ReceivedTimestamp = serverClock.UtcNow().ToUnixMilliseconds();
+    Remember(request);
     Alteration alter;
     {
       const std::scoped_lock lock(alterMutex);
@@ -86,7 +88,9 @@ class RemoteJourney : public testing::Test {
     alteration = std::move(given);
   }
 
-  // The server's answer over a copy of its save, which the request changes instead of the save.
+  // The server's answer over a copy of its save, which the request changes instead of the save. The server over the
+  // copy is first asked the loads that the client asked the server, so that it holds the player's records in memory
+  // as the server does.
   BinaryResponse AnswerOnACopy(const std::shared_ptr<BinaryRequest>& request) {
     const std::filesystem::path copy = folder.Path() / "copy";
     std::filesystem::remove_all(copy);
@@ -95,7 +99,26 @@ class RemoteJourney : public testing::Test {
     copied.SaveFolder = copy;
     Lumex::GameServer scout{copied};
     scout.Server().Initialize().Result();
+    for (const auto& [kind, load] : loads) {
+      if (load->RequestId != request->RequestId) {
+        static_cast<void>(scout.Server().ReceiveMessage(std::make_shared<BinaryRequest>(*load)).Result());
+      }
+    }
     return scout.Server().ReceiveMessage(request).Result();
+  }
+
+  // Keeps the latest request of each kind that the loading screens ask; runs on the peer's thread.
+  void Remember(const std::shared_ptr<BinaryRequest>& request) {
+    const std::string kind = fmt::format("{}.{}", request->Service, request->Action);
+    if (!loadKinds.contains(kind)) {
+      return;
+    }
+    const auto known = std::ranges::find(loads, kind, &std::pair<std::string, std::shared_ptr<BinaryRequest>>::first);
+    if (known == loads.end()) {
+      loads.emplace_back(kind, request);
+    } else {
+      known->second = request;
+    }
   }
 
   // From the start to the coal mine's screen, with the gift's and the level's coins.
@@ -220,6 +243,17 @@ class RemoteJourney : public testing::Test {
       LoopbackPeer::Settings{
           .SigningKey = Lumex::ReadConnectionSettings(ContentFolder() / "config" / "connection.json").signingKey}};
   std::optional<DriveSession> drive;
+  // The kinds of the loading screens' requests, and the latest of each kind in the order they first came.
+  const std::set<std::string> loadKinds = [] {
+    std::set<std::string> kinds;
+    for (const auto& [kind, stage] : FirstHourAnswers()) {
+      if (stage == "loading" || stage == "map") {
+        kinds.insert(kind);
+      }
+    }
+    return kinds;
+  }();
+  std::vector<std::pair<std::string, std::shared_ptr<BinaryRequest>>> loads;
   std::mutex alterMutex;
   Alteration alteration;
 };
@@ -317,18 +351,82 @@ TEST_F(RemoteJourney, MaintenanceIsSaidWithItsMessageAndEndsWhenTheServerIsBack)
   EXPECT_EQ(drive->Quit(), 0) << drive->LogTail();
 }
 
-TEST_F(RemoteJourney, AnUpgradeWhoseAnswerWasLostIsShownAsTheServerSavedIt) {
+// The server's save of a currency, as the player's table holds it.
+std::int64_t SavedOnTheServer(const std::filesystem::path& save, std::int64_t currency) {
+  for (const auto& file : std::filesystem::recursive_directory_iterator(save)) {
+    if (file.path().filename() != "CurrenciesTable.json") {
+      continue;
+    }
+    const JsonValue json = ParseJson(RealFileSystem().Read(file.path()).value_or("{\"Data\":{}}"));
+    for (const auto& [id, record] : json.at("Data").as_object()) {
+      if (record.at("CurrencyDefinitionId").as_int64() == currency) {
+        return record.at("Amount").as_int64();
+      }
+    }
+  }
+  return 0;
+}
+
+// Each way an answer goes wrong on the line, as a table over one session: the mine's collect or upgrade is tapped, its
+// answer fails so, and once the game is connected again the mine shows the coins and the coal that the server saved,
+// whether the server did the action (its answer lost, garbled, too large or late) or never got it (the line closed or
+// reset first).
+TEST_F(RemoteJourney, AnActionWhoseAnswerWentWrongInEachWayIsShownAsTheServerSavedIt) {
+  constexpr std::int64_t Coins = 10;
+  constexpr std::int64_t Coal = 101;
+  struct Fault {
+    std::string_view Name;
+    PeerFault Kind;
+    std::string_view Action;
+  };
+  const Fault faults[] = {
+      {"close", PeerFault::CloseFrame, "collect"},
+      {"reset", PeerFault::Reset, "collect"},
+      {"kill", PeerFault::LoseAnswer, "upgrade"},
+      {"garbled", PeerFault::BadJson, "collect"},
+      {"cut short", PeerFault::ShortFrame, "collect"},
+      {"too large", PeerFault::OverlongMessage, "collect"},
+      {"late after Try again", PeerFault::LateAnswer, "collect"},
+  };
   ReachTheCoalMine();
-  peer->Arm(PeerFault::LoseAnswer);
-  Send("tap upgrade");
-  // The server did it; the answer never came. Once connected again the game is read anew before the player goes on.
-  EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
-  drive->Errors();
-  OpenTheCoalMine();
-  const JsonObject mine = WaitForText("658", 8);
-  EXPECT_TRUE(Shows(mine, "Level 2")) << boost::json::serialize(mine);
-  EXPECT_TRUE(Shows(mine, "658")) << "the coins that the server took: " << boost::json::serialize(mine);
-  EXPECT_THAT(drive->Errors(), IsEmpty());
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.Name);
+    JsonObject mine = Send("screen");
+    if (fault.Action == "collect" && CountTargets(mine, "collect") == 0) {
+      // Both trains go, and their trips end while the phone is put away.
+      for (int sent = 0; sent < 2 && CountTargets(mine, "send") > 0; ++sent) {
+        Send("tap send");
+        Send("wait 1");
+        mine = Send("screen");
+      }
+      Send("skip 15");
+      mine = WaitForTarget("collect", 5);
+    }
+    peer->Arm(fault.Kind);
+    Send(fmt::format("tap {}", fault.Action));
+    if (fault.Kind == PeerFault::LateAnswer) {
+      // The player gives up waiting and tries again; the answer comes after that, on the old line.
+      WaitForTarget("restart", 15);
+      Send("tap restart");
+      Send("wait 1");
+      // The old line is closed by then, and the answer is lost with it; on a line still open it would arrive late.
+      peer->ReleaseLateAnswer();
+    }
+    // The game loads itself again from the server before the player goes on.
+    Send("wait 3");
+    if (JsonObject shown = Send("screen");
+        shown.at("screen") != "MineState" || !shown.at("dialogs").as_array().empty()) {
+      EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
+      OpenTheCoalMine();
+    }
+    const std::string coins = std::to_string(SavedOnTheServer(environment.SaveFolder, Coins));
+    const std::string coal = std::to_string(SavedOnTheServer(environment.SaveFolder, Coal));
+    mine = WaitForText(coins, 8);
+    EXPECT_TRUE(Shows(mine, coins)) << "the coins that the server saved: " << boost::json::serialize(mine);
+    EXPECT_TRUE(Shows(mine, coal)) << "the coal that the server saved: " << boost::json::serialize(mine);
+    drive->Errors();
+  }
+  EXPECT_TRUE(Shows(Send("screen"), "Level 2")) << "the upgrade, done once";
   EXPECT_EQ(drive->Quit(), 0) << drive->LogTail();
 }
 
@@ -383,6 +481,9 @@ class Thinner {
   explicit Thinner(std::set<std::string> kinds) : kinds(std::move(kinds)) {}
 
   struct Drop {
+    // The game's run that asked, from 1, as its requests are numbered anew each run.
+    std::size_t Session = 0;
+    std::int64_t Request = 0;
     std::string Kind;
     std::string Field;
   };
@@ -401,6 +502,7 @@ class Thinner {
       const BinaryResponse answer = scout();
       if (!answer.IsOkResponse()) {
         // A refusal: the server answers, and there is nothing to leave out yet.
+        refusals[kind] = fmt::format("{} {}", answer.ResponseCode, DecodeJsonPayload(answer.Body()));
         lock.unlock();
         return ask();
       }
@@ -409,6 +511,7 @@ class Thinner {
                                  : JsonValue(JsonObject());
       const JsonValue* refusal = json.is_object() ? json.as_object().if_contains("Error") : nullptr;
       if (!json.is_object() || (refusal != nullptr && refusal->is_string() && !refusal->as_string().empty())) {
+        refusals[kind] = boost::json::serialize(json);
         lock.unlock();
         return ask();
       }
@@ -425,8 +528,20 @@ class Thinner {
     JsonObject thin = *whole.Answer;
     const std::string field = whole.Fields[whole.Next++];
     thin.erase(field);
-    drops.push_back({kind, field});
+    drops.push_back({session, request->RequestId, kind, field});
     return BinaryResponse::Ok(request, EncodeJsonPayload(boost::json::serialize(thin), whole.Format));
+  }
+
+  // The game starts another run, whose requests are numbered anew.
+  void NewSession() {
+    const std::scoped_lock lock(mutex);
+    ++session;
+  }
+
+  // The last refusal of the server over a copy to each kind that it refused, which are left whole meanwhile.
+  std::map<std::string, std::string> Refusals() const {
+    const std::scoped_lock lock(mutex);
+    return refusals;
   }
 
   std::vector<Drop> Drops() const {
@@ -459,86 +574,211 @@ class Thinner {
   mutable std::mutex mutex;
   std::map<std::string, Whole> wholes;
   std::vector<Drop> drops;
+  std::map<std::string, std::string> refusals;
+  std::size_t session = 0;
 };
 
-// The answers that the client refused for a field they came without, each "service.action field", from its log.
-std::set<std::string> RefusedAsThin(const std::filesystem::path& log) {
-  static const std::regex refused(R"(The answer to \d+:(\d+\.\d+) came without its (\w+))");
-  return MatchesInLog(log, refused);
+// The answers that the client refused for a member they came without, each "session request:service.action member",
+// and those that it read, each "session request:service.action", from its log, whose sessions start at those offsets
+// and number their requests anew. An answer to a request that the client gave up on, as a reload does, is neither.
+std::pair<std::set<std::string>, std::set<std::string>> RefusedAndRead(const std::filesystem::path& log,
+                                                                       const std::vector<std::uintmax_t>& starts) {
+  static const std::regex refused(R"(The answer to (\d+:\d+\.\d+) came without its (\w+))");
+  static const std::regex read(R"(^Response (\d+:\d+\.\d+) )");
+  std::pair<std::set<std::string>, std::set<std::string>> found;
+  std::ifstream input(log);
+  std::uintmax_t offset = 0;
+  std::smatch match;
+  for (std::string line; std::getline(input, line); offset += line.size() + 1) {
+    const auto session = std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin();
+    if (std::regex_search(line, match, refused)) {
+      found.first.insert(fmt::format("{} {} {}", session, match[1].str(), match[2].str()));
+    } else if (std::regex_search(line, match, read)) {
+      found.second.insert(fmt::format("{} {}", session, match[1].str()));
+    }
+  }
+  return found;
 }
 
-TEST_F(RemoteJourney, EachFieldLeftOutOfAnAnswerOfTheFirstSessionIsRefusedBeforeItIsReadAndNeverCrashesTheGame) {
-  constexpr std::string_view Garbled = "The railway office's answer came garbled. Try again in a moment.";
-  const std::set<std::string> firstHour = FirstHourAnswers();
-  ASSERT_FALSE(firstHour.empty());
-  Thinner thinner(firstHour);
+// A stage of the first session, whose answers one test takes apart: the walk there and on is played with whole answers
+// of every other kind, and each answer of the stage's own kinds comes thin until all its members were left out.
+class ThinAnswers : public RemoteJourney, public testing::WithParamInterface<std::string_view> {
+ protected:
+  static constexpr std::string_view Garbled = "The railway office's answer came garbled. Try again in a moment.";
+
+  static std::string_view ScreenOf(const JsonObject& screen) { return screen.at("screen").as_string(); }
+
+  // One step of the player towards the stage and through it: what stands in the way is taken or closed as a player
+  // does (a dialog's Try again, a reward's claim, the day's login tab, an offer), and on the stage's screen the
+  // stage's own action is tapped.
+  void Step(const JsonObject& screen) {
+    const std::string_view shown = ScreenOf(screen);
+    if (CountTargets(screen, "restart") > 0) {
+      Send("tap restart");
+    } else if (shown.ends_with("RewardScreenState") && CountTargets(screen, "claim") > 0) {
+      Send("tap claim");
+    } else if (shown == "GachaRewardState") {
+      Send(CountTargets(screen, "skip") > 0 ? "tap skip" : "tap claim");
+    } else if (shown == "QuestState") {
+      Send("back");
+    } else if (shown == "MainState" && CountTargets(screen, "close") > 0) {
+      Send("tap close");
+    } else if (shown == "MainState" && GetParam() != "rewards") {
+      TapPin(screen, GetParam() == "foreman" && loads >= LoadsForTheForeman ? "ColoradoForeman" : "CoalMine");
+    } else if (shown == "MineState") {
+      AtTheMine(screen);
+    } else if (shown == "QuestStationState") {
+      AtTheForeman(screen);
+    }
+    Send("wait 0.5");
+  }
+
+  // Taps a pin of the map, panning the map a step further first while it is not in sight.
+  void TapPin(const JsonObject& map, std::string_view pin) {
+    static constexpr std::array<std::array<int, 2>, 8> pans{
+        {{500, 0}, {0, 400}, {-500, 0}, {-500, 0}, {0, -400}, {0, -400}, {500, 0}, {500, 0}}};
+    if (CountTargets(map, pin) > 0) {
+      Send(fmt::format("tap {}", pin));
+      return;
+    }
+    const auto& pan = pans[panned++ % pans.size()];
+    Send(fmt::format("drag 960 540 {} {}", 960 + pan[0], 540 + pan[1]));
+  }
+
+  void AtTheMine(const JsonObject& mine) {
+    const std::string_view stage = GetParam();
+    const bool fetching = stage == "collect" || (stage == "foreman" && loads < LoadsForTheForeman);
+    if (stage == "upgrade" && CountTargets(mine, "upgrade") > 0) {
+      Send("tap upgrade");
+    } else if (fetching && CountTargets(mine, "collect") > 0) {
+      Send("tap collect");
+      ++loads;
+    } else if (stage == "foreman" && !fetching) {
+      Send("back");
+    } else if (CountTargets(mine, "send") > 0) {
+      Send("tap send");
+    } else if (fetching) {
+      // The trains are away: their trips end while the phone is put away.
+      Send("skip 15");
+    }
+  }
+
+  // The foreman's first task asks for twenty coal: two trains take it, and its reward is claimed.
+  void AtTheForeman(const JsonObject& station) {
+    if (CountTargets(station, "claim") > 0) {
+      Send("tap claim");
+    } else if (CountTargets(station, "send") > 0) {
+      Send("tap send");
+    } else {
+      Send("skip 25");
+    }
+  }
+
+  // The coal mine's loads that the foreman's first task takes: four of eight.
+  static constexpr int LoadsForTheForeman = 4;
+  int loads = 0;
+  std::size_t panned = 0;
+};
+
+TEST_P(ThinAnswers, EachMemberLeftOutIsRefusedBeforeItIsReadAndTheLoadingSaysItWithTryAgain) {
+  std::set<std::string> kinds;
+  for (const auto& [kind, stage] : FirstHourAnswers()) {
+    if (stage == GetParam()) {
+      kinds.insert(kind);
+    }
+  }
+  ASSERT_FALSE(kinds.empty());
+  Thinner thinner(kinds);
   Alter([this, &thinner](const std::shared_ptr<BinaryRequest>& request) -> std::optional<BinaryResponse> {
     return thinner.Answer(
         request, [this, request] { return server.Server().ReceiveMessage(request).Result(); },
         [this, request] { return AnswerOnACopy(request); });
   });
-  // The player taps through whatever comes, each round starting the search at another target so that each is tapped in
-  // turn.
-  constexpr std::array<std::string_view, 12> names = {"claim",   "restart", "retry", "CoalMine", "send", "collect",
-                                                      "upgrade", "refill",  "skip",  "close",    "stay", "ok"};
-  std::size_t told = 0;
+  const bool readByTheLoading = GetParam() == "loading" || GetParam() == "map";
+  std::vector<std::uintmax_t> sessions;
+  const auto start = [&] {
+    std::error_code absent;
+    const std::uintmax_t size = std::filesystem::file_size(folder.Path() / "client-drive.log", absent);
+    sessions.push_back(absent ? 0 : size);
+    thinner.NewSession();
+    Start();
+  };
+  start();
+  std::size_t looked = 0;
   std::vector<std::string> untold;
-  int quiet = 0;
-  Start();
-  for (int round = 0; round < 300 && !thinner.Unfinished().empty(); ++round) {
+  std::vector<std::string> walked;
+  for (int round = 0; round < 200 && !thinner.Unfinished().empty(); ++round) {
     const JsonObject screen = drive->Send("screen");
     ASSERT_EQ(screen.at("ok"), true) << "the game died: " << drive->LogTail(80);
     const std::vector<Thinner::Drop> drops = thinner.Drops();
-    quiet = drops.size() > told ? 0 : quiet + 1;
-    // Whether each answer left thin since the last look was said to the player in the game's own words.
-    if (drops.size() > told && !Shows(screen, Garbled)) {
-      for (std::size_t index = told; index < drops.size(); ++index) {
-        untold.push_back(fmt::format("{} {} on {}", drops[index].Kind, drops[index].Field,
-                                     std::string_view(screen.at("screen").as_string())));
-      }
+    const std::string step = fmt::format("{}/{}", ScreenOf(screen), drops.size());
+    if (walked.empty() || walked.back() != step) {
+      walked.push_back(step);
     }
-    told = drops.size();
-    // A start whose loading a thin answer stopped stays there: the player closes the game and opens it again.
-    if (quiet == 6 && std::string_view(screen.at("screen").as_string()).ends_with("LoadingState")) {
+    // A loading screen that read a thin answer stops there, and says why with Try again; in play the game loads
+    // itself again from the server.
+    if (drops.size() > looked && readByTheLoading) {
+      const JsonObject told = WaitForText(Garbled, 10);
+      if (!Shows(told, Garbled) || !Shows(told, "The loading stopped") || CountTargets(told, "restart") != 1) {
+        untold.push_back(fmt::format("{} {}: {}", drops.back().Kind, drops.back().Field, boost::json::serialize(told)));
+      }
+      Step(told);
+    } else if (readByTheLoading && ScreenOf(screen) == "MainState") {
+      // A kind that the loading asks once, late, such as the analytics' batch, is asked again at the next start.
       ASSERT_EQ(drive->Quit(), 0) << "the game died: " << drive->LogTail(80);
-      Start();
-      quiet = 0;
-      continue;
+      start();
+    } else {
+      Step(screen);
     }
-    for (std::size_t offset = 0; offset < names.size(); ++offset) {
-      const std::string_view name = names[(static_cast<std::size_t>(round) + offset) % names.size()];
-      if (CountTargets(screen, name) > 0) {
-        drive->Send(fmt::format("tap {}", name));
-        break;
-      }
-    }
-    if (round % 15 == 14) {
-      drive->Send("back");
-    }
-    drive->Send("wait 1");
+    looked = drops.size();
   }
   Alter(nullptr);
+  // The last thin answer may have set the game loading itself again: the player lets it settle before closing it.
+  for (int half = 0; half < 40 && ScreenOf(Send("screen")).ends_with("LoadingState"); ++half) {
+    Send("wait 0.5");
+  }
   EXPECT_EQ(drive->Send("screen").at("ok"), true) << drive->LogTail(80);
   drive->Errors();
   EXPECT_EQ(drive->Quit(), 0) << drive->LogTail(80);
 
+  EXPECT_THAT(thinner.Unfinished(), IsEmpty())
+      << "kinds not wholly taken apart; the walk, each screen with the members left out by then: "
+      << fmt::format("{}", fmt::join(walked, " ")) << "\nrefused by the server over a copy:" << [&] {
+           std::string refused;
+           for (const auto& [kind, refusal] : thinner.Refusals()) {
+             refused += fmt::format(" {}: {};", kind, refusal);
+           }
+           return refused;
+         }();
+  EXPECT_THAT(untold, IsEmpty()) << "thin answers that a loading screen did not say";
   // Each thin answer was refused by the client before anything read it, so that no copy was half changed.
   const std::vector<Thinner::Drop> drops = thinner.Drops();
-  const std::set<std::string> refused = RefusedAsThin(drive->LogFile());
+  const auto [refused, read] = RefusedAndRead(drive->LogFile(), sessions);
   std::vector<std::string> taken;
   for (const Thinner::Drop& drop : drops) {
-    if (!refused.contains(drop.Kind + " " + drop.Field)) {
-      taken.push_back(drop.Kind + " " + drop.Field);
+    const std::string answer = fmt::format("{} {}:{}", drop.Session, drop.Request, drop.Kind);
+    if (read.contains(answer) && !refused.contains(answer + " " + drop.Field)) {
+      taken.push_back(answer + " " + drop.Field);
     }
   }
-  EXPECT_THAT(taken, IsEmpty()) << "answers read although they came without that field";
-  ASSERT_FALSE(drops.empty());
-  // Not yet held to, and so only told: the loading screens stop on a thin answer without the game's words for it, and
-  // the rounds run out on the loading screens' answers before the mine's are all taken apart.
-  std::cout << "Not said to the player: " << untold.size() << " of " << drops.size() << "\n"
-            << "Not all taken apart: " << fmt::format("{}", fmt::join(thinner.Unfinished(), ", ")) << "\n";
-  std::cout << "Left out " << drops.size() << " fields of " << firstHour.size() << " answers\n";
+  EXPECT_THAT(taken, IsEmpty()) << "answers read although they came without that member";
+  std::map<std::string, int> counted;
+  for (const Thinner::Drop& drop : drops) {
+    ++counted[drop.Kind];
+  }
+  std::vector<std::string> members;
+  for (const auto& [kind, count] : counted) {
+    members.push_back(fmt::format("{} {}", kind, count));
+  }
+  std::cout << "Left out " << drops.size() << " members of " << kinds.size()
+            << " kinds: " << fmt::format("{}", fmt::join(members, ", ")) << "\n";
 }
+
+// Not walked yet: the iron shaft's site and the mine it leaves ("site" in the list), which the first session reaches
+// only past the foreman's first task and two stages of coal, too long a walk for one of these tests as it stands.
+INSTANTIATE_TEST_SUITE_P(FirstSession, ThinAnswers,
+                         testing::Values("loading", "map", "rewards", "send", "collect", "upgrade", "foreman"),
+                         [](const testing::TestParamInfo<std::string_view>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace Tavrin::Testing

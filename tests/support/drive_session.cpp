@@ -214,19 +214,20 @@ std::set<std::string> AnswersRead(const std::filesystem::path& log) {
   return MatchesInLog(log, answer);
 }
 
-std::set<std::string> FirstHourAnswers() {
-  std::set<std::string> kinds;
+std::map<std::string, std::string> FirstHourAnswers() {
+  std::map<std::string, std::string> kinds;
   std::ifstream input(FixtureFolder() / "play" / "first_hour_answers.txt");
   for (std::string line; std::getline(input, line);) {
     if (!line.empty() && line.front() != '#') {
-      kinds.insert(line.substr(0, line.find(' ')));
+      const auto blank = line.find(' ');
+      kinds[line.substr(0, blank)] = blank == std::string::npos ? std::string() : line.substr(blank + 1);
     }
   }
   return kinds;
 }
 
 void ExpectFirstHourAnswersRecorded(const std::filesystem::path& log) {
-  const std::set<std::string> recorded = FirstHourAnswers();
+  const std::map<std::string, std::string> recorded = FirstHourAnswers();
   std::vector<std::string> missing;
   for (const std::string& kind : AnswersRead(log)) {
     if (!recorded.contains(kind)) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -84,9 +85,9 @@ std::set<std::string> MatchesInLog(const std::filesystem::path& log, const std::
 // The kinds of answer, each "service.action", that the game read in the sessions logged to that file.
 std::set<std::string> AnswersRead(const std::filesystem::path& log);
 
-// The kinds of answer that the first hour on the first map reads, as the play tests that walk it recorded them; the
-// thin-answer play test takes each of them apart.
-std::set<std::string> FirstHourAnswers();
+// The kinds of answer that the first hour on the first map reads, as the play tests that walk it recorded them, each
+// with the stage of the hour that first asks for it; the thin-answer play tests take each of them apart.
+std::map<std::string, std::string> FirstHourAnswers();
 
 // Fails the test for each answer read in the sessions of that log that the first hour's record lacks.
 void ExpectFirstHourAnswersRecorded(const std::filesystem::path& log);

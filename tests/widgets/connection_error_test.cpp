@@ -28,6 +28,7 @@ struct ConnectionErrorTest : testing::Test {
   DispatcherThreading mainThread;
   int restarts = 0;
   int quits = 0;
+  std::vector<Resynchronization> causes;
   ConnectionNotification& notification =
       ui.loop.Instantiate("ConnectionNotification", &ui.canvas).Require<ConnectionNotification>();
   ConnectionErrorManager errors{{.Dialogs = ui.dialogs,
@@ -38,7 +39,8 @@ struct ConnectionErrorTest : testing::Test {
                                    ++restarts;
                                    co_return;
                                  },
-                                 .Quit = [this] { ++quits; }},
+                                 .Quit = [this] { ++quits; },
+                                 .Resynchronize = [this](Resynchronization cause) { causes.push_back(cause); }},
                                 &notification};
 };
 
@@ -111,6 +113,43 @@ TEST_F(ConnectionErrorTest, AFailedLoginNamesWhatTheServerCouldNotRead) {
     EXPECT_TRUE(dialog->button->Control().Interactable());
   }
   EXPECT_EQ(ui.dialogs.OpenCount(), 1u);
+}
+
+// A loading screen that read an answer it could not use stops and says so; what the connection does behind the dialog
+// leaves it, as the connection is not what failed, and its button runs the loading again.
+TEST_F(ConnectionErrorTest, ALoadingStoppedByAnAnswerKeepsItsDialogUntilThePlayerTriesAgain) {
+  const UnreadableAnswerWatch watch(&errors);
+  ASSERT_EQ(hub.Resynchronizations.size(), 1u);
+  hub.Resynchronizations[0](Resynchronization::AnswersLost);
+  EXPECT_FALSE(watch.Seen()) << "a lost answer is read again, not refused";
+  hub.Resynchronizations[0](Resynchronization::AnswerUnreadable);
+  EXPECT_TRUE(watch.Seen()) << "counted as the answer is decoded, before the loading that awaits it goes on";
+  EXPECT_FALSE(UnreadableAnswerWatch(&errors).Seen());
+  mainThread.MainThreadUpdate();
+  EXPECT_THAT(causes, testing::ElementsAre(Resynchronization::AnswersLost, Resynchronization::AnswerUnreadable));
+
+  int retries = 0;
+  Detach(errors.ShowLoadingStopped(
+      {.Message = "The answer came garbled.", .IsButtonVisible = true, .Title = "The loading stopped"},
+      [&] { ++retries; }));
+  ui.Frames();
+  auto* dialog = dynamic_cast<ConnectionErrorDialog*>(errors.ActiveErrorDialog());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->heading->Text(), "The loading stopped");
+  Raise(ConnectionState::Connected);
+  Raise(ConnectionState::MissingServer);
+  ASSERT_EQ(errors.ActiveErrorDialog(), dialog);
+  EXPECT_EQ(dialog->text->Text(), "The answer came garbled.");
+  EXPECT_TRUE(dialog->button->Control().Interactable());
+  dialog->button->Click();
+  ui.Frames();
+  EXPECT_EQ(retries, 1);
+  EXPECT_EQ(restarts, 0) << "the loading runs again, which connects anew itself";
+  EXPECT_EQ(ui.dialogs.OpenCount(), 0u);
+  // Once it is gone, the connection's states are said again.
+  Raise(ConnectionState::MissingServer);
+  EXPECT_NE(dynamic_cast<ConnectionErrorDialog*>(errors.ActiveErrorDialog()), nullptr);
+  EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
 }
 
 TEST_F(ConnectionErrorTest, MaintenanceClosesTheGameAndUnwatchedStatesShowNothing) {

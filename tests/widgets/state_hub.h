@@ -12,13 +12,16 @@ namespace Tavrin::Lumex {
 class StateHub final : public ICommunicationHub {
  public:
   std::vector<StateHandler> Handlers;
+  std::vector<std::function<void(Resynchronization cause)>> Resynchronizations;
   TimeSpan Slow;
   TimeSpan SuperSlow;
 
   const Logger& GetLogger() const override { return logger; }
   void AddStateHandler(StateHandler handler) override { Handlers.push_back(std::move(handler)); }
   void AddTimeSynchronization(TimeHandler) override {}
-  void AddResynchronizationHandler(std::function<void()>) override {}
+  void AddResynchronizationHandler(std::function<void(Resynchronization cause)> handler) override {
+    Resynchronizations.push_back(std::move(handler));
+  }
   ConnectionState CurrentConnectionState() const override { return ConnectionState::Connected; }
   void SetSlowNetworkTriggerTime(TimeSpan span) override { Slow = span; }
   void SetSuperSlowNetworkTriggerTime(TimeSpan span) override { SuperSlow = span; }

@@ -11,14 +11,16 @@ namespace Tavrin {
 namespace {
 
 // Runs a copy of the handlers, so that one may add another.
-void RunEach(std::mutex& mutex, const std::vector<std::function<void()>>& handlers) {
-  std::vector<std::function<void()>> running;
+template <typename... Arguments>
+void RunEach(std::mutex& mutex, const std::vector<std::function<void(Arguments...)>>& handlers,
+             Arguments... arguments) {
+  std::vector<std::function<void(Arguments...)>> running;
   {
     const std::scoped_lock lock(mutex);
     running = handlers;
   }
   for (const auto& handler : running) {
-    handler();
+    handler(arguments...);
   }
 }
 
@@ -111,7 +113,7 @@ void CommunicationHub::AddTimeSynchronization(TimeHandler handler) {
   timeHandlers.push_back(std::move(handler));
 }
 
-void CommunicationHub::AddResynchronizationHandler(std::function<void()> handler) {
+void CommunicationHub::AddResynchronizationHandler(std::function<void(Resynchronization cause)> handler) {
   const std::scoped_lock lock(handlersMutex);
   resynchronizationHandlers.push_back(std::move(handler));
 }
@@ -233,7 +235,7 @@ Task<bool> CommunicationHub::TryEstablishServerConnection(CancellationToken conn
     checkerTask = CheckRunningRequests(connection);
     if (answersLost.exchange(false)) {
       logger.Warning("Requests went unanswered with the last connection: what they touched is to be read again");
-      RunEach(handlersMutex, resynchronizationHandlers);
+      RunEach(handlersMutex, resynchronizationHandlers, Resynchronization::AnswersLost);
     }
     co_return true;
   }
@@ -572,7 +574,7 @@ void CommunicationHub::Process(const BinaryResponse& response, const Result* ans
   // it was asked all the same, so what the client holds of it is read again, as after answers lost with a connection.
   if (response.IsOkResponse() && answer != nullptr && answer->Error == UnreadableAnswerError) {
     logger.Warning("An answer could not be read, and the server may have done what it was asked: all is read again");
-    RunEach(handlersMutex, resynchronizationHandlers);
+    RunEach(handlersMutex, resynchronizationHandlers, Resynchronization::AnswerUnreadable);
   }
   if (!response.OriginalRequest) {
     return;

@@ -31,6 +31,15 @@ inline constexpr std::string_view UnreadableAnswerError = "General/Communication
 // The game's text for an error answer of that code (400 and above), in place of the server's own.
 std::string ErrorAnswerText(int responseCode);
 
+// Why what the client holds of the server is to be read again.
+enum class Resynchronization {
+  // Requests went unanswered with a connection that was lost, and the server may have done them.
+  AnswersLost,
+  // A success came that could not be read, or without a record that it must carry: the server did what it was asked,
+  // and the client read none of it.
+  AnswerUnreadable,
+};
+
 // Waits that long, or until the token is cancelled; either way it completes without failing. It must really wait,
 // on the frame loop's clock: the watchdog and the connection retries loop on it.
 using Delay = std::function<Task<>(TimeSpan span, CancellationToken cancellation)>;
@@ -47,9 +56,10 @@ class ICommunicationHub {
   // Sees every state: the transport's and the hub's own. Any thread may subscribe; handlers run where states change.
   virtual void AddStateHandler(StateHandler handler) = 0;
   virtual void AddTimeSynchronization(TimeHandler handler) = 0;
-  // Runs when a connection is made after requests went unanswered with the one before: the server may have done
-  // what they asked, so what the client holds of it is to be read again before the player acts on it.
-  virtual void AddResynchronizationHandler(std::function<void()> handler) = 0;
+  // Runs when a connection is made after requests went unanswered with the one before, and when a success could not
+  // be read: the server may have done what they asked, so what the client holds of it is to be read again before the
+  // player acts on it. Runs where the state changed or the answer was decoded.
+  virtual void AddResynchronizationHandler(std::function<void(Resynchronization cause)> handler) = 0;
 
   virtual ConnectionState CurrentConnectionState() const = 0;
   virtual void SetSlowNetworkTriggerTime(TimeSpan span) = 0;
@@ -220,7 +230,7 @@ class CommunicationHub final : public ICommunicationHub, private ICommunicationL
   const Logger& GetLogger() const override { return logger; }
   void AddStateHandler(StateHandler handler) override;
   void AddTimeSynchronization(TimeHandler handler) override;
-  void AddResynchronizationHandler(std::function<void()> handler) override;
+  void AddResynchronizationHandler(std::function<void(Resynchronization cause)> handler) override;
   ConnectionState CurrentConnectionState() const override { return transport->CurrentConnectionState(); }
   void SetSlowNetworkTriggerTime(TimeSpan span) override { slowMs = span.Ticks() / TimeSpan::TicksPerMillisecond; }
   void SetSuperSlowNetworkTriggerTime(TimeSpan span) override {
@@ -297,7 +307,7 @@ class CommunicationHub final : public ICommunicationHub, private ICommunicationL
   std::mutex handlersMutex;
   std::vector<StateHandler> stateHandlers;
   std::vector<TimeHandler> timeHandlers;
-  std::vector<std::function<void()>> resynchronizationHandlers;
+  std::vector<std::function<void(Resynchronization cause)>> resynchronizationHandlers;
   // Set when a clean-up gave up requests that may have reached the server; the next connection tells.
   std::atomic<bool> answersLost = false;
 };

@@ -97,6 +97,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
     throw std::logic_error("The loading screen has no overlay");
   }
   const auto connectionErrors = FindService<ConnectionErrorManager>();
+  unreadable = UnreadableAnswerWatch(connectionErrors.get());
   if (connectionErrors) {
     // A server that stays away, or is in maintenance, is said at once: the start goes on trying behind the dialog.
     connectionErrors->EnableStateMonitoring({ConnectionState::LogInFailed, ConnectionState::LostConnection,
@@ -155,12 +156,18 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   // The answer is tested before anything of it is read: a refused load may carry no user.
   if (user.HasError() || !user.User) {
     performance.Add("GetUser");
+    outcome = LoadingOutcome::UserLoadFailed;
+    if (unreadable.Seen()) {
+      // The connection errors say it, and offer to try again.
+      logger.Warning("The user's answer could not be read");
+      outcome = LoadingOutcome::AnswerUnreadable;
+      co_return;
+    }
     const std::string reason = user.HasError() ? user.Error : std::string(LoadingTexts::UserLoadFailed);
     if (toasts) {
       toasts->ShowToast(reason, ToastType::Error, false);
     }
     logger.Error("Error during loading user");
-    outcome = LoadingOutcome::UserLoadFailed;
     // Where the save on the disk is the cause, the player is told which, and that nothing of the railway was lost.
     switch (SaveFailureOf(reason)) {
       case SaveFailure::DiskFull:
@@ -263,7 +270,8 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
     }
   }
   loadingOverlay = nullptr;
-  outcome = LoadingOutcome::Complete;
+  // What was loaded is not whole: the connection errors say so, and the player tries again from the start.
+  outcome = unreadable.Seen() ? LoadingOutcome::AnswerUnreadable : LoadingOutcome::Complete;
 }
 
 Task<> LoadingState::OnPostTransitionIn() {
@@ -481,7 +489,8 @@ Task<bool> LoadingState::CheckForceUpdate() {
 }
 
 void LoadingState::ShowStopped(std::string messageKey, std::vector<std::string> values) {
-  if (!dialogs) {
+  if (!dialogs || unreadable.Seen()) {
+    // The connection errors say why the loading stopped where an answer could not be read.
     return;
   }
   auto data = std::make_shared<ConfirmationDialogData>();
@@ -497,6 +506,11 @@ void LoadingState::ShowStopped(std::string messageKey, std::vector<std::string> 
                                                         Navigation().Reload();
                                                       }};
   Detach(dialogs->Show<ConfirmationDialog>(data, true));
+}
+
+ConnectionStateMessage LoadingStoppedByAnswer(const ITextsApi* texts) {
+  const auto text = [texts](std::string_view key) { return texts ? texts->GetText(key) : std::string(key); };
+  return {.Message = text(UnreadableAnswerError), .IsButtonVisible = true, .Title = text(LoadingTexts::StoppedHeader)};
 }
 
 void LoadingState::SendPerformanceEvent(std::string_view step) {

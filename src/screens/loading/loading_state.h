@@ -16,6 +16,7 @@
 #include "screens/loading/account_manager.h"
 #include "screens/loading/loading_overlay.h"
 #include "screens/loading/startup_services.h"
+#include "widgets/dialogs/connection_error.h"
 #include "widgets/dialogs/dialog_manager.h"
 #include "widgets/dialogs/toast_manager.h"
 
@@ -32,7 +33,16 @@ class LoadingViewController : public ViewController<LoadingView> {
 };
 
 // How a run of the loading ended.
-enum class LoadingOutcome { Running, Complete, UserLoadFailed, ContentUnsupported, ContentLoadFailed, ForcedUpdate };
+enum class LoadingOutcome {
+  Running,
+  Complete,
+  UserLoadFailed,
+  ContentUnsupported,
+  ContentLoadFailed,
+  ForcedUpdate,
+  // An answer that the loading read could not be used.
+  AnswerUnreadable
+};
 
 class LoadingState : public Displayable {
  public:
@@ -71,6 +81,7 @@ class LoadingState : public Displayable {
   std::shared_ptr<Kestro::IAnalyticsService> analytics;
   std::shared_ptr<AccountManager> accountManager;
   Ref<LoadingOverlay> loadingOverlay;
+  UnreadableAnswerWatch unreadable;
   LoadingOutcome outcome = LoadingOutcome::Running;
 };
 
@@ -86,6 +97,9 @@ inline constexpr std::string_view Retry = "UI/Loading/Stopped/Retry";
 inline constexpr std::string_view ForceUpdateLabel = "UI/States/ForceUpdate/updateLabel";
 inline constexpr std::string_view ForceUpdateMessage = "UI/States/ForceUpdate/message";
 }  // namespace LoadingTexts
+
+// What the loading screens say when an answer they read could not be used: that the loading stopped, and why.
+ConnectionStateMessage LoadingStoppedByAnswer(const ITextsApi* texts);
 
 // The loading screen, which is also the screen of a reload.
 void RegisterLoadingScreens(ViewVortexManager& navigation);

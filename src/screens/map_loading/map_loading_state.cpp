@@ -74,6 +74,7 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
     throw std::logic_error("The map-loading screen has no overlay");
   }
   loadingOverlay->Show();
+  unreadable = UnreadableAnswerWatch(FindService<ConnectionErrorManager>().get());
   // The old map's in-game ad placements go with it.
   if (const auto placements = FindService<IGadsmeManager>()) {
     placements->UnregisterAllPlacements();
@@ -103,6 +104,11 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   performance.Add("RegionMapApiLoad");
   const Map* activeMap = continents->ActiveMap();
   if (continent.HasError() || activeMap == nullptr) {
+    if (unreadable.Seen()) {
+      // The connection errors say it, and offer to try again.
+      logger.Warning("The continent's answer could not be read");
+      co_return;
+    }
     throw std::runtime_error("The continent could not be loaded: " + continent.Error);
   }
   const Map map = *activeMap;
@@ -230,7 +236,8 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   if (const auto* quest = info->GetData<LiveOpsEventQuestScreenOpenEvent>()) {
     liveOpsEventQuestScreenOpenEvent = *quest;
   }
-  built = true;
+  // What was loaded is not whole: the connection errors say so, and the player tries again from the start.
+  built = !unreadable.Seen();
 }
 
 Task<> MapLoadingState::OnPostTransitionIn() {

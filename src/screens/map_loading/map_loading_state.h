@@ -12,6 +12,7 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/loading/loading_overlay.h"
 #include "screens/loading/startup_services.h"
+#include "widgets/dialogs/connection_error.h"
 #include "widgets/dialogs/dialog_manager.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/events/start_events.h"
@@ -79,6 +80,7 @@ class MapLoadingState : public Displayable {
   Ref<LoadingOverlay> loadingOverlay;
   std::optional<AppStartEvent> appStartEvent;
   std::optional<LiveOpsEventQuestScreenOpenEvent> liveOpsEventQuestScreenOpenEvent;
+  UnreadableAnswerWatch unreadable;
   bool built = false;
 };
 

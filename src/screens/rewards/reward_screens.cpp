@@ -389,8 +389,11 @@ Task<> LevelUpRewardScreenState::OnTransitionIn(TransitionInfoPtr info) {
     ClaimLevelUpRewardResult answer = co_await playerLevelApi->ClaimLevelUpReward();
     if (answer.HasError()) {
       Log::Error("Error claiming level up reward: " + answer.Error);
-      // The reward stays waiting; the main screen offers it again once the player has made room.
-      if (const auto offer = CommonLocator::Global().TryGet<LevelUpRewardOffer>()) {
+      // The reward stays waiting; the main screen offers it again once the player has made room. An answer that was
+      // lost or could not be read is no refusal: the game reads the level again from the server, which says whether
+      // it still waits.
+      if (const auto offer = CommonLocator::Global().TryGet<LevelUpRewardOffer>();
+          offer && answer.Error != UnreadableAnswerError && answer.Error != NoAnswerError) {
         offer->Refused(*playerLevelApi);
       }
       ShowErrorToast(answer.Error);

@@ -96,6 +96,13 @@ Task<> ConnectionNotification::FadeOut(std::uint64_t run) {
   }
 }
 
+UnreadableAnswerWatch::UnreadableAnswerWatch(const ConnectionErrorManager* watched)
+    : manager(watched), before(watched != nullptr ? watched->UnreadableAnswers() : 0) {}
+
+bool UnreadableAnswerWatch::Seen() const {
+  return manager != nullptr && manager->UnreadableAnswers() != before;
+}
+
 ConnectionErrorManager::ConnectionErrorManager(Services given, ConnectionNotification* shown)
     : services(std::move(given)), notification(shown) {}
 
@@ -118,13 +125,18 @@ void ConnectionErrorManager::Initialize() {
       }
     });
   });
-  services.Hub.AddResynchronizationHandler([this, alive, mainThread] {
-    mainThread->MainThreadEnqueue([this, alive] {
-      if (alive.IsAlive() && services.Resynchronize) {
-        services.Resynchronize();
-      }
-    });
-  });
+  services.Hub.AddResynchronizationHandler(
+      [this, alive, mainThread, unreadable = unreadableAnswers](Resynchronization cause) {
+        // Counted where the answer is decoded, before the loading that awaits it goes on.
+        if (cause == Resynchronization::AnswerUnreadable) {
+          ++*unreadable;
+        }
+        mainThread->MainThreadEnqueue([this, alive, cause] {
+          if (alive.IsAlive() && services.Resynchronize) {
+            services.Resynchronize(cause);
+          }
+        });
+      });
   UpdateSlowNetworkTriggerTimes(TimeSpan::FromMilliseconds(static_cast<double>(triggerSlowNetworkMs)),
                                 TimeSpan::FromMilliseconds(static_cast<double>(triggerSuperSlowNetworkMs)));
   monitoredConnectionStates = {ConnectionState::MissingServer};
@@ -149,7 +161,7 @@ Task<> ConnectionErrorManager::OnStateChanged(ConnectionState state, std::string
       shown->ShowConnectionOk();
     }
   }
-  if (state == ConnectionState::Connected) {
+  if (state == ConnectionState::Connected && !IsLoadingStoppedShown()) {
     lostConnectionTime.reset();
     if (auto* open = activeErrorDialog.Get(); open && services.Dialogs.HasOpenThisDialog(*open)) {
       services.Dialogs.Hide();
@@ -158,7 +170,7 @@ Task<> ConnectionErrorManager::OnStateChanged(ConnectionState state, std::string
     shownState.reset();
     co_return;
   }
-  if (!monitoredConnectionStates.contains(state)) {
+  if (!monitoredConnectionStates.contains(state) || IsLoadingStoppedShown()) {
     co_return;
   }
   // The maintenance dialog stays through the attempts that poll behind it: only the server's return, the end of the
@@ -229,6 +241,43 @@ Task<> ConnectionErrorManager::OnStateChanged(ConnectionState state, std::string
   activeErrorDialog = co_await services.Dialogs.Show<ConnectionErrorDialog>(data, true);
   shownState = state;
   HideNotification();
+}
+
+Task<> ConnectionErrorManager::ShowLoadingStopped(ConnectionStateMessage message, std::function<void()> retry) {
+  auto data = std::make_shared<ConnectionErrorDialogData>();
+  data->StateMessage = std::move(message);
+  const LifetimeWatch alive = Watch();
+  data->RestartButtonAction = [this, alive, retry = std::move(retry)] {
+    if (!alive.IsAlive()) {
+      return;
+    }
+    if (auto* open = activeErrorDialog.Get(); open && services.Dialogs.HasOpenThisDialog(*open)) {
+      services.Dialogs.Hide(*open);
+    }
+    activeErrorDialog = nullptr;
+    showsLoadingStopped = false;
+    if (retry) {
+      retry();
+    }
+  };
+  lostConnectionTime.reset();
+  shownState.reset();
+  showsSaveFailure = false;
+  HideNotification();
+  // A dialog on the connection that is already open says this instead: the loading stopped either way.
+  if (auto* open = dynamic_cast<ConnectionErrorDialog*>(activeErrorDialog.Get());
+      open && services.Dialogs.HasOpenThisDialog(*open)) {
+    open->UpdateData(*data);
+    showsLoadingStopped = true;
+    co_return;
+  }
+  activeErrorDialog = co_await services.Dialogs.Show<ConnectionErrorDialog>(data, true);
+  showsLoadingStopped = activeErrorDialog != nullptr;
+}
+
+bool ConnectionErrorManager::IsLoadingStoppedShown() const {
+  auto* open = activeErrorDialog.Get();
+  return showsLoadingStopped && open != nullptr && services.Dialogs.HasOpenThisDialog(*open);
 }
 
 bool ConnectionErrorManager::IsMaintenanceShown() const {

@@ -3,6 +3,7 @@
 // state's message and a restart button, or a maintenance dialog whose button quits the game.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -112,6 +113,20 @@ class MaintenanceErrorDialog : public AConnectionDialog<MaintenanceErrorDialogDa
 };
 BOOST_DESCRIBE_STRUCT(MaintenanceErrorDialog, (ADialog), (text, button, retry))
 
+class ConnectionErrorManager;
+
+// Whether an answer could not be read since the watch was made; a loading screen makes one as its run starts, and
+// neither hands over nor says a failure of its own once it saw one, as the connection errors say it.
+class UnreadableAnswerWatch {
+ public:
+  explicit UnreadableAnswerWatch(const ConnectionErrorManager* manager = nullptr);
+  bool Seen() const;
+
+ private:
+  const ConnectionErrorManager* manager;
+  int before = 0;
+};
+
 class ConnectionErrorManager final : public Lifetime {
  public:
   static constexpr double LostConnectionGraceSeconds = 4;
@@ -127,8 +142,9 @@ class ConnectionErrorManager final : public Lifetime {
     // Reconnects to the server, without reloading the game.
     std::function<Task<>()> RestartServer;
     std::function<void()> Quit;
-    // Reads the game's state from the server again, when a connection comes after answers were lost; may be empty.
-    std::function<void()> Resynchronize;
+    // Reads the game's state from the server again, when a connection comes after answers were lost or an answer
+    // could not be read; may be empty.
+    std::function<void(Resynchronization cause)> Resynchronize;
   };
 
   ConnectionErrorManager(Services services, ConnectionNotification* notification = nullptr);
@@ -142,6 +158,12 @@ class ConnectionErrorManager final : public Lifetime {
   void UpdateSlowNetworkTriggerTimes(TimeSpan slow, TimeSpan superSlow);
 
   ADialog* ActiveErrorDialog() const { return activeErrorDialog.Get(); }
+  // The answers that could not be read since the game started, counted as each is decoded: a loading screen that
+  // read one does not hand over, since what it loaded is not whole, and says so.
+  int UnreadableAnswers() const { return *unreadableAnswers; }
+  // Says that the loading stopped, with a button that runs it again; the attempts of the connection behind it do not
+  // take its place, since the connection is not what failed.
+  Task<> ShowLoadingStopped(ConnectionStateMessage message, std::function<void()> retry);
   // Runs one state change as the hub would hand it over.
   Task<> OnStateChanged(ConnectionState state, std::string messageKey);
 
@@ -149,6 +171,7 @@ class ConnectionErrorManager final : public Lifetime {
   Task<> Restart();
   Task<> PollDuringMaintenance();
   bool IsMaintenanceShown() const;
+  bool IsLoadingStoppedShown() const;
   void HideNotification();
 
   Services services;
@@ -161,6 +184,10 @@ class ConnectionErrorManager final : public Lifetime {
   // The open dialog names a save on this machine that cannot be opened: the attempts behind it cannot mend that.
   bool showsSaveFailure = false;
   bool polling = false;
+  // The open dialog says that the loading stopped.
+  bool showsLoadingStopped = false;
+  // Shared with the hub's handler, which counts on the thread that decoded and may outlive the manager.
+  std::shared_ptr<std::atomic<int>> unreadableAnswers = std::make_shared<std::atomic<int>>(0);
 };
 
 }  // namespace Tavrin::Lumex
