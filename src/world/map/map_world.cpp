@@ -14,7 +14,9 @@
 #include "framework/host/common_locator.h"
 #include "framework/services/audio_manager.h"
 #include "model/branch_office/branch_office.h"
+#include "model/construction/construction.h"
 #include "model/depot/train_station.h"
+#include "sdk/texts/texts.h"
 #include "world/camera/tunnel_mouths.h"
 #include "world/environment/destinations/construction_environment.h"
 #include "world/environment/spawn_points.h"
@@ -30,6 +32,8 @@
 namespace Tavrin::Lumex {
 
 namespace {
+
+constexpr std::string_view LockedLandTextKey = "UI/Map/LockedLand";
 
 // Keeps the map's crossroads once a frame, after the trains have moved.
 class CrossroadKeeper final : public Behaviour {
@@ -505,8 +509,25 @@ void MapWorld::AddSiteClouds(Part& built, const std::string& key, RootStageCompo
     auto& marker = place.AddBehaviour<PinStageComponent>(environment, pins);
     marker.EnabledStage = 0;
     marker.DisabledStage = ground.UnlockStage;
+    marker.Reason = [this, key, stage = ground.UnlockStage] { return LockedLandReason(key, stage); };
     stages.StageComponents.emplace_back(marker);
   }
+}
+
+std::string MapWorld::LockedLandReason(const std::string& siteKey, int stage) const {
+  const auto texts = CommonLocator::Global().TryGet<ITextsApi>();
+  std::string site = siteKey;
+  for (const auto& spawn : settings.Definitions.All<SpawnDefinition>()) {
+    if (spawn->Name != siteKey) {
+      continue;
+    }
+    if (const auto* construction = settings.Definitions.Find<ConstructionDefinition>(spawn->Selection.DefinitionId)) {
+      site = texts ? texts->GetText(construction->DestinationNameKey) : construction->Name;
+    }
+    break;
+  }
+  const std::array<std::string, 2> values{site, std::to_string(stage)};
+  return texts ? texts->GetText(LockedLandTextKey, values) : fmt::format("{} {}", site, stage);
 }
 
 void MapWorld::PlaceZoneComponents(const MapDefinition& definition) {
