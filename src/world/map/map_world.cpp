@@ -34,6 +34,8 @@ namespace Tavrin::Lumex {
 namespace {
 
 constexpr std::string_view LockedLandTextKey = "UI/Map/LockedLand";
+// How long the map camera takes to bring ground whose clouds part into view.
+constexpr float RevealSeconds = 1.2f;
 
 // Keeps the map's crossroads once a frame, after the trains have moved.
 class CrossroadKeeper final : public Behaviour {
@@ -496,9 +498,19 @@ void MapWorld::AddSiteClouds(Part& built, const std::string& key, RootStageCompo
     clouds.Materials = CloudLooks;
     clouds.UnlockStage = ground.UnlockStage;
     clouds.Middle = glm::vec3(mesh->GetBounds().Min + mesh->GetBounds().Max) * 0.5f;
-    // Held while a destination's screen or a screen that hides the world, such as a reward's, stands over the map.
+    // Held while a destination's screen or a site's cut scene holds the view, or a screen that hides the world, such
+    // as a reward's, stands over the map.
     clouds.Held = [&built, shown = CommonLocator::Global().TryGet<WorldShowSwitch>()] {
       return built.Focused || (shown && !shown->IsShown());
+    };
+    // The map camera turns to the ground before the clouds part, wherever the player left it.
+    clouds.Reveal = [&built, middle = clouds.Middle] {
+      CameraManager* rig = built.CameraRig.Get();
+      if (rig == nullptr) {
+        return 0.0f;
+      }
+      rig->OnboardingCameraMoveToTarget(true, middle, RevealSeconds, false, 0);
+      return RevealSeconds;
     };
     clouds.Clouds.emplace_back(
         group.CreateChild("Cloud", settings.Stage.MakeModel(mesh)).AddBehaviour<AnimatedCloud>());
@@ -874,6 +886,10 @@ void MapWorld::ReleaseFocus() {
 
 void MapWorld::CircleAround(const SpawnInfo& spawn, float degrees) {
   DestinationWorld().CircleAround(spawn, degrees);
+  // A site's cut scene holds the view as its screen does, until the map has it again.
+  if (part) {
+    part->Focused = true;
+  }
 }
 
 }  // namespace Tavrin::Lumex
