@@ -28,6 +28,7 @@
 #include "widgets/dialogs/speedup_dialog.h"
 #include "widgets/dialogs/toast_manager.h"
 #include "widgets/dialogs/tooltips.h"
+#include "widgets/onboarding/onboarding_button_lift.h"
 #include "widgets/onboarding/onboarding_manager.h"
 #include "widgets/shop/shop_item_widget.h"
 #include "widgets/small_utilities.h"
@@ -49,6 +50,7 @@ void AddWidgetBehaviours(BehaviourTypes& types) {
   types.Add<AudioToggle>("AudioToggle");
   AddInteractiveIconBehaviours(types);
   types.Add<OnboardingLayerView>("OnboardingLayerView");
+  types.Add<OnboardingButtonLift>("OnboardingButtonLift");
   types.Add<ToggleImageDeactivator>("ToggleImageDeactivator");
   types.Add<UIButton>("UIButton", {"label", "activationListener"});
   types.Add<UIIconButton>("UIIconButton", {"label", "activationListener"});

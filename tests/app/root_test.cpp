@@ -32,14 +32,17 @@
 #include "support/drive_session.h"
 #include "support/temporary_folder.h"
 #include "widgets/controls/quest_widget.h"
+#include "widgets/controls/ui_button.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/connection_error.h"
 #include "widgets/dialogs/consent_dialogs.h"
+#include "widgets/dialogs/toast_manager.h"
 #include "world/environment/clouds.h"
 #include "world/environment/destinations/construction_environment.h"
 #include "world/environment/destinations/mine_environment.h"
 #include "world/environment/destinations/quest_station_environment.h"
 #include "world/environment/zones.h"
+#include "world/pins/pin_view.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -312,6 +315,16 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     });
     ASSERT_NE(lock, shaft->StageComponents.end());
     EXPECT_TRUE(game.RunUntil([&] { return dynamic_cast<const PinStageComponent&>(**lock).LockedPin() != nullptr; }));
+    // A tap on the lock says what opens the ground.
+    UIButton* lockButton = dynamic_cast<const PinStageComponent&>(**lock).LockedPin()->Button();
+    ASSERT_NE(lockButton, nullptr);
+    const std::string reason = "Finish stage 1 of the Iron shaft to open this land.";
+    EXPECT_EQ(lockButton->Refusal(), reason);
+    lockButton->Click();
+    EXPECT_TRUE(game.RunUntil([&] {
+      const ToastMessage* toast = game.locator.TryGet<ToastManager>()->ActiveToast();
+      return toast != nullptr && toast->Message() == reason;
+    }));
     ASSERT_NE(root.Apis()->Episodes->ActiveGraph(), nullptr) << "the map's episode came with the map";
     EXPECT_FALSE(root.Apis()->Episodes->Quests().Entities().empty()) << "the episode's first quests are under way";
     EXPECT_TRUE(root.Apis()->WorldPinsVisibility->GetConfigDefinitions().has_value());

@@ -4,9 +4,11 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/ui/interface_node.h"
 #include "interface_fixture.h"
 #include "support/held_step_answers.h"
 #include "widgets/dialogs/confirmation_dialog.h"
+#include "widgets/onboarding/onboarding_button_lift.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -106,11 +108,21 @@ TEST_F(OnboardingPresenter, AStepPointsLocksAndEndsOnceByItsButtonWhileEverythin
   manager.RegisterHook(hook);
   ui.Frames();
   ASSERT_TRUE(Shown(*layer.pointer));
-  EXPECT_EQ(layer.pointer->Object().WorldPosition(), dialog.positiveButton->Object().WorldPosition());
+  EXPECT_EQ(glm::vec2(layer.pointer->Object().WorldPosition()),
+            glm::vec2(dialog.positiveButton->Object().WorldPosition()));
   EXPECT_TRUE(Shown(*layer.textWindow));
   EXPECT_EQ(layer.message->Text(), "onboarding/Send") << "without texts the window shows the key";
   EXPECT_FALSE(dialog.positiveButton->IsLocked());
   EXPECT_TRUE(dialog.negativeButton->IsLocked()) << "a control the step does not list";
+  // The shipped button stands above the items beside it while the step lets it through, and only then.
+  const auto order = [](const UIButton& button) {
+    return dynamic_cast<const InterfaceNode&>(button.Object().Node()).Number("z");
+  };
+  const auto* lift = dynamic_cast<const OnboardingButtonLift*>(dialog.positiveButton->activationListener.Get());
+  ASSERT_NE(lift, nullptr) << "the game's button carries the onboarding's listener";
+  EXPECT_TRUE(lift->IsLifted());
+  EXPECT_EQ(order(*dialog.positiveButton), OnboardingButtonLift::LiftedOrder);
+  EXPECT_EQ(order(*dialog.negativeButton), 0);
   EXPECT_THAT(world.Calls, ElementsAre("lock Mine_send_button"));
   ASSERT_TRUE(manager.Survey().ShownPointer);
   EXPECT_EQ(manager.Survey().ShownPointer->Target, "Mine_send_button");
@@ -121,6 +133,8 @@ TEST_F(OnboardingPresenter, AStepPointsLocksAndEndsOnceByItsButtonWhileEverythin
   ui.Frames();
   EXPECT_THAT(road.Sent, ElementsAre("Mine_send_button"));
   EXPECT_TRUE(dialog.positiveButton->IsLocked()) << "all locks while the end is on its way";
+  EXPECT_FALSE(lift->IsLifted()) << "the lock that takes it drops it back";
+  EXPECT_EQ(order(*dialog.positiveButton), 0);
   EXPECT_FALSE(Shown(*layer.pointer));
   dialog.positiveButton->Click();
   ui.Frames();

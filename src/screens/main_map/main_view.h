@@ -50,14 +50,13 @@ class MainView : public GameView {
   // The live event's button, shown while an event is announced, runs or has just ended.
   Ref<LiveOpsWidgetMainScreen> liveOpsWidget;
   // The timed offer of the highest priority, with its picture and the time it has left; hidden without one.
-  Ref<UIButton> btnOffer;
-  Ref<UIAddressableImage> offerImage;
+  Ref<UIIconButton> btnOffer;
   Ref<Label> offerTimer;
 };
 BOOST_DESCRIBE_STRUCT(MainView, (),
                       (btnShop, btnSettings, btnQuestLog, btnAchievements, btnMegaBox, btnDepotPreview,
                        currencyWidgetController, warehouseWidgetController, gatchaChestWidget, questWidgetContainer,
                        switchMapButton, playerLevelWidget, trainDispatcherWidget, battlePassWidget, liveOpsWidget,
-                       btnOffer, offerImage, offerTimer))
+                       btnOffer, offerTimer))
 
 }  // namespace Tavrin::Lumex

@@ -536,7 +536,7 @@ void MainViewController::UpdateSpecialOfferButton() {
   const std::string& image = highestPriorityOffer->Definition->IconSpriteSpecialOfferButton.Asset2DKey;
   if (!IsBlank(image) && image != shownOfferImage) {
     shownOfferImage = image;
-    Detach(view.offerImage->SetImage(image));
+    Detach(view.btnOffer->SetImage(image));
   }
 }
 

@@ -109,6 +109,14 @@ void CloudParent::Update() {
   if (fadeFor < 0 || !sharedMaterial || (Held && Held())) {
     return;
   }
+  if (!revealed) {
+    revealed = true;
+    revealLeft = Reveal ? Reveal() : 0;
+  }
+  if (revealLeft > 0) {
+    revealLeft -= delta;
+    return;
+  }
   fadeFor += delta;
   const float share = ApplyEase(Ease::InOutCubic, std::min(fadeFor / FadeSeconds, 1.0f));
   sharedMaterial->Opacity = 1 - share;

@@ -61,6 +61,8 @@ class CloudParent : public AStageComponent {
   glm::vec3 Middle{0};
   // While this answers true a fade that was asked for waits, so that the clouds part where the player sees them go.
   std::function<bool()> Held;
+  // Called once, as the hold lifts, to bring the ground into view; the fade waits the seconds it answers.
+  std::function<float()> Reveal;
 
   void Initialize(int stage) override;
   void RunVFX(bool showParticle) override;
@@ -84,6 +86,8 @@ class CloudParent : public AStageComponent {
   std::optional<Subscription> qualityChanged;
   float fadeFor = -1;
   float driftFor = 0;
+  bool revealed = false;
+  float revealLeft = 0;
 };
 
 // The clouds over the zones of a map that the player has not opened, by zone name; they fade when the zone opens.

@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "engine/scene/scene_object.h"
+#include "widgets/controls/ui_button.h"
 #include "world/environment/environment_manager.h"
+#include "world/pins/pin_view.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -116,6 +118,11 @@ Task<> PinStageComponent::ShowPin() {
   PinView* pin = co_await pool->SpawnUnderParentAsync<PinView>(std::string(LockedPinAssetKey), parent);
   spawning = false;
   pin->SetOriginalPosition(Object().WorldPosition());
+  // A tap does nothing but say, in a toast, what opens the ground.
+  if (UIButton* button = pin->Button()) {
+    button->AddEventTrigger(nullptr);
+    button->Refuse(Reason ? Reason() : std::string());
+  }
   lockedPin = *pin;
   environment.RegisterLockedPin(pin->Object());
   // The site moved on while the pin was on its way.

@@ -86,6 +86,8 @@ class PinStageComponent : public AStageComponent {
 
   int EnabledStage = 0;
   int DisabledStage = 1;
+  // What a tap on the lock says: what opens the ground it stands on. Asked when the pin shows.
+  std::function<std::string()> Reason;
 
   void Initialize(int stage) override {
     SetStage(stage);

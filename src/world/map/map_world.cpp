@@ -14,7 +14,9 @@
 #include "framework/host/common_locator.h"
 #include "framework/services/audio_manager.h"
 #include "model/branch_office/branch_office.h"
+#include "model/construction/construction.h"
 #include "model/depot/train_station.h"
+#include "sdk/texts/texts.h"
 #include "world/camera/tunnel_mouths.h"
 #include "world/environment/destinations/construction_environment.h"
 #include "world/environment/spawn_points.h"
@@ -30,6 +32,10 @@
 namespace Tavrin::Lumex {
 
 namespace {
+
+constexpr std::string_view LockedLandTextKey = "UI/Map/LockedLand";
+// How long the map camera takes to bring ground whose clouds part into view.
+constexpr float RevealSeconds = 1.2f;
 
 // Keeps the map's crossroads once a frame, after the trains have moved.
 class CrossroadKeeper final : public Behaviour {
@@ -492,9 +498,19 @@ void MapWorld::AddSiteClouds(Part& built, const std::string& key, RootStageCompo
     clouds.Materials = CloudLooks;
     clouds.UnlockStage = ground.UnlockStage;
     clouds.Middle = glm::vec3(mesh->GetBounds().Min + mesh->GetBounds().Max) * 0.5f;
-    // Held while a destination's screen or a screen that hides the world, such as a reward's, stands over the map.
+    // Held while a destination's screen or a site's cut scene holds the view, or a screen that hides the world, such
+    // as a reward's, stands over the map.
     clouds.Held = [&built, shown = CommonLocator::Global().TryGet<WorldShowSwitch>()] {
       return built.Focused || (shown && !shown->IsShown());
+    };
+    // The map camera turns to the ground before the clouds part, wherever the player left it.
+    clouds.Reveal = [&built, middle = clouds.Middle] {
+      CameraManager* rig = built.CameraRig.Get();
+      if (rig == nullptr) {
+        return 0.0f;
+      }
+      rig->OnboardingCameraMoveToTarget(true, middle, RevealSeconds, false, 0);
+      return RevealSeconds;
     };
     clouds.Clouds.emplace_back(
         group.CreateChild("Cloud", settings.Stage.MakeModel(mesh)).AddBehaviour<AnimatedCloud>());
@@ -505,8 +521,25 @@ void MapWorld::AddSiteClouds(Part& built, const std::string& key, RootStageCompo
     auto& marker = place.AddBehaviour<PinStageComponent>(environment, pins);
     marker.EnabledStage = 0;
     marker.DisabledStage = ground.UnlockStage;
+    marker.Reason = [this, key, stage = ground.UnlockStage] { return LockedLandReason(key, stage); };
     stages.StageComponents.emplace_back(marker);
   }
+}
+
+std::string MapWorld::LockedLandReason(const std::string& siteKey, int stage) const {
+  const auto texts = CommonLocator::Global().TryGet<ITextsApi>();
+  std::string site = siteKey;
+  for (const auto& spawn : settings.Definitions.All<SpawnDefinition>()) {
+    if (spawn->Name != siteKey) {
+      continue;
+    }
+    if (const auto* construction = settings.Definitions.Find<ConstructionDefinition>(spawn->Selection.DefinitionId)) {
+      site = texts ? texts->GetText(construction->DestinationNameKey) : construction->Name;
+    }
+    break;
+  }
+  const std::array<std::string, 2> values{site, std::to_string(stage)};
+  return texts ? texts->GetText(LockedLandTextKey, values) : fmt::format("{} {}", site, stage);
 }
 
 void MapWorld::PlaceZoneComponents(const MapDefinition& definition) {
@@ -853,6 +886,10 @@ void MapWorld::ReleaseFocus() {
 
 void MapWorld::CircleAround(const SpawnInfo& spawn, float degrees) {
   DestinationWorld().CircleAround(spawn, degrees);
+  // A site's cut scene holds the view as its screen does, until the map has it again.
+  if (part) {
+    part->Focused = true;
+  }
 }
 
 }  // namespace Tavrin::Lumex

@@ -203,6 +203,8 @@ class MapWorld final : public IEnvironmentComponent,
   // The clouds over the ground that the site at `key` opens, and the locked pin over them, as the site's stages.
   void AddSiteClouds(Part& built, const std::string& key, RootStageComponent& stages, EnvironmentComponent& environment,
                      const PinDisplay& pins);
+  // What a tap on that ground's lock says: the site and the stage that open it.
+  std::string LockedLandReason(const std::string& siteKey, int stage) const;
   // Without a row of their kind among the kinds, the map's branch offices stand on it without a pin or taps.
   void StandBuildingsWithoutPins();
   // Covers every zone that the player has not opened with clouds, which clear once the player's level opens it.

@@ -329,9 +329,9 @@ TEST(MapWorld, TheGroundABuildingSiteOpensLiesUnderCloudsUntilItsStage) {
   EXPECT_TRUE(clouds->SharedMaterial().has_value());
   IStageComponent* stages = game->world.GetStageComponent("Mine_IronOre_1");
   ASSERT_NE(stages, nullptr);
-  // The construction client records the stage, and its screen, which holds the view, runs the effects: the clouds
-  // wait until the map has the view again, then part.
-  game->world.FocusOn(site.SpawnInfo, {});
+  // The construction client records the stage, and the site's cut scene, which circles the site and holds the view as
+  // its screen does, runs the effects: the clouds wait until the map has the view again, then part.
+  game->world.CircleAround(site.SpawnInfo, 0);
   stages->SetStage(1);
   stages->RunVFX(true);
   const auto run = [&](int frames) {
@@ -342,10 +342,22 @@ TEST(MapWorld, TheGroundABuildingSiteOpensLiesUnderCloudsUntilItsStage) {
   run(300);
   EXPECT_TRUE(clouds->IsFading());
   EXPECT_TRUE(clouds->Object().ActiveSelf()) << "the clouds wait while the screen holds the view";
+  // The map camera, wherever the player left it, turns to the ground first, and the clouds part there.
+  ASSERT_NE(game->world.Camera(), nullptr);
+  game->world.Camera()->OnboardingCameraMoveToTarget(true, {-130, 0, -50}, 0.1f, false, 0);
+  run(10);
   game->world.ReleaseFocus();
-  run(90);
+  run(60);
+  EXPECT_EQ(clouds->SharedMaterial()->Opacity, 1) << "they stand while the camera comes";
+  run(30);
+  // As near as the map's edge lets the camera come.
+  const glm::vec3 looked = game->world.Camera()->TargetPosition();
+  EXPECT_NEAR(looked.x, clouds->Middle.x, 5);
+  EXPECT_NEAR(looked.z, clouds->Middle.z, 5);
+  run(60);
   EXPECT_TRUE(clouds->Object().ActiveSelf());
-  run(110);
+  EXPECT_LT(clouds->SharedMaterial()->Opacity, 1);
+  run(120);
   EXPECT_FALSE(clouds->Object().ActiveSelf()) << "parted after their three seconds";
 
   for (const auto& [stage, completed] : {std::pair{1, false}, std::pair{0, true}}) {

@@ -91,7 +91,11 @@ Item {
         spacing: Theme.gap
         WarehouseBar { id: warehouse; anchors.verticalCenter: parent.verticalCenter }
         CurrencyBar { id: currencies; anchors.verticalCenter: parent.verticalCenter }
-        IconButton { id: close; Script { type: "UIButton" } }
+        IconButton {
+            id: close
+            Script { type: "OnboardingButtonLift" }
+            Script { type: "UIButton"; fields: ({ activationListener: close }) }
+        }
     }
 
     // The trains of the map.

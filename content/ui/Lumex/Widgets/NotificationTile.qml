@@ -20,10 +20,11 @@ Item {
     width: 150
     height: 150
 
+    Script { type: "OnboardingButtonLift" }
     Script {
         type: "UINotificationButton"
         fields: ({ notification: badge, notificationIcons: [newMark, claimMark], animator: animator,
-                   amountText: count })
+                   amountText: count, activationListener: root })
     }
     Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
 

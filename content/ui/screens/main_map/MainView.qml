@@ -15,8 +15,7 @@ Item {
                    warehouseWidgetController: warehouse, gatchaChestWidget: chests, questWidgetContainer: quest,
                    switchMapButton: continent, playerLevelWidget: level,
                    trainDispatcherWidget: dispatchers, battlePassWidget: battlePass, liveOpsWidget: liveOps,
-                   btnOffer: offer,
-                   offerImage: offerImage, offerTimer: offerTimer })
+                   btnOffer: offer, offerTimer: offerTimer })
     }
 
     PlayerLevelBadge {
@@ -215,7 +214,7 @@ Item {
         anchors.bottomMargin: Theme.gap
         width: 150
         height: 150
-        Script { type: "UIButton" }
+        Script { type: "UIIconButton"; fields: ({ addressableImage: offerImage }) }
         Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
 
         Card {

@@ -59,7 +59,10 @@ Item {
         height: Theme.controlHeight
         spacing: Theme.gap
         CurrencyBar { id: currencies; objectName: "QuestCurrencies"; currencies: [10, 9]; anchors.verticalCenter: parent.verticalCenter }
-        IconButton { id: close; objectName: "QuestClose"; anchors.verticalCenter: parent.verticalCenter; Script { type: "UIButton" } }
+        IconButton { id: close; objectName: "QuestClose"; anchors.verticalCenter: parent.verticalCenter;
+            Script { type: "OnboardingButtonLift" }
+            Script { type: "UIButton"; fields: ({ activationListener: close }) }
+        }
     }
 
     Item {

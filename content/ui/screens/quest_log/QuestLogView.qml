@@ -53,7 +53,10 @@ Item {
         Toggle { id: toggle; objectName: "QuestLogShowDone"; anchors.verticalCenter: parent.verticalCenter }
         Item { width: Theme.gap; height: 1 }
         WarehouseBar { id: warehouse; anchors.verticalCenter: parent.verticalCenter }
-        IconButton { id: close; objectName: "QuestLogClose"; anchors.verticalCenter: parent.verticalCenter; Script { type: "UIButton" } }
+        IconButton { id: close; objectName: "QuestLogClose"; anchors.verticalCenter: parent.verticalCenter;
+            Script { type: "OnboardingButtonLift" }
+            Script { type: "UIButton"; fields: ({ activationListener: close }) }
+        }
     }
 
     ScrollView {
