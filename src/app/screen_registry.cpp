@@ -33,80 +33,74 @@
 
 namespace Tavrin::Lumex {
 
-// The order of registration, which is also the order of the list of displayables: the loading screen, the
-// map-loading screen, the main map (the first checkpoint), the mine, the refinery, the warehouse and its resource
-// detail window, the trade destination, the branch office, the debug screen, the reward screens (never checkpoints),
-// the continent, long-distance travel, the depot, the train detail, the gacha reward, the shop, the train preview, the
-// quest station, the quest log, the level-up reward, the dispatcher window, the train follow screen, the building site,
-// the factory, the cut scene, the quests, the mega box, the battle pass, the live events and their quests, the rating
-// window and the fortune wheel. Each screen's folder offers its registration; a screen that is not built yet is not
-// registered, and nothing opens it.
+namespace {
+
+// What a screen folder registers: its screens with the navigation and the behaviours that its prefabs attach.
+struct ScreenFolder {
+  void (*Screens)(ViewVortexManager&) = nullptr;
+  void (*Behaviours)(BehaviourTypes&) = nullptr;
+};
+
+// Every screen folder once, in the order of registration, which is also the order of the list of displayables: the
+// loading screen, the map-loading screen, the main map (the first checkpoint), the mine, the refinery, the warehouse
+// and its resource detail window, the trade destination, the branch office, the debug screen, the reward screens (never
+// checkpoints), the continent, long-distance travel, the depot, the train detail, the gacha reward, the shop, the train
+// preview, the quest station, the quest log, the level-up reward, the dispatcher window, the train follow screen, the
+// building site, the factory, the cut scene, the quests, the battle pass, the live events and their quests, the mega
+// box, the rating window and the fortune wheel; then the folders that only lend behaviours (the settings dialog and
+// the start scene). A screen that is not built yet is not registered, and nothing opens it.
+constexpr ScreenFolder ScreenFolders[] = {
+    {[](ViewVortexManager& navigation) { RegisterLoadingScreens(navigation); }, AddLoadingBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterMapLoadingScreens(navigation); }, nullptr},
+    {[](ViewVortexManager& navigation) { RegisterMainMapScreens(navigation); }, AddMainMapBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterMineScreen(navigation); }, AddMineScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterRefineryScreen(navigation); }, AddRefineryScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterWarehouseScreens(navigation); }, AddWarehouseScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterTradeDestinationScreen(navigation); },
+     AddTradeDestinationScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterBranchOfficeScreen(navigation); }, AddBranchOfficeScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterDebugScreen(navigation); }, AddDebugScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterRewardScreens(navigation); }, AddRewardScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterContinentScreen(navigation); }, AddContinentScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterLongDistanceScreen(navigation); }, AddLongDistanceScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterDepotScreens(navigation); }, AddDepotScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterGachaScreens(navigation); }, AddGachaScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterShopScreen(navigation); }, AddShopScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterTrainPreviewScreen(navigation); }, AddTrainPreviewBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterQuestStationScreen(navigation); }, AddDeliveryScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterQuestLogScreen(navigation); }, AddQuestLogBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterTrainDispatcherScreen(navigation); }, AddTrainDispatcherBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterTrainFollowInfoScreen(navigation); }, AddTrainFollowInfoBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterConstructionScreens(navigation); }, AddConstructionScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterFactoryScreen(navigation); }, AddFactoryScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterQuestScreen(navigation); }, AddQuestScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterBattlePassScreen(navigation); }, AddBattlePassScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterLiveOpsScreens(navigation); }, AddLiveOpsScreenBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterMegaBoxScreen(navigation); }, AddMegaBoxBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterRateUsScreen(navigation); }, AddRateUsBehaviours},
+    {[](ViewVortexManager& navigation) { RegisterFortuneWheelScreen(navigation); }, AddFortuneWheelBehaviours},
+    {nullptr, AddSettingsBehaviours},
+    {nullptr, AddStartSceneBehaviours},
+};
+
+}  // namespace
+
 std::string RegisterScreens(ViewVortexManager& navigation) {
   navigation.SetGlobalNavigationSettings({.PersistWindows = false});
-  std::string mapScreen;
-  RegisterLoadingScreens(navigation);
-  RegisterMapLoadingScreens(navigation);
-  RegisterMainMapScreens(navigation);
-  mapScreen = "MainState";
-  RegisterMineScreen(navigation);
-  RegisterRefineryScreen(navigation);
-  RegisterWarehouseScreens(navigation);
-  RegisterTradeDestinationScreen(navigation);
-  RegisterBranchOfficeScreen(navigation);
-  RegisterDebugScreen(navigation);
-  RegisterRewardScreens(navigation);
-  RegisterContinentScreen(navigation);
-  RegisterLongDistanceScreen(navigation);
-  RegisterDepotScreens(navigation);
-  RegisterGachaScreens(navigation);
-  RegisterShopScreen(navigation);
-  RegisterTrainPreviewScreen(navigation);
-  RegisterQuestStationScreen(navigation);
-  RegisterQuestLogScreen(navigation);
-  RegisterTrainDispatcherScreen(navigation);
-  RegisterTrainFollowInfoScreen(navigation);
-  RegisterConstructionScreens(navigation);
-  RegisterFactoryScreen(navigation);
-  RegisterQuestScreen(navigation);
-  RegisterBattlePassScreen(navigation);
-  RegisterLiveOpsScreens(navigation);
-  RegisterMegaBoxScreen(navigation);
-  RegisterRateUsScreen(navigation);
-  RegisterFortuneWheelScreen(navigation);
-  return mapScreen;
+  for (const ScreenFolder& folder : ScreenFolders) {
+    if (folder.Screens != nullptr) {
+      folder.Screens(navigation);
+    }
+  }
+  return "MainState";
 }
 
-// The behaviours of every screen's prefabs, from the main map's to the start scene's.
 void AddScreenBehaviours(BehaviourTypes& types) {
-  AddMainMapBehaviours(types);
-  AddMineScreenBehaviours(types);
-  AddLoadingBehaviours(types);
-  AddRefineryScreenBehaviours(types);
-  AddFactoryScreenBehaviours(types);
-  AddWarehouseScreenBehaviours(types);
-  AddDebugScreenBehaviours(types);
-  AddRewardScreenBehaviours(types);
-  AddDepotScreenBehaviours(types);
-  AddGachaScreenBehaviours(types);
-  AddTrainPreviewBehaviours(types);
-  AddDeliveryScreenBehaviours(types);
-  AddQuestLogBehaviours(types);
-  AddTrainDispatcherBehaviours(types);
-  AddTrainFollowInfoBehaviours(types);
-  AddQuestScreenBehaviours(types);
-  AddConstructionScreenBehaviours(types);
-  AddRateUsBehaviours(types);
-  AddShopScreenBehaviours(types);
-  AddFortuneWheelBehaviours(types);
-  AddMegaBoxBehaviours(types);
-  AddContinentScreenBehaviours(types);
-  AddSettingsBehaviours(types);
-  AddStartSceneBehaviours(types);
-  AddTradeDestinationScreenBehaviours(types);
-  AddBranchOfficeScreenBehaviours(types);
-  AddLongDistanceScreenBehaviours(types);
-  AddBattlePassScreenBehaviours(types);
-  AddLiveOpsScreenBehaviours(types);
+  for (const ScreenFolder& folder : ScreenFolders) {
+    if (folder.Behaviours != nullptr) {
+      folder.Behaviours(types);
+    }
+  }
 }
 
 }  // namespace Tavrin::Lumex
