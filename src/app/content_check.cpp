@@ -40,6 +40,7 @@
 #include "model/localization/language.h"
 #include "model/long_distance/long_distance.h"
 #include "model/map/continent.h"
+#include "model/map/placed_kinds.h"
 #include "model/map/spawn_info.h"
 #include "model/map/world_pins_visibility.h"
 #include "model/mega_box/mega_box.h"
@@ -533,27 +534,12 @@ class ContentChecker {
   }
 
   void CheckSpawnTarget(const SpawnDefinition& spawn, const Loaded& record) {
-    if (spawn.Type == DestinationTypes::Mine) {
-      Expect(record, "Selection", typeid(MineDefinition), spawn.Selection.DefinitionId);
-    } else if (spawn.Type == DestinationTypes::Refinery) {
-      Expect(record, "Selection", typeid(RefineryDefinition), spawn.Selection.DefinitionId);
-    } else if (spawn.Type == DestinationTypes::QuestStation) {
-      Expect(record, "Selection", typeid(QuestStationDefinition), spawn.Selection.DefinitionId);
-    } else if (spawn.Type == DestinationTypes::Construction) {
-      Expect(record, "Selection", typeid(ConstructionDefinition), spawn.Selection.DefinitionId);
-    } else if (spawn.Type == DestinationTypes::TradeDestination) {
-      Expect(record, "Selection", typeid(TradeDestinationDefinition), spawn.Selection.DefinitionId);
-    } else if (spawn.Type == DestinationTypes::LongDistanceDestination) {
-      Expect(record, "Selection", typeid(LongDistanceDestinationDefinition), spawn.Selection.DefinitionId);
-    } else if (spawn.Type == "BranchOffice") {
-      Expect(record, "Selection", typeid(BranchOfficeDefinition), spawn.Selection.DefinitionId);
-    } else if (spawn.Type == "TrainStation") {
-      Expect(record, "Selection", typeid(TrainStationDefinition), spawn.Selection.DefinitionId);
-    } else if (spawn.Type == "Warehouse") {
-      Expect(record, "Selection", typeid(WarehouseDefinition), spawn.Selection.DefinitionId);
-    } else {
+    const PlacedKind* kind = PlacedKinds().Find(spawn.Type);
+    if (kind == nullptr || !kind->SpawnSelects) {
       Report(record, "Type", fmt::format("no definitions of the kind \"{}\" are shipped", spawn.Type));
+      return;
     }
+    Expect(record, "Selection", *kind->SpawnSelects, spawn.Selection.DefinitionId);
   }
 
   void CheckBareId(std::string_view member, std::int64_t id, const std::string& path, const Loaded& record) {

@@ -1,5 +1,6 @@
 #include "app/screen_registry.h"
 
+#include "model/assignment/assignment.h"
 #include "screens/battle_pass/battle_pass_screen.h"
 #include "screens/branch_office/branch_office_screen.h"
 #include "screens/construction/construction_screen.h"
@@ -39,6 +40,8 @@ namespace {
 struct ScreenFolder {
   void (*Screens)(ViewVortexManager&) = nullptr;
   void (*Behaviours)(BehaviourTypes&) = nullptr;
+  // The screen that the pins of a placed kind open, where the folder has one.
+  KindScreen Shows;
 };
 
 // Every screen folder once, in the order of registration, which is also the order of the list of displayables: the
@@ -50,37 +53,74 @@ struct ScreenFolder {
 // box, the rating window and the fortune wheel; then the folders that only lend behaviours (the settings dialog and
 // the start scene). A screen that is not built yet is not registered, and nothing opens it.
 constexpr ScreenFolder ScreenFolders[] = {
-    {[](ViewVortexManager& navigation) { RegisterLoadingScreens(navigation); }, AddLoadingBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterMapLoadingScreens(navigation); }, nullptr},
-    {[](ViewVortexManager& navigation) { RegisterMainMapScreens(navigation); }, AddMainMapBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterMineScreen(navigation); }, AddMineScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterRefineryScreen(navigation); }, AddRefineryScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterWarehouseScreens(navigation); }, AddWarehouseScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterTradeDestinationScreen(navigation); },
-     AddTradeDestinationScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterBranchOfficeScreen(navigation); }, AddBranchOfficeScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterDebugScreen(navigation); }, AddDebugScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterRewardScreens(navigation); }, AddRewardScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterContinentScreen(navigation); }, AddContinentScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterLongDistanceScreen(navigation); }, AddLongDistanceScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterDepotScreens(navigation); }, AddDepotScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterGachaScreens(navigation); }, AddGachaScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterShopScreen(navigation); }, AddShopScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterTrainPreviewScreen(navigation); }, AddTrainPreviewBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterQuestStationScreen(navigation); }, AddDeliveryScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterQuestLogScreen(navigation); }, AddQuestLogBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterTrainDispatcherScreen(navigation); }, AddTrainDispatcherBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterTrainFollowInfoScreen(navigation); }, AddTrainFollowInfoBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterConstructionScreens(navigation); }, AddConstructionScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterFactoryScreen(navigation); }, AddFactoryScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterQuestScreen(navigation); }, AddQuestScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterBattlePassScreen(navigation); }, AddBattlePassScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterLiveOpsScreens(navigation); }, AddLiveOpsScreenBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterMegaBoxScreen(navigation); }, AddMegaBoxBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterRateUsScreen(navigation); }, AddRateUsBehaviours},
-    {[](ViewVortexManager& navigation) { RegisterFortuneWheelScreen(navigation); }, AddFortuneWheelBehaviours},
-    {nullptr, AddSettingsBehaviours},
-    {nullptr, AddStartSceneBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterLoadingScreens(navigation); },
+     .Behaviours = AddLoadingBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterMapLoadingScreens(navigation); }},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterMainMapScreens(navigation); },
+     .Behaviours = AddMainMapBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterMineScreen(navigation); },
+     .Behaviours = AddMineScreenBehaviours,
+     .Shows = {DestinationTypes::Mine, "MineState"}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterRefineryScreen(navigation); },
+     .Behaviours = AddRefineryScreenBehaviours,
+     .Shows = {DestinationTypes::Refinery, "RefineryState"}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterWarehouseScreens(navigation); },
+     .Behaviours = AddWarehouseScreenBehaviours,
+     .Shows = {"Warehouse", "WarehouseState"}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterTradeDestinationScreen(navigation); },
+     .Behaviours = AddTradeDestinationScreenBehaviours,
+     .Shows = {DestinationTypes::TradeDestination, "TradeDestinationState"}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterBranchOfficeScreen(navigation); },
+     .Behaviours = AddBranchOfficeScreenBehaviours,
+     .Shows = {"BranchOffice", "BranchOfficeState"}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterDebugScreen(navigation); },
+     .Behaviours = AddDebugScreenBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterRewardScreens(navigation); },
+     .Behaviours = AddRewardScreenBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterContinentScreen(navigation); },
+     .Behaviours = AddContinentScreenBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterLongDistanceScreen(navigation); },
+     .Behaviours = AddLongDistanceScreenBehaviours,
+     .Shows = {DestinationTypes::LongDistanceDestination, "LongDistanceTravelState"}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterDepotScreens(navigation); },
+     .Behaviours = AddDepotScreenBehaviours,
+     .Shows = {"TrainStation", "TrainStationState"}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterGachaScreens(navigation); },
+     .Behaviours = AddGachaScreenBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterShopScreen(navigation); },
+     .Behaviours = AddShopScreenBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterTrainPreviewScreen(navigation); },
+     .Behaviours = AddTrainPreviewBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterQuestStationScreen(navigation); },
+     .Behaviours = AddDeliveryScreenBehaviours,
+     .Shows = {DestinationTypes::QuestStation, "QuestStationState"}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterQuestLogScreen(navigation); },
+     .Behaviours = AddQuestLogBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterTrainDispatcherScreen(navigation); },
+     .Behaviours = AddTrainDispatcherBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterTrainFollowInfoScreen(navigation); },
+     .Behaviours = AddTrainFollowInfoBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterConstructionScreens(navigation); },
+     .Behaviours = AddConstructionScreenBehaviours,
+     .Shows = {DestinationTypes::Construction, "ConstructionState"}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterFactoryScreen(navigation); },
+     .Behaviours = AddFactoryScreenBehaviours,
+     .Shows = {DestinationTypes::Factory, "FactoryState"}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterQuestScreen(navigation); },
+     .Behaviours = AddQuestScreenBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterBattlePassScreen(navigation); },
+     .Behaviours = AddBattlePassScreenBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterLiveOpsScreens(navigation); },
+     .Behaviours = AddLiveOpsScreenBehaviours,
+     .Shows = {DestinationTypes::LiveOpsEvent, "LiveOpsEventQuestState"}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterMegaBoxScreen(navigation); },
+     .Behaviours = AddMegaBoxBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterRateUsScreen(navigation); },
+     .Behaviours = AddRateUsBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterFortuneWheelScreen(navigation); },
+     .Behaviours = AddFortuneWheelBehaviours},
+    {.Behaviours = AddSettingsBehaviours},
+    {.Behaviours = AddStartSceneBehaviours},
 };
 
 }  // namespace
@@ -93,6 +133,16 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
     }
   }
   return "MainState";
+}
+
+std::vector<KindScreen> KindScreens() {
+  std::vector<KindScreen> screens;
+  for (const ScreenFolder& folder : ScreenFolders) {
+    if (!folder.Shows.Type.empty()) {
+      screens.push_back(folder.Shows);
+    }
+  }
+  return screens;
 }
 
 void AddScreenBehaviours(BehaviourTypes& types) {
