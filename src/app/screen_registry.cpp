@@ -31,6 +31,7 @@
 #include "screens/trade/trade_state.h"
 #include "screens/train_follow/train_follow_screen.h"
 #include "screens/warehouse/warehouse_registration.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -60,19 +61,19 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Behaviours = AddMainMapBehaviours},
     {.Screens = [](ViewVortexManager& navigation) { RegisterMineScreen(navigation); },
      .Behaviours = AddMineScreenBehaviours,
-     .Shows = {DestinationTypes::Mine, "MineState"}},
+     .Shows = {DestinationTypes::Mine, ScreenNames::Mine}},
     {.Screens = [](ViewVortexManager& navigation) { RegisterRefineryScreen(navigation); },
      .Behaviours = AddRefineryScreenBehaviours,
-     .Shows = {DestinationTypes::Refinery, "RefineryState"}},
+     .Shows = {DestinationTypes::Refinery, ScreenNames::Refinery}},
     {.Screens = [](ViewVortexManager& navigation) { RegisterWarehouseScreens(navigation); },
      .Behaviours = AddWarehouseScreenBehaviours,
-     .Shows = {"Warehouse", "WarehouseState"}},
+     .Shows = {"Warehouse", ScreenNames::Warehouse}},
     {.Screens = [](ViewVortexManager& navigation) { RegisterTradeDestinationScreen(navigation); },
      .Behaviours = AddTradeDestinationScreenBehaviours,
-     .Shows = {DestinationTypes::TradeDestination, "TradeDestinationState"}},
+     .Shows = {DestinationTypes::TradeDestination, ScreenNames::TradeDestination}},
     {.Screens = [](ViewVortexManager& navigation) { RegisterBranchOfficeScreen(navigation); },
      .Behaviours = AddBranchOfficeScreenBehaviours,
-     .Shows = {"BranchOffice", "BranchOfficeState"}},
+     .Shows = {"BranchOffice", ScreenNames::BranchOffice}},
     {.Screens = [](ViewVortexManager& navigation) { RegisterDebugScreen(navigation); },
      .Behaviours = AddDebugScreenBehaviours},
     {.Screens = [](ViewVortexManager& navigation) { RegisterRewardScreens(navigation); },
@@ -81,10 +82,10 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Behaviours = AddContinentScreenBehaviours},
     {.Screens = [](ViewVortexManager& navigation) { RegisterLongDistanceScreen(navigation); },
      .Behaviours = AddLongDistanceScreenBehaviours,
-     .Shows = {DestinationTypes::LongDistanceDestination, "LongDistanceTravelState"}},
+     .Shows = {DestinationTypes::LongDistanceDestination, ScreenNames::LongDistance}},
     {.Screens = [](ViewVortexManager& navigation) { RegisterDepotScreens(navigation); },
      .Behaviours = AddDepotScreenBehaviours,
-     .Shows = {"TrainStation", "TrainStationState"}},
+     .Shows = {"TrainStation", ScreenNames::Depot}},
     {.Screens = [](ViewVortexManager& navigation) { RegisterGachaScreens(navigation); },
      .Behaviours = AddGachaScreenBehaviours},
     {.Screens = [](ViewVortexManager& navigation) { RegisterShopScreen(navigation); },
@@ -93,7 +94,7 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Behaviours = AddTrainPreviewBehaviours},
     {.Screens = [](ViewVortexManager& navigation) { RegisterQuestStationScreen(navigation); },
      .Behaviours = AddDeliveryScreenBehaviours,
-     .Shows = {DestinationTypes::QuestStation, "QuestStationState"}},
+     .Shows = {DestinationTypes::QuestStation, ScreenNames::QuestStation}},
     {.Screens = [](ViewVortexManager& navigation) { RegisterQuestLogScreen(navigation); },
      .Behaviours = AddQuestLogBehaviours},
     {.Screens = [](ViewVortexManager& navigation) { RegisterTrainDispatcherScreen(navigation); },
@@ -102,17 +103,17 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Behaviours = AddTrainFollowInfoBehaviours},
     {.Screens = [](ViewVortexManager& navigation) { RegisterConstructionScreens(navigation); },
      .Behaviours = AddConstructionScreenBehaviours,
-     .Shows = {DestinationTypes::Construction, "ConstructionState"}},
+     .Shows = {DestinationTypes::Construction, ScreenNames::Construction}},
     {.Screens = [](ViewVortexManager& navigation) { RegisterFactoryScreen(navigation); },
      .Behaviours = AddFactoryScreenBehaviours,
-     .Shows = {DestinationTypes::Factory, "FactoryState"}},
+     .Shows = {DestinationTypes::Factory, ScreenNames::Factory}},
     {.Screens = [](ViewVortexManager& navigation) { RegisterQuestScreen(navigation); },
      .Behaviours = AddQuestScreenBehaviours},
     {.Screens = [](ViewVortexManager& navigation) { RegisterBattlePassScreen(navigation); },
      .Behaviours = AddBattlePassScreenBehaviours},
     {.Screens = [](ViewVortexManager& navigation) { RegisterLiveOpsScreens(navigation); },
      .Behaviours = AddLiveOpsScreenBehaviours,
-     .Shows = {DestinationTypes::LiveOpsEvent, "LiveOpsEventQuestState"}},
+     .Shows = {DestinationTypes::LiveOpsEvent, ScreenNames::LiveOpsEventQuest}},
     {.Screens = [](ViewVortexManager& navigation) { RegisterMegaBoxScreen(navigation); },
      .Behaviours = AddMegaBoxBehaviours},
     {.Screens = [](ViewVortexManager& navigation) { RegisterRateUsScreen(navigation); },
@@ -132,7 +133,7 @@ std::string RegisterScreens(ViewVortexManager& navigation) {
       folder.Screens(navigation);
     }
   }
-  return "MainState";
+  return ScreenNames::Main;
 }
 
 std::vector<KindScreen> KindScreens() {

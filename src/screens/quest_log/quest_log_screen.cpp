@@ -3,6 +3,7 @@
 #include "client/currency/currency_api.h"
 #include "framework/host/common_locator.h"
 #include "framework/navigation/screen_registration.h"
+#include "widgets/events/screen_names.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
@@ -45,7 +46,7 @@ void RegisterQuestLogScreen(ViewVortexManager& navigation, QuestLogScreenService
   if (!services.Memory) {
     services.Memory = std::make_shared<QuestLogMemory>();
   }
-  navigation.RegisterDisplayable(MadeOverServices<QuestLogState>("QuestLogState", services));
+  navigation.RegisterDisplayable(MadeOverServices<QuestLogState>(ScreenNames::QuestLog, services));
 }
 
 void AddQuestLogBehaviours(BehaviourTypes& types) {

@@ -4,6 +4,7 @@
 #include "framework/host/common_locator.h"
 #include "framework/navigation/screen_registration.h"
 #include "screens/quest_station/quest_station_state.h"
+#include "widgets/events/screen_names.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
@@ -38,7 +39,7 @@ void DeliveryScreenServices::FillFromLocator() {
 }
 
 void RegisterQuestStationScreen(ViewVortexManager& navigation, DeliveryScreenServices services) {
-  navigation.RegisterDisplayable(MadeOverServices<QuestStationState>("QuestStationState", services));
+  navigation.RegisterDisplayable(MadeOverServices<QuestStationState>(ScreenNames::QuestStation, services));
 }
 
 void AddDeliveryScreenBehaviours(BehaviourTypes& types) {

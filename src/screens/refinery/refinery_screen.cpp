@@ -2,6 +2,7 @@
 
 #include "framework/host/common_locator.h"
 #include "framework/navigation/screen_registration.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -16,7 +17,7 @@ void RefineryScreenServices::FillFromLocator() {
 }
 
 void RegisterRefineryScreen(ViewVortexManager& navigation, RefineryScreenServices services) {
-  navigation.RegisterDisplayable(MadeOverServices<RefineryState>("RefineryState", services));
+  navigation.RegisterDisplayable(MadeOverServices<RefineryState>(ScreenNames::Refinery, services));
 }
 
 void AddRefineryScreenBehaviours(BehaviourTypes& types) {
