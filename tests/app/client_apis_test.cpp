@@ -15,6 +15,7 @@
 #include "framework/manual_delay.h"
 #include "kernel/collections/random.h"
 #include "model/battle_pass/battle_pass.h"
+#include "model/common/definition_kinds.h"
 #include "model/map/placed_kinds.h"
 #include "server/host/game_server.h"
 #include "support/temporary_folder.h"
@@ -129,6 +130,16 @@ TEST(ClientApis, DefinitionsCachedForOtherKindsAreFetchedAgainOnce) {
   storage.SetDataVersion(43);
   RenewContentOfOtherKinds(preferences, storage);
   EXPECT_EQ(storage.GetDataVersion(), 43);
+
+  // The same kinds listed in another order, as a game that listed them otherwise stored them, keep the cache.
+  const std::string kinds = preferences.GetString("ContentDefinitionKinds");
+  const std::size_t firstEnd = kinds.find('\n') + 1;
+  ASSERT_LT(firstEnd, kinds.size()) << kinds;
+  const std::string reordered = kinds.substr(firstEnd) + kinds.substr(0, firstEnd);
+  preferences.SetString("ContentDefinitionKinds", reordered);
+  RenewContentOfOtherKinds(preferences, storage);
+  EXPECT_EQ(storage.GetDataVersion(), 43);
+  EXPECT_EQ(preferences.GetString("ContentDefinitionKinds"), reordered);
 }
 
 // The client knows every table of the content that the server sends, and an unknown one would fail the load; the
@@ -144,7 +155,11 @@ TEST(ClientApis, ReadEveryTableThatTheServerSendsOverTheShippedContent) {
 
   const auto content = VersionContent::FromJson(boost::json::serialize(answer.VersionContent), ClientDefinitionTypes());
   const auto names = content.Names();
-  EXPECT_EQ(names.size(), 56U);
+  std::size_t sent = 0;
+  ForEachDefinitionKind([&sent]<typename T>(const char* /*dataKey*/, DefinitionReaders readers) {
+    sent += readers == DefinitionReaders::Client ? 1 : 0;
+  });
+  EXPECT_EQ(names.size(), sent);
   EXPECT_EQ(names.front(), "CurrencyDefinition");
   EXPECT_EQ(names.back(), "FortuneWheelDefinition");
   EXPECT_THAT(names,
