@@ -7,7 +7,6 @@
 #include <gmock/gmock.h>
 
 #include "../widgets/interface_fixture.h"
-#include "app/map_kinds.h"
 #include "app/screen_registry.h"
 #include "base/file_system.h"
 #include "base/paths.h"
@@ -19,6 +18,7 @@
 #include "model/map/placed_kinds.h"
 #include "server/host/game_server.h"
 #include "support/temporary_folder.h"
+#include "world/environment/environment_kinds.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -212,8 +212,12 @@ TEST(ClientApis, EveryPlacedKindIsRegisteredInEachLayer) {
   }
   ASSERT_THAT(travelled, testing::Contains("Mine")) << "the model registers the kinds";
   ShippedApis shipped;
+  CommonLocator client;
+  for (const ClientApiTable::Row& row : shipped.apis.Table.Rows()) {
+    row.Register(client);
+  }
   std::vector<std::string> mapKinds;
-  for (const std::string_view type : TypesOf(MapEnvironmentKinds(shipped.apis, nullptr))) {
+  for (const std::string_view type : TypesOf(MapEnvironmentKinds(client, nullptr))) {
     mapKinds.emplace_back(type);
   }
   EXPECT_EQ(mapKinds, placed) << "the map world's subsystems, in the order the map sets them down";
