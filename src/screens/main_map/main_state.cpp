@@ -250,7 +250,7 @@ void MainState::OnFactoryOpenEvent(const FactoryScreenOpenEvent& event) {
 }
 
 void MainState::OnRefineryCollect(const PinRefineryCollectEvent& event) {
-  Open(ScreenNames::Refinery, RefineryScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
+  OpenScreenOf(RefineryScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
 }
 
 Task<> MainState::OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent event) {
@@ -357,7 +357,7 @@ Task<> MainState::AnimateReward(RewardScreenResultPtr result) {
 }
 
 void MainState::OnMineCollect(const PinMineCollectEvent& event) {
-  Open(ScreenNames::Mine, MineScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
+  OpenScreenOf(MineScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
 }
 
 void MainState::OnLiveOpsOpenEvent(const LiveOpsOpenEvent& /*event*/) {

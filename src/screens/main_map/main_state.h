@@ -155,14 +155,12 @@ class MainState : public Displayable {
   void OnMineCollect(const PinMineCollectEvent& event);
   // A station's pin that shows its reward waiting opens the station, where the reward is claimed.
   void OnQuestStationCollect(const QuestStationCollectEvent& event) {
-    Open(ScreenNames::QuestStation,
-         QuestStationScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
+    OpenScreenOf(QuestStationScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
   }
   void OnRefineryCollect(const PinRefineryCollectEvent& event);
   // A train waiting at a trade post is collected on the post's screen.
   void OnTradeDestinationCollect(const PinTradeDestinationCollectEvent& event) {
-    Open(ScreenNames::TradeDestination,
-         TradeDestinationScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
+    OpenScreenOf(TradeDestinationScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
   }
   // Opens the factory screen only once the continent has its factory: the locked factory's pin asks as well.
   void OnFactoryOpenEvent(const FactoryScreenOpenEvent& event);
