@@ -1,95 +1,22 @@
 #include "app/client_apis.h"
 
-#include "model/achievements/achievement.h"
-#include "model/battle_pass/battle_pass.h"
-#include "model/branch_office/branch_office.h"
-#include "model/chest/chest.h"
-#include "model/construction/construction.h"
-#include "model/daily_login/daily_login.h"
-#include "model/depot/train_station.h"
-#include "model/dispatcher/dispatching_center.h"
-#include "model/episode/graph.h"
-#include "model/episode/quest.h"
-#include "model/factory/factory.h"
-#include "model/fortune_wheel/fortune_wheel.h"
-#include "model/localization/language.h"
-#include "model/long_distance/long_distance.h"
-#include "model/map/continent.h"
-#include "model/map/spawn_info.h"
-#include "model/map/world_pins_visibility.h"
-#include "model/mega_box/mega_box.h"
-#include "model/notifications/local_notification_definition.h"
-#include "model/quest_station/quest_station.h"
-#include "model/refinery/refinery.h"
-#include "model/resource_generator/resource_generator.h"
-#include "model/reward/reward_table.h"
-#include "model/trade/trade_destination.h"
-#include "model/warehouse/warehouse.h"
+#include <ranges>
+#include <set>
+
+#include "model/common/definition_kinds.h"
 
 namespace Tavrin::Lumex {
 
 namespace {
 
-// Every kind the client reads, in the order that the content lists them. `Visit` runs on each kind as a type.
+// Every kind the client reads, in the order of the list. `Visit` runs on each kind as a type.
 template <typename Visit>
 void ForEachDefinitionType(Visit&& visit) {
-  visit.template operator()<GeneralConfigDefinition>();
-  visit.template operator()<CurrencyDefinition>();
-  visit.template operator()<QuestDefinition>();
-  visit.template operator()<BranchOfficeDefinition>();
-  visit.template operator()<EpisodeDefinition>();
-  visit.template operator()<LongDistanceDestinationDefinition>();
-  visit.template operator()<LongDistanceDestinationSlotDefinition>();
-  visit.template operator()<MineDefinition>();
-  visit.template operator()<RefineryDefinition>();
-  visit.template operator()<MapDefinition>();
-  visit.template operator()<EnvironmentDefinition>();
-  visit.template operator()<ContinentDefinition>();
-  visit.template operator()<GatchaChestDefinition>();
-  visit.template operator()<ChestDefinition>();
-  visit.template operator()<TradeDestinationDefinition>();
-  visit.template operator()<ContentEditionDefinition>();
-  visit.template operator()<TrainStationDefinition>();
-  visit.template operator()<StarLevelChartDefinition>();
-  visit.template operator()<TrainClassDefinition>();
-  visit.template operator()<TrainDefinition>();
-  visit.template operator()<TrainRarityDefinition>();
-  visit.template operator()<TrainStatusDefinition>();
-  visit.template operator()<TrainEraDefinition>();
-  visit.template operator()<WarehouseDefinition>();
-  visit.template operator()<QuestStationDefinition>();
-  visit.template operator()<PlayerLevelDefinition>();
-  visit.template operator()<ConstructionDefinition>();
-  visit.template operator()<SpawnDefinition>();
-  visit.template operator()<ResourceGeneratorDefinition>();
-  visit.template operator()<FactoryDefinition>();
-  visit.template operator()<FactoryRecipeDefinition>();
-  visit.template operator()<RewardTableDefinition>();
-  visit.template operator()<TrainDispatchingCenterDefinition>();
-  visit.template operator()<TrainDispatcherPurchaseDefinition>();
-  visit.template operator()<AchievementDefinition>();
-  visit.template operator()<StatisticDefinition>();
-  visit.template operator()<MegaBoxDefinition>();
-  visit.template operator()<DailyLoginDefinition>();
-  visit.template operator()<UiConfigDefinition>();
-  visit.template operator()<WorldPinsVisibilityConfigDefinition>();
-  visit.template operator()<FortuneWheelDefinition>();
-  visit.template operator()<LiveOpsEventScheduleDefinition>();
-  visit.template operator()<LiveOpsEventDefinition>();
-  visit.template operator()<LiveOpsRewardScalingDefinition>();
-  visit.template operator()<LiveOpsEventQuestDefinition>();
-  visit.template operator()<StoreDefinition>();
-  visit.template operator()<StoreItemDefinition>();
-  visit.template operator()<CyclicOfferDefinition>();
-  visit.template operator()<LanguageDefinition>();
-  visit.template operator()<SpecialOfferDefinition>();
-  visit.template operator()<UpsellOfferDefinition>();
-  visit.template operator()<PersonalQuestCollectionDefinition>();
-  visit.template operator()<PersonalQuestDefinition>();
-  visit.template operator()<LocalNotificationDefinition>();
-  visit.template operator()<BattlePassDefinition>();
-  visit.template operator()<BattlePassSpeedupDefinition>();
-  visit.template operator()<BattlePassScheduleDefinition>();
+  ForEachDefinitionKind([&visit]<typename T>(const char* /*dataKey*/, DefinitionReaders readers) {
+    if (ReadByClient(readers)) {
+      visit.template operator()<T>();
+    }
+  });
 }
 
 }  // namespace
@@ -103,8 +30,20 @@ DefinitionTypes ClientDefinitionTypes() {
 void RenewContentOfOtherKinds(Preferences& preferences, LocalStorageHelper& storage) {
   constexpr std::string_view Key = "ContentDefinitionKinds";
   std::string kinds;
-  ForEachDefinitionType([&kinds]<typename T>() { kinds += DefinitionName<T>() + "\n"; });
-  if (preferences.GetString(Key) == kinds) {
+  std::set<std::string, std::less<>> read;
+  ForEachDefinitionType([&]<typename T>() {
+    kinds += DefinitionName<T>() + "\n";
+    read.insert(DefinitionName<T>());
+  });
+  // The kinds are compared as a set: a game that lists the same kinds in another order has the same cache.
+  const std::string stored = preferences.GetString(Key);
+  std::set<std::string, std::less<>> cached;
+  for (const auto line : std::views::split(stored, '\n')) {
+    if (!line.empty()) {
+      cached.emplace(line.begin(), line.end());
+    }
+  }
+  if (cached == read) {
     return;
   }
   storage.ResetDataVersion();

@@ -25,6 +25,7 @@
 #include "model/branch_office/branch_office.h"
 #include "model/chest/chest.h"
 #include "model/common/content_faults.h"
+#include "model/common/definition_kinds.h"
 #include "model/construction/construction.h"
 #include "model/currency/currency.h"
 #include "model/daily_login/daily_login.h"
@@ -40,6 +41,7 @@
 #include "model/localization/language.h"
 #include "model/long_distance/long_distance.h"
 #include "model/map/continent.h"
+#include "model/map/placed_kinds.h"
 #include "model/map/spawn_info.h"
 #include "model/map/world_pins_visibility.h"
 #include "model/mega_box/mega_box.h"
@@ -220,64 +222,7 @@ class ContentChecker {
     errors = shipped.Unread;
     CheckConnectionSettings();
     // The tables that the game server loads, by data key.
-    Load<CurrencyDefinition>("CurrencyDefinitions");
-    Load<StatisticDefinition>("StatisticDefinitions");
-    Load<PlayerLevelDefinition>("PlayerLevelDefinitions");
-    Load<UserInitialDefinition>("UserInitialDefinitions");
-    Load<ContinentDefinition>("RegionMapDefinitions");
-    Load<MapDefinition>("MapDefinitions");
-    Load<EnvironmentDefinition>("EnvironmentDefinitions");
-    Load<SpawnDefinition>("SpawnDefinitions");
-    Load<MineDefinition>("MineDefinitions");
-    Load<RefineryDefinition>("RefineryDefinitions");
-    Load<ResourceGeneratorDefinition>("ResourceGeneratorDefinitions");
-    Load<BranchOfficeDefinition>("BranchOfficeDefinitions");
-    Load<TradeDestinationDefinition>("TradeDestinationDefinitions");
-    Load<LongDistanceDestinationDefinition>("LongDistanceDestinationDefinitions");
-    Load<LongDistanceDestinationSlotDefinition>("LongDistanceDestinationSlotDefinitions");
-    Load<WarehouseDefinition>("WarehouseDefinitions");
-    Load<RewardTableDefinition>("RewardTableDefinitions");
-    Load<GatchaChestDefinition>("GatchaChestDefinitions");
-    Load<ChestDefinition>("ChestDefinitions");
-    Load<TrainDefinition>("TrainDefinitions");
-    Load<TrainClassDefinition>("TrainClassDefinitions");
-    Load<TrainEraDefinition>("TrainEraDefinitions");
-    Load<TrainRarityDefinition>("TrainRarityDefinitions");
-    Load<TrainStatusDefinition>("TrainStatusDefinitions");
-    Load<StarLevelChartDefinition>("StarLevelChartDefinitions");
-    Load<ContentEditionDefinition>("ContentEditionDefinitions");
-    Load<TrainDispatchingCenterDefinition>("TrainDispatchingCenterDefinitions");
-    Load<TrainDispatcherPurchaseDefinition>("TrainDispatcherPurchaseDefinitions");
-    Load<GeneralConfigDefinition>("GeneralConfigDefinitions");
-    Load<UiConfigDefinition>("UiConfigDefinitions");
-    Load<TrainStationDefinition>("TrainStationDefinitions");
-    Load<FortuneWheelDefinition>("FortuneWheelDefinitions");
-    Load<MegaBoxDefinition>("MegaBoxDefinitions");
-    Load<DailyLoginDefinition>("DailyLoginDefinitions");
-    Load<BattlePassDefinition>("BattlePassDefinitions");
-    Load<BattlePassScheduleDefinition>("BattlePassScheduleDefinitions");
-    Load<BattlePassSpeedupDefinition>("BattlePassSpeedupDefinitions");
-    Load<AchievementDefinition>("AchievementDefinitions");
-    Load<PersonalQuestDefinition>("PersonalQuestDefinitions");
-    Load<PersonalQuestCollectionDefinition>("PersonalQuestCollectionDefinitions");
-    Load<QuestStationDefinition>("QuestStationDefinitions");
-    Load<ConstructionDefinition>("ConstructionDefinitions");
-    Load<FactoryDefinition>("FactoryDefinitions");
-    Load<FactoryRecipeDefinition>("FactoryRecipeDefinitions");
-    Load<EpisodeDefinition>("EpisodeDefinitions");
-    Load<QuestDefinition>("QuestDefinitions");
-    Load<WorldPinsVisibilityConfigDefinition>("WorldPinsVisibilityConfigDefinitions");
-    Load<LiveOpsEventScheduleDefinition>("LiveOpsEventScheduleDefinitions");
-    Load<LiveOpsEventDefinition>("LiveOpsEventDefinitions");
-    Load<LiveOpsRewardScalingDefinition>("LiveOpsRewardScalingDefinitions");
-    Load<LiveOpsEventQuestDefinition>("LiveOpsEventQuestDefinitions");
-    Load<StoreDefinition>("StoreDefinitions");
-    Load<StoreItemDefinition>("StoreItemDefinitions");
-    Load<CyclicOfferDefinition>("CyclicOfferDefinitions");
-    Load<LanguageDefinition>("LanguageDefinitions");
-    Load<SpecialOfferDefinition>("SpecialOfferDefinitions");
-    Load<UpsellOfferDefinition>("UpsellOfferDefinitions");
-    Load<LocalNotificationDefinition>("LocalNotificationDefinitions");
+    ForEachDefinitionKind([this]<typename T>(const char* dataKey, DefinitionReaders /*readers*/) { Load<T>(dataKey); });
     ReportUncheckedTables();
     // Resolved by the record that holds them, whose `Type` says the kind.
     resolvedByHolder.insert(typeid(Selection<AnyDefinition>));
@@ -533,27 +478,12 @@ class ContentChecker {
   }
 
   void CheckSpawnTarget(const SpawnDefinition& spawn, const Loaded& record) {
-    if (spawn.Type == DestinationTypes::Mine) {
-      Expect(record, "Selection", typeid(MineDefinition), spawn.Selection.DefinitionId);
-    } else if (spawn.Type == DestinationTypes::Refinery) {
-      Expect(record, "Selection", typeid(RefineryDefinition), spawn.Selection.DefinitionId);
-    } else if (spawn.Type == DestinationTypes::QuestStation) {
-      Expect(record, "Selection", typeid(QuestStationDefinition), spawn.Selection.DefinitionId);
-    } else if (spawn.Type == DestinationTypes::Construction) {
-      Expect(record, "Selection", typeid(ConstructionDefinition), spawn.Selection.DefinitionId);
-    } else if (spawn.Type == DestinationTypes::TradeDestination) {
-      Expect(record, "Selection", typeid(TradeDestinationDefinition), spawn.Selection.DefinitionId);
-    } else if (spawn.Type == DestinationTypes::LongDistanceDestination) {
-      Expect(record, "Selection", typeid(LongDistanceDestinationDefinition), spawn.Selection.DefinitionId);
-    } else if (spawn.Type == "BranchOffice") {
-      Expect(record, "Selection", typeid(BranchOfficeDefinition), spawn.Selection.DefinitionId);
-    } else if (spawn.Type == "TrainStation") {
-      Expect(record, "Selection", typeid(TrainStationDefinition), spawn.Selection.DefinitionId);
-    } else if (spawn.Type == "Warehouse") {
-      Expect(record, "Selection", typeid(WarehouseDefinition), spawn.Selection.DefinitionId);
-    } else {
+    const PlacedKind* kind = PlacedKinds().Find(spawn.Type);
+    if (kind == nullptr || !kind->SpawnSelects) {
       Report(record, "Type", fmt::format("no definitions of the kind \"{}\" are shipped", spawn.Type));
+      return;
     }
+    Expect(record, "Selection", *kind->SpawnSelects, spawn.Selection.DefinitionId);
   }
 
   void CheckBareId(std::string_view member, std::int64_t id, const std::string& path, const Loaded& record) {

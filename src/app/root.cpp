@@ -4,7 +4,6 @@
 
 #include "app/analytics_services.h"
 #include "app/analytics_translation.h"
-#include "app/map_kinds.h"
 #include "app/quality_event.h"
 #include "app/screen_registry.h"
 #include "base/file_system.h"
@@ -45,6 +44,7 @@
 #include "widgets/onboarding/evolution_tutorial.h"
 #include "widgets/shop/shop_item_widget.h"
 #include "widgets/shop/shop_view_manager.h"
+#include "world/environment/environment_kinds.h"
 
 namespace Tavrin::Lumex {
 
@@ -650,7 +650,7 @@ MapWorld::Settings Root::MapWorldSettings() {
       .Clock = settings.Clock,
       .Definitions = *apis->Definitions,
       .Mines = apis->Mines->Mines(),
-      .Kinds = MapEnvironmentKinds(*apis, &settings.Preferences),
+      .Kinds = MapEnvironmentKinds(Locator(), &settings.Preferences),
       .LiveOps = apis->LiveOps.get(),
       .DepotSlots =
           [depot = apis->TrainStations.Shared()] {

@@ -1,5 +1,6 @@
 #include "app/screen_registry.h"
 
+#include "model/assignment/assignment.h"
 #include "screens/battle_pass/battle_pass_screen.h"
 #include "screens/branch_office/branch_office_screen.h"
 #include "screens/construction/construction_screen.h"
@@ -30,83 +31,127 @@
 #include "screens/trade/trade_state.h"
 #include "screens/train_follow/train_follow_screen.h"
 #include "screens/warehouse/warehouse_registration.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
-// The order of registration, which is also the order of the list of displayables: the loading screen, the
-// map-loading screen, the main map (the first checkpoint), the mine, the refinery, the warehouse and its resource
-// detail window, the trade destination, the branch office, the debug screen, the reward screens (never checkpoints),
-// the continent, long-distance travel, the depot, the train detail, the gacha reward, the shop, the train preview, the
-// quest station, the quest log, the level-up reward, the dispatcher window, the train follow screen, the building site,
-// the factory, the cut scene, the quests, the mega box, the battle pass, the live events and their quests, the rating
-// window and the fortune wheel. Each screen's folder offers its registration; a screen that is not built yet is not
-// registered, and nothing opens it.
+namespace {
+
+// What a screen folder registers: its screens with the navigation and the behaviours that its prefabs attach.
+struct ScreenFolder {
+  void (*Screens)(ViewVortexManager&) = nullptr;
+  void (*Behaviours)(BehaviourTypes&) = nullptr;
+  // The screen that the pins of a placed kind open, where the folder has one.
+  KindScreen Shows;
+};
+
+// Every screen folder once, in the order of registration, which is also the order of the list of displayables: the
+// loading screen, the map-loading screen, the main map (the first checkpoint), the mine, the refinery, the warehouse
+// and its resource detail window, the trade destination, the branch office, the debug screen, the reward screens (never
+// checkpoints), the continent, long-distance travel, the depot, the train detail, the gacha reward, the shop, the train
+// preview, the quest station, the quest log, the level-up reward, the dispatcher window, the train follow screen, the
+// building site, the factory, the cut scene, the quests, the battle pass, the live events and their quests, the mega
+// box, the rating window and the fortune wheel; then the folders that only lend behaviours (the settings dialog and
+// the start scene). A screen that is not built yet is not registered, and nothing opens it.
+constexpr ScreenFolder ScreenFolders[] = {
+    {.Screens = [](ViewVortexManager& navigation) { RegisterLoadingScreens(navigation); },
+     .Behaviours = AddLoadingBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterMapLoadingScreens(navigation); }},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterMainMapScreens(navigation); },
+     .Behaviours = AddMainMapBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterMineScreen(navigation); },
+     .Behaviours = AddMineScreenBehaviours,
+     .Shows = {DestinationTypes::Mine, ScreenNames::Mine}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterRefineryScreen(navigation); },
+     .Behaviours = AddRefineryScreenBehaviours,
+     .Shows = {DestinationTypes::Refinery, ScreenNames::Refinery}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterWarehouseScreens(navigation); },
+     .Behaviours = AddWarehouseScreenBehaviours,
+     .Shows = {"Warehouse", ScreenNames::Warehouse}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterTradeDestinationScreen(navigation); },
+     .Behaviours = AddTradeDestinationScreenBehaviours,
+     .Shows = {DestinationTypes::TradeDestination, ScreenNames::TradeDestination}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterBranchOfficeScreen(navigation); },
+     .Behaviours = AddBranchOfficeScreenBehaviours,
+     .Shows = {"BranchOffice", ScreenNames::BranchOffice}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterDebugScreen(navigation); },
+     .Behaviours = AddDebugScreenBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterRewardScreens(navigation); },
+     .Behaviours = AddRewardScreenBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterContinentScreen(navigation); },
+     .Behaviours = AddContinentScreenBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterLongDistanceScreen(navigation); },
+     .Behaviours = AddLongDistanceScreenBehaviours,
+     .Shows = {DestinationTypes::LongDistanceDestination, ScreenNames::LongDistance}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterDepotScreens(navigation); },
+     .Behaviours = AddDepotScreenBehaviours,
+     .Shows = {"TrainStation", ScreenNames::Depot}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterGachaScreens(navigation); },
+     .Behaviours = AddGachaScreenBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterShopScreen(navigation); },
+     .Behaviours = AddShopScreenBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterTrainPreviewScreen(navigation); },
+     .Behaviours = AddTrainPreviewBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterQuestStationScreen(navigation); },
+     .Behaviours = AddDeliveryScreenBehaviours,
+     .Shows = {DestinationTypes::QuestStation, ScreenNames::QuestStation}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterQuestLogScreen(navigation); },
+     .Behaviours = AddQuestLogBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterTrainDispatcherScreen(navigation); },
+     .Behaviours = AddTrainDispatcherBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterTrainFollowInfoScreen(navigation); },
+     .Behaviours = AddTrainFollowInfoBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterConstructionScreens(navigation); },
+     .Behaviours = AddConstructionScreenBehaviours,
+     .Shows = {DestinationTypes::Construction, ScreenNames::Construction}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterFactoryScreen(navigation); },
+     .Behaviours = AddFactoryScreenBehaviours,
+     .Shows = {DestinationTypes::Factory, ScreenNames::Factory}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterQuestScreen(navigation); },
+     .Behaviours = AddQuestScreenBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterBattlePassScreen(navigation); },
+     .Behaviours = AddBattlePassScreenBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterLiveOpsScreens(navigation); },
+     .Behaviours = AddLiveOpsScreenBehaviours,
+     .Shows = {DestinationTypes::LiveOpsEvent, ScreenNames::LiveOpsEventQuest}},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterMegaBoxScreen(navigation); },
+     .Behaviours = AddMegaBoxBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterRateUsScreen(navigation); },
+     .Behaviours = AddRateUsBehaviours},
+    {.Screens = [](ViewVortexManager& navigation) { RegisterFortuneWheelScreen(navigation); },
+     .Behaviours = AddFortuneWheelBehaviours},
+    {.Behaviours = AddSettingsBehaviours},
+    {.Behaviours = AddStartSceneBehaviours},
+};
+
+}  // namespace
+
 std::string RegisterScreens(ViewVortexManager& navigation) {
   navigation.SetGlobalNavigationSettings({.PersistWindows = false});
-  std::string mapScreen;
-  RegisterLoadingScreens(navigation);
-  RegisterMapLoadingScreens(navigation);
-  RegisterMainMapScreens(navigation);
-  mapScreen = "MainState";
-  RegisterMineScreen(navigation);
-  RegisterRefineryScreen(navigation);
-  RegisterWarehouseScreens(navigation);
-  RegisterTradeDestinationScreen(navigation);
-  RegisterBranchOfficeScreen(navigation);
-  RegisterDebugScreen(navigation);
-  RegisterRewardScreens(navigation);
-  RegisterContinentScreen(navigation);
-  RegisterLongDistanceScreen(navigation);
-  RegisterDepotScreens(navigation);
-  RegisterGachaScreens(navigation);
-  RegisterShopScreen(navigation);
-  RegisterTrainPreviewScreen(navigation);
-  RegisterQuestStationScreen(navigation);
-  RegisterQuestLogScreen(navigation);
-  RegisterTrainDispatcherScreen(navigation);
-  RegisterTrainFollowInfoScreen(navigation);
-  RegisterConstructionScreens(navigation);
-  RegisterFactoryScreen(navigation);
-  RegisterQuestScreen(navigation);
-  RegisterBattlePassScreen(navigation);
-  RegisterLiveOpsScreens(navigation);
-  RegisterMegaBoxScreen(navigation);
-  RegisterRateUsScreen(navigation);
-  RegisterFortuneWheelScreen(navigation);
-  return mapScreen;
+  for (const ScreenFolder& folder : ScreenFolders) {
+    if (folder.Screens != nullptr) {
+      folder.Screens(navigation);
+    }
+  }
+  return ScreenNames::Main;
 }
 
-// The behaviours of every screen's prefabs, from the main map's to the start scene's.
+std::vector<KindScreen> KindScreens() {
+  std::vector<KindScreen> screens;
+  for (const ScreenFolder& folder : ScreenFolders) {
+    if (!folder.Shows.Type.empty()) {
+      screens.push_back(folder.Shows);
+    }
+  }
+  return screens;
+}
+
 void AddScreenBehaviours(BehaviourTypes& types) {
-  AddMainMapBehaviours(types);
-  AddMineScreenBehaviours(types);
-  AddLoadingBehaviours(types);
-  AddRefineryScreenBehaviours(types);
-  AddFactoryScreenBehaviours(types);
-  AddWarehouseScreenBehaviours(types);
-  AddDebugScreenBehaviours(types);
-  AddRewardScreenBehaviours(types);
-  AddDepotScreenBehaviours(types);
-  AddGachaScreenBehaviours(types);
-  AddTrainPreviewBehaviours(types);
-  AddDeliveryScreenBehaviours(types);
-  AddQuestLogBehaviours(types);
-  AddTrainDispatcherBehaviours(types);
-  AddTrainFollowInfoBehaviours(types);
-  AddQuestScreenBehaviours(types);
-  AddConstructionScreenBehaviours(types);
-  AddRateUsBehaviours(types);
-  AddShopScreenBehaviours(types);
-  AddFortuneWheelBehaviours(types);
-  AddMegaBoxBehaviours(types);
-  AddContinentScreenBehaviours(types);
-  AddSettingsBehaviours(types);
-  AddStartSceneBehaviours(types);
-  AddTradeDestinationScreenBehaviours(types);
-  AddBranchOfficeScreenBehaviours(types);
-  AddLongDistanceScreenBehaviours(types);
-  AddBattlePassScreenBehaviours(types);
-  AddLiveOpsScreenBehaviours(types);
+  for (const ScreenFolder& folder : ScreenFolders) {
+    if (folder.Behaviours != nullptr) {
+      folder.Behaviours(types);
+    }
+  }
 }
 
 }  // namespace Tavrin::Lumex

@@ -2,14 +2,29 @@
 // their prefabs attach by name.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/scene/behaviour_types.h"
 #include "framework/navigation/view_vortex_manager.h"
 
 namespace Tavrin::Lumex {
 
-// The screen the map-loading screen opens once the map stands; empty while no such screen is registered.
+// Registers every screen folder's screens, in the one order of the folders; answers the screen that the map-loading
+// screen opens once the map stands.
 std::string RegisterScreens(ViewVortexManager& navigation);
 
+// The screen that the pins of a placed kind open, by the kind's type text.
+struct KindScreen {
+  std::string_view Type;
+  std::string_view Screen;
+};
+
+// The kinds' screens that the screen folders declare, in the folders' order.
+std::vector<KindScreen> KindScreens();
+
+// The behaviours of the same folders' prefabs.
 void AddScreenBehaviours(BehaviourTypes& types);
 
 }  // namespace Tavrin::Lumex

@@ -1,6 +1,5 @@
 #include "app/client_apis.h"
 
-#include <array>
 #include <string_view>
 #include <vector>
 
@@ -8,7 +7,6 @@
 #include <gmock/gmock.h>
 
 #include "../widgets/interface_fixture.h"
-#include "app/map_kinds.h"
 #include "app/screen_registry.h"
 #include "base/file_system.h"
 #include "base/paths.h"
@@ -16,8 +14,11 @@
 #include "framework/manual_delay.h"
 #include "kernel/collections/random.h"
 #include "model/battle_pass/battle_pass.h"
+#include "model/common/definition_kinds.h"
+#include "model/map/placed_kinds.h"
 #include "server/host/game_server.h"
 #include "support/temporary_folder.h"
+#include "world/environment/environment_kinds.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -129,6 +130,16 @@ TEST(ClientApis, DefinitionsCachedForOtherKindsAreFetchedAgainOnce) {
   storage.SetDataVersion(43);
   RenewContentOfOtherKinds(preferences, storage);
   EXPECT_EQ(storage.GetDataVersion(), 43);
+
+  // The same kinds listed in another order, as a game that listed them otherwise stored them, keep the cache.
+  const std::string kinds = preferences.GetString("ContentDefinitionKinds");
+  const std::size_t firstEnd = kinds.find('\n') + 1;
+  ASSERT_LT(firstEnd, kinds.size()) << kinds;
+  const std::string reordered = kinds.substr(firstEnd) + kinds.substr(0, firstEnd);
+  preferences.SetString("ContentDefinitionKinds", reordered);
+  RenewContentOfOtherKinds(preferences, storage);
+  EXPECT_EQ(storage.GetDataVersion(), 43);
+  EXPECT_EQ(preferences.GetString("ContentDefinitionKinds"), reordered);
 }
 
 // The client knows every table of the content that the server sends, and an unknown one would fail the load; the
@@ -144,7 +155,11 @@ TEST(ClientApis, ReadEveryTableThatTheServerSendsOverTheShippedContent) {
 
   const auto content = VersionContent::FromJson(boost::json::serialize(answer.VersionContent), ClientDefinitionTypes());
   const auto names = content.Names();
-  EXPECT_EQ(names.size(), 56U);
+  std::size_t sent = 0;
+  ForEachDefinitionKind([&sent]<typename T>(const char* /*dataKey*/, DefinitionReaders readers) {
+    sent += readers == DefinitionReaders::Client ? 1 : 0;
+  });
+  EXPECT_EQ(names.size(), sent);
   EXPECT_EQ(names.front(), "CurrencyDefinition");
   EXPECT_EQ(names.back(), "FortuneWheelDefinition");
   EXPECT_THAT(names,
@@ -180,45 +195,32 @@ TEST(ClientApis, FindEachDestinationKindThroughItsApiAndRegisterEveryRowOnce) {
   EXPECT_EQ(updated, apis.Table.Rows().size() - 6);
 }
 
-// Every kind of destination, by the type text that spawn points, pins and trips carry: whether trains are sent to it,
-// and the screen that its pin opens, if it has one yet. A new kind is a row here, and the test below fails until each
-// layer registers it: the map places every kind, the client finds the trips of each kind that trains go to, and the
-// navigation knows each kind's screen.
-struct KindRow {
-  std::string_view Type;
-  bool TakesTrains;
-  std::string_view Screen;
-};
-constexpr std::array<KindRow, 9> Kinds{{
-    {DestinationTypes::Mine, true, "MineState"},
-    {DestinationTypes::Refinery, true, "RefineryState"},
-    {DestinationTypes::TradeDestination, true, "TradeDestinationState"},
-    {DestinationTypes::LongDistanceDestination, true, "LongDistanceTravelState"},
-    {DestinationTypes::QuestStation, true, "QuestStationState"},
-    {DestinationTypes::Construction, true, "ConstructionState"},
-    {DestinationTypes::LiveOpsEvent, true, "LiveOpsEventQuestState"},
-    {DestinationTypes::ResourceGenerator, false, ""},
-    {DestinationTypes::Factory, false, "FactoryState"},
-}};
-// What the map places besides the destinations: the warehouse and the branch offices, which trains are not sent to.
-constexpr std::array<std::string_view, 2> PlacedBesides{"Warehouse", "BranchOffice"};
-
-TEST(ClientApis, EveryDestinationKindIsRegisteredInEachLayer) {
+// Every kind that a feature registers in the model is registered in each layer that it reaches: the map sets down each
+// kind that has an environment, the client finds the trips of each kind that trains go to, each of those has a screen
+// that its pins open, and every kind's screen is known to the navigation. A layer that leaves a kind out, or holds one
+// that the model does not register, fails here.
+TEST(ClientApis, EveryPlacedKindIsRegisteredInEachLayer) {
   std::vector<std::string> placed;
   std::vector<std::string> travelled;
-  for (const KindRow& kind : Kinds) {
-    placed.emplace_back(kind.Type);
+  for (const PlacedKind& kind : PlacedKinds().Kinds()) {
+    if (kind.HasEnvironment) {
+      placed.emplace_back(kind.Type);
+    }
     if (kind.TakesTrains) {
       travelled.emplace_back(kind.Type);
     }
   }
-  placed.insert(placed.end(), PlacedBesides.begin(), PlacedBesides.end());
+  ASSERT_THAT(travelled, testing::Contains("Mine")) << "the model registers the kinds";
   ShippedApis shipped;
+  CommonLocator client;
+  for (const ClientApiTable::Row& row : shipped.apis.Table.Rows()) {
+    row.Register(client);
+  }
   std::vector<std::string> mapKinds;
-  for (const std::string_view type : TypesOf(MapEnvironmentKinds(shipped.apis, nullptr))) {
+  for (const std::string_view type : TypesOf(MapEnvironmentKinds(client, nullptr))) {
     mapKinds.emplace_back(type);
   }
-  EXPECT_THAT(mapKinds, testing::UnorderedElementsAreArray(placed)) << "the map world's subsystems";
+  EXPECT_EQ(mapKinds, placed) << "the map world's subsystems, in the order the map sets them down";
 
   EXPECT_THAT(shipped.apis.Table.Kinds->Types(), testing::UnorderedElementsAreArray(travelled))
       << "the client's destination kinds";
@@ -228,11 +230,13 @@ TEST(ClientApis, EveryDestinationKindIsRegisteredInEachLayer) {
   DispatcherThreading mainThread;
   ViewVortexManager navigation{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
   RegisterScreens(navigation);
-  for (const KindRow& kind : Kinds) {
-    if (!kind.Screen.empty()) {
-      EXPECT_TRUE(navigation.IsRegistered(std::string(kind.Screen))) << kind.Type << "'s screen " << kind.Screen;
-    }
+  std::vector<std::string> shown;
+  for (const KindScreen& screen : KindScreens()) {
+    EXPECT_NE(PlacedKinds().Find(screen.Type), nullptr) << "a screen of the kind " << screen.Type;
+    EXPECT_TRUE(navigation.IsRegistered(std::string(screen.Screen))) << screen.Type << "'s screen " << screen.Screen;
+    shown.emplace_back(screen.Type);
   }
+  EXPECT_THAT(shown, testing::IsSupersetOf(travelled)) << "the screens of the kinds that trains go to";
 }
 
 }  // namespace

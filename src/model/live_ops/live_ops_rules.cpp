@@ -9,6 +9,7 @@
 
 #include "framework/services/log_manager.h"
 #include "model/common/bounded.h"
+#include "model/map/placed_kinds.h"
 
 namespace Tavrin::Lumex {
 
@@ -505,5 +506,9 @@ bool IsCurrentTaskFinished(const LiveOpsEventQuest& quest, DateTime currentTime)
 }
 
 }  // namespace LiveOpsQuestExtension
+
+void RegisterLiveOpsEventKind(PlacedKindRegistry& kinds) {
+  kinds.Add({.Type = DestinationTypes::LiveOpsEvent, .TakesTrains = true});
+}
 
 }  // namespace Tavrin::Lumex

@@ -11,6 +11,7 @@
 #include "kernel/log/log.h"
 #include "widgets/controls/refusals.h"
 #include "widgets/destination/destination_steps.h"
+#include "widgets/events/screen_names.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
@@ -185,7 +186,7 @@ Task<> BranchOfficeState::OnUnlock(BranchOfficeUnlockEvent /*event*/) {
 }
 
 void RegisterBranchOfficeScreen(ViewVortexManager& navigation, BranchOfficeScreenServices services) {
-  navigation.RegisterDisplayable(MadeOverServices<BranchOfficeState>("BranchOfficeState", services));
+  navigation.RegisterDisplayable(MadeOverServices<BranchOfficeState>(ScreenNames::BranchOffice, services));
 }
 
 void AddBranchOfficeScreenBehaviours(BehaviourTypes& types) {

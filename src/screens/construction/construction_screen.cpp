@@ -2,11 +2,12 @@
 
 #include "framework/navigation/screen_registration.h"
 #include "screens/construction/cut_scene_state.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
 void RegisterConstructionScreens(ViewVortexManager& navigation, DeliveryScreenServices services) {
-  navigation.RegisterDisplayable(MadeOverServices<ConstructionState>("ConstructionState", services));
+  navigation.RegisterDisplayable(MadeOverServices<ConstructionState>(ScreenNames::Construction, services));
   navigation.RegisterDisplayable(DisplayableDefinition{
       .Name = "CutSceneState",
       .Options = {.DisplayableType = DisplayableType::Screen, .CheckpointOptions = {.IgnoreCheckpoint = true}},

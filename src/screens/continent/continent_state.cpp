@@ -129,7 +129,7 @@ void ContinentState::ShowIfRegistered(const std::string& screen, std::any data) 
 }
 
 void ContinentState::OnShopOpen(const ShopScreenOpenEvent& event) {
-  ShowIfRegistered("ShopScreenState", ShopScreenArguments{.ShopScreenType = event.ScreenType,
+  ShowIfRegistered(ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType,
                                                           .StoreItemDefinitionName = event.DefinitionName});
 }
 
@@ -156,12 +156,13 @@ void ContinentState::OnOpenRateUs(const OpenRateUsEvent& /*event*/) {
 void RegisterContinentScreen(ViewVortexManager& navigation, ContinentScreenServices services) {
   // The map last shown outlives each visit's screen.
   auto shown = std::make_shared<Id>(0);
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "ContinentState", .Make = [services, shown](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        ContinentScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<ContinentState>(manager, std::move(made), shown);
-      }});
+  navigation.RegisterDisplayable(
+      DisplayableDefinition{.Name = ScreenNames::Continent,
+                            .Make = [services, shown](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+                              ContinentScreenServices made = services;
+                              made.FillFromLocator();
+                              return std::make_unique<ContinentState>(manager, std::move(made), shown);
+                            }});
 }
 
 void AddContinentScreenBehaviours(BehaviourTypes& types) {

@@ -14,12 +14,13 @@
 #include "screens/continent/continent_view_controller.h"
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_events.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
 namespace ContinentConstants {
 inline constexpr const char* CONTINENT_REQUIRED_LEVEL = "UI_States_Continent_Toast_RequiredLevel";
-inline constexpr const char* MapLoadingState = "MapLoadingState";
+inline constexpr const char* MapLoadingState = ScreenNames::MapLoading;
 }  // namespace ContinentConstants
 
 class ContinentState final : public Displayable {
@@ -49,13 +50,13 @@ class ContinentState final : public Displayable {
 
   void OnScreenClose(const ScreenCloseEvent& /*event*/) { SwitchToPreviousCheckpoint(); }
   void OnSelectMap(const SelectMapEvent& event) { Detach(SelectMap(event.MapDefinitionId)); }
-  void OnMineOpen(const MineScreenOpenEvent& event) { ShowDisplayable("MineState", event); }
-  void OnRefineryOpen(const RefineryScreenOpenEvent& event) { ShowIfRegistered("RefineryState", event); }
-  void OnFactoryOpen(const FactoryScreenOpenEvent& event) { ShowIfRegistered("FactoryState", event); }
+  void OnMineOpen(const MineScreenOpenEvent& event) { ShowDisplayable(ScreenNames::Mine, event); }
+  void OnRefineryOpen(const RefineryScreenOpenEvent& event) { ShowIfRegistered(ScreenNames::Refinery, event); }
+  void OnFactoryOpen(const FactoryScreenOpenEvent& event) { ShowIfRegistered(ScreenNames::Factory, event); }
   void OnTrainDispatcherOpen(const OpenTrainDispatcherEvent& /*event*/) {
-    ShowIfRegistered("TrainDispatcherState", {});
+    ShowIfRegistered(ScreenNames::TrainDispatcher, {});
   }
-  void OnWarehouseOpen(const WarehouseScreenOpenEvent& event) { ShowIfRegistered("WarehouseState", event); }
+  void OnWarehouseOpen(const WarehouseScreenOpenEvent& event) { ShowIfRegistered(ScreenNames::Warehouse, event); }
   void OnShopOpen(const ShopScreenOpenEvent& event);
   void OnOpenSettings(const OpenSettingsEvent& event);
   void OnOpenRateUs(const OpenRateUsEvent& event);

@@ -2,11 +2,12 @@
 
 #include "framework/navigation/screen_registration.h"
 #include "screens/debug/debug_menu.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
 void RegisterDebugScreen(ViewVortexManager& navigation, DebugScreenServices services) {
-  navigation.RegisterDisplayable(MadeOverServices<DebugState>("DebugState", services));
+  navigation.RegisterDisplayable(MadeOverServices<DebugState>(ScreenNames::Debug, services));
 }
 
 void AddDebugScreenBehaviours(BehaviourTypes& types) {

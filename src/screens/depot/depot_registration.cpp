@@ -4,6 +4,7 @@
 #include "screens/depot/train_detail_dialogs.h"
 #include "screens/depot/train_detail_state.h"
 #include "screens/depot/train_station_state.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -37,7 +38,7 @@ void AddDepotScreenBehaviours(BehaviourTypes& types) {
 }
 
 void RegisterDepotScreens(ViewVortexManager& navigation, DepotScreenServices services) {
-  navigation.RegisterDisplayable(MadeOverServices<TrainStationState>("TrainStationState", services));
+  navigation.RegisterDisplayable(MadeOverServices<TrainStationState>(ScreenNames::Depot, services));
   navigation.RegisterDisplayable(MadeOverServices<TrainDetailState>("TrainDetailState", services));
 }
 

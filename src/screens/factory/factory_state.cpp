@@ -385,7 +385,7 @@ Task<> FactoryState::SpeedUpForAds() {
 }
 
 void RegisterFactoryScreen(ViewVortexManager& navigation, FactoryScreenServices services) {
-  navigation.RegisterDisplayable(MadeOverServices<FactoryState>("FactoryState", services));
+  navigation.RegisterDisplayable(MadeOverServices<FactoryState>(ScreenNames::Factory, services));
 }
 
 void AddFactoryScreenBehaviours(BehaviourTypes& types) {

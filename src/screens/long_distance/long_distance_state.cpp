@@ -6,6 +6,7 @@
 #include "framework/navigation/screen_registration.h"
 #include "kernel/log/log.h"
 #include "model/common/bounded.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
@@ -404,7 +405,7 @@ Task<> LongDistanceTravelState::OnTransitionOut(TransitionInfoPtr /*info*/) {
 }
 
 void RegisterLongDistanceScreen(ViewVortexManager& navigation, LongDistanceScreenServices services) {
-  navigation.RegisterDisplayable(MadeOverServices<LongDistanceTravelState>("LongDistanceTravelState", services));
+  navigation.RegisterDisplayable(MadeOverServices<LongDistanceTravelState>(ScreenNames::LongDistance, services));
 }
 
 void AddLongDistanceScreenBehaviours(BehaviourTypes& types) {

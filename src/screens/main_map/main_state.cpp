@@ -87,10 +87,24 @@ bool MainState::Open(const std::string& screen, std::any data) {
   return true;
 }
 
+namespace {
+
+template <typename... Types>
+struct TypeList {};
+
+// The events that open the screen they name as they come; the factory's first asks whether the factory stands.
+using OpenedAsTheyCome =
+    TypeList<MineScreenOpenEvent, RefineryScreenOpenEvent, QuestStationScreenOpenEvent, ConstructionScreenOpenEvent,
+             TradeDestinationScreenOpenEvent, BranchOfficeScreenOpenEvent, OpenLongDistanceDestinationEvent,
+             LiveOpsEventQuestScreenOpenEvent, WarehouseScreenOpenEvent, TrainPreviewOpenEvent>;
+
+}  // namespace
+
 void MainState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &MainState::OnOpenMineWindow);
+  [&]<typename... OpenEvent>(TypeList<OpenEvent...>) {
+    (events.AddListener(*this, &MainState::OpenScreenOf<OpenEvent>), ...);
+  }(OpenedAsTheyCome{});
   events.AddListener(*this, &MainState::OnOpenCollectionScreen);
-  events.AddListener(*this, &MainState::OnOpenWarehouseEventHandler);
   events.AddListener(*this, &MainState::OnOpenDebugMenuEventHandler);
   events.AddListener(*this, &MainState::OnMineCollect);
   events.AddListener(*this, &MainState::OnOpenContinentEventHandler);
@@ -102,21 +116,13 @@ void MainState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &MainState::OnOpenMegaBoxEvent);
   events.AddListener(*this, &MainState::OnOpenBattlePassEvent);
   events.AddListener(*this, &MainState::OnLiveOpsOpenEvent);
-  events.AddListener(*this, &MainState::OnLiveOpsEventQuestScreenOpenEvent);
   events.AddListener(*this, &MainState::OnOpenSettings);
   events.AddListener(*this, &MainState::OnOpenRateUs);
-  events.AddListener(*this, &MainState::OnRefineryOpenEvent);
   events.AddListener(*this, &MainState::OnRefineryCollect);
-  events.AddListener(*this, &MainState::OnQuestStationOpenEvent);
   events.AddListener(*this, &MainState::OnQuestStationCollect);
-  events.AddListener(*this, &MainState::OnConstructionOpenEvent);
-  events.AddListener(*this, &MainState::OnTradeDestinationOpenEvent);
   events.AddListener(*this, &MainState::OnTradeDestinationCollect);
-  events.AddListener(*this, &MainState::OnBranchOfficeOpenEvent);
-  events.AddListener(*this, &MainState::OnLongDistanceOpenEvent);
   events.AddListener(*this, &MainState::OnFactoryOpenEvent);
   events.AddListener(*this, &MainState::OnTrainFollowOpenEvent);
-  events.AddListener(*this, &MainState::OnTrainPreviewOpenEvent);
   events.AddListenerAsync(*this, &MainState::OnResourceGeneratorCollect);
   events.AddListenerAsync(*this, &MainState::OnQuestCompletedEvent);
   events.AddListenerAsync(*this, &MainState::OnMapChestCollected);
@@ -158,12 +164,12 @@ void MainState::OnOpenRateUs(const OpenRateUsEvent& /*event*/) {
 }
 
 void MainState::OnTrainFollowOpenEvent(const TrainFollowInfoOpenEvent& event) {
-  Open("TrainFollowInfoState", OnTrainFollowInfoData{.TrainModel = event.TrainModel});
+  Open(ScreenNames::TrainFollowInfo, OnTrainFollowInfoData{.TrainModel = event.TrainModel});
 }
 
 void MainState::OnFactoryOpenEvent(const FactoryScreenOpenEvent& event) {
   if (services.Factory && services.Factory->CurrentFactory()) {
-    Open(MainStateTargets::Factory, event);
+    Open(ScreenNames::Factory, event);
     return;
   }
   // The factory to come stands locked on the map: a tap on it says what opens it.
@@ -180,7 +186,7 @@ void MainState::OnFactoryOpenEvent(const FactoryScreenOpenEvent& event) {
 }
 
 void MainState::OnRefineryCollect(const PinRefineryCollectEvent& event) {
-  Open(MainStateTargets::Refinery, RefineryScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
+  OpenScreenOf(RefineryScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
 }
 
 Task<> MainState::OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent event) {
@@ -231,7 +237,7 @@ Task<> MainState::OnQuestCompletedEvent(QuestCompletedEvent event) {
   auto data = std::make_shared<QuestRewardScreenData>();
   data->Reward = claimed.Reward;
   data->QuestGiverIconKey = event.QuestStationAsset2DKey;
-  if (Open(MainStateTargets::QuestReward, RewardScreenDataPtr(data))) {
+  if (Open(ScreenNames::QuestReward, RewardScreenDataPtr(data))) {
     co_return;
   }
   // The reward is the player's already; it flies from the quest to its counters.
@@ -272,12 +278,12 @@ Task<> MainState::FlyThenOpenDailyLoginTab(Ref<MainState> self, RewardScreenResu
 
 bool MainState::IsDailyLoginTabDue() const {
   return services.DailyLogin && services.DailyLogin->IsAutoPopupAvailable() && CanShowStartPopups() &&
-         HasScreen(MainScreenTargets::Quests);
+         HasScreen(ScreenNames::Quests);
 }
 
 bool MainState::OpenDailyLoginTab() {
   return IsDailyLoginTabDue() &&
-         Open(MainScreenTargets::Quests, OpenQuestScreenEvent{.SectionKey = MainStateTargets::DailyLoginTab});
+         Open(ScreenNames::Quests, OpenQuestScreenEvent{.SectionKey = QuestScreenSections::DailyLoginTab});
 }
 
 Task<> MainState::AnimateReward(RewardScreenResultPtr result) {
@@ -287,7 +293,7 @@ Task<> MainState::AnimateReward(RewardScreenResultPtr result) {
 }
 
 void MainState::OnMineCollect(const PinMineCollectEvent& event) {
-  Open(MainStateTargets::Mine, MineScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
+  OpenScreenOf(MineScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
 }
 
 void MainState::OnLiveOpsOpenEvent(const LiveOpsOpenEvent& /*event*/) {
@@ -297,7 +303,7 @@ void MainState::OnLiveOpsOpenEvent(const LiveOpsOpenEvent& /*event*/) {
   }
   const EventWidgetData data = services.LiveOps->GetWidgetData();
   if (data.EventStateData.Status != LiveOpsEventStatus::Announced) {
-    Open(MainStateTargets::LiveOps);
+    Open(ScreenNames::LiveOps);
     return;
   }
   DialogManager* dialogs = services.Dialogs.get();
@@ -322,7 +328,7 @@ void MainState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
       }
     }
   }
-  Open(MainScreenTargets::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
+  Open(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
 }
 
 Task<> MainState::OnForwardTransition(TransitionInfoPtr info) {
@@ -355,12 +361,12 @@ Task<> MainState::ReloadRewards() {
         self->OnShowReward(reward);
       }
     });
-    if (rewards.IsRewardAvailable() && HasScreen(MainStateTargets::GraphReward)) {
+    if (rewards.IsRewardAvailable() && HasScreen(ScreenNames::GraphReward)) {
       OnShowReward(*rewards.GetReward());
       co_return;
     }
   }
-  if (!services.PlayerLevel || !HasScreen(MainStateTargets::LevelUpReward)) {
+  if (!services.PlayerLevel || !HasScreen(ScreenNames::LevelUpReward)) {
     co_return;
   }
   // A level reached through a reward's experience has its reward rolled on the server; the record says so once loaded.
@@ -380,7 +386,7 @@ Task<> MainState::ReloadRewards() {
   if (services.PlayerLevel->Level() == InterstitialResetLevel && services.Ads) {
     services.Ads->ResetInterstitialsTimersToNow();
   }
-  Open(MainStateTargets::LevelUpReward);
+  Open(ScreenNames::LevelUpReward);
 }
 
 Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
@@ -427,8 +433,8 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
   }
   const auto* result = info ? info->GetData<RewardScreenResultPtr>() : nullptr;
   const bool rewardToFly = result && *result && (*result)->Reward && !(*result)->RewardParticlesAnimated;
-  if (!rewardToFly && passExpired && HasScreen(MainStateTargets::BattlePass)) {
-    Open(MainStateTargets::BattlePass);
+  if (!rewardToFly && passExpired && HasScreen(ScreenNames::BattlePass)) {
+    Open(ScreenNames::BattlePass);
   }
   if (services.Purchases) {
     purchaseCompleted = services.Purchases->PurchaseCompleted.Subscribe(

@@ -33,6 +33,7 @@
 #include "widgets/dynamic_quality_settings.h"
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_events.h"
+#include "widgets/events/screen_names.h"
 #include "world/environment/destinations/branch_office_environment.h"
 #include "world/environment/destinations/construction_environment.h"
 #include "world/environment/destinations/factory_environment.h"
@@ -97,25 +98,10 @@ BOOST_DESCRIBE_STRUCT(MainStateServices, (),
                        Texts, Episodes, Onboarding, Quality, WorldShown, LevelUpOffer, Store, CyclicOffers,
                        SpecialOffers, UpsellOffers, Analytics, Performance, FrameRates, Purchases))
 
-namespace MainStateTargets {
-inline constexpr const char* Mine = "MineState";
-inline constexpr const char* Refinery = "RefineryState";
-inline constexpr const char* QuestStation = "QuestStationState";
-inline constexpr const char* Construction = "ConstructionState";
-inline constexpr const char* TradeDestination = "TradeDestinationState";
-inline constexpr const char* BranchOffice = "BranchOfficeState";
-inline constexpr const char* LongDistance = "LongDistanceTravelState";
-inline constexpr const char* Factory = "FactoryState";
-inline constexpr const char* Warehouse = "WarehouseState";
-inline constexpr const char* Debug = "DebugState";
-inline constexpr const char* LevelUpReward = "LevelUpRewardScreenState";
-inline constexpr const char* GraphReward = "GraphBasicRewardScreenState";
-inline constexpr const char* QuestReward = "QuestRewardScreenState";
-inline constexpr const char* BattlePass = "BattlePassState";
-inline constexpr const char* LiveOps = "LiveOpsState";
-inline constexpr const char* LiveOpsEventQuest = "LiveOpsEventQuestState";
+// The sections of the quest screen that the map opens.
+namespace QuestScreenSections {
 inline constexpr const char* DailyLoginTab = "DailyLoginTab";
-}  // namespace MainStateTargets
+}  // namespace QuestScreenSections
 
 namespace MainStateTexts {
 // What a tap on the factory says before it stands: {0} who builds it, {1} the map, {2} the level.
@@ -165,41 +151,26 @@ class MainState : public Displayable {
   bool IsDailyLoginTabDue() const;
   bool OpenDailyLoginTab();
   Task<> ReloadRewards();
-  void OnShowReward(const Lumex::GraphReward& reward) { Open(MainStateTargets::GraphReward, reward); }
+  void OnShowReward(const Lumex::GraphReward& reward) { Open(ScreenNames::GraphReward, reward); }
 
-  void OnOpenMineWindow(const MineScreenOpenEvent& event) { Open(MainStateTargets::Mine, event); }
-  void OnMineCollect(const PinMineCollectEvent& event);
-  void OnRefineryOpenEvent(const RefineryScreenOpenEvent& event) { Open(MainStateTargets::Refinery, event); }
-  void OnQuestStationOpenEvent(const QuestStationScreenOpenEvent& event) {
-    Open(MainStateTargets::QuestStation, event);
+  // Opens the screen that the event names, with the event.
+  template <typename OpenEvent>
+  void OpenScreenOf(const OpenEvent& event) {
+    Open(OpenEvent::Screen, event);
   }
+  void OnMineCollect(const PinMineCollectEvent& event);
   // A station's pin that shows its reward waiting opens the station, where the reward is claimed.
   void OnQuestStationCollect(const QuestStationCollectEvent& event) {
-    Open(MainStateTargets::QuestStation,
-         QuestStationScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
-  }
-  void OnConstructionOpenEvent(const ConstructionScreenOpenEvent& event) {
-    Open(MainStateTargets::Construction, event);
+    OpenScreenOf(QuestStationScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
   }
   void OnRefineryCollect(const PinRefineryCollectEvent& event);
-  void OnTradeDestinationOpenEvent(const TradeDestinationScreenOpenEvent& event) {
-    Open(MainStateTargets::TradeDestination, event);
-  }
   // A train waiting at a trade post is collected on the post's screen.
   void OnTradeDestinationCollect(const PinTradeDestinationCollectEvent& event) {
-    Open(MainStateTargets::TradeDestination,
-         TradeDestinationScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
-  }
-  void OnBranchOfficeOpenEvent(const BranchOfficeScreenOpenEvent& event) {
-    Open(MainStateTargets::BranchOffice, event);
-  }
-  void OnLongDistanceOpenEvent(const OpenLongDistanceDestinationEvent& event) {
-    Open(MainStateTargets::LongDistance, event);
+    OpenScreenOf(TradeDestinationScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
   }
   // Opens the factory screen only once the continent has its factory: the locked factory's pin asks as well.
   void OnFactoryOpenEvent(const FactoryScreenOpenEvent& event);
   void OnTrainFollowOpenEvent(const TrainFollowInfoOpenEvent& event);
-  void OnTrainPreviewOpenEvent(const TrainPreviewOpenEvent& event) { Open("TrainPreviewState", event); }
   // Claims on the spot, without leaving the map; a refused claim shows nothing.
   Task<> OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent event);
   Task<> AnimateReward(RewardScreenResultPtr result);
@@ -209,24 +180,18 @@ class MainState : public Displayable {
   void OnMapChestRefused(const MapChestRefusedEvent& event);
   // Claims the tracked quest and shows its reward; a refusal shows as an error toast.
   Task<> OnQuestCompletedEvent(QuestCompletedEvent event);
-  void OnOpenCollectionScreen(const TrainStationOpenEvent& /*event*/) { Open(MainScreenTargets::Depot); }
-  void OnOpenWarehouseEventHandler(const WarehouseScreenOpenEvent& event) { Open(MainStateTargets::Warehouse, event); }
-  void OnOpenDebugMenuEventHandler(const OpenDebugMenuEvent& /*event*/) { Open(MainStateTargets::Debug); }
-  void OnOpenContinentEventHandler(const OpenContinentEvent& /*event*/) { Open(MainScreenTargets::Continent); }
-  void OnGatchaChestClaim(const OpenGatchaChestEvent& /*event*/) { Open(MainScreenTargets::GatchaReward); }
+  void OnOpenCollectionScreen(const TrainStationOpenEvent& /*event*/) { Open(ScreenNames::Depot); }
+  void OnOpenDebugMenuEventHandler(const OpenDebugMenuEvent& /*event*/) { Open(ScreenNames::Debug); }
+  void OnOpenContinentEventHandler(const OpenContinentEvent& /*event*/) { Open(ScreenNames::Continent); }
+  void OnGatchaChestClaim(const OpenGatchaChestEvent& /*event*/) { Open(ScreenNames::GatchaReward); }
   void OnOpenShopWindow(const ShopScreenOpenEvent& event);
-  void OnOpenQuestLogHandler(const OpenQuestLogEvent& /*event*/) { Open(MainScreenTargets::QuestLog); }
-  void OnOpenTrainDispatcherHandler(const OpenTrainDispatcherEvent& /*event*/) {
-    Open(MainScreenTargets::TrainDispatcher);
-  }
-  void OnAchievementsOpenHandler(const OpenQuestScreenEvent& event) { Open(MainScreenTargets::Quests, event); }
-  void OnOpenMegaBoxEvent(const OpenMegaBoxEvent& /*event*/) { Open(MainScreenTargets::MegaBox); }
-  void OnOpenBattlePassEvent(const BattlePassOpenEvent& /*event*/) { Open(MainStateTargets::BattlePass); }
+  void OnOpenQuestLogHandler(const OpenQuestLogEvent& /*event*/) { Open(ScreenNames::QuestLog); }
+  void OnOpenTrainDispatcherHandler(const OpenTrainDispatcherEvent& /*event*/) { Open(ScreenNames::TrainDispatcher); }
+  void OnAchievementsOpenHandler(const OpenQuestScreenEvent& event) { Open(ScreenNames::Quests, event); }
+  void OnOpenMegaBoxEvent(const OpenMegaBoxEvent& /*event*/) { Open(ScreenNames::MegaBox); }
+  void OnOpenBattlePassEvent(const BattlePassOpenEvent& /*event*/) { Open(ScreenNames::BattlePass); }
   // An announced event shows when it starts; a running or ended one opens its screen.
   void OnLiveOpsOpenEvent(const LiveOpsOpenEvent& /*event*/);
-  void OnLiveOpsEventQuestScreenOpenEvent(const LiveOpsEventQuestScreenOpenEvent& event) {
-    Open(MainStateTargets::LiveOpsEventQuest, event);
-  }
   void OnOpenSettings(const OpenSettingsEvent& event);
   void OnOpenRateUs(const OpenRateUsEvent& event);
   Task<> OnOpenSkipOnboardingEvent(OpenSkipOnboardingEvent event);

@@ -215,7 +215,7 @@ void MainViewController::RefreshDispatcherWidget() {
   }
   auto& widget = *View()->trainDispatcherWidget;
   // The panel leads to the dispatchers' window; without it, it is not shown.
-  const bool shown = HasScreen(MainScreenTargets::TrainDispatcher) && services.Dispatchers.Dispatchers;
+  const bool shown = HasScreen(ScreenNames::TrainDispatcher) && services.Dispatchers.Dispatchers;
   widget.Object().SetActive(shown);
   if (shown) {
     widget.Use(services.Dispatchers);
@@ -261,7 +261,7 @@ Task<> MainViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
 }
 
 bool MainViewController::IsBattlePassWidgetShown() const {
-  return HasScreen(MainScreenTargets::BattlePass) && services.BattlePass && services.BattlePass->IsBattlePassActive() &&
+  return HasScreen(ScreenNames::BattlePass) && services.BattlePass && services.BattlePass->IsBattlePassActive() &&
          services.BattlePass->BpModel()->Definition;
 }
 
@@ -281,7 +281,7 @@ Task<> MainViewController::RefreshBattlePassWidget() {
 
 Task<> MainViewController::SetupLiveOpsWidget() {
   auto& widget = *View()->liveOpsWidget;
-  if (!services.LiveOps || !HasScreen(MainScreenTargets::LiveOps)) {
+  if (!services.LiveOps || !HasScreen(ScreenNames::LiveOps)) {
     widget.Object().SetActive(false);
     co_return;
   }
@@ -297,7 +297,7 @@ Task<> MainViewController::SetupLiveOpsWidget() {
 
 void MainViewController::UpdateLiveopsButton() {
   auto& widget = *View()->liveOpsWidget;
-  if (!services.LiveOps || !HasScreen(MainScreenTargets::LiveOps)) {
+  if (!services.LiveOps || !HasScreen(ScreenNames::LiveOps)) {
     widget.Object().SetActive(false);
     return;
   }
@@ -323,7 +323,7 @@ Task<> MainViewController::UpdateWidgets() {
 void MainViewController::ShowGatchaChestButton(bool show, std::int32_t amount) {
   auto& widget = *View()->gatchaChestWidget;
   // Opened chests show on the reward screen; without it the button would lead nowhere.
-  widget.Object().SetActive(show && HasScreen(MainScreenTargets::GatchaReward));
+  widget.Object().SetActive(show && HasScreen(ScreenNames::GatchaReward));
   if (show) {
     widget.SetAmountText(amount);
   }
@@ -349,11 +349,11 @@ Task<> MainViewController::AnimateCollect(glm::vec2 startingPosition, Reward rew
 
 void MainViewController::SetItemsEnabledDuringOnboarding() {
   auto* view = View();
-  view->btnAchievements->Object().SetActive(IsPast(QuestButtonsStep) && HasScreen(MainScreenTargets::Quests));
-  view->btnQuestLog->Object().SetActive(IsPast(QuestButtonsStep) && HasScreen(MainScreenTargets::QuestLog));
-  view->switchMapButton->Object().SetActive(IsPast(QuestButtonsStep) && HasScreen(MainScreenTargets::Continent));
-  view->btnShop->Object().SetActive(IsPast(ShopButtonStep) && HasScreen(MainScreenTargets::Shop));
-  view->btnDepotPreview->Object().SetActive(IsPast(DepotButtonStep) && HasScreen(MainScreenTargets::Depot));
+  view->btnAchievements->Object().SetActive(IsPast(QuestButtonsStep) && HasScreen(ScreenNames::Quests));
+  view->btnQuestLog->Object().SetActive(IsPast(QuestButtonsStep) && HasScreen(ScreenNames::QuestLog));
+  view->switchMapButton->Object().SetActive(IsPast(QuestButtonsStep) && HasScreen(ScreenNames::Continent));
+  view->btnShop->Object().SetActive(IsPast(ShopButtonStep) && HasScreen(ScreenNames::Shop));
+  view->btnDepotPreview->Object().SetActive(IsPast(DepotButtonStep) && HasScreen(ScreenNames::Depot));
   view->btnSettings->Object().SetActive(true);
   RefreshMegaBoxButton();
   UpdateSpecialOfferButton();
@@ -391,7 +391,7 @@ void MainViewController::RefreshDepotButton() {
 
 void MainViewController::RefreshMegaBoxButton() {
   auto* view = View();
-  const bool shown = services.MegaBoxes && services.MegaBoxes->MegaBox() && HasScreen(MainScreenTargets::MegaBox) &&
+  const bool shown = services.MegaBoxes && services.MegaBoxes->MegaBox() && HasScreen(ScreenNames::MegaBox) &&
                      IsPast(MegaBoxButtonStep);
   view->btnMegaBox->Object().SetActive(shown);
   if (!shown) {
@@ -523,7 +523,7 @@ std::optional<StoreItemModel> MainViewController::HighestPriorityOffer(std::vect
 void MainViewController::UpdateSpecialOfferButton() {
   MainView& view = *View();
   highestPriorityOffer.reset();
-  if (services.Store && services.Clock && IsPast(ShopButtonStep) && HasScreen(MainScreenTargets::Shop)) {
+  if (services.Store && services.Clock && IsPast(ShopButtonStep) && HasScreen(ScreenNames::Shop)) {
     highestPriorityOffer =
         HighestPriorityOffer(services.Store->GetStoreContent(ShopTabs::Offers), services.Clock->UtcNow());
   }

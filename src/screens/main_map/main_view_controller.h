@@ -41,19 +41,6 @@ class MapInteractionComponent;
 class PinCovers;
 
 // The screens the main map's buttons open.
-namespace MainScreenTargets {
-inline constexpr const char* Depot = "TrainStationState";
-inline constexpr const char* Quests = "QuestState";
-inline constexpr const char* MegaBox = "MegaBoxState";
-inline constexpr const char* Shop = "ShopScreenState";
-inline constexpr const char* QuestLog = "QuestLogState";
-inline constexpr const char* Continent = "ContinentState";
-inline constexpr const char* GatchaReward = "GatchaBasicRewardScreenState";
-inline constexpr const char* TrainDispatcher = "TrainDispatcherState";
-inline constexpr const char* BattlePass = "BattlePassState";
-inline constexpr const char* LiveOps = "LiveOpsState";
-}  // namespace MainScreenTargets
-
 // What the view controller asks of the rest of the game. Unset members are taken from the common locator at set-up;
 // those still missing leave their part of the screen out.
 struct MainViewServices {

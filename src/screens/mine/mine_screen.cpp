@@ -3,6 +3,7 @@
 #include "framework/host/common_locator.h"
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/onboarding/onboarding_gates.h"
 
 namespace Tavrin::Lumex {
@@ -22,7 +23,7 @@ void MineScreenServices::FillFromLocator() {
 }
 
 void RegisterMineScreen(ViewVortexManager& navigation, MineScreenServices services) {
-  navigation.RegisterDisplayable(MadeOverServices<MineState>("MineState", services));
+  navigation.RegisterDisplayable(MadeOverServices<MineState>(ScreenNames::Mine, services));
 }
 
 void AddMineScreenBehaviours(BehaviourTypes& types) {

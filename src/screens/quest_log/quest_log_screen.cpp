@@ -4,6 +4,7 @@
 #include "framework/host/common_locator.h"
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
+#include "widgets/events/screen_names.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
@@ -41,7 +42,7 @@ void RegisterQuestLogScreen(ViewVortexManager& navigation, QuestLogScreenService
   if (!services.Memory) {
     services.Memory = std::make_shared<QuestLogMemory>();
   }
-  navigation.RegisterDisplayable(MadeOverServices<QuestLogState>("QuestLogState", services));
+  navigation.RegisterDisplayable(MadeOverServices<QuestLogState>(ScreenNames::QuestLog, services));
 }
 
 void AddQuestLogBehaviours(BehaviourTypes& types) {

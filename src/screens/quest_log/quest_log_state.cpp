@@ -6,6 +6,7 @@
 #include "screens/map_loading/map_loading_state.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/events/main_screen_events.h"
+#include "widgets/events/screen_names.h"
 #include "world/environment/destinations/construction_environment.h"
 #include "world/environment/destinations/quest_station_environment.h"
 
@@ -65,7 +66,7 @@ void QuestLogState::OnTrackQuestEvent(const TrackQuestEvent& event) {
   if (services.QuestWidgets) {
     services.QuestWidgets->TrackQuest(event.QuestStationId);
   }
-  ShowDisplayable("MainState", {});
+  ShowDisplayable(ScreenNames::Main, {});
 }
 
 Task<> QuestLogState::OnClaimQuest(ClaimQuestFromQuestLogEvent event) {

@@ -5,6 +5,7 @@
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "screens/quest_station/quest_station_state.h"
+#include "widgets/events/screen_names.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
@@ -28,7 +29,7 @@ void DeliveryScreenServices::FillFromLocator() {
 }
 
 void RegisterQuestStationScreen(ViewVortexManager& navigation, DeliveryScreenServices services) {
-  navigation.RegisterDisplayable(MadeOverServices<QuestStationState>("QuestStationState", services));
+  navigation.RegisterDisplayable(MadeOverServices<QuestStationState>(ScreenNames::QuestStation, services));
 }
 
 void AddDeliveryScreenBehaviours(BehaviourTypes& types) {

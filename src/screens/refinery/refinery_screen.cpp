@@ -3,6 +3,7 @@
 #include "framework/host/common_locator.h"
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -12,7 +13,7 @@ void RefineryScreenServices::FillFromLocator() {
 }
 
 void RegisterRefineryScreen(ViewVortexManager& navigation, RefineryScreenServices services) {
-  navigation.RegisterDisplayable(MadeOverServices<RefineryState>("RefineryState", services));
+  navigation.RegisterDisplayable(MadeOverServices<RefineryState>(ScreenNames::Refinery, services));
 }
 
 void AddRefineryScreenBehaviours(BehaviourTypes& types) {

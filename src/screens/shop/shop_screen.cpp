@@ -1,11 +1,12 @@
 #include "screens/shop/shop_screen.h"
 
 #include "framework/navigation/screen_registration.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
 void RegisterShopScreen(ViewVortexManager& navigation, ShopScreenServices services) {
-  navigation.RegisterDisplayable(MadeOverServices<ShopScreenState>("ShopScreenState", services));
+  navigation.RegisterDisplayable(MadeOverServices<ShopScreenState>(ScreenNames::Shop, services));
 }
 
 void AddShopScreenBehaviours(BehaviourTypes& types) {

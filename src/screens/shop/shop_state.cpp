@@ -9,14 +9,12 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/battle_pass/battle_pass_dialogs.h"
 #include "screens/gacha/gacha_cards.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
 namespace {
 
-constexpr const char* FortuneWheelScreen = "FortuneWheelState";
-constexpr const char* TrainPreviewScreen = "TrainPreviewState";
-constexpr const char* BattlePassScreen = "BattlePassState";
 constexpr const char* DefaultItemWidget = ShopItemWidget::AssetKey;
 
 // The tab row's order.
@@ -112,14 +110,14 @@ ShopViewController::~ShopViewController() {
 bool ShopViewController::IsAvailable(const std::string& tabKey) const {
   const auto has = [this](const char* screen) { return services->HasScreen && services->HasScreen(screen); };
   if (tabKey == ShopTabs::FortuneWheel) {
-    return has(FortuneWheelScreen);
+    return has(ScreenNames::FortuneWheel);
   }
   // The gacha's widgets lead to its preview.
   if (tabKey == ShopTabs::Gacha) {
-    return has(TrainPreviewScreen);
+    return has(ScreenNames::TrainPreview);
   }
   if (tabKey == ShopTabs::BattlePass) {
-    return has(BattlePassScreen) && services->BattlePass && services->BattlePass->IsBattlePassActive();
+    return has(ScreenNames::BattlePass) && services->BattlePass && services->BattlePass->IsBattlePassActive();
   }
   return std::ranges::find(TabOrder, tabKey) != std::end(TabOrder);
 }
@@ -387,14 +385,14 @@ Task<> ShopScreenState::OnPurchaseCompleted(PurchaseStoreItemCompletedEvent even
 }
 
 void ShopScreenState::OnFortuneWheelOpen(const FortuneWheelOpenEvent& /*event*/) {
-  if (services.HasScreen(FortuneWheelScreen)) {
-    ShowDisplayable(FortuneWheelScreen, std::any());
+  if (services.HasScreen(ScreenNames::FortuneWheel)) {
+    ShowDisplayable(ScreenNames::FortuneWheel, std::any());
   }
 }
 
 void ShopScreenState::OnOpenBattlePass(const BattlePassOpenEvent& /*event*/) {
-  if (services.HasScreen(BattlePassScreen)) {
-    ShowDisplayable(BattlePassScreen, std::any());
+  if (services.HasScreen(ScreenNames::BattlePass)) {
+    ShowDisplayable(ScreenNames::BattlePass, std::any());
   }
 }
 
@@ -428,8 +426,8 @@ Task<> ShopScreenState::ShowBattlePassOfferDialog() {
 
 void ShopScreenState::OnBuyGachaItem(const BuyGachaItemEvent& event) {
   // The preview rolls the gacha; without it the gacha's tab is not shown, so nothing comes here.
-  if (services.HasScreen(TrainPreviewScreen)) {
-    ShowDisplayable(TrainPreviewScreen, event.ItemModel);
+  if (services.HasScreen(ScreenNames::TrainPreview)) {
+    ShowDisplayable(ScreenNames::TrainPreview, event.ItemModel);
   }
 }
 

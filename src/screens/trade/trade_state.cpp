@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.h"
 #include "framework/navigation/screen_registration.h"
 #include "kernel/log/log.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
@@ -197,7 +198,7 @@ Task<> TradeDestinationState::OnUnlockTradeDestinationClick() {
 }
 
 void RegisterTradeDestinationScreen(ViewVortexManager& navigation, TradeScreenServices services) {
-  navigation.RegisterDisplayable(MadeOverServices<TradeDestinationState>("TradeDestinationState", services));
+  navigation.RegisterDisplayable(MadeOverServices<TradeDestinationState>(ScreenNames::TradeDestination, services));
 }
 
 void AddTradeDestinationScreenBehaviours(BehaviourTypes& types) {

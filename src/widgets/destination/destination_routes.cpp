@@ -11,22 +11,18 @@ void ADestinationRoutes::AddRouteListeners(EventBuilder& events) {
 }
 
 void ADestinationRoutes::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  ShowIfRegistered(DestinationScreens::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
+  ShowIfRegistered(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
 }
 
 void ADestinationRoutes::OnWarehouseOpenEvent(const WarehouseScreenOpenEvent& event) {
-  ShowIfRegistered(DestinationScreens::Warehouse, event);
+  ShowIfRegistered(WarehouseScreenOpenEvent::Screen, event);
 }
 
 void ADestinationRoutes::OpenResourceDestination(const OpenResourceDestinationEvent& event) {
   std::visit(
       [this]<typename T>(const T& open) {
-        if constexpr (std::is_same_v<T, MineScreenOpenEvent>) {
-          ShowIfRegistered(DestinationScreens::Mine, open);
-        } else if constexpr (std::is_same_v<T, RefineryScreenOpenEvent>) {
-          ShowIfRegistered(DestinationScreens::Refinery, open);
-        } else if constexpr (std::is_same_v<T, FactoryScreenOpenEvent>) {
-          ShowIfRegistered(DestinationScreens::Factory, open);
+        if constexpr (!std::is_same_v<T, std::monostate>) {
+          ShowIfRegistered(T::Screen, open);
         }
       },
       event.DestinationOpenEvent);

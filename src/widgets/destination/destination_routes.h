@@ -7,16 +7,9 @@
 
 #include "framework/navigation/displayable.h"
 #include "widgets/events/screen_events.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
-
-namespace DestinationScreens {
-inline constexpr const char* Mine = "MineState";
-inline constexpr const char* Refinery = "RefineryState";
-inline constexpr const char* Factory = "FactoryState";
-inline constexpr const char* Warehouse = "WarehouseState";
-inline constexpr const char* Shop = "ShopScreenState";
-}  // namespace DestinationScreens
 
 class ADestinationRoutes : public Displayable {
  public:

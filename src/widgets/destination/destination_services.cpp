@@ -43,7 +43,7 @@ void DestinationServices::FillFromLocator() {
   Producers.FillFromLocator();
   if (!ShopAvailable) {
     if (const auto navigation = locator.TryGet<ViewVortexManager>()) {
-      ShopAvailable = navigation->IsRegistered(DestinationScreens::Shop);
+      ShopAvailable = navigation->IsRegistered(ScreenNames::Shop);
     }
   }
   if (!OnboardingBefore) {

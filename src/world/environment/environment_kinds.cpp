@@ -1,9 +1,24 @@
 #include "world/environment/environment_kinds.h"
 
+#include <algorithm>
+#include <stdexcept>
+
+#include "base/types/type_table.h"
+#include "client/branch_office/branch_office_api.h"
 #include "client/construction/construction_api.h"
 #include "client/factory/factory_api.h"
+#include "client/level/player_level_api.h"
 #include "client/live_ops/live_ops_api.h"
+#include "client/long_distance/long_distance_api.h"
+#include "client/mine/mine_api.h"
 #include "client/mine/mine_cache.h"
+#include "client/quest_station/quest_station_api.h"
+#include "client/refinery/refinery_api.h"
+#include "client/resource_generator/resource_generator_api.h"
+#include "client/trade/trade_destination_api.h"
+#include "client/warehouse/client_stock.h"
+#include "framework/host/common_locator.h"
+#include "model/map/placed_kinds.h"
 #include "platform/preferences.h"
 #include "world/environment/destinations/construction_environment.h"
 #include "world/environment/destinations/factory_environment.h"
@@ -115,6 +130,93 @@ EnvironmentKind LongDistanceEnvironment(LongDistanceEnvironmentSubSystem::LineOf
             return std::make_unique<LongDistanceEnvironmentSubSystem>(in.Context, lines, *in.LongDistanceStations,
                                                                       in.Definitions);
           }};
+}
+
+namespace {
+
+// The client's part of that type, which the maker of a kind's row reads.
+template <typename Part>
+std::shared_ptr<Part> PartOf(const CommonLocator& client) {
+  std::shared_ptr<Part> part = client.TryGet<Part>();
+  if (!part) {
+    throw std::logic_error("The map's kinds need the client's " + ShortTypeName(typeid(Part)));
+  }
+  return part;
+}
+
+using MakeKind = EnvironmentKind (*)(const CommonLocator& client, const Preferences* marks);
+
+// The maker of each placed kind's row, by its type text.
+const std::pair<std::string_view, MakeKind> KindMakers[] = {
+    {DestinationTypes::Mine,
+     [](const CommonLocator& client, const Preferences*) { return MineEnvironment(PartOf<MineApi>(client)->Mines()); }},
+    {WarehouseEnvironmentSubSystem::DestinationType,
+     [](const CommonLocator& client, const Preferences*) {
+       return WarehouseEnvironment(*PartOf<ClientStock>(client), [level = PartOf<PlayerLevelApi>(client)] {
+         return static_cast<int>(level->Level());
+       });
+     }},
+    {DestinationTypes::TradeDestination,
+     [](const CommonLocator& client, const Preferences*) {
+       return TradeDestinationEnvironment(PartOf<TradeDestinationApi>(client)->Destinations(),
+                                          *PartOf<ClientStock>(client));
+     }},
+    {DestinationTypes::QuestStation,
+     [](const CommonLocator& client, const Preferences* marks) {
+       return QuestStationEnvironment(PartOf<QuestStationApi>(client)->Stations(), marks);
+     }},
+    {DestinationTypes::Refinery,
+     [](const CommonLocator& client, const Preferences*) {
+       return RefineryEnvironment(PartOf<RefineryApi>(client)->Refineries());
+     }},
+    {DestinationTypes::ResourceGenerator,
+     [](const CommonLocator& client, const Preferences*) {
+       return ResourceGeneratorEnvironment(PartOf<ResourceGeneratorApi>(client)->Generators());
+     }},
+    {DestinationTypes::Construction,
+     [](const CommonLocator& client, const Preferences* marks) {
+       return ConstructionEnvironment(*PartOf<ConstructionApi>(client), marks);
+     }},
+    {DestinationTypes::Factory,
+     [](const CommonLocator& client, const Preferences*) { return FactoryEnvironment(*PartOf<FactoryApi>(client)); }},
+    {DestinationTypes::LiveOpsEvent,
+     [](const CommonLocator& client, const Preferences*) {
+       return LiveOpsEventEnvironment(*PartOf<LiveOpsEventApi>(client));
+     }},
+    {BranchOfficeEnvironmentSubSystem::DestinationType,
+     [](const CommonLocator& client, const Preferences*) {
+       return BranchOfficeEnvironment(
+           [offices = PartOf<BranchOfficeApi>(client)](Id mapId) { return offices->GetBranchOfficesByMapId(mapId); });
+     }},
+    {DestinationTypes::LongDistanceDestination,
+     [](const CommonLocator& client, const Preferences*) {
+       return LongDistanceEnvironment(
+           [lines = PartOf<LongDistanceDestinationApi>(client)](Id mapId) -> const LongDistanceDestination* {
+             for (const LongDistanceDestination& line : lines->AllDestinations()) {
+               if (line.MapId == mapId) {
+                 return lines->GetById(line.Id);
+               }
+             }
+             return nullptr;
+           });
+     }},
+};
+
+}  // namespace
+
+std::vector<EnvironmentKind> MapEnvironmentKinds(const CommonLocator& client, const Preferences* marks) {
+  std::vector<EnvironmentKind> kinds;
+  for (const PlacedKind& placed : PlacedKinds().Kinds()) {
+    if (!placed.HasEnvironment) {
+      continue;
+    }
+    const auto maker = std::ranges::find(KindMakers, placed.Type, &std::pair<std::string_view, MakeKind>::first);
+    if (maker == std::end(KindMakers)) {
+      throw std::logic_error("The placed kind " + std::string(placed.Type) + " has no environment");
+    }
+    kinds.push_back(maker->second(client, marks));
+  }
+  return kinds;
 }
 
 std::vector<std::string_view> TypesOf(const std::vector<EnvironmentKind>& kinds) {

@@ -1,5 +1,5 @@
 // The kinds that a map places, each as a row that makes its environment subsystem over the client's copy of the
-// kind's destinations. The game hands the map world one row per kind it has; a kind without a row is not placed.
+// kind's destinations. The game hands the map world one row per placed kind; a kind without a row is not placed.
 #pragma once
 
 #include <functional>
@@ -15,6 +15,7 @@
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin {
+class CommonLocator;
 class Preferences;
 }  // namespace Tavrin
 
@@ -63,6 +64,12 @@ EnvironmentKind LiveOpsEventEnvironment(LiveOpsEventApi& liveOps);
 // pin and the line's station with none.
 EnvironmentKind BranchOfficeEnvironment(BranchOfficeEnvironmentSubSystem::OfficesOnMap offices);
 EnvironmentKind LongDistanceEnvironment(LongDistanceEnvironmentSubSystem::LineOfMap lines);
+
+// The rows of the kinds that the maps place: one for each placed kind that has an environment, in the placed kinds'
+// order, which is the order in which the map sets them down. Each is made over the client's copy of its kind, found in
+// `client` by type; `marks` are the device's marks of the stations and sites the player has opened, and without them
+// every one counts as opened. A placed kind without a maker here, or a client part missing, throws.
+std::vector<EnvironmentKind> MapEnvironmentKinds(const CommonLocator& client, const Preferences* marks);
 
 // The type texts of the rows, in their order.
 std::vector<std::string_view> TypesOf(const std::vector<EnvironmentKind>& kinds);

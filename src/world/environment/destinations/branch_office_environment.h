@@ -7,12 +7,14 @@
 
 #include "model/branch_office/branch_office.h"
 #include "model/common/definition_set.h"
+#include "widgets/events/screen_names.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
 
 // Opens the branch office screen for the office of `Id`.
 struct BranchOfficeScreenOpenEvent {
+  static constexpr const char* Screen = ScreenNames::BranchOffice;
   Tavrin::Id Id = 0;
   glm::vec2 StartingPosition{0, 0};
 };

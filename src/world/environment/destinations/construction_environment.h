@@ -9,12 +9,14 @@
 #include "client/construction/construction_api.h"
 #include "model/common/definition_set.h"
 #include "model/construction/construction.h"
+#include "widgets/events/screen_names.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
 
 // Opens the construction screen for the site of `Id`.
 struct ConstructionScreenOpenEvent {
+  static constexpr const char* Screen = ScreenNames::Construction;
   Tavrin::Id Id = 0;
   glm::vec2 StartingPosition{0, 0};
 };

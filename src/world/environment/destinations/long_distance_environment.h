@@ -8,12 +8,14 @@
 
 #include "model/common/definition_set.h"
 #include "model/long_distance/long_distance.h"
+#include "widgets/events/screen_names.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
 
 // Opens the long-distance screen of the line that stands on the map of `MapId`.
 struct OpenLongDistanceDestinationEvent {
+  static constexpr const char* Screen = ScreenNames::LongDistance;
   Tavrin::Id MapId = 0;
 };
 

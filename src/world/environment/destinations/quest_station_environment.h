@@ -8,12 +8,14 @@
 #include "client/quest_station/quest_station_api.h"
 #include "model/common/definition_set.h"
 #include "model/quest_station/quest_station.h"
+#include "widgets/events/screen_names.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
 
 // Opens the quest station screen for the station of `Id`.
 struct QuestStationScreenOpenEvent {
+  static constexpr const char* Screen = ScreenNames::QuestStation;
   Tavrin::Id Id = 0;
   glm::vec2 StartingPosition{0, 0};
 };

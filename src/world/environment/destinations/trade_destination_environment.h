@@ -7,12 +7,14 @@
 #include "client/warehouse/client_stock.h"
 #include "model/common/definition_set.h"
 #include "model/trade/trade_destination.h"
+#include "widgets/events/screen_names.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
 
 // Opens the trade destination screen for the destination of `Id`.
 struct TradeDestinationScreenOpenEvent {
+  static constexpr const char* Screen = ScreenNames::TradeDestination;
   Tavrin::Id Id = 0;
   glm::vec2 StartingPosition{0, 0};
 };

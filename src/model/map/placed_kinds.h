@@ -1,0 +1,53 @@
+// The kinds of place that the maps set down, each known by the type text that its spawn points, pins and trips carry
+// ("Mine"). Each feature registers its kind once, in its own model folder; the layers above find a kind here, and the
+// test of the layers holds each of them to this list.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace Tavrin::Lumex {
+
+struct PlacedKind {
+  std::string_view Type;
+  // Trains are sent to it, and their trips carry its type.
+  bool TakesTrains = false;
+  // The kind of definition that its spawn points select; none for a kind that no spawn point carries.
+  std::optional<std::type_index> SpawnSelects;
+  // The map sets it down through an environment of its own; the depot stands in the map's own scene.
+  bool HasEnvironment = true;
+};
+
+class PlacedKindRegistry {
+ public:
+  // Adding a type twice throws.
+  void Add(PlacedKind kind);
+  // In the order added, which is the order in which the map sets the kinds down.
+  const std::vector<PlacedKind>& Kinds() const { return kinds; }
+  // Null for a type that no feature registered.
+  const PlacedKind* Find(std::string_view type) const;
+
+ private:
+  std::vector<PlacedKind> kinds;
+};
+
+// Every feature's kind, registered once on first use.
+const PlacedKindRegistry& PlacedKinds();
+
+// Each defined in its feature's model folder.
+void RegisterMineKind(PlacedKindRegistry& kinds);
+void RegisterWarehouseKind(PlacedKindRegistry& kinds);
+void RegisterTradeDestinationKind(PlacedKindRegistry& kinds);
+void RegisterQuestStationKind(PlacedKindRegistry& kinds);
+void RegisterRefineryKind(PlacedKindRegistry& kinds);
+void RegisterResourceGeneratorKind(PlacedKindRegistry& kinds);
+void RegisterConstructionKind(PlacedKindRegistry& kinds);
+void RegisterFactoryKind(PlacedKindRegistry& kinds);
+void RegisterLiveOpsEventKind(PlacedKindRegistry& kinds);
+void RegisterBranchOfficeKind(PlacedKindRegistry& kinds);
+void RegisterLongDistanceKind(PlacedKindRegistry& kinds);
+void RegisterTrainStationKind(PlacedKindRegistry& kinds);
+
+}  // namespace Tavrin::Lumex
