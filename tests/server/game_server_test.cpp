@@ -15,6 +15,8 @@
 #include "model/currency/currency.h"
 #include "model/depot/train_station.h"
 #include "model/dispatcher/dispatching_center.h"
+#include "model/episode/graph.h"
+#include "model/episode/onboarding.h"
 #include "model/level/player_level.h"
 #include "model/map/continent.h"
 #include "model/mine/mine_messages.h"
@@ -397,6 +399,32 @@ TEST_F(GameServerTest, ChangedContentGivesTheClientVersionANewContentVersion) {
   const auto checked =
       ParseJson(Answer(*server, VersionContentServiceId, CheckVersionAction, R"({"Version":"1.2.0"})"));
   EXPECT_EQ(checked.at("Version").at("ContentVersion").as_int64(), version->ContentVersion);
+}
+
+// Servers made one after another over the same files share the reading of their text, not its records: what one
+// server's start changes in its definitions, as a game without the tutorial leaves its steps out, no other sees.
+TEST_F(GameServerTest, EachServerOverTheSameContentHasDefinitionsOfItsOwn) {
+  const auto tutorialSteps = [](const GameServer& server) {
+    std::size_t steps = 0;
+    for (const auto& episode : server.Definitions().All<EpisodeDefinition>()) {
+      steps += static_cast<std::size_t>(std::ranges::count(episode->StartNodeDefinition.StepConnections,
+                                                           OnboardingPluginType,
+                                                           &GraphStepConnectionDefinition::PluginType));
+    }
+    return steps;
+  };
+  environment.DefinitionFolders = {ContentFolder() / "definitions"};
+  const auto taught = Start();
+  const std::size_t shipped = tutorialSteps(*taught);
+  ASSERT_GT(shipped, 0U);
+
+  environment.Untaught = true;
+  const auto untaught = Start();
+  EXPECT_EQ(tutorialSteps(*untaught), 0U);
+  EXPECT_EQ(tutorialSteps(*taught), shipped);
+
+  environment.Untaught = false;
+  EXPECT_EQ(tutorialSteps(*Start()), shipped);
 }
 
 // A new player's first request saves eight tables together. Wherever a file operation of it fails or the program stops,

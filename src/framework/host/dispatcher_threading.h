@@ -4,13 +4,12 @@
 // a coroutine there.
 #pragma once
 
-#include <atomic>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "base/async/executor.h"
+#include "base/async/main_thread_queue.h"
 #include "framework/services/log_manager.h"
 
 namespace Tavrin {
@@ -42,9 +41,7 @@ class DispatcherThreading final : public IExecutor {
  private:
   std::thread::id mainThread;
   Logger logger = LogManager::GetLogger("DispatcherThreading");
-  std::mutex mutex;
-  std::deque<std::function<void()>> queued;
-  std::atomic<bool> hasQueued = false;
+  MainThreadQueue queue;
 };
 
 // Resumes on the main thread: at once when already there.

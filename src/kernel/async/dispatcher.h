@@ -3,18 +3,15 @@
 // executor it also lets a coroutine move to the main thread: `co_await SwitchTo(dispatcher)`.
 #pragma once
 
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <type_traits>
-#include <vector>
 
 #include "base/async/executor.h"
-#include "kernel/log/stack_trace.h"
+#include "base/async/main_thread_queue.h"
 
 namespace Tavrin {
 
@@ -67,26 +64,10 @@ class Dispatcher final : public IDispatcher {
   std::size_t Pending() const;
 
  private:
-  struct QueuedAction {
-    std::function<void()> Handler;
-    StackTrace Stack;
-  };
-
-  struct QueuedFunction {
-    std::function<void()> Handler;
-    StackTrace Stack;
-    std::shared_ptr<struct Completion> Done;
-  };
-
   const std::thread::id mainThread;
-  mutable std::mutex mutex;
-  std::vector<QueuedAction> actions;
-  std::vector<QueuedFunction> functions;
-  bool shutDown = false;
-
-  // One frame's share, touched by the main thread alone.
-  std::deque<QueuedAction> frameActions;
-  std::deque<QueuedFunction> frameFunctions;
+  // Actions run before functions in a frame, so each has a queue of its own.
+  MainThreadQueue actions;
+  MainThreadQueue functions;
 };
 
 }  // namespace Tavrin

@@ -1,48 +1,24 @@
 #include "kernel/log/engine_log_collector.h"
 
 #include <cstdio>
-#include <mutex>
-#include <vector>
 
 #include "base/scope_guard.h"
+#include "kernel/log/handler_list.h"
 #include "kernel/log/log_console.h"
 
 namespace Tavrin {
 namespace {
 
-struct Listeners {
-  std::mutex Mutex;
-  std::vector<std::pair<std::uint64_t, EngineLogCollector::Listener>> Entries;
-  std::uint64_t NextId = 1;
-};
-
-Listeners& TheListeners() {
-  static auto* listeners = new Listeners;
+// Never destroyed, because other statics may report while they are destroyed.
+HandlerList<EngineLogCollector::Listener>& Listeners() {
+  static auto* listeners = new HandlerList<EngineLogCollector::Listener>;
   return *listeners;
-}
-
-std::vector<EngineLogCollector::Listener> Current() {
-  auto& listeners = TheListeners();
-  const std::scoped_lock lock(listeners.Mutex);
-  std::vector<EngineLogCollector::Listener> current;
-  for (const auto& [id, listener] : listeners.Entries) {
-    current.push_back(listener);
-  }
-  return current;
 }
 
 }  // namespace
 
 LogSubscription EngineLogCollector::Subscribe(Listener listener) {
-  auto& listeners = TheListeners();
-  const std::scoped_lock lock(listeners.Mutex);
-  const auto id = listeners.NextId++;
-  listeners.Entries.emplace_back(id, std::move(listener));
-  return LogSubscription(id, [](std::uint64_t removed) {
-    auto& all = TheListeners();
-    const std::scoped_lock lock(all.Mutex);
-    std::erase_if(all.Entries, [removed](const auto& entry) { return entry.first == removed; });
-  });
+  return Listeners().Add(std::move(listener), [](std::uint64_t id) { Listeners().Remove(id); });
 }
 
 void EngineLogCollector::OnEngineLog(std::string_view message, std::string_view trace, EngineLogType type) {
@@ -68,8 +44,9 @@ void EngineLogCollector::OnEngineLog(std::string_view message, std::string_view 
   if (recorded) {
     Log::Write(*recorded, "[Engine]Log" + std::string(LogMessageTypeName(*recorded)), message, trace);
   }
-  for (const auto& listener : Current()) {
-    listener(message, trace, type);
+  const auto listeners = Listeners().Current();
+  for (const auto& listener : *listeners) {
+    listener.Call(message, trace, type);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "base/strings.h"
 #include "kernel/app/application_manager.h"
 #include "kernel/log/exception_text.h"
+#include "kernel/log/handler_list.h"
 #include "kernel/registry/instance_provider.h"
 #include "kernel/registry/principal.h"
 #include "kernel/registry/type_names.h"
@@ -15,30 +16,16 @@
 namespace Tavrin {
 namespace {
 
-struct Handler {
-  std::uint64_t Id;
-  LogHandler Call;
-};
-
-using HandlerList = std::vector<Handler>;
-
-// The lists are replaced whole, so that a record goes either to the old handlers or to the new ones. Never
-// destroyed, because other statics may log while they are destroyed.
+// Never destroyed, because other statics may log while they are destroyed.
 struct LogState {
+  HandlerList<LogHandler> Handlers;
   std::mutex Mutex;
-  std::shared_ptr<const HandlerList> Handlers = std::make_shared<HandlerList>();
   std::shared_ptr<const AnalyticsMessagesOptions> Options;
-  std::uint64_t NextId = 1;
 };
 
 LogState& State() {
   static auto* state = new LogState;
   return *state;
-}
-
-std::shared_ptr<const HandlerList> CurrentHandlers() {
-  const std::scoped_lock lock(State().Mutex);
-  return State().Handlers;
 }
 
 std::optional<std::string> Lowered(const std::string& text) {
@@ -104,25 +91,15 @@ void LogSubscription::Reset() {
 }
 
 LogSubscription Log::Subscribe(LogHandler handler) {
-  auto& state = State();
-  const std::scoped_lock lock(state.Mutex);
-  auto handlers = std::make_shared<HandlerList>(*state.Handlers);
-  const auto id = state.NextId++;
-  handlers->push_back({id, std::move(handler)});
-  state.Handlers = std::move(handlers);
-  return LogSubscription(id, &Log::Unsubscribe);
+  return State().Handlers.Add(std::move(handler), &Log::Unsubscribe);
 }
 
 bool Log::HasHandlers() {
-  return !CurrentHandlers()->empty();
+  return !State().Handlers.Current()->empty();
 }
 
 void Log::Unsubscribe(std::uint64_t id) {
-  auto& state = State();
-  const std::scoped_lock lock(state.Mutex);
-  auto handlers = std::make_shared<HandlerList>(*state.Handlers);
-  std::erase_if(*handlers, [id](const Handler& handler) { return handler.Id == id; });
-  state.Handlers = std::move(handlers);
+  State().Handlers.Remove(id);
 }
 
 void Log::Create(std::shared_ptr<const AnalyticsMessagesOptions> options) {
@@ -252,7 +229,7 @@ void Log::Write(LogMessageType type, const IContext* context, std::string_view h
     if (HasOption(options, LogWriteOptions::SkipMessageReceivedCallback)) {
       return;
     }
-    const auto handlers = CurrentHandlers();
+    const auto handlers = State().Handlers.Current();
     for (const auto& handler : *handlers) {
       handler.Call(record);
     }

@@ -1,12 +1,11 @@
 #include "sdk/core/threads.h"
 
 #include <atomic>
-#include <mutex>
-#include <vector>
 
 #include <fmt/format.h>
 
 #include "base/async/cancellation.h"
+#include "base/async/main_thread_queue.h"
 #include "base/report.h"
 #include "sdk/core/log.h"
 
@@ -16,8 +15,12 @@ namespace {
 
 std::atomic<std::thread::id> mainThread;
 std::atomic<bool> wasDispatched = false;
-std::mutex queueMutex;
-std::vector<std::function<void()>> awaitingCallbacks;
+
+// Never destroyed: worker threads may still queue while the program ends.
+Tavrin::MainThreadQueue& AwaitingCallbacks() {
+  static auto* queue = new Tavrin::MainThreadQueue;
+  return *queue;
+}
 
 }  // namespace
 
@@ -42,24 +45,14 @@ void ThreadUtility::ExecuteOnMainThread(std::function<void()> callback) {
     callback();
     return;
   }
-  const std::scoped_lock lock(queueMutex);
-  awaitingCallbacks.push_back(std::move(callback));
+  AwaitingCallbacks().Post(std::move(callback));
 }
 
 void ThreadUtility::InvokeAwaitingCallbacks() {
   wasDispatched = true;
-  std::vector<std::function<void()>> batch;
-  {
-    const std::scoped_lock lock(queueMutex);
-    batch.swap(awaitingCallbacks);
-  }
-  for (const auto& callback : batch) {
-    try {
-      callback();
-    } catch (...) {
-      Tavrin::ReportException("A callback queued for the main thread");
-    }
-  }
+  AwaitingCallbacks().Run([](const std::exception_ptr& failure) {
+    Tavrin::ReportException("A callback queued for the main thread", failure);
+  });
 }
 
 namespace {

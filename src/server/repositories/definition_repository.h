@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <typeindex>
@@ -66,6 +68,38 @@ class IDefinitionRepository : public IRepository {
   virtual const DefinitionFile& Source() const = 0;
 };
 
+// The definitions of one kind that a table's text holds. The parse of each table's last text is kept for the process,
+// and the same text read again, as a server made again over the same files reads it, gives a copy of those records
+// rather than a second parse. Every call has records of its own: a server's start-up may change some, as a game without
+// the tutorial leaves its steps out.
+template <StoredRecord T>
+SerializableDataTable<T> ReadDefinitions(const std::string& name, const std::string& text) {
+  struct Parse {
+    std::string Text;
+    SerializableDataTable<T> Table;
+  };
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<const Parse>, std::less<>> parses;
+
+  std::shared_ptr<const Parse> parse;
+  {
+    const std::scoped_lock lock(mutex);
+    if (const auto found = parses.find(name); found != parses.end() && found->second->Text == text) {
+      parse = found->second;
+    }
+  }
+  if (!parse) {
+    parse = std::make_shared<const Parse>(Parse{text, ReadTable<T>(name, text)});
+    const std::scoped_lock lock(mutex);
+    parses.insert_or_assign(name, parse);
+  }
+  typename SerializableDataTable<T>::Records records;
+  for (const auto& [id, record] : parse->Table.Entries()) {
+    records.insert_or_assign(id, record ? std::make_shared<T>(*record) : nullptr);
+  }
+  return SerializableDataTable<T>(std::move(records), parse->Table.LastId(), parse->Table.DataVersion());
+}
+
 template <StoredRecord T>
 class DefinitionRepository final : public IDefinitionRepository {
  public:
@@ -75,12 +109,15 @@ class DefinitionRepository final : public IDefinitionRepository {
   const std::string& TableName() const override { return source->Name(); }
   const DefinitionFile& Source() const override { return *source; }
   std::size_t Count() const override { return table.Count(); }
-  bool Absent() const override { return table.Absent(); }
+  bool Absent() const override { return absent; }
 
-  // Content that reads but would give something for nothing, such as a negative price, fails the load as well.
+  // Content that reads but would give something for nothing, such as a negative price, fails the load as well. A load
+  // that fails keeps the table that was there.
   void Load() override {
     try {
-      table.Load();
+      const auto text = source->Read();
+      table.Table() = ReadDefinitions<T>(source->Name(), text.value_or(""));
+      absent = IsNoTable(text);
     } catch (const DamagedTableError& error) {
       throw std::runtime_error(
           fmt::format("The definitions file {} does not read: {}", source->File().string(), ReasonOf(error.what())));
@@ -108,6 +145,7 @@ class DefinitionRepository final : public IDefinitionRepository {
 
   std::shared_ptr<DefinitionFile> source;
   ADataRepository<T> table;
+  bool absent = true;
 };
 
 // Every definitions table of the game, in an explicit list: one line each.

@@ -14,6 +14,8 @@ constexpr float YardRadius = 12;
 constexpr float YardBlend = 8;
 constexpr float TrackHalfWidth = 3.5f;
 constexpr float TrackBlend = 5;
+// Water shapes the land as far as this many of its half widths from its middle.
+constexpr float WaterReach = 2.2f;
 
 Rgb ColourOf(const std::string& text) {
   return ParseRgb(text).value_or(Rgb(1, 0, 1));
@@ -46,12 +48,34 @@ Terrain::Terrain(const MapDescription& description)
       columns(static_cast<int>(std::ceil((description.Width + 2 * MarginX) / description.CellSize))),
       rows(static_cast<int>(std::ceil((description.Depth + 2 * MarginZ) / description.CellSize))),
       origin(-description.Width / 2 - MarginX, -description.Depth / 2 - MarginZ) {
+  // A line shapes the land only near it, and most corners lie far from most lines: those outside a line's reach skip
+  // it. The reach has a unit to spare, so that the heights are exactly those that measuring every line gives.
+  std::vector<Reach> tracks;
+  for (const MapTrack& track : map.Track) {
+    tracks.push_back(ReachOf(track.Points, TrackHalfWidth + TrackBlend + 1));
+  }
+  std::vector<Reach> waters;
+  for (const MapWater& water : map.Water) {
+    waters.push_back(ReachOf(water.Points, WaterReach * (water.Width / 2) + 1));
+  }
   heights.resize(static_cast<std::size_t>((columns + 1) * (rows + 1)));
   for (int row = 0; row <= rows; ++row) {
     for (int column = 0; column <= columns; ++column) {
-      heights[row * (columns + 1) + column] = ShapedHeightAt(CornerPoint(column, row));
+      heights[row * (columns + 1) + column] = ShapedHeightAt(CornerPoint(column, row), tracks, waters);
     }
   }
+}
+
+Terrain::Reach Terrain::ReachOf(std::span<const MapPoint> line, float distance) {
+  Reach reach{.Min = glm::vec2(std::numeric_limits<float>::max()),
+              .Max = glm::vec2(std::numeric_limits<float>::lowest())};
+  for (const MapPoint& point : line) {
+    reach.Min = glm::min(reach.Min, point.Ground());
+    reach.Max = glm::max(reach.Max, point.Ground());
+  }
+  reach.Min -= distance;
+  reach.Max += distance;
+  return reach;
 }
 
 glm::vec2 Terrain::CornerPoint(int column, int row) const {
@@ -76,7 +100,8 @@ float Terrain::DistanceToWater(glm::vec2 point) const {
   return nearest;
 }
 
-float Terrain::ShapedHeightAt(glm::vec2 point) const {
+float Terrain::ShapedHeightAt(glm::vec2 point, const std::vector<Reach>& tracks,
+                              const std::vector<Reach>& waters) const {
   const float natural = NaturalHeightAt(point);
   float height = natural;
 
@@ -85,16 +110,23 @@ float Terrain::ShapedHeightAt(glm::vec2 point) const {
     height = glm::mix(0.0f, height, glm::smoothstep(YardRadius, YardRadius + YardBlend, distance));
   }
   if (natural <= TrackBed + TunnelClearance) {
-    for (const MapTrack& track : map.Track) {
-      const float distance = DistanceToLine(point, track.Points);
+    for (std::size_t index = 0; index < map.Track.size(); ++index) {
+      if (!tracks[index].Holds(point)) {
+        continue;
+      }
+      const float distance = DistanceToLine(point, map.Track[index].Points);
       height =
           glm::mix(TrackBed - 0.1f, height, glm::smoothstep(TrackHalfWidth, TrackHalfWidth + TrackBlend, distance));
     }
   }
-  for (const MapWater& water : map.Water) {
+  for (std::size_t index = 0; index < map.Water.size(); ++index) {
+    if (!waters[index].Holds(point)) {
+      continue;
+    }
+    const MapWater& water = map.Water[index];
     const float share = DistanceToLine(point, water.Points) / (water.Width / 2);
-    if (share < 2.2f) {
-      height = glm::mix(std::min(height, WaterProfile(share)), height, glm::smoothstep(1.2f, 2.2f, share));
+    if (share < WaterReach) {
+      height = glm::mix(std::min(height, WaterProfile(share)), height, glm::smoothstep(1.2f, WaterReach, share));
     }
   }
   return height;

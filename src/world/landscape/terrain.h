@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "engine/mesh/mesh.h"
@@ -43,7 +44,18 @@ class Terrain {
   Mesh BuildWaterGlints(int set) const;
 
  private:
-  float ShapedHeightAt(glm::vec2 point) const;
+  // The box round a line of the map beyond which the line leaves the land as it lies.
+  struct Reach {
+    glm::vec2 Min;
+    glm::vec2 Max;
+
+    bool Holds(glm::vec2 point) const {
+      return point.x >= Min.x && point.x <= Max.x && point.y >= Min.y && point.y <= Max.y;
+    }
+  };
+
+  static Reach ReachOf(std::span<const MapPoint> line, float distance);
+  float ShapedHeightAt(glm::vec2 point, const std::vector<Reach>& tracks, const std::vector<Reach>& waters) const;
   glm::vec2 CornerPoint(int column, int row) const;
   float CornerHeight(int column, int row) const { return heights[row * (columns + 1) + column]; }
   Rgb GroundColour(const std::array<glm::vec3, 3>& corners, int cell) const;
