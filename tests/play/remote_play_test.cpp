@@ -269,6 +269,8 @@ TEST_F(RemoteJourney, PlaysTheFirstTripsAndGoesOnAfterTheServerCameBack) {
   EXPECT_TRUE(Shows(mine, "16"));
   EXPECT_TRUE(Shows(mine, "900"));
   Send("tap upgrade");
+  Send("wait 0.5");
+  Send("tap withoutIcon");
   mine = WaitForText("658", 8);
   EXPECT_TRUE(Shows(mine, "Level 2")) << boost::json::serialize(mine);
   EXPECT_TRUE(Shows(mine, "658")) << "900 coins less the upgrade's 242: " << boost::json::serialize(mine);
@@ -312,6 +314,8 @@ TEST_F(RemoteJourney, MaintenanceIsSaidWithItsMessageAndEndsWhenTheServerIsBack)
   WaitUntilNoDialog(60);
   drive->Errors();
   Send("tap upgrade");
+  Send("wait 0.5");
+  Send("tap withoutIcon");
   const JsonObject mine = WaitForText("658", 8);
   EXPECT_TRUE(Shows(mine, "Level 2")) << boost::json::serialize(mine);
   EXPECT_EQ(drive->Quit(), 0) << drive->LogTail();
@@ -321,6 +325,8 @@ TEST_F(RemoteJourney, AnUpgradeWhoseAnswerWasLostIsShownAsTheServerSavedIt) {
   ReachTheCoalMine();
   peer->Arm(PeerFault::LoseAnswer);
   Send("tap upgrade");
+  Send("wait 0.5");
+  Send("tap withoutIcon");
   // The server did it; the answer never came. Once connected again the game is read anew before the player goes on.
   EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
   drive->Errors();
@@ -342,6 +348,8 @@ TEST_F(RemoteJourney, ARequestRefusedForItsLoginLogsInAgainAndGoesOnce) {
     return std::nullopt;
   });
   Send("tap upgrade");
+  Send("wait 0.5");
+  Send("tap withoutIcon");
   const JsonObject mine = WaitForText("658", 10);
   EXPECT_TRUE(Shows(mine, "Level 2")) << boost::json::serialize(mine);
   EXPECT_EQ(refused, 2) << "sent once more";
@@ -360,6 +368,8 @@ TEST_F(RemoteJourney, TheServersOwnErrorTextGoesToTheLogAndThePlayerReadsTheGame
     return std::nullopt;
   });
   Send("tap upgrade");
+  Send("wait 0.5");
+  Send("tap withoutIcon");
   const JsonObject refused = WaitForText("Something went wrong at the railway office. Try again in a moment.", 5);
   EXPECT_TRUE(Shows(refused, "Something went wrong at the railway office. Try again in a moment."))
       << boost::json::serialize(refused);
@@ -479,8 +489,9 @@ TEST_F(RemoteJourney, EachFieldLeftOutOfAnAnswerOfTheFirstSessionIsRefusedBefore
   });
   // The player taps through whatever comes, each round starting the search at another target so that each is tapped in
   // turn.
-  constexpr std::array<std::string_view, 12> names = {"claim",   "restart", "retry", "CoalMine", "send", "collect",
-                                                      "upgrade", "refill",  "skip",  "close",    "stay", "ok"};
+  constexpr std::array<std::string_view, 13> names = {"claim",   "restart", "retry",       "CoalMine", "send",
+                                                      "collect", "upgrade", "withoutIcon", "refill",   "skip",
+                                                      "close",   "stay",    "ok"};
   std::size_t told = 0;
   std::vector<std::string> untold;
   int quiet = 0;
