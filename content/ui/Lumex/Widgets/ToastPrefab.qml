@@ -27,10 +27,44 @@ Item {
         const room = parent.width - cardClear - Theme.spacing
         return room >= width ? cardClear + (room - width) / 2 : centred
     }
-    y: 150
+    // Below the top bar, unless a shown headline stands there.
+    readonly property real dropAt: 150
+    y: {
+        message.text
+        ToastRoom.headlines
+        return clearOfHeadlines()
+    }
     width: pill.width
     height: pill.height
 
+    // Where the toast drops in, clear of every shown headline; measured as each message is set, so that it does not
+    // move while it is read.
+    function clearOfHeadlines() {
+        if (!parent)
+            return dropAt
+        const shown = item => {
+            for (let each = item; each; each = each.parent) {
+                if (!each.visible)
+                    return false
+            }
+            return item.text !== ""
+        }
+        let top = dropAt
+        for (const headline of ToastRoom.headlines) {
+            if (!headline || !shown(headline))
+                continue
+            const place = headline.mapToItem(parent, 0, 0)
+            const headlineTop = place.y
+            const headlineBottom = place.y + headline.height
+            if (x >= place.x + headline.width || x + width <= place.x)
+                continue
+            if (top < headlineBottom + Theme.gap && top + height > headlineTop - Theme.gap) {
+                const above = headlineTop - Theme.gap - height
+                top = above >= Theme.gap ? above : headlineBottom + Theme.gap
+            }
+        }
+        return top
+    }
     Script { type: "ToastMessage"; fields: ({ text: message, animator: animator }) }
     StateAnimator {
         id: animator
