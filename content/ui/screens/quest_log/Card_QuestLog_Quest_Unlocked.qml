@@ -144,7 +144,6 @@ Item {
                         NumberAnimation { from: 6; to: -6; duration: 600; easing.type: Easing.InOutQuad }
                     }
                 }
-                Icon { key: "Icon_Clock"; width: 32; height: 32; anchors.verticalCenter: parent.verticalCenter }
                 Label { id: timer; anchors.verticalCenter: parent.verticalCenter; color: Theme.muted; font.pixelSize: Theme.smallTextSize; wrapMode: Text.NoWrap }
             }
             Item {
