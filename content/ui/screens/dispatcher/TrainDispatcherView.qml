@@ -91,9 +91,12 @@ Item {
             contentHeight: height
             flickableDirection: Flickable.HorizontalFlick
             // A short row stands in the middle; a long one scrolls from the left. A separator stands between two cards.
+            // The row is as high as the view: a card spawned again stands at the row's middle, which a row emptied
+            // for the moment would put at its top.
             Row {
                 id: cards
                 x: Math.max(0, (scroll.width - width) / 2)
+                height: scroll.height
                 spacing: Theme.spacing / 2
             }
         }
