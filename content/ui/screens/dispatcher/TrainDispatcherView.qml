@@ -13,7 +13,7 @@ Item {
         type: "TrainDispatcherView"
         fields: ({ closeScreenBtn: close, closeScreenBackgroundBtn: background, buySlotButton: buy, buySlotWidget: buyOffer,
                    trainDispatcherWidget: dispatcherPanel, transitionAnimator: animator, trainDispatcherContainer: cards,
-                   warehouseWidgetController: warehouse, uiTooltipButtonWidget: info })
+                   uiTooltipButtonWidget: info })
     }
     StateAnimator {
         id: animator
@@ -131,12 +131,5 @@ Item {
         anchors.topMargin: -Theme.gap
         Script { type: "UIButton" }
         Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Close" }) }
-    }
-    WarehouseBar {
-        id: warehouse
-        objectName: "DispatcherWarehouseWidget"
-        anchors.right: card.right
-        anchors.bottom: card.top
-        anchors.bottomMargin: Theme.gap
     }
 }
