@@ -217,8 +217,8 @@ TEST_F(Journey, TheDispatchersWindowFollowsTwoTripsAndClosesWithTheLastCollect) 
   Send("tap collect");
   Send("wait 0.1");
   window = Look();
-  EXPECT_EQ(CountTargets(window, "DispatcherClose"), 0) << "the warehouse counter stands in for close";
-  EXPECT_EQ(CountTargets(window, "press"), 1) << "the warehouse counter";
+  EXPECT_EQ(CountTargets(window, "DispatcherClose"), 1) << "the window keeps its close while the coal flies";
+  EXPECT_EQ(CountTargets(window, "info"), 1);
   Send("wait 2");
   window = Look();
   EXPECT_EQ(CountTargets(window, "DispatcherClose"), 1);
