@@ -120,8 +120,13 @@ TEST_F(Journey, ANewPlayersGiftLevelUpTripsUpgradeAndRestart) {
   EXPECT_EQ(CountTargets(mine, "collect"), 0);
   EXPECT_TRUE(Shows(mine, "16")) << "two loads of eight in the warehouse";
 
-  // The upgrade is paid from the coins.
+  // The upgrade asks first, with its price and what it brings, and is paid from the coins once the player agrees.
   Send("tap upgrade");
+  Send("wait 1");
+  mine = Look();
+  EXPECT_THAT(Texts(mine), testing::IsSupersetOf({"Upgrade Coal Mine?", "Coins", "242", "Holds 24 > ", "40"}));
+  EXPECT_TRUE(Shows(mine, "900")) << "nothing is charged before the player agrees";
+  Send("tap withoutIcon");
   Send("wait 2");
   mine = Look();
   EXPECT_TRUE(Shows(mine, "Level 2"));
@@ -212,8 +217,8 @@ TEST_F(Journey, TheDispatchersWindowFollowsTwoTripsAndClosesWithTheLastCollect) 
   Send("tap collect");
   Send("wait 0.1");
   window = Look();
-  EXPECT_EQ(CountTargets(window, "DispatcherClose"), 0) << "the warehouse counter stands in for close";
-  EXPECT_EQ(CountTargets(window, "press"), 1) << "the warehouse counter";
+  EXPECT_EQ(CountTargets(window, "DispatcherClose"), 1) << "the window keeps its close while the coal flies";
+  EXPECT_EQ(CountTargets(window, "info"), 1);
   Send("wait 2");
   window = Look();
   EXPECT_EQ(CountTargets(window, "DispatcherClose"), 1);

@@ -223,12 +223,16 @@ TEST_F(QuestsPlay, TheGoalsAndTheQuestLogFromTheMap) {
   EXPECT_TRUE(Shows(goals, "10/10")) << testing::PrintToString(Texts(goals));
   const std::int64_t before = Saved(Coins);
   // The claims stand in the order of the cards, whose titles the screen lists in the same order.
-  std::vector<std::string> titles;
-  for (const std::string& text : Texts(goals)) {
-    if (text == "Coin collector" || text == "Busy rails" || text == "Digging deep") {
-      titles.push_back(text);
+  const auto titlesOf = [](const JsonObject& screen) {
+    std::vector<std::string> shown;
+    for (const std::string& text : Texts(screen)) {
+      if (text == "Coin collector" || text == "Busy rails" || text == "Digging deep") {
+        shown.push_back(text);
+      }
     }
-  }
+    return shown;
+  };
+  const std::vector<std::string> titles = titlesOf(goals);
   const auto claims = Targets(goals, "PersonalQuestClaim");
   const auto card = std::ranges::find(titles, "Busy rails") - titles.begin();
   ASSERT_EQ(claims.size(), titles.size());
@@ -241,6 +245,7 @@ TEST_F(QuestsPlay, TheGoalsAndTheQuestLogFromTheMap) {
   EXPECT_EQ(goals.at("screen").as_string(), "QuestState") << testing::PrintToString(Texts(goals));
   EXPECT_EQ(Saved(Coins), before + 150);
   EXPECT_TRUE(Shows(goals, std::to_string(before + 150))) << "the counter counted the coins in";
+  EXPECT_EQ(titlesOf(goals), titles) << "the cards keep their places under the pointer after a claim";
   EXPECT_THAT(drive->Errors(), IsEmpty());
   Quit();
 }

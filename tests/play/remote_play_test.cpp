@@ -303,6 +303,8 @@ TEST_F(RemoteJourney, PlaysTheFirstTripsAndGoesOnAfterTheServerCameBack) {
   EXPECT_TRUE(Shows(mine, "16"));
   EXPECT_TRUE(Shows(mine, "900"));
   Send("tap upgrade");
+  Send("wait 0.5");
+  Send("tap withoutIcon");
   mine = WaitForText("658", 8);
   EXPECT_TRUE(Shows(mine, "Level 2")) << boost::json::serialize(mine);
   EXPECT_TRUE(Shows(mine, "658")) << "900 coins less the upgrade's 242: " << boost::json::serialize(mine);
@@ -346,6 +348,8 @@ TEST_F(RemoteJourney, MaintenanceIsSaidWithItsMessageAndEndsWhenTheServerIsBack)
   WaitUntilNoDialog(60);
   drive->Errors();
   Send("tap upgrade");
+  Send("wait 0.5");
+  Send("tap withoutIcon");
   const JsonObject mine = WaitForText("658", 8);
   EXPECT_TRUE(Shows(mine, "Level 2")) << boost::json::serialize(mine);
   EXPECT_EQ(drive->Quit(), 0) << drive->LogTail();
@@ -404,6 +408,11 @@ TEST_F(RemoteJourney, AnActionWhoseAnswerWentWrongInEachWayIsShownAsTheServerSav
     }
     peer->Arm(fault.Kind);
     Send(fmt::format("tap {}", fault.Action));
+    if (fault.Action == "upgrade") {
+      // The upgrade asks first.
+      Send("wait 0.5");
+      Send("tap withoutIcon");
+    }
     if (fault.Kind == PeerFault::LateAnswer) {
       // The player gives up waiting and tries again; the answer comes after that, on the old line.
       WaitForTarget("restart", 15);
@@ -440,6 +449,8 @@ TEST_F(RemoteJourney, ARequestRefusedForItsLoginLogsInAgainAndGoesOnce) {
     return std::nullopt;
   });
   Send("tap upgrade");
+  Send("wait 0.5");
+  Send("tap withoutIcon");
   const JsonObject mine = WaitForText("658", 10);
   EXPECT_TRUE(Shows(mine, "Level 2")) << boost::json::serialize(mine);
   EXPECT_EQ(refused, 2) << "sent once more";
@@ -458,6 +469,8 @@ TEST_F(RemoteJourney, TheServersOwnErrorTextGoesToTheLogAndThePlayerReadsTheGame
     return std::nullopt;
   });
   Send("tap upgrade");
+  Send("wait 0.5");
+  Send("tap withoutIcon");
   const JsonObject refused = WaitForText("Something went wrong at the railway office. Try again in a moment.", 5);
   EXPECT_TRUE(Shows(refused, "Something went wrong at the railway office. Try again in a moment."))
       << boost::json::serialize(refused);
@@ -648,7 +661,10 @@ class ThinAnswers : public RemoteJourney, public testing::WithParamInterface<std
   void AtTheMine(const JsonObject& mine) {
     const std::string_view stage = GetParam();
     const bool fetching = stage == "collect" || (stage == "foreman" && loads < LoadsForTheForeman);
-    if (stage == "upgrade" && CountTargets(mine, "upgrade") > 0) {
+    if (stage == "upgrade" && CountTargets(mine, "withoutIcon") > 0) {
+      // The upgrade's question, answered yes.
+      Send("tap withoutIcon");
+    } else if (stage == "upgrade" && CountTargets(mine, "upgrade") > 0) {
       Send("tap upgrade");
     } else if (fetching && CountTargets(mine, "collect") > 0) {
       Send("tap collect");

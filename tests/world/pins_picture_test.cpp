@@ -161,8 +161,9 @@ TEST(PinsOnTheMapInAWindow, StandOverTheirDestinationsAsTheCameraSeesThem) {
       }
       const glm::vec2 pinned = glm::vec2(view.Object().WorldPosition());
       // Pins keep inside the screen's margins and are lowered towards the top, so that none hides under the top bar:
-      // they stand within their own height of their point.
-      EXPECT_LT(glm::distance(pinned, *seen), 110) << view.OnboardingKey() << " stands at " << pinned.x << ","
+      // they stand within their own height of their point, or, where another pin's place lies close, beside that pin,
+      // about a pin's width further.
+      EXPECT_LT(glm::distance(pinned, *seen), 230) << view.OnboardingKey() << " stands at " << pinned.x << ","
                                                    << pinned.y << " over " << seen->x << "," << seen->y;
     }
     if (const char* folder = std::getenv("LUMEX_PIN_PICTURES")) {

@@ -714,39 +714,39 @@ TEST(WorldPins, SlideAlongTheInterfaceAndTheEdgesWithoutAJump) {
   }
 }
 
-TEST(WorldPins, SpreadPinsHeldInOneSpotAndLeaveThoseAtTheirPlacesWhereTheyAre) {
+// However close their places lie, no pin covers another, so that each can be tapped: a pin at its place stays before
+// one held away from its own, and of two alike the earlier.
+TEST(WorldPins, SpreadSoThatNoPinCoversAnother) {
   const PinPlacementSettings settings;
   const glm::vec2 layer{1920, 1080};
   const auto pin = [](glm::vec2 at, float held, const InterfaceRect& footprint = MinePin) {
     return PlacedPin{.Placement = {.Position = at, .Scale = held > 0 ? 0.8f : 1, .Held = held}, .Footprint = footprint};
   };
   // Three held at the top right, two of them in one spot; one held over a pin at its place; two pins at their
-  // places over each other; and one only just off the screen, over a pin at its place.
-  std::vector<PlacedPin> pins = {pin({700, 200}, 1),     pin({700, 200}, 1, RefineryPin),
-                                 pin({740, 230}, 1),     pin({-300, 0}, 0),
-                                 pin({-320, 30}, 1),     pin({100, -100}, 0),
-                                 pin({130, -80}, 0),     pin({500, -150}, 0),
-                                 pin({500, -150}, 0.25f)};
+  // places over each other; one only just off the screen, over a pin at its place; and three held in a row under
+  // the top bar's counters, where stepping off along the line between their middles leads under the bar.
+  std::vector<PlacedPin> pins = {pin({700, 200}, 1),      pin({700, 200}, 1, RefineryPin),
+                                 pin({740, 230}, 1),      pin({-300, 0}, 0),
+                                 pin({-320, 30}, 1),      pin({100, -100}, 0),
+                                 pin({130, -80}, 0),      pin({500, -150}, 0),
+                                 pin({500, -150}, 0.25f), pin({300, 300}, 1),
+                                 pin({340, 310}, 1),      pin({380, 305}, 1)};
   const std::vector<PlacedPin> before = pins;
-  SpreadHeldPins(pins, layer, MapScreen, settings);
+  SpreadPins(pins, layer, MapScreen, settings);
   const auto rect = [&](std::size_t index) { return PinRectOf(pins[index].Placement, pins[index].Footprint); };
-  for (const std::size_t staying : {0, 3, 5, 6, 7}) {
+  for (const std::size_t staying : {3, 5, 7}) {
     EXPECT_EQ(pins[staying].Placement.Position, before[staying].Placement.Position) << staying;
   }
-  for (const std::size_t held : {1, 2, 4}) {
-    for (std::size_t other = 0; other < pins.size(); ++other) {
-      if (other != held) {
-        EXPECT_FALSE(Overlap(rect(held), rect(other))) << held << " over " << other;
-      }
+  for (std::size_t each = 0; each < pins.size(); ++each) {
+    for (std::size_t other = each + 1; other < pins.size(); ++other) {
+      EXPECT_FALSE(Overlap(rect(each), rect(other))) << each << " over " << other;
     }
     for (const InterfaceRect& cover : MapScreen) {
-      EXPECT_FALSE(Overlap(rect(held), cover)) << held;
+      EXPECT_FALSE(Overlap(rect(each), cover)) << each;
     }
   }
-  // The one only just held moved a share of the way: off the other as its place leaves the screen, not at once.
-  const float moved = glm::distance(pins[8].Placement.Position, before[8].Placement.Position);
-  EXPECT_GT(moved, 5);
-  EXPECT_TRUE(Overlap(rect(8), rect(7)));
+  // The later of the two at their places stepped only as far as it had to.
+  EXPECT_LT(glm::distance(pins[6].Placement.Position, before[6].Placement.Position), 150);
 }
 
 TEST(WorldPins, StepAsideForAPartOfTheInterfaceThatShowsOverThemThoughTheCameraStandsStill) {

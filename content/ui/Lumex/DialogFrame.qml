@@ -31,6 +31,8 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: parent.width - 2 * (Theme.controlHeight + Theme.spacing)
             horizontalAlignment: Text.AlignHCenter
+            Component.onCompleted: ToastRoom.keepClear(this)
+            Component.onDestruction: ToastRoom.release(this)
         }
         Item {
             id: inside

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/strings.h"
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
 #include "framework/host/locator_fill.h"
@@ -59,9 +60,10 @@ void BranchOfficeViewController::ShowTexts(const NextEpisodeTextData& texts) {
   view.description2->SetText(texts.Description2);
 }
 
-Task<> BranchOfficeViewController::ShowUnlockPrice(std::int32_t amount, std::string currencyIconKey, bool disabled) {
+Task<> BranchOfficeViewController::ShowUnlockPrice(std::string label, std::int32_t amount, std::string currencyIconKey,
+                                                   bool disabled) {
   UIIconStrokeAmountButton& button = *View()->unlockBranchOfficeButton;
-  co_await button.SetupButton(std::string(), std::move(currencyIconKey), amount);
+  co_await button.SetupButton(std::move(label), std::move(currencyIconKey), amount);
   button.SetState(disabled ? UIButtonState::DisabledWithInteraction : UIButtonState::Default);
 }
 
@@ -119,18 +121,23 @@ Task<> BranchOfficeState::ShowPrice(BranchOfficeDefinition definition) {
     co_return;
   }
   const bool affordable = services.Common.Stock && !services.Common.Stock->HasEnough({first}).HasError();
-  // The top bar shows what the office is paid with beside the warehouse.
-  co_await WhenAll(ViewController().SetupCurrencyWidget({currency->Id}),
-                   ViewController().ShowUnlockPrice(first.Amount, currency->Asset2DKey.Asset2DKey, !affordable));
-  // What the office would refuse is said before it is asked: the level the next map needs, then what the price lacks.
+  // What the office would refuse is said before it is asked: the level the next map needs, on the button itself and
+  // when it is tapped, then what the price lacks.
   std::string refusal;
+  std::string label;
   const std::int32_t needed = NextMapLevel();
-  if (services.Common.PlayerLevel && services.Common.PlayerLevel() < needed) {
+  const bool tooLow = services.Common.PlayerLevel && services.Common.PlayerLevel() < needed;
+  if (tooLow) {
     refusal = LevelNeededText(needed, services.Common.Texts);
+    label = ReplaceAll(services.Common.Text(BranchOfficeScreenTexts::FromLevel), "{level}", std::to_string(needed));
   } else if (services.Common.Stock) {
     refusal = ShortfallText(definition.UnlockPrice, services.Common.Stock->Balances(), services.Common.Definitions,
                             services.Common.Texts);
   }
+  // The top bar shows what the office is paid with beside the warehouse.
+  co_await WhenAll(ViewController().SetupCurrencyWidget({currency->Id}),
+                   ViewController().ShowUnlockPrice(std::move(label), first.Amount, currency->Asset2DKey.Asset2DKey,
+                                                    tooLow || !affordable));
   ViewController().TheView().unlockBranchOfficeButton->Refuse(std::move(refusal));
 }
 

@@ -37,6 +37,8 @@ namespace BranchOfficeScreenTexts {
 inline constexpr const char* SuccessfulUnlock = "UI/Toasts/BranchOffice/SuccesfulUnlock";
 // With "{map}" for the name of the map that the office opens.
 inline constexpr const char* UnlockedMap = "UI/Toasts/BranchOffice/UnlockedMap";
+// On the unlock button, before its price, while the player is below the level the next map needs.
+inline constexpr const char* FromLevel = "UI/States/BranchOffice/FromLevel";
 }  // namespace BranchOfficeScreenTexts
 
 class BranchOfficeView : public ADestinationGameView {
@@ -72,7 +74,8 @@ class BranchOfficeViewController final : public ADestinationViewController<Branc
 
   void ShowTexts(const NextEpisodeTextData& texts);
   // The button keeps taking presses with its disabled look.
-  Task<> ShowUnlockPrice(std::int32_t amount, std::string currencyIconKey, bool disabled);
+  // The label stands before the price; empty for the price alone.
+  Task<> ShowUnlockPrice(std::string label, std::int32_t amount, std::string currencyIconKey, bool disabled);
   BranchOfficeView& TheView() const { return *View(); }
 
  protected:

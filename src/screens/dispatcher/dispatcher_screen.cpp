@@ -34,14 +34,12 @@ Task<> TrainDispatcherViewController::OnTransitionIn(TransitionInfoPtr /*info*/)
                                                             .Assignments = services->Common.Assignments});
   RefreshWidget();
   if (services->Common.TopBar) {
-    services->Common.TopBar->RegisterWidgetController(*view->warehouseWidgetController, Events());
     co_await services->Common.TopBar->Refresh();
     view = View();
     if (!view) {
       co_return;
     }
   }
-  SetWarehouseWidgetActive(false);
   // The last closing's trigger is still set when the window went away before its animator took it: left there, it
   // would hide the window again right after this opening.
   view->transitionAnimator->ResetTrigger("Hide");
@@ -55,7 +53,6 @@ Task<> TrainDispatcherViewController::OnTransitionIn(TransitionInfoPtr /*info*/)
   panel.AddEventTrigger(nullptr);
   panel.Refuse(services->Common.Text(CollectOnCardsText));
   isViewActive = true;
-  activeAnimationsCount = 0;
   viewCancellation = CancellationSource();
   cardDestroyTasks.clear();
   UpdateTooltip();
@@ -65,9 +62,6 @@ Task<> TrainDispatcherViewController::OnTransitionOut(TransitionInfoPtr /*info*/
   TrainDispatcherView* view = View();
   view->transitionAnimator->ResetTrigger("Show");
   view->transitionAnimator->SetTrigger("Hide");
-  if (services->Common.TopBar) {
-    services->Common.TopBar->UnregisterWidgetController(*view->warehouseWidgetController);
-  }
   isViewActive = false;
   // The cards still going stop where they are and are given back before the rest.
   viewCancellation.Cancel();
@@ -241,39 +235,15 @@ Task<DispatcherClaim> TrainDispatcherViewController::OnConfirmSpeedupHandler(Id 
 }
 
 Task<> TrainDispatcherViewController::FullAnimateParticles(glm::vec2 from, Price reward) {
-  if (activeAnimationsCount == 0) {
-    SetWarehouseWidgetActive(true);
-  }
-  ++activeAnimationsCount;
   co_await FlyOutReward(services->Common, std::move(reward), from);
-  if (!isViewActive) {
-    co_return;
-  }
-  if (services->Common.TopBar) {
+  if (isViewActive && services->Common.TopBar) {
     co_await services->Common.TopBar->Refresh();
-  }
-  co_await Loop().Delay(TimeSpan::FromMilliseconds(WaitForWarehouseChangeMiliseconds));
-  if (!isViewActive) {
-    co_return;
-  }
-  activeAnimationsCount = std::max(activeAnimationsCount - 1, 0);
-  if (activeAnimationsCount == 0) {
-    SetWarehouseWidgetActive(false);
   }
 }
 
 void TrainDispatcherViewController::ShowBuySlotButton(bool show) {
   if (TrainDispatcherView* view = View()) {
     view->buySlotWidget->SetActive(show);
-  }
-}
-
-void TrainDispatcherViewController::SetWarehouseWidgetActive(bool active) {
-  warehouseShown = active;
-  if (TrainDispatcherView* view = View()) {
-    view->warehouseWidgetController->Object().SetActive(active);
-    view->uiTooltipButtonWidget->Object().SetActive(!active);
-    view->closeScreenBtn->Object().SetActive(!active);
   }
 }
 

@@ -29,17 +29,14 @@ class TrainDispatcherView : public GameView {
   Ref<Animator> transitionAnimator;
   // Where the cards stand, in the order they were made.
   Ref<SceneObject> trainDispatcherContainer;
-  Ref<WarehouseWidgetController> warehouseWidgetController;
   Ref<UITooltipButtonWidget> uiTooltipButtonWidget;
 };
 BOOST_DESCRIBE_STRUCT(TrainDispatcherView, (),
                       (closeScreenBtn, closeScreenBackgroundBtn, buySlotButton, buySlotWidget, trainDispatcherWidget,
-                       transitionAnimator, trainDispatcherContainer, warehouseWidgetController, uiTooltipButtonWidget))
+                       transitionAnimator, trainDispatcherContainer, uiTooltipButtonWidget))
 
 class TrainDispatcherViewController : public ViewController<TrainDispatcherView> {
  public:
-  static constexpr double WaitForWarehouseChangeMiliseconds = 150;
-
   explicit TrainDispatcherViewController(DispatcherScreenServices* services) : services(services) {}
   // Its waiting fills and flights unwind while the cards they hold are still there.
   ~TrainDispatcherViewController() override { EndLifetime(); }
@@ -52,15 +49,14 @@ class TrainDispatcherViewController : public ViewController<TrainDispatcherView>
   bool DestroyFinishedCards();
   Task<DispatcherClaim> OnCollectTrainHandler(Id trainId);
   Task<DispatcherClaim> OnConfirmSpeedupHandler(Id trainId, bool seenVideo);
-  // Flies what a claim brought; the warehouse counter stands in for the close button until the last flight is in.
+  // Flies what a claim brought into the map's top bar, which stands above the window; the window keeps its close and
+  // info buttons meanwhile.
   Task<> FullAnimateParticles(glm::vec2 from, Price reward);
   void ShowBuySlotButton(bool show);
-  void SetWarehouseWidgetActive(bool active);
   void UpdateTooltip();
 
   const std::map<Id, std::shared_ptr<DispatcherCard>>& Cards() const { return cards; }
   std::size_t EmptyCards() const { return emptyCards.size(); }
-  bool WarehouseShown() const { return warehouseShown; }
 
  protected:
   std::string OnGetViewKey() const override { return "TrainDispatcherView"; }
@@ -90,8 +86,6 @@ class TrainDispatcherViewController : public ViewController<TrainDispatcherView>
   // The hides of cards that went, awaited when the screen closes; and what ends them then, new at each opening.
   std::vector<Task<>> cardDestroyTasks;
   CancellationSource viewCancellation;
-  bool warehouseShown = false;
-  std::int32_t activeAnimationsCount = 0;
 };
 
 class TrainDispatcherState final : public Displayable {

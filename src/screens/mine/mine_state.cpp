@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/strings.h"
 #include "engine/scene/scene_object.h"
 #include "kernel/log/log.h"
 #include "widgets/formatting.h"
@@ -219,6 +220,69 @@ Task<> MineState::EndTrip(TripEnd end) {
 }
 
 Task<> MineState::OnUpgrade(MineUpgradeEvent /*event*/) {
+  const Mine* mine = TheMine();
+  const MineLevelDefinition* current = mine && mineDefinition ? mineDefinition->LevelRow(mine->Level) : nullptr;
+  const MineLevelDefinition* next = mine && mineDefinition ? mineDefinition->LevelRow(mine->Level + 1) : nullptr;
+  DialogManager* dialogs = Dialogs();
+  if (!current || !next || !dialogs || services.Common.Stock->HasEnough({next->BuyPrice}).HasError()) {
+    co_await Upgrade();
+    co_return;
+  }
+  auto data = std::make_shared<NewTextRowDialogData>(UpgradeDialogData(*current, *next));
+  data->OnConfirmAction = [this] {
+    if (Dialogs()) {
+      Dialogs()->HideAll();
+    }
+    Detach(Upgrade());
+  };
+  co_await dialogs->Show<NewTextRowDialog>(std::move(data), true);
+}
+
+NewTextRowDialogData MineState::UpgradeDialogData(const MineLevelDefinition& current,
+                                                  const MineLevelDefinition& next) const {
+  const auto text = [this](std::string_view key) { return services.Common.Text(key); };
+  const auto time = [this](std::int32_t seconds) {
+    const TimeSpan span = TimeSpan::FromSeconds(seconds);
+    return services.Common.Texts ? services.Common.Texts->FormatTime(span) : FormatTimer(span);
+  };
+  NewTextRowDialogData dialog;
+  dialog.DialogAssetKey = MineUpgradeDialog::Prefab;
+  dialog.HeaderText = ReplaceAll(text(MineUpgradeDialog::Header), "{0}", text(mineDefinition->Name));
+  dialog.ConfirmLabelText = text(MineScreenTexts::Upgrade);
+  dialog.LeftTitleText = text(MineUpgradeDialog::Price);
+  const CurrencyDefinition* currency =
+      services.Common.Definitions->Find<CurrencyDefinition>(next.BuyPrice.DefinitionId());
+  dialog.LeftTextRowData =
+      std::vector<TextRowData>{{.IconKey = currency ? currency->Asset2DKey.Asset2DKey : std::string(),
+                                .TextLeft = currency ? text(currency->Name) : std::string(),
+                                .TextRight = std::to_string(next.BuyPrice.Amount),
+                                .ColorStateTextRight = TextStyleStates::PrimaryDefault}};
+  dialog.RightTitleText = text(MineUpgradeDialog::Gains);
+  std::vector<TextRowData> gains{{.TextLeft = fmt::format("{} {} > ", text(MineScreenTexts::Level), current.Level),
+                                  .TextRight = fmt::format("<b>{}</b>", next.Level),
+                                  .ColorStateTextRight = TextStyleStates::Success}};
+  if (next.ResourceCapacity != current.ResourceCapacity) {
+    gains.push_back({.IconKey = MineUpgradeDialog::CapacityIcon,
+                     .TextLeft = fmt::format("{} {} > ", text(MineUpgradeDialog::Capacity), current.ResourceCapacity),
+                     .TextRight = fmt::format("<b>{}</b>", next.ResourceCapacity),
+                     .ColorStateTextRight = TextStyleStates::Success});
+  }
+  if (next.ResourceReplenishAmount != current.ResourceReplenishAmount ||
+      next.ResourceReplenishTime != current.ResourceReplenishTime) {
+    const auto output = [&](const MineLevelDefinition& level) {
+      return ReplaceAll(
+          ReplaceAll(text(MineUpgradeDialog::Output), "{0}", std::to_string(level.ResourceReplenishAmount)), "{1}",
+          time(level.ResourceReplenishTime));
+    };
+    gains.push_back({.TextLeft = output(current) + " > ",
+                     .TextRight = fmt::format("<b>{}</b>", output(next)),
+                     .ColorStateTextRight = TextStyleStates::Success});
+  }
+  dialog.RightTextRowData = std::move(gains);
+  return dialog;
+}
+
+Task<> MineState::Upgrade() {
   const Result upgraded = co_await services.Mines->Upgrade(mineId);
   if (upgraded.HasError()) {
     if (!ToastConstants::IsIgnoredMessage(upgraded.Error)) {

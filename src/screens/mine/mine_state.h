@@ -11,6 +11,7 @@
 
 #include "screens/mine/mine_view_controller.h"
 #include "widgets/destination/destination_steps.h"
+#include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/speedup_dialog.h"
 #include "widgets/train_list/train_scroll_sub_state_controller.h"
 
@@ -43,13 +44,17 @@ class MineState final : public ADestinationState<MineViewController> {
   // Collects a train back, or finishes its trip early. How a speed-up is paid travels with its one request: a video
   // that was offered and not watched leaves a later paid speed-up paid.
   Task<> EndTrip(TripEnd end);
+  // An upgrade the player can pay is asked first, with its price and what it brings; one that cannot be paid goes
+  // straight to the refusal, which says what is missing.
   Task<> OnUpgrade(MineUpgradeEvent event);
+  Task<> Upgrade();
   Task<> OnReplenish(MineReplenishEvent event);
   void OnVideoReplenish(const MineVideoReplenishEvent& event);
   Task<> OnUnlockClick();
   Task<> Tick();
 
   Mine* TheMine() const;
+  NewTextRowDialogData UpgradeDialogData(const MineLevelDefinition& current, const MineLevelDefinition& next) const;
   TripAnalytics Trip() const;
   std::shared_ptr<MineDestinationTrainSubControllerData> ListData() const;
 

@@ -45,6 +45,18 @@ inline constexpr const char* Refill = "UI/States/Mine/Refill";
 inline constexpr const char* MaxLevel = "UI/States/Mine/MaxLevel";
 }  // namespace MineScreenTexts
 
+// The question before an upgrade: its price to the left, what it brings to the right.
+namespace MineUpgradeDialog {
+inline constexpr const char* Prefab = "Warehouse_UpgradePopup";
+inline constexpr const char* Header = "UI/States/Mine/UpgradeDialog/Header";
+inline constexpr const char* Price = "UI/States/Mine/UpgradeDialog/Price";
+inline constexpr const char* Gains = "UI/States/Mine/UpgradeDialog/Gains";
+inline constexpr const char* Capacity = "UI/States/Mine/UpgradeDialog/Capacity";
+// "{0}" is the amount of one step, "{1}" the step's time.
+inline constexpr const char* Output = "UI/States/Mine/UpgradeDialog/Output";
+inline constexpr const char* CapacityIcon = "Icon_Base_Capacity";
+}  // namespace MineUpgradeDialog
+
 namespace MineCardAnimation {
 inline constexpr const char* Default = "Default";
 inline constexpr const char* UpgradeMaxStatic = "UpgradeMax_Static";

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/strings.h"
 #include "client/train/train_models.h"
 #include "engine/scene/scene_object.h"
 #include "model/quest_station/delivery_task.h"
@@ -36,10 +37,13 @@ void QuestGiverComponent::Clear() {
 Task<> CurrentQuestComponent::Setup(CurrentQuestComponentData data, std::int32_t held,
                                     const QuestLogCardServices* services) {
   Refresh(data, held, *services);
-  // The time a train needs for the trip, in the texts' way of writing a duration ("8s"): it is no countdown, so it is
-  // not drawn as a clock.
+  // The time a train spends on the rails for the task, in the texts' way of writing a duration: it is no countdown, and
+  // less than a whole trip with its loading, so it says what it is ("8s on the rails") rather than stand by a clock.
   const TimeSpan trip = TimeSpan::FromSeconds(data.TimeToComplete);
-  timerGroup->SetText(services->Texts ? FormattingHelper(*services->Texts).FormatTime(trip) : FormatTimer(trip));
+  const std::string duration =
+      services->Texts ? FormattingHelper(*services->Texts).FormatTime(trip) : FormatTimer(trip);
+  timerGroup->SetText(
+      services->Texts ? ReplaceAll(services->Texts->GetText(QuestLogCardTexts::TripTime), "{0}", duration) : duration);
   co_await resourceWidget->uiIcon->SetImage(data.Asset2DKey);
 }
 

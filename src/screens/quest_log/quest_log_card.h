@@ -68,6 +68,8 @@ struct CurrentQuestComponentData {
 namespace QuestLogCardTexts {
 inline constexpr const char* Deliver = "QuestStation/Screen/Card/Deliver";
 inline constexpr const char* Delivered = "QuestLog/Screen/CurrenQuest/Delivered";
+// "{0}" is the time a train spends on the rails for the task; loading and unloading come on top.
+inline constexpr const char* TripTime = "QuestLog/Screen/CurrentQuest/TripTime";
 }  // namespace QuestLogCardTexts
 
 class QuestGiverComponent : public Behaviour {

@@ -160,50 +160,87 @@ float SeparationAlong(const InterfaceRect& moving, const InterfaceRect& staying,
 
 }  // namespace
 
-void SpreadHeldPins(std::span<PlacedPin> pins, glm::vec2 layerSize, std::span<const InterfaceRect> covers,
-                    const PinPlacementSettings& settings) {
-  const float gap = settings.ClearGap;
-  for (std::size_t index = 0; index < pins.size(); ++index) {
-    PlacedPin& moving = pins[index];
-    if (moving.Placement.Held <= 0 || moving.Placement.Scale <= 0) {
-      continue;
-    }
-    const InterfaceRect footprint = moving.Footprint.IsEmpty() ? settings.DefaultFootprint : moving.Footprint;
-    const InterfaceRect scaled{.Min = footprint.Min * moving.Placement.Scale,
-                               .Max = footprint.Max * moving.Placement.Scale};
-    // Those at their places stay, and of two held ones the earlier; the moving one steps away from each in turn, and
-    // again from one it came onto while it stepped away from another.
-    for (int round = 0; round < 3; ++round) {
-      bool stepped = false;
-      for (std::size_t other = 0; other < pins.size(); ++other) {
-        const PlacedPin& staying = pins[other];
-        if (other == index || staying.Placement.Scale <= 0 || (other > index && staying.Placement.Held > 0)) {
-          continue;
+namespace {
+
+// Where a pin stands clear of those that settled before it. From its own point it tries the moves off the first pin
+// it overlaps, along the line from that pin's middle and along either axis, and from where each lands the moves off
+// the next it overlaps, a few deep: the nearest end clear of every settled pin wins, and where none is, the nearest
+// of those that overlap the fewest. A pin squeezed between others and the interface then finds the way out that the
+// line between two middles alone would miss.
+glm::vec2 Settle(glm::vec2 start, const InterfaceRect& scaled, std::span<const InterfaceRect> settled,
+                 glm::vec2 layerSize, std::span<const InterfaceRect> covers, float gap) {
+  constexpr int Depth = 3;
+  std::vector<glm::vec2> frontier{start};
+  glm::vec2 best = start;
+  std::size_t bestOverlaps = std::numeric_limits<std::size_t>::max();
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (int depth = 0; depth <= Depth && bestOverlaps > 0; ++depth) {
+    std::vector<glm::vec2> next;
+    for (const glm::vec2 tried : frontier) {
+      const glm::vec2 at = KeepPinClear(tried, scaled, layerSize, covers, gap);
+      const InterfaceRect mine{.Min = at + scaled.Min, .Max = at + scaled.Max};
+      std::size_t overlaps = 0;
+      const InterfaceRect* first = nullptr;
+      for (const InterfaceRect& other : settled) {
+        if (Overlap(mine, other, gap)) {
+          ++overlaps;
+          first = first != nullptr ? first : &other;
         }
-        const InterfaceRect near =
-            Around(staying.Placement, staying.Footprint.IsEmpty() ? settings.DefaultFootprint : staying.Footprint);
-        const InterfaceRect mine = Around(moving.Placement, footprint);
-        if (!Overlap(mine, near, gap)) {
-          continue;
-        }
-        stepped = true;
-        // Away from the other's middle; from two in the same spot, towards the middle of the screen.
-        glm::vec2 away = (mine.Min + mine.Max - near.Min - near.Max) * 0.5f;
-        if (glm::dot(away, away) < 1) {
-          away = -moving.Placement.Position;
-        }
-        if (glm::dot(away, away) < 1) {
-          away = {0, -1};
-        }
-        away = glm::normalize(away);
-        const float step = SeparationAlong(mine, near, away, gap) * moving.Placement.Held;
-        moving.Placement.Position =
-            KeepPinClear(moving.Placement.Position + away * step, scaled, layerSize, covers, gap);
       }
-      if (!stepped) {
-        break;
+      const float distance = glm::distance(at, start);
+      if (overlaps < bestOverlaps || (overlaps == bestOverlaps && distance < bestDistance)) {
+        best = at;
+        bestOverlaps = overlaps;
+        bestDistance = distance;
+      }
+      if (first == nullptr || depth == Depth) {
+        continue;
+      }
+      // Away from the other's middle; from two in the same spot, towards the middle of the screen.
+      glm::vec2 away = (mine.Min + mine.Max - first->Min - first->Max) * 0.5f;
+      if (glm::dot(away, away) < 1) {
+        away = -at;
+      }
+      if (glm::dot(away, away) < 1) {
+        away = {0, -1};
+      }
+      away = glm::normalize(away);
+      next.push_back(at + away * SeparationAlong(mine, *first, away, gap));
+      next.push_back({first->Max.x + gap - mine.Min.x + at.x, at.y});
+      next.push_back({first->Min.x - gap - mine.Max.x + at.x, at.y});
+      next.push_back({at.x, first->Max.y + gap - mine.Min.y + at.y});
+      next.push_back({at.x, first->Min.y - gap - mine.Max.y + at.y});
+    }
+    frontier = std::move(next);
+  }
+  return best;
+}
+
+}  // namespace
+
+void SpreadPins(std::span<PlacedPin> pins, glm::vec2 layerSize, std::span<const InterfaceRect> covers,
+                const PinPlacementSettings& settings) {
+  // Those at their places settle first, in the list's order, and then the held ones; each stands clear of all that
+  // settled before it.
+  std::vector<std::size_t> order;
+  order.reserve(pins.size());
+  for (const bool held : {false, true}) {
+    for (std::size_t index = 0; index < pins.size(); ++index) {
+      if (pins[index].Placement.Scale > 0 && (pins[index].Placement.Held > 0) == held) {
+        order.push_back(index);
       }
     }
+  }
+  std::vector<InterfaceRect> settled;
+  settled.reserve(order.size());
+  for (const std::size_t index : order) {
+    PlacedPin& pin = pins[index];
+    const InterfaceRect footprint = pin.Footprint.IsEmpty() ? settings.DefaultFootprint : pin.Footprint;
+    const InterfaceRect scaled{.Min = footprint.Min * pin.Placement.Scale, .Max = footprint.Max * pin.Placement.Scale};
+    if (!settled.empty()) {
+      pin.Placement.Position = Settle(pin.Placement.Position, scaled, settled, layerSize, covers, settings.ClearGap);
+    }
+    settled.push_back(Around(pin.Placement, footprint));
   }
 }
 
@@ -440,7 +477,7 @@ void WorldPinsManager::PlaceAll() {
       placed.push_back({.Placement = *where, .Footprint = footprint});
     }
   }
-  SpreadHeldPins(placed, LayerSize(), coverRects, Settings);
+  SpreadPins(placed, LayerSize(), coverRects, Settings);
   for (std::size_t index = 0; index < placing.size(); ++index) {
     SceneObject& object = placing[index]->Object();
     object.SetLocalPosition({placed[index].Placement.Position, 0});

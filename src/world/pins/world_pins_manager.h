@@ -109,11 +109,11 @@ glm::vec2 NormalizedViewportPosition(const CornerRays& rays, glm::vec3 point, co
 // it slides along the interface's outline rather than jumps.
 PinPlacement PlacePin(glm::vec2 viewport, const WorldPinsVisibilityConfigDefinition& config, PinScaleMode mode,
                       glm::vec2 layerSize, const PinPlacementSettings& settings, const PinSurroundings& around = {});
-// Moves pins that stand away from their places off the pins that they would overlap: the earlier in the list, or
-// the one at its place, stays; the other moves away from it, by as much as it is held, and stays on the layer and
-// clear of the covers. Pins at their places stay there, however close their places lie.
-void SpreadHeldPins(std::span<PlacedPin> pins, glm::vec2 layerSize, std::span<const InterfaceRect> covers,
-                    const PinPlacementSettings& settings);
+// Moves pins off the pins that they would overlap, so that every pin can be tapped: those at their places stay before
+// those held away from them, and of two alike the earlier in the list; the other steps off it along the line between
+// their middles, staying on the layer and clear of the covers.
+void SpreadPins(std::span<PlacedPin> pins, glm::vec2 layerSize, std::span<const InterfaceRect> covers,
+                const PinPlacementSettings& settings);
 // Moves a pin's point, its footprint already at the pin's scale, onto the layer and out from under the covers.
 glm::vec2 KeepPinClear(glm::vec2 point, const InterfaceRect& footprint, glm::vec2 layerSize,
                        std::span<const InterfaceRect> covers, float gap);

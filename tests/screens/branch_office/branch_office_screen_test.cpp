@@ -7,8 +7,10 @@
 
 #include "base/scope_guard.h"
 #include "client/branch_office/branch_office_api.h"
+#include "client/map/continent_api.h"
 #include "framework/host/common_locator.h"
 #include "screens/destination_screen_fixture.h"
+#include "server/map/continent_service.h"
 #include "support/office_world.h"
 
 namespace Tavrin::Lumex {
@@ -30,8 +32,13 @@ struct BranchOfficeScreenTest : Testing::DestinationScreenTest {
     gold.Asset2DKey.Asset2DKey = "Icon_Coins";
     client.world.definitions.Put(gold);
     client.dispatcher.Add(std::shared_ptr<IService>(&here.service, [](IService*) {}));
+    client.dispatcher.Add(std::shared_ptr<IService>(&continents, [](IService*) {}));
     client.LoadAll();
     EXPECT_FALSE(api.Load().Result().HasError());
+    // The world writes its continent's table in place: saved and read again, the continent is found by its player.
+    here.continents.Save();
+    here.continents.Load();
+    EXPECT_FALSE(continent.Load().Result().HasError());
 
     StartScreens(false);
     navigation.RegisterDisplayable<MapLoadingState>();
@@ -39,6 +46,7 @@ struct BranchOfficeScreenTest : Testing::DestinationScreenTest {
     services.Common = CommonServices();
     services.Common.World = &world;
     services.Offices = &api;
+    services.Continent = &continent;
     services.ClearTrains = [this] { ++trainsCleared; };
     RegisterBranchOfficeScreen(navigation, services);
     ShowMap();
@@ -53,6 +61,8 @@ struct BranchOfficeScreenTest : Testing::DestinationScreenTest {
 
   Testing::OfficeWorld here{client.world};
   BranchOfficeApi api{client.services, client.stock, client.world.definitions};
+  ContinentService continents{here.continents, here.maps, here.mapCreator, client.world.definitions};
+  ContinentApi continent{client.services, &client.world.definitions};
   int trainsCleared = 0;
 };
 
@@ -85,6 +95,24 @@ TEST_F(BranchOfficeScreenTest, APurchaseThePlayerCannotPayIsToldInWordsAndKeepsT
   EXPECT_EQ(trainsCleared, 0);
 }
 
+// Below the level the next map needs, the button says that level before its price, looks refused, and says it again
+// when tapped, without asking the server.
+TEST_F(BranchOfficeScreenTest, BelowTheNextMapsLevelTheButtonSaysTheLevelItNeeds) {
+  MapDefinition next = *client.world.definitions.Find<MapDefinition>(Testing::SecondMap);
+  next.RequiredLevel = 6;
+  client.world.definitions.Put(next);
+  CommonLocator::Global().Lend(ui.toasts);
+  const ScopeGuard forget([] { CommonLocator::Global().Clear(); });
+  auto& state = Open(Office());
+  UIIconStrokeAmountButton& unlock = *View(state).unlockBranchOfficeButton;
+  EXPECT_EQ(unlock.LabelText(), "UI/States/BranchOffice/FromLevel");
+  EXPECT_EQ(unlock.State(), UIButtonState::DisabledWithInteraction);
+  unlock.Click();
+  Run(0.5);
+  EXPECT_EQ(Toast(), "UI/Toasts/Level/NeedLevel");
+  EXPECT_EQ(client.world.Balance(Gold), 100);
+}
+
 TEST_F(BranchOfficeScreenTest, ThePurchasePaysClearsTheTrainsAndLoadsTheNextMap) {
   const Id first = client.world.session.ActiveMapId;
   auto& state = Open(Office());
@@ -92,7 +120,7 @@ TEST_F(BranchOfficeScreenTest, ThePurchasePaysClearsTheTrainsAndLoadsTheNextMap)
   Run(1);
   EXPECT_EQ(client.world.Balance(Gold), 60);
   EXPECT_NE(client.world.session.ActiveMapId, first) << "the player stands on the next map";
-  EXPECT_EQ(Toast(), "UI/Toasts/BranchOffice/SuccesfulUnlock");
+  EXPECT_EQ(Toast(), "UI/Toasts/BranchOffice/UnlockedMap") << "the toast names the map it opens";
   EXPECT_EQ(trainsCleared, 1);
   EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MapLoadingState");
 }

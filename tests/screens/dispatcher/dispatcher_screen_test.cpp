@@ -255,11 +255,12 @@ TEST_F(DispatcherScreen, ATripThatEndsTurnsItsCardToCollectAndTheLastCollectClos
   EXPECT_EQ(view.trainDispatcherWidget->OpenButton().State(), UIButtonState::DisabledWithInteraction);
   EXPECT_EQ(view.trainDispatcherWidget->OpenButton().Refusal(), "Collect each train with the button on its card.");
 
+  // While the goods fly to the map's top bar, the window keeps its close and info buttons.
   play.CardOf(0).Widget()->collectBtn->Click();
   play.game.Settle(4);
-  EXPECT_TRUE(play.Controller().WarehouseShown()) << "the warehouse counter stands in for close while goods fly";
+  EXPECT_TRUE(view.closeScreenBtn->Object().ActiveInHierarchy());
+  EXPECT_TRUE(view.uiTooltipButtonWidget->Object().ActiveInHierarchy());
   play.Pass(1);
-  EXPECT_FALSE(play.Controller().WarehouseShown());
   EXPECT_EQ(play.Controller().Cards().size(), 1u);
   EXPECT_EQ(play.Controller().EmptyCards(), 1u);
 

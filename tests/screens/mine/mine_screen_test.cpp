@@ -256,8 +256,24 @@ TEST_F(MineScreenTest, UpgradesAndRefillsTheMineAndSaysWhatItCannotDo) {
   Unlock();
   auto& state = Open();
   MineWidget& card = *View(state).mineWidget;
+  // The upgrade asks first, with its price and what it brings, and charges nothing before the yes.
   card.upgradePriceButton->Click();
   Run(1);
+  const auto* asked = dynamic_cast<NewTextRowDialog*>(ui.dialogs.Top());
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(ClientMine().Level, 1);
+  EXPECT_EQ(client.currencyApi.Balances().Get(Gold).Amount, 1000 - 50);
+  ASSERT_EQ(asked->RowCount(), 3u) << "the price, the level and the room; the output stays as it was";
+  EXPECT_EQ(asked->Row(0)->textRight->Text(), "200");
+  EXPECT_EQ(asked->Row(1)->textLeft->Text(), "UI/States/Mine/Level 1 > ");
+  EXPECT_EQ(
+      asked->Row(2)->textRight->Text(),
+      fmt::format(
+          "<b>{}</b>",
+          client.world.definitions.Find<MineDefinition>(Testing::CoalMineDefinition)->LevelRow(2)->ResourceCapacity));
+  asked->Confirm()->Click();
+  Run(1);
+  EXPECT_EQ(ui.dialogs.OpenCount(), 0U);
   EXPECT_EQ(ClientMine().Level, 2);
   EXPECT_EQ(card.levelWidget->amount->Text(), "UI/States/Mine/Level 2");
   EXPECT_EQ(client.currencyApi.Balances().Get(Gold).Amount, 1000 - 50 - 200);
@@ -270,6 +286,9 @@ TEST_F(MineScreenTest, UpgradesAndRefillsTheMineAndSaysWhatItCannotDo) {
   // At the top level the upgrade makes way for its label, and the capacity shows no gain.
   client.world.clock.Advance(TimeSpan::FromSeconds(1));
   card.upgradePriceButton->Click();
+  Run(1);
+  ASSERT_NE(ui.dialogs.Top(), nullptr);
+  dynamic_cast<NewTextRowDialog*>(ui.dialogs.Top())->Confirm()->Click();
   Run(1);
   EXPECT_EQ(ClientMine().Level, 3);
   EXPECT_FALSE(card.upgradePriceButton->Object().ActiveSelf());

@@ -97,12 +97,15 @@ class FairOnTheOtherMap final : public AService<Session> {
   }
 };
 
-// Shows every text as its key.
+// Shows every text as its key, all but one.
 class KeyTexts final : public ITextsApi {
  public:
   std::string LanguageName() const override { return "Keys"; }
   Task<> SelectUserLanguage(std::string /*languageName*/) override { co_return; }
-  std::string GetText(std::string_view textId) const override { return std::string(textId); }
+  // All but the trip's time, whose duration is read in its place.
+  std::string GetText(std::string_view textId) const override {
+    return textId == QuestLogCardTexts::TripTime ? "{0} on the rails" : std::string(textId);
+  }
   std::string GetText(std::string_view textId, std::span<const TextParameter> /*parameters*/) const override {
     return std::string(textId);
   }
@@ -246,7 +249,8 @@ TEST_F(QuestLogScreenTest, ShowsEachGiversTaskTheMainStorylineFirstAndTheTasksDo
   EXPECT_EQ(cards[1]->questGiverComponent->questStageNumber->Text(), "1/2");
   EXPECT_EQ(Amount(cards[1]), AmountFormat::HaveOfNeed(0, 10));
   EXPECT_EQ(cards[1]->currentQuestComponent->titleText->Text(), "QuestStation/Screen/Card/Deliver:");
-  EXPECT_EQ(cards[1]->currentQuestComponent->timerGroup->Text(), "4s") << "a train's time on the rails, no clock";
+  EXPECT_EQ(cards[1]->currentQuestComponent->timerGroup->Text(), "4s on the rails")
+      << "a train's time on the rails, no clock";
   EXPECT_EQ(cards[1]->CardState, QuestLogCardStates::InProgress);
   EXPECT_TRUE(cards[1]->detailsBtn->Object().ActiveSelf());
   EXPECT_FALSE(cards[1]->claimQuestBtn->Object().ActiveSelf());

@@ -142,7 +142,9 @@ Column {
             width: parent.width
             height: 112
             Script { type: "QuestStationRewardWidget"; fields: ({ rewardContainer: rewardIcons }) }
-            Row { id: rewardIcons; readonly property string kind: "Group"; spacing: Theme.gap }
+            // As high as its items: a spawned item stands at its parent's middle, which a row of no height would put at
+            // its top, over the caption.
+            Row { id: rewardIcons; height: parent.height; readonly property string kind: "Group"; spacing: Theme.gap }
         }
     }
 

@@ -67,6 +67,9 @@ Item {
         id: cardFace
         // What a taught step speaks of stays in sight beside the narrator.
         Script { type: "OnboardingKeepClearComponent" }
+        // A toast drops in beside the card rather than over it.
+        Component.onCompleted: ToastRoom.keepBeside(this)
+        Component.onDestruction: ToastRoom.release(this)
         x: Theme.spacing - (width + 2 * Theme.spacing) * (1 - frame.cardIn)
         // Below the top bar where a narrow screen leaves the bar no room beside the card. The bar keeps room for one
         // more counter, as a reward that flies in shows for a moment, so that the card does not jump when it comes.

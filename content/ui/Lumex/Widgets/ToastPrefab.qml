@@ -15,22 +15,71 @@ Item {
     readonly property string iconKey: toastKind === "success" ? "Icon_Check"
         : toastKind === "warning" ? "Icon_Exclamation" : toastKind === "error" ? "Icon_Close" : "Icon_Info"
 
-    // A destination's card stands at the top left, where a toast drops in: on a screen too narrow to centre the toast
-    // clear of the card (4:3), it is centred over the room right of the card, when it fits there.
-    readonly property real cardClear: Theme.spacing + 580 + Theme.gap
+    // Centred, unless a panel aside stands there, such as a destination's card at the top left of a screen too
+    // narrow to centre the toast clear of it (4:3): then centred over the room beside the panel, when it fits there.
     x: {
-        if (!parent)
-            return 0
-        const centred = (parent.width - width) / 2
-        if (centred >= cardClear)
-            return centred
-        const room = parent.width - cardClear - Theme.spacing
-        return room >= width ? cardClear + (room - width) / 2 : centred
+        message.text
+        ToastRoom.asides
+        return besideAsides()
     }
-    y: 150
+    // Below the top bar, unless a shown headline stands there.
+    readonly property real dropAt: 150
+    y: {
+        message.text
+        ToastRoom.headlines
+        return clearOfHeadlines()
+    }
     width: pill.width
     height: pill.height
 
+    // Whether an item is drawn: it and all that hold it are visible.
+    function drawn(item) {
+        for (let each = item; each; each = each.parent) {
+            if (!each.visible)
+                return false
+        }
+        return true
+    }
+    function besideAsides() {
+        if (!parent)
+            return 0
+        const centred = (parent.width - width) / 2
+        let left = centred
+        for (const aside of ToastRoom.asides) {
+            if (!aside || !drawn(aside))
+                continue
+            const place = aside.mapToItem(parent, 0, 0)
+            const right = place.x + aside.width + Theme.gap
+            const covers = left < right && left + width > place.x && dropAt < place.y + aside.height
+                && dropAt + height > place.y
+            const room = parent.width - right - Theme.spacing
+            if (covers && room >= width)
+                left = right + (room - width) / 2
+        }
+        return left
+    }
+    // Where the toast drops in, clear of every shown headline; measured as each message is set, so that it does not
+    // move while it is read.
+    function clearOfHeadlines() {
+        if (!parent)
+            return dropAt
+        const shown = item => drawn(item) && item.text !== ""
+        let top = dropAt
+        for (const headline of ToastRoom.headlines) {
+            if (!headline || !shown(headline))
+                continue
+            const place = headline.mapToItem(parent, 0, 0)
+            const headlineTop = place.y
+            const headlineBottom = place.y + headline.height
+            if (x >= place.x + headline.width || x + width <= place.x)
+                continue
+            if (top < headlineBottom + Theme.gap && top + height > headlineTop - Theme.gap) {
+                const above = headlineTop - Theme.gap - height
+                top = above >= Theme.gap ? above : headlineBottom + Theme.gap
+            }
+        }
+        return top
+    }
     Script { type: "ToastMessage"; fields: ({ text: message, animator: animator }) }
     StateAnimator {
         id: animator

@@ -13,7 +13,7 @@ Item {
         type: "TrainDispatcherView"
         fields: ({ closeScreenBtn: close, closeScreenBackgroundBtn: background, buySlotButton: buy, buySlotWidget: buyOffer,
                    trainDispatcherWidget: dispatcherPanel, transitionAnimator: animator, trainDispatcherContainer: cards,
-                   warehouseWidgetController: warehouse, uiTooltipButtonWidget: info })
+                   uiTooltipButtonWidget: info })
     }
     StateAnimator {
         id: animator
@@ -91,9 +91,12 @@ Item {
             contentHeight: height
             flickableDirection: Flickable.HorizontalFlick
             // A short row stands in the middle; a long one scrolls from the left. A separator stands between two cards.
+            // The row is as high as the view: a card spawned again stands at the row's middle, which a row emptied
+            // for the moment would put at its top.
             Row {
                 id: cards
                 x: Math.max(0, (scroll.width - width) / 2)
+                height: scroll.height
                 spacing: Theme.spacing / 2
             }
         }
@@ -128,12 +131,5 @@ Item {
         anchors.topMargin: -Theme.gap
         Script { type: "UIButton" }
         Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Close" }) }
-    }
-    WarehouseBar {
-        id: warehouse
-        objectName: "DispatcherWarehouseWidget"
-        anchors.right: card.right
-        anchors.bottom: card.top
-        anchors.bottomMargin: Theme.gap
     }
 }

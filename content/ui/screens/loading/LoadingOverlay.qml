@@ -61,6 +61,8 @@ Rectangle {
             text: "Lumex"
             color: Theme.card
             font.pixelSize: 120
+            Component.onCompleted: ToastRoom.keepClear(this)
+            Component.onDestruction: ToastRoom.release(this)
         }
     }
 

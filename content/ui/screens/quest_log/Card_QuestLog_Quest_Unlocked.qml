@@ -144,7 +144,6 @@ Item {
                         NumberAnimation { from: 6; to: -6; duration: 600; easing.type: Easing.InOutQuad }
                     }
                 }
-                Icon { key: "Icon_Clock"; width: 32; height: 32; anchors.verticalCenter: parent.verticalCenter }
                 Label { id: timer; anchors.verticalCenter: parent.verticalCenter; color: Theme.muted; font.pixelSize: Theme.smallTextSize; wrapMode: Text.NoWrap }
             }
             Item {
@@ -173,10 +172,12 @@ Item {
                     Script { type: "QuestStationRewardWidget"; fields: ({ rewardContainer: rewardRow }) }
                     // A task that pays more than the space beside the button holds shows its rewards smaller, rather
                     // than under the button, from the same left edge; scaled about its centre, as the game reckons.
+                    // As high as the space: a spawned reward stands at the row's middle, which a row of no height
+                    // would put at its top, over the bars.
                     Row {
                         id: rewardRow
                         readonly property string kind: "Group"
-                        anchors.verticalCenter: parent.verticalCenter
+                        height: parent.height
                         x: -width * (1 - scale) / 2
                         spacing: 4
                         scale: width > parent.width ? parent.width / width : 1

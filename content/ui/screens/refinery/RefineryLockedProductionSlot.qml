@@ -2,7 +2,8 @@ import QtQuick
 import Lumex
 import Lumex.Widgets
 
-// A production slot not bought yet: a lock, and the price with the buy button on the first one that can be bought.
+// A production slot not bought yet: a lock, what buying it brings, and the price with the buy button on the first one
+// that can be bought.
 Item {
     width: 320
     height: parent ? parent.height : 540
@@ -21,6 +22,16 @@ Item {
             height: 120
             anchors.horizontalCenter: parent.horizontalCenter
             y: Theme.spacing * 2
+        }
+        Label {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: Theme.spacing
+            y: Theme.spacing * 2 + 120 + Theme.gap
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            font.pixelSize: Theme.smallTextSize
+            Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/Refinery/LockedSlot" }) }
         }
         Column {
             id: offer

@@ -57,6 +57,8 @@ Item {
             color: Theme.onColour
             font.pixelSize: Theme.headingSize + 12
             wrapMode: Text.WordWrap
+            Component.onCompleted: ToastRoom.keepClear(this)
+            Component.onDestruction: ToastRoom.release(this)
         }
         Row {
             id: items
