@@ -10,6 +10,16 @@ void DispatcherThreading::Post(std::function<void()> action) {
   const std::scoped_lock lock(mutex);
   queued.push_back(std::move(action));
   hasQueued = true;
+  if (wake && !wakeAsked && !IsMainThread()) {
+    wakeAsked = true;
+    wake();
+  }
+}
+
+void DispatcherThreading::SetWake(std::function<void()> wakeUp) {
+  const std::scoped_lock lock(mutex);
+  wake = std::move(wakeUp);
+  wakeAsked = false;
 }
 
 void DispatcherThreading::MainThreadExecute(const std::function<void()>& action) {
@@ -53,6 +63,7 @@ void DispatcherThreading::MainThreadUpdate() {
     const std::scoped_lock lock(mutex);
     working.swap(queued);
     hasQueued = false;
+    wakeAsked = false;
   }
   for (auto& action : working) {
     try {
