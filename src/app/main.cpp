@@ -109,6 +109,7 @@ int Play(const Options& options) {
                    .WindowPixels = [&host] { return host.WindowPixels(); },
                    .DotsPerInch = [&host] { return host.DotsPerInch(); },
                    .Links = links.get(),
+                   .RunSoon = [&host](std::function<void()> work) { host.RunSoon(std::move(work)); },
                    .Notifications = notifications.get()});
   static_cast<void>(driver);
   const int code = host.Run();

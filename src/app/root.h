@@ -103,6 +103,9 @@ struct RootSettings {
   // Where the game server answers requests; a thread of its own when none. A drive of the game on a virtual clock
   // has them answered on the spot, so that no request outlasts the frames that wait for it.
   IExecutor* ServerWorker = nullptr;
+  // Runs work on the main thread once it is free, called from any thread: the server's answers then reach their
+  // callers as soon as they come rather than at the next frame. None leaves them to the next frame.
+  std::function<void(std::function<void()>)> RunSoon;
   // The seed of the game server's chance; taken from the clock when none.
   std::optional<std::uint64_t> Seed;
   // A folder whose definitions take the place of the shipped ones of the same kind.

@@ -6,9 +6,23 @@
 namespace Tavrin::Lumex {
 
 RootBehaviour::RootBehaviour(RootSettings settings)
-    : settings(settings), root(std::make_unique<Root>(CommonLocator::Global(), std::move(settings), mainThread)) {}
+    : settings(settings), root(std::make_unique<Root>(CommonLocator::Global(), std::move(settings), mainThread)) {
+  if (this->settings.RunSoon) {
+    mainThread.SetWake([runSoon = this->settings.RunSoon, queue = &mainThread, stands = std::weak_ptr(awake)] {
+      runSoon([queue, stands] {
+        if (stands.lock()) {
+          queue->MainThreadUpdate();
+        }
+      });
+    });
+  }
+}
 
-RootBehaviour::~RootBehaviour() = default;
+RootBehaviour::~RootBehaviour() {
+  // The root's server may still answer as it stops; the queue then waits for a frame that never comes.
+  mainThread.SetWake({});
+  awake.reset();
+}
 
 bool RootBehaviour::Started() const {
   return start && start->IsDone();

@@ -34,6 +34,8 @@ class RootBehaviour final : public Behaviour {
  private:
   RootSettings settings;
   DispatcherThreading mainThread;
+  // Stands while the queue may be run: work that the wake asked for and that comes after the behaviour is dropped.
+  std::shared_ptr<bool> awake = std::make_shared<bool>(true);
   std::unique_ptr<Root> root;
   std::optional<Task<>> start;
 };

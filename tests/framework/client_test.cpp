@@ -116,6 +116,35 @@ TEST(DispatcherThreading, RunsQueuedWorkOnTheMainThreadAFrameLater) {
   EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("waited work broke")));
 }
 
+// The server answers on its own thread; with a wake, its answers ask the main thread to run them once it is free
+// instead of waiting for the next frame. Work that the main thread queues for itself still waits for the next frame.
+TEST(DispatcherThreading, WorkFromAnotherThreadWakesTheMainThreadOnceUntilTheQueueRuns) {
+  DispatcherThreading dispatcher;
+  std::atomic<int> wakes = 0;
+  dispatcher.SetWake([&] { ++wakes; });
+  std::vector<std::string> ran;
+  dispatcher.Post([&] { ran.push_back("own"); });
+  EXPECT_EQ(wakes, 0);
+
+  const auto fromWorker = [&](std::string name) {
+    std::thread([&, name] { dispatcher.Post([&ran, name] { ran.push_back(name); }); }).join();
+  };
+  fromWorker("answer 1");
+  fromWorker("answer 2");
+  EXPECT_EQ(wakes, 1);
+  dispatcher.MainThreadUpdate();
+  EXPECT_THAT(ran, ElementsAre("own", "answer 1", "answer 2"));
+
+  fromWorker("answer 3");
+  EXPECT_EQ(wakes, 2);
+  dispatcher.SetWake({});
+  dispatcher.MainThreadUpdate();
+  fromWorker("answer 4");
+  EXPECT_EQ(wakes, 2);
+  dispatcher.MainThreadUpdate();
+  EXPECT_EQ(ran.back(), "answer 4");
+}
+
 class CountingApi final : public IApi {
  public:
   CountingApi(std::vector<std::string>& log, std::string name, bool fails = false)

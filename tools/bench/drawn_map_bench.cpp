@@ -18,9 +18,9 @@
 //
 // Twelve trains cannot be out at once with the shipped content, which has six dispatchers at most: the bench lays a
 // dispatching centre of twelve over it, and slows the trips with the tester's speed setting so that the trains are
-// still on their way out while the frames are measured. The map is opened and the trains are given through the
-// server's own actions; the trains are sent from the mines' screens, as a player sends them, ten game seconds before
-// the measured frames.
+// still on their way out while the frames are measured. The map is opened, its mines raised to hold the loads and the
+// trains given through the server's own actions; the trains are sent from the mines' screens, as a player sends them,
+// ten game seconds before the measured frames.
 //
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/release/bin/lumex-bench --benchmark_filter=DrawnMapFrame
 #include <algorithm>
@@ -60,8 +60,11 @@ constexpr std::string_view Measured = "wait 5";
 // The frames of the logged run whose draw calls are counted.
 constexpr std::size_t CountedFrames = 30;
 constexpr int EmptyFrames = 300;
-// The coins that unlock the mines of the opened zones.
+// The coins that unlock and upgrade the mines of the opened zones.
 constexpr Id Coins = 10;
+// A mine of the first level holds the loads of two or three trains; four upgrades later each holds those of the
+// trains sent to it, and the minutes between the sessions fill it.
+constexpr int MineUpgrades = 4;
 
 // Twelve dispatchers in place of the shipped centre's, each one given from the start as the first is.
 void WriteTwelveDispatchers(const std::filesystem::path& content) {
@@ -156,7 +159,8 @@ void OpenTheMap(const std::filesystem::path& save, const std::filesystem::path& 
   drive.Quit();
 }
 
-// Finishes the sites of the opened zones, unlocks the mines of the player's map and gives the player twelve trains.
+// Finishes the sites of the opened zones, unlocks and upgrades the mines of the player's map and gives the player
+// twelve trains.
 std::vector<std::int64_t> ReadyTwelveTrains(const std::filesystem::path& save, const std::filesystem::path& content) {
   DriveSession drive(save, Words({"--content", content.string(), "--clock", "2027-01-04T12:10:00Z"}));
   ReachMap(drive);
@@ -180,18 +184,26 @@ std::vector<std::int64_t> ReadyTwelveTrains(const std::filesystem::path& save, c
     if (mine.at("Unlocked") != true) {
       Request(drive, Lumex::MineActions::ServiceId, Lumex::MineActions::Unlock, {{"MineId", mine.at("Id")}});
     }
+    for (int level = 0; level < MineUpgrades; ++level) {
+      Request(drive, Lumex::MineActions::ServiceId, Lumex::MineActions::Upgrade, {{"MineId", mine.at("Id")}});
+    }
     mines.push_back(mine.at("Definition").at("DefinitionId").to_number<std::int64_t>());
   }
   if (mines.empty()) {
     throw Failed("The map has no mine to send trains to");
   }
-  const JsonObject loadedTrains = Request(drive, Lumex::TrainActions::ServiceId, Lumex::TrainActions::LoadTrains);
-  std::size_t trains = loadedTrains.at("Trains").as_array().size();
+  // The trains that the mines' screens list: those of the player's map and those of no map. A gift that duplicates an
+  // owned train is converted and adds none.
+  const auto trainsOnTheMap = [&] {
+    const JsonObject loaded = Request(drive, Lumex::TrainActions::ServiceId, Lumex::TrainActions::LoadTrains);
+    return std::ranges::count_if(loaded.at("Trains").as_array(), [&](const JsonValue& train) {
+      return train.at("MapId") == shownMap || train.at("MapId") == Lumex::IndependentMapId;
+    });
+  };
   // One of each of the next kinds of train.
-  for (std::int64_t definition = 53; trains < Trains; ++definition) {
-    const JsonObject added = Request(drive, Lumex::DebugActions::ServiceId, Lumex::DebugActions::AddTrain,
-                                     {{"TrainDefinition", {{"DefinitionId", definition}}}});
-    trains += added.at("TrainReceiveResults").as_array().size();
+  for (std::int64_t definition = 53; trainsOnTheMap() < Trains; ++definition) {
+    Request(drive, Lumex::DebugActions::ServiceId, Lumex::DebugActions::AddTrain,
+            {{"TrainDefinition", {{"DefinitionId", definition}}}});
   }
   drive.Quit();
   return mines;

@@ -498,6 +498,10 @@ int QuickHost::Run() {
   return 0;
 }
 
+void QuickHost::RunSoon(std::function<void()> work) {
+  QMetaObject::invokeMethod(self.get(), std::move(work), Qt::QueuedConnection);
+}
+
 void QuickHost::Tap(glm::vec2 point) {
   // A mouse comes to the point before it presses there, and stays over it after.
   self->SendMouse(QEvent::MouseMove, point, Qt::NoButton);

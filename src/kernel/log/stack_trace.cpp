@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <cxxabi.h>
@@ -479,7 +481,7 @@ class ProgramSymbols {
   std::string name;
 };
 
-std::string DescribeFrame(void* address) {
+std::string LookUpFrame(void* address) {
   if (auto described = ProgramSymbols::Get().Describe(address)) {
     return std::move(*described);
   }
@@ -496,6 +498,28 @@ std::string DescribeFrame(void* address) {
     module.erase(0, slash + 1);
   }
   return fmt::format("{}+0x{:x}", module, offset);
+}
+
+// The frames of the warnings' traces come back again and again, the event loop's and the start-up's under each, and the
+// system's lookup walks a library's every symbol for each: each address is told once. The game unloads no library
+// while it runs, so what an address names stays.
+std::string DescribeFrame(void* address) {
+  constexpr std::size_t Kept = 4096;
+  static std::mutex mutex;
+  static std::unordered_map<void*, std::string> told;
+  {
+    const std::scoped_lock lock(mutex);
+    if (const auto found = told.find(address); found != told.end()) {
+      return found->second;
+    }
+  }
+  std::string text = LookUpFrame(address);
+  const std::scoped_lock lock(mutex);
+  if (told.size() >= Kept) {
+    told.clear();
+  }
+  told.emplace(address, text);
+  return text;
 }
 
 }  // namespace
