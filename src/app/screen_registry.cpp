@@ -37,6 +37,17 @@ namespace Tavrin::Lumex {
 
 namespace {
 
+// A folder's registration, with the services it would be handed left empty, so that it finds them itself.
+template <typename... Services>
+void CallWithEmptyServices(void (*registration)(ViewVortexManager&, Services...), ViewVortexManager& navigation) {
+  registration(navigation, Services{}...);
+}
+
+template <auto Registration>
+void OnItsOwn(ViewVortexManager& navigation) {
+  CallWithEmptyServices(Registration, navigation);
+}
+
 // What a screen folder registers: its screens with the navigation and the behaviours that its prefabs attach.
 struct ScreenFolder {
   void (*Screens)(ViewVortexManager&) = nullptr;
@@ -54,72 +65,56 @@ struct ScreenFolder {
 // box, the rating window and the fortune wheel; then the folders that only lend behaviours (the settings dialog and
 // the start scene). A screen that is not built yet is not registered, and nothing opens it.
 constexpr ScreenFolder ScreenFolders[] = {
-    {.Screens = [](ViewVortexManager& navigation) { RegisterLoadingScreens(navigation); },
-     .Behaviours = AddLoadingBehaviours},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterMapLoadingScreens(navigation); }},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterMainMapScreens(navigation); },
-     .Behaviours = AddMainMapBehaviours},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterMineScreen(navigation); },
+    {.Screens = OnItsOwn<RegisterLoadingScreens>, .Behaviours = AddLoadingBehaviours},
+    {.Screens = OnItsOwn<RegisterMapLoadingScreens>},
+    {.Screens = OnItsOwn<RegisterMainMapScreens>, .Behaviours = AddMainMapBehaviours},
+    {.Screens = OnItsOwn<RegisterMineScreen>,
      .Behaviours = AddMineScreenBehaviours,
      .Shows = {DestinationTypes::Mine, ScreenNames::Mine}},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterRefineryScreen(navigation); },
+    {.Screens = OnItsOwn<RegisterRefineryScreen>,
      .Behaviours = AddRefineryScreenBehaviours,
      .Shows = {DestinationTypes::Refinery, ScreenNames::Refinery}},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterWarehouseScreens(navigation); },
+    {.Screens = OnItsOwn<RegisterWarehouseScreens>,
      .Behaviours = AddWarehouseScreenBehaviours,
      .Shows = {"Warehouse", ScreenNames::Warehouse}},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterTradeDestinationScreen(navigation); },
+    {.Screens = OnItsOwn<RegisterTradeDestinationScreen>,
      .Behaviours = AddTradeDestinationScreenBehaviours,
      .Shows = {DestinationTypes::TradeDestination, ScreenNames::TradeDestination}},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterBranchOfficeScreen(navigation); },
+    {.Screens = OnItsOwn<RegisterBranchOfficeScreen>,
      .Behaviours = AddBranchOfficeScreenBehaviours,
      .Shows = {"BranchOffice", ScreenNames::BranchOffice}},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterDebugScreen(navigation); },
-     .Behaviours = AddDebugScreenBehaviours},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterRewardScreens(navigation); },
-     .Behaviours = AddRewardScreenBehaviours},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterContinentScreen(navigation); },
-     .Behaviours = AddContinentScreenBehaviours},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterLongDistanceScreen(navigation); },
+    {.Screens = OnItsOwn<RegisterDebugScreen>, .Behaviours = AddDebugScreenBehaviours},
+    {.Screens = OnItsOwn<RegisterRewardScreens>, .Behaviours = AddRewardScreenBehaviours},
+    {.Screens = OnItsOwn<RegisterContinentScreen>, .Behaviours = AddContinentScreenBehaviours},
+    {.Screens = OnItsOwn<RegisterLongDistanceScreen>,
      .Behaviours = AddLongDistanceScreenBehaviours,
      .Shows = {DestinationTypes::LongDistanceDestination, ScreenNames::LongDistance}},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterDepotScreens(navigation); },
+    {.Screens = OnItsOwn<RegisterDepotScreens>,
      .Behaviours = AddDepotScreenBehaviours,
      .Shows = {"TrainStation", ScreenNames::Depot}},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterGachaScreens(navigation); },
-     .Behaviours = AddGachaScreenBehaviours},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterShopScreen(navigation); },
-     .Behaviours = AddShopScreenBehaviours},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterTrainPreviewScreen(navigation); },
-     .Behaviours = AddTrainPreviewBehaviours},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterQuestStationScreen(navigation); },
+    {.Screens = OnItsOwn<RegisterGachaScreens>, .Behaviours = AddGachaScreenBehaviours},
+    {.Screens = OnItsOwn<RegisterShopScreen>, .Behaviours = AddShopScreenBehaviours},
+    {.Screens = OnItsOwn<RegisterTrainPreviewScreen>, .Behaviours = AddTrainPreviewBehaviours},
+    {.Screens = OnItsOwn<RegisterQuestStationScreen>,
      .Behaviours = AddDeliveryScreenBehaviours,
      .Shows = {DestinationTypes::QuestStation, ScreenNames::QuestStation}},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterQuestLogScreen(navigation); },
-     .Behaviours = AddQuestLogBehaviours},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterTrainDispatcherScreen(navigation); },
-     .Behaviours = AddTrainDispatcherBehaviours},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterTrainFollowInfoScreen(navigation); },
-     .Behaviours = AddTrainFollowInfoBehaviours},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterConstructionScreens(navigation); },
+    {.Screens = OnItsOwn<RegisterQuestLogScreen>, .Behaviours = AddQuestLogBehaviours},
+    {.Screens = OnItsOwn<RegisterTrainDispatcherScreen>, .Behaviours = AddTrainDispatcherBehaviours},
+    {.Screens = OnItsOwn<RegisterTrainFollowInfoScreen>, .Behaviours = AddTrainFollowInfoBehaviours},
+    {.Screens = OnItsOwn<RegisterConstructionScreens>,
      .Behaviours = AddConstructionScreenBehaviours,
      .Shows = {DestinationTypes::Construction, ScreenNames::Construction}},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterFactoryScreen(navigation); },
+    {.Screens = OnItsOwn<RegisterFactoryScreen>,
      .Behaviours = AddFactoryScreenBehaviours,
      .Shows = {DestinationTypes::Factory, ScreenNames::Factory}},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterQuestScreen(navigation); },
-     .Behaviours = AddQuestScreenBehaviours},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterBattlePassScreen(navigation); },
-     .Behaviours = AddBattlePassScreenBehaviours},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterLiveOpsScreens(navigation); },
+    {.Screens = OnItsOwn<RegisterQuestScreen>, .Behaviours = AddQuestScreenBehaviours},
+    {.Screens = OnItsOwn<RegisterBattlePassScreen>, .Behaviours = AddBattlePassScreenBehaviours},
+    {.Screens = OnItsOwn<RegisterLiveOpsScreens>,
      .Behaviours = AddLiveOpsScreenBehaviours,
      .Shows = {DestinationTypes::LiveOpsEvent, ScreenNames::LiveOpsEventQuest}},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterMegaBoxScreen(navigation); },
-     .Behaviours = AddMegaBoxBehaviours},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterRateUsScreen(navigation); },
-     .Behaviours = AddRateUsBehaviours},
-    {.Screens = [](ViewVortexManager& navigation) { RegisterFortuneWheelScreen(navigation); },
-     .Behaviours = AddFortuneWheelBehaviours},
+    {.Screens = OnItsOwn<RegisterMegaBoxScreen>, .Behaviours = AddMegaBoxBehaviours},
+    {.Screens = OnItsOwn<RegisterRateUsScreen>, .Behaviours = AddRateUsBehaviours},
+    {.Screens = OnItsOwn<RegisterFortuneWheelScreen>, .Behaviours = AddFortuneWheelBehaviours},
     {.Behaviours = AddSettingsBehaviours},
     {.Behaviours = AddStartSceneBehaviours},
 };

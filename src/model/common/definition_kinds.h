@@ -3,6 +3,8 @@
 // the content's version; the client knows the kinds that it reads, and the content check loads them all.
 #pragma once
 
+#include <tuple>
+
 #include "framework/content/game_configuration.h"
 #include "model/achievements/achievement.h"
 #include "model/battle_pass/battle_pass.h"
@@ -59,75 +61,83 @@ constexpr bool ReadByClient(DefinitionReaders readers) {
   return readers != DefinitionReaders::Server;
 }
 
+// A kind of definition: its record, the data key of its file, and who reads it.
+template <typename Record>
+struct DefinitionKind {
+  const char* DataKey;
+  DefinitionReaders Readers = DefinitionReaders::Client;
+};
+
+// Every kind, in the order in which the server reads them.
+inline constexpr std::tuple DefinitionKindList{
+    DefinitionKind<CurrencyDefinition>{"CurrencyDefinitions"},
+    DefinitionKind<TrainDefinition>{"TrainDefinitions"},
+    DefinitionKind<TrainRarityDefinition>{"TrainRarityDefinitions"},
+    DefinitionKind<TrainClassDefinition>{"TrainClassDefinitions"},
+    DefinitionKind<TrainStatusDefinition>{"TrainStatusDefinitions"},
+    DefinitionKind<ContentEditionDefinition>{"ContentEditionDefinitions"},
+    DefinitionKind<MineDefinition>{"MineDefinitions"},
+    DefinitionKind<RefineryDefinition>{"RefineryDefinitions"},
+    DefinitionKind<TradeDestinationDefinition>{"TradeDestinationDefinitions"},
+    DefinitionKind<EnvironmentDefinition>{"EnvironmentDefinitions"},
+    DefinitionKind<WarehouseDefinition>{"WarehouseDefinitions"},
+    DefinitionKind<BranchOfficeDefinition>{"BranchOfficeDefinitions"},
+    DefinitionKind<EpisodeDefinition>{"EpisodeDefinitions"},
+    DefinitionKind<QuestDefinition>{"QuestDefinitions"},
+    DefinitionKind<ContinentDefinition>{"RegionMapDefinitions"},
+    DefinitionKind<MapDefinition>{"MapDefinitions"},
+    DefinitionKind<LongDistanceDestinationDefinition>{"LongDistanceDestinationDefinitions"},
+    DefinitionKind<LongDistanceDestinationSlotDefinition>{"LongDistanceDestinationSlotDefinitions"},
+    DefinitionKind<GatchaChestDefinition>{"GatchaChestDefinitions"},
+    DefinitionKind<TrainStationDefinition>{"TrainStationDefinitions"},
+    DefinitionKind<StarLevelChartDefinition>{"StarLevelChartDefinitions"},
+    DefinitionKind<StoreDefinition>{"StoreDefinitions"},
+    DefinitionKind<StoreItemDefinition>{"StoreItemDefinitions"},
+    DefinitionKind<LanguageDefinition>{"LanguageDefinitions"},
+    DefinitionKind<QuestStationDefinition>{"QuestStationDefinitions"},
+    DefinitionKind<TrainEraDefinition>{"TrainEraDefinitions"},
+    DefinitionKind<PlayerLevelDefinition>{"PlayerLevelDefinitions"},
+    DefinitionKind<SpawnDefinition>{"SpawnDefinitions"},
+    DefinitionKind<ConstructionDefinition>{"ConstructionDefinitions"},
+    DefinitionKind<ResourceGeneratorDefinition>{"ResourceGeneratorDefinitions"},
+    DefinitionKind<FactoryDefinition>{"FactoryDefinitions"},
+    DefinitionKind<FactoryRecipeDefinition>{"FactoryRecipeDefinitions"},
+    DefinitionKind<ChestDefinition>{"ChestDefinitions"},
+    DefinitionKind<RewardTableDefinition>{"RewardTableDefinitions"},
+    DefinitionKind<TrainDispatchingCenterDefinition>{"TrainDispatchingCenterDefinitions"},
+    DefinitionKind<TrainDispatcherPurchaseDefinition>{"TrainDispatcherPurchaseDefinitions"},
+    DefinitionKind<AchievementDefinition>{"AchievementDefinitions"},
+    DefinitionKind<StatisticDefinition>{"StatisticDefinitions"},
+    DefinitionKind<MegaBoxDefinition>{"MegaBoxDefinitions"},
+    DefinitionKind<DailyLoginDefinition>{"DailyLoginDefinitions"},
+    DefinitionKind<SpecialOfferDefinition>{"SpecialOfferDefinitions"},
+    DefinitionKind<CyclicOfferDefinition>{"CyclicOfferDefinitions"},
+    DefinitionKind<PersonalQuestCollectionDefinition>{"PersonalQuestCollectionDefinitions"},
+    DefinitionKind<PersonalQuestDefinition>{"PersonalQuestDefinitions"},
+    DefinitionKind<LocalNotificationDefinition>{"LocalNotificationDefinitions"},
+    DefinitionKind<BattlePassDefinition>{"BattlePassDefinitions"},
+    DefinitionKind<LiveOpsEventDefinition>{"LiveOpsEventDefinitions"},
+    DefinitionKind<LiveOpsEventQuestDefinition>{"LiveOpsEventQuestDefinitions"},
+    DefinitionKind<LiveOpsEventScheduleDefinition>{"LiveOpsEventScheduleDefinitions"},
+    DefinitionKind<LiveOpsRewardScalingDefinition>{"LiveOpsRewardScalingDefinitions"},
+    DefinitionKind<BattlePassSpeedupDefinition>{"BattlePassSpeedupDefinitions"},
+    DefinitionKind<BattlePassScheduleDefinition>{"BattlePassScheduleDefinitions"},
+    DefinitionKind<UiConfigDefinition>{"UiConfigDefinitions"},
+    DefinitionKind<WorldPinsVisibilityConfigDefinition>{"WorldPinsVisibilityConfigDefinitions"},
+    DefinitionKind<UpsellOfferDefinition>{"UpsellOfferDefinitions"},
+    DefinitionKind<FortuneWheelDefinition>{"FortuneWheelDefinitions"},
+    DefinitionKind<GeneralConfigDefinition>{"GeneralConfigDefinitions", DefinitionReaders::ServerApart},
+    DefinitionKind<UserInitialDefinition>{"UserInitialDefinitions", DefinitionReaders::Server},
+};
+
 // Runs `visit.template operator()<T>(dataKey, readers)` on each kind, in the list's order.
 template <typename Visit>
 void ForEachDefinitionKind(Visit&& visit) {
-  visit.template operator()<CurrencyDefinition>("CurrencyDefinitions", DefinitionReaders::Client);
-  visit.template operator()<TrainDefinition>("TrainDefinitions", DefinitionReaders::Client);
-  visit.template operator()<TrainRarityDefinition>("TrainRarityDefinitions", DefinitionReaders::Client);
-  visit.template operator()<TrainClassDefinition>("TrainClassDefinitions", DefinitionReaders::Client);
-  visit.template operator()<TrainStatusDefinition>("TrainStatusDefinitions", DefinitionReaders::Client);
-  visit.template operator()<ContentEditionDefinition>("ContentEditionDefinitions", DefinitionReaders::Client);
-  visit.template operator()<MineDefinition>("MineDefinitions", DefinitionReaders::Client);
-  visit.template operator()<RefineryDefinition>("RefineryDefinitions", DefinitionReaders::Client);
-  visit.template operator()<TradeDestinationDefinition>("TradeDestinationDefinitions", DefinitionReaders::Client);
-  visit.template operator()<EnvironmentDefinition>("EnvironmentDefinitions", DefinitionReaders::Client);
-  visit.template operator()<WarehouseDefinition>("WarehouseDefinitions", DefinitionReaders::Client);
-  visit.template operator()<BranchOfficeDefinition>("BranchOfficeDefinitions", DefinitionReaders::Client);
-  visit.template operator()<EpisodeDefinition>("EpisodeDefinitions", DefinitionReaders::Client);
-  visit.template operator()<QuestDefinition>("QuestDefinitions", DefinitionReaders::Client);
-  visit.template operator()<ContinentDefinition>("RegionMapDefinitions", DefinitionReaders::Client);
-  visit.template operator()<MapDefinition>("MapDefinitions", DefinitionReaders::Client);
-  visit.template operator()<LongDistanceDestinationDefinition>("LongDistanceDestinationDefinitions",
-                                                               DefinitionReaders::Client);
-  visit.template operator()<LongDistanceDestinationSlotDefinition>("LongDistanceDestinationSlotDefinitions",
-                                                                   DefinitionReaders::Client);
-  visit.template operator()<GatchaChestDefinition>("GatchaChestDefinitions", DefinitionReaders::Client);
-  visit.template operator()<TrainStationDefinition>("TrainStationDefinitions", DefinitionReaders::Client);
-  visit.template operator()<StarLevelChartDefinition>("StarLevelChartDefinitions", DefinitionReaders::Client);
-  visit.template operator()<StoreDefinition>("StoreDefinitions", DefinitionReaders::Client);
-  visit.template operator()<StoreItemDefinition>("StoreItemDefinitions", DefinitionReaders::Client);
-  visit.template operator()<LanguageDefinition>("LanguageDefinitions", DefinitionReaders::Client);
-  visit.template operator()<QuestStationDefinition>("QuestStationDefinitions", DefinitionReaders::Client);
-  visit.template operator()<TrainEraDefinition>("TrainEraDefinitions", DefinitionReaders::Client);
-  visit.template operator()<PlayerLevelDefinition>("PlayerLevelDefinitions", DefinitionReaders::Client);
-  visit.template operator()<SpawnDefinition>("SpawnDefinitions", DefinitionReaders::Client);
-  visit.template operator()<ConstructionDefinition>("ConstructionDefinitions", DefinitionReaders::Client);
-  visit.template operator()<ResourceGeneratorDefinition>("ResourceGeneratorDefinitions", DefinitionReaders::Client);
-  visit.template operator()<FactoryDefinition>("FactoryDefinitions", DefinitionReaders::Client);
-  visit.template operator()<FactoryRecipeDefinition>("FactoryRecipeDefinitions", DefinitionReaders::Client);
-  visit.template operator()<ChestDefinition>("ChestDefinitions", DefinitionReaders::Client);
-  visit.template operator()<RewardTableDefinition>("RewardTableDefinitions", DefinitionReaders::Client);
-  visit.template operator()<TrainDispatchingCenterDefinition>("TrainDispatchingCenterDefinitions",
-                                                              DefinitionReaders::Client);
-  visit.template operator()<TrainDispatcherPurchaseDefinition>("TrainDispatcherPurchaseDefinitions",
-                                                               DefinitionReaders::Client);
-  visit.template operator()<AchievementDefinition>("AchievementDefinitions", DefinitionReaders::Client);
-  visit.template operator()<StatisticDefinition>("StatisticDefinitions", DefinitionReaders::Client);
-  visit.template operator()<MegaBoxDefinition>("MegaBoxDefinitions", DefinitionReaders::Client);
-  visit.template operator()<DailyLoginDefinition>("DailyLoginDefinitions", DefinitionReaders::Client);
-  visit.template operator()<SpecialOfferDefinition>("SpecialOfferDefinitions", DefinitionReaders::Client);
-  visit.template operator()<CyclicOfferDefinition>("CyclicOfferDefinitions", DefinitionReaders::Client);
-  visit.template operator()<PersonalQuestCollectionDefinition>("PersonalQuestCollectionDefinitions",
-                                                               DefinitionReaders::Client);
-  visit.template operator()<PersonalQuestDefinition>("PersonalQuestDefinitions", DefinitionReaders::Client);
-  visit.template operator()<LocalNotificationDefinition>("LocalNotificationDefinitions", DefinitionReaders::Client);
-  visit.template operator()<BattlePassDefinition>("BattlePassDefinitions", DefinitionReaders::Client);
-  visit.template operator()<LiveOpsEventDefinition>("LiveOpsEventDefinitions", DefinitionReaders::Client);
-  visit.template operator()<LiveOpsEventQuestDefinition>("LiveOpsEventQuestDefinitions", DefinitionReaders::Client);
-  visit.template operator()<LiveOpsEventScheduleDefinition>("LiveOpsEventScheduleDefinitions",
-                                                            DefinitionReaders::Client);
-  visit.template operator()<LiveOpsRewardScalingDefinition>("LiveOpsRewardScalingDefinitions",
-                                                            DefinitionReaders::Client);
-  visit.template operator()<BattlePassSpeedupDefinition>("BattlePassSpeedupDefinitions", DefinitionReaders::Client);
-  visit.template operator()<BattlePassScheduleDefinition>("BattlePassScheduleDefinitions", DefinitionReaders::Client);
-  visit.template operator()<UiConfigDefinition>("UiConfigDefinitions", DefinitionReaders::Client);
-  visit.template operator()<WorldPinsVisibilityConfigDefinition>("WorldPinsVisibilityConfigDefinitions",
-                                                                 DefinitionReaders::Client);
-  visit.template operator()<UpsellOfferDefinition>("UpsellOfferDefinitions", DefinitionReaders::Client);
-  visit.template operator()<FortuneWheelDefinition>("FortuneWheelDefinitions", DefinitionReaders::Client);
-  visit.template operator()<GeneralConfigDefinition>("GeneralConfigDefinitions", DefinitionReaders::ServerApart);
-  visit.template operator()<UserInitialDefinition>("UserInitialDefinitions", DefinitionReaders::Server);
+  std::apply(
+      [&visit]<typename... Records>(const DefinitionKind<Records>&... kinds) {
+        (visit.template operator()<Records>(kinds.DataKey, kinds.Readers), ...);
+      },
+      DefinitionKindList);
 }
 
 }  // namespace Tavrin::Lumex
