@@ -1,5 +1,6 @@
-// Where client APIs, managers, the hub, the clock and the definitions find one another: one table from a type to the
-// object registered under it. An object is found only under the very type it was registered as. The locator shares
+// Where client APIs, managers, the hub, the clock and the definitions find one another: the program's service table
+// (kernel/registry/service_table.h) from a type to the object registered under it, where the first registration of a
+// type stays. An object is found only under the very type it was registered as. The locator shares
 // the ownership of an object registered with a `shared_ptr`, and only points at one that its owner lends:
 //
 //   locator.Register<IMineApi>(mineApi);          // shared: `Get` and `TryGet` hand out owners
@@ -14,11 +15,10 @@
 #include <stdexcept>
 #include <type_traits>
 #include <typeindex>
-#include <unordered_map>
-#include <vector>
 
 #include "base/types/type_table.h"
 #include "framework/services/log_manager.h"
+#include "kernel/registry/service_table.h"
 
 namespace Tavrin {
 
@@ -48,14 +48,15 @@ class CommonLocator {
     }
   }
 
-  // Makes and adds an object unless its type is there. The factory runs under the lock, so it may use the locator.
+  // Makes and adds an object unless its type is there. The factory runs while other registrations wait, so it may use
+  // the locator.
   template <typename T>
   bool TryRegister(const std::function<std::shared_ptr<T>()>& factory) {
     if (!factory) {
       throw std::invalid_argument("Nothing to make the object with (factory)");
     }
-    const std::scoped_lock lock(mutex);
-    if (references.contains(typeid(T))) {
+    const std::scoped_lock lock(registering);
+    if (references.Contains(typeid(T))) {
       return false;
     }
     std::shared_ptr<T> made;
@@ -92,22 +93,16 @@ class CommonLocator {
   // it, and a caller that only uses it asks `Find`.
   template <typename T>
   std::shared_ptr<T> TryGet() const {
-    const std::scoped_lock lock(mutex);
-    const auto found = references.find(typeid(T));
-    if (found == references.end()) {
-      return nullptr;
-    }
-    const Entry& entry = found->second;
-    return std::shared_ptr<T>(entry.Owner, static_cast<T*>(entry.Object));
+    const auto found = references.Find(typeid(T));
+    return found ? std::shared_ptr<T>(found->Owner, static_cast<T*>(found->Object)) : nullptr;
   }
 
   // The object registered for the type, shared or lent, borrowed for as long as the locator keeps it; null, silently,
   // when there is none.
   template <typename T>
   T* Find() const {
-    const std::scoped_lock lock(mutex);
-    const auto found = references.find(typeid(T));
-    return found == references.end() ? nullptr : static_cast<T*>(found->second.Object);
+    const auto found = references.Find(typeid(T));
+    return found ? static_cast<T*>(found->Object) : nullptr;
   }
 
   // Points a service holder's unset member at the object registered for its type, if any; a member already set
@@ -129,10 +124,9 @@ class CommonLocator {
   // False, adding nothing, when the type is there.
   bool Add(std::type_index type, Entry entry);
 
-  mutable std::recursive_mutex mutex;
-  std::unordered_map<std::type_index, Entry> references;
-  // The types in the order of their registration.
-  std::vector<std::type_index> order;
+  // Keeps a registration from coming between TryRegister's look and its adding.
+  std::recursive_mutex registering;
+  ServiceTable<Entry> references;
 };
 
 }  // namespace Tavrin

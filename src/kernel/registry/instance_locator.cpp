@@ -2,24 +2,14 @@
 
 namespace Tavrin {
 
-std::optional<InstanceLocator::Entry> InstanceLocator::Find(const std::type_info& type) const {
-  const std::shared_lock lock(mutex);
-  const auto found = cache.find(std::type_index(type));
-  if (found == cache.end()) {
-    return std::nullopt;
-  }
-  return found->second;
-}
-
 std::shared_ptr<IInstanceContext> InstanceLocator::RecordFor(const std::type_info& type) const {
   const auto entry = Find(type);
   return entry ? entry->Record : nullptr;
 }
 
 std::vector<std::shared_ptr<IInstanceContext>> InstanceLocator::Values() const {
-  const std::shared_lock lock(mutex);
   std::vector<std::shared_ptr<IInstanceContext>> values;
-  for (const auto& [type, entry] : cache) {
+  for (const Entry& entry : table.Values()) {
     values.push_back(entry.Record);
   }
   return values;
@@ -39,8 +29,7 @@ void InstanceLocator::Dispose() {
       // One record that fails to let go must not keep the others.
     }
   }
-  const std::unique_lock lock(mutex);
-  cache = {};
+  table.TakeAll();
 }
 
 }  // namespace Tavrin

@@ -1,6 +1,7 @@
-// The registry behind ApplicationContext: one registration record a service, entered under each type that the
-// service is asked for by. A registration fixes how instances come about: a new one for every request, one shared
-// instance made on the first, or instances recycled through a pool.
+// The registry behind ApplicationContext: one registration record a service, entered in the program's service table
+// (kernel/registry/service_table.h) under each type that the service is asked for by. A registration fixes how
+// instances come about: a new one for every request, one shared instance made on the first, or instances recycled
+// through a pool.
 #pragma once
 
 #include <atomic>
@@ -9,12 +10,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
+#include <optional>
 #include <typeindex>
 #include <vector>
 
-#include "base/types/ordered_map.h"
 #include "kernel/app/application_error.h"
+#include "kernel/registry/service_table.h"
 #include "kernel/registry/type_names.h"
 
 namespace Tavrin {
@@ -294,7 +295,6 @@ class InstanceLocator {
                              std::to_string(static_cast<int>(mode)) + "'!");
     }
     auto record = std::make_shared<InstanceContext<TInstance>>(mode, std::move(creator), std::move(disposer));
-    const std::unique_lock lock(mutex);
     Enter<TInterface, TInstance>(record);
     Enter<TInstance, TInstance>(record);
     return *record;
@@ -356,11 +356,13 @@ class InstanceLocator {
 
   template <typename Key, typename TInstance>
   void Enter(const std::shared_ptr<IInstanceContext>& record) {
-    cache.insert_or_assign(std::type_index(typeid(Key)),
-                           Entry{record, [](const std::shared_ptr<void>& instance) {
-                                   return std::shared_ptr<void>(
-                                       std::static_pointer_cast<Key>(std::static_pointer_cast<TInstance>(instance)));
-                                 }});
+    table.Add(typeid(Key),
+              Entry{record,
+                    [](const std::shared_ptr<void>& instance) {
+                      return std::shared_ptr<void>(
+                          std::static_pointer_cast<Key>(std::static_pointer_cast<TInstance>(instance)));
+                    }},
+              OnRepeat::Replace);
   }
 
   template <typename T>
@@ -391,11 +393,10 @@ class InstanceLocator {
     return entry->Record;
   }
 
-  std::optional<Entry> Find(const std::type_info& type) const;
+  std::optional<Entry> Find(const std::type_info& type) const { return table.Find(type); }
   std::vector<std::shared_ptr<IInstanceContext>> Values() const;
 
-  mutable std::shared_mutex mutex;
-  OrderedMap<std::type_index, Entry> cache;
+  ServiceTable<Entry> table;
 };
 
 }  // namespace Tavrin

@@ -30,7 +30,8 @@ struct CoreState {
   std::shared_ptr<ServicesFacadeConfigNode> facadeNode;
   std::unique_ptr<IRemoteConfigHandler> handler;
   std::vector<std::unique_ptr<Initializer>> initializers;
-  std::vector<std::shared_ptr<ICoreService>> services;
+  // The services made, in start order, under their own classes.
+  Tavrin::ServiceTable<std::shared_ptr<ICoreService>> services;
   std::function<void(bool)> initializationCallback;
   std::function<void()> deinitializationCallback;
   bool initialized = false;
@@ -179,7 +180,9 @@ bool CreateServices() {
   try {
     for (const auto& service : state.initializers) {
       service->Instance = service->Declaration->Create();
-      state.services.push_back(service->Instance);
+      if (ICoreService* made = service->Instance.get()) {
+        state.services.Add(typeid(*made), service->Instance, Tavrin::OnRepeat::KeepFirst);
+      }
       Subscribe(*service);
     }
   } catch (const std::exception& error) {
@@ -235,7 +238,7 @@ void StopFrom(std::size_t remaining, bool clear);
 void FinishStop(bool clear) {
   CoreState& state = State();
   if (clear) {
-    state.services.clear();
+    state.services.TakeAll();
   }
   if (state.config) {
     state.config->ClearWeakReferences();
@@ -339,7 +342,7 @@ void Core::Initialize(std::function<void(bool)> done) {
   };
   state.initializing = true;
   state.initializers.clear();
-  state.services.clear();
+  state.services.TakeAll();
   StartRemoteConfigHandler();
 }
 
@@ -441,7 +444,7 @@ std::shared_ptr<ILoggerConfiguratorService> Core::LoggerConfigurator() {
   return GetService<ILoggerConfiguratorService>();
 }
 
-std::vector<std::shared_ptr<ICoreService>> Core::Services() {
+const Tavrin::ServiceTable<std::shared_ptr<ICoreService>>& Core::Services() {
   return State().services;
 }
 
@@ -470,7 +473,7 @@ void Core::Reset() {
   FirebaseCore::Shared().Deinitialize();
   CoreState& state = State();
   state.initializers.clear();
-  state.services.clear();
+  state.services.TakeAll();
   state.handler.reset();
   state.config.reset();
   state.facadeNode.reset();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/registry/service_table.h"
 #include "sdk/app/config.h"
 #include "sdk/core/core_service.h"
 
@@ -155,12 +156,9 @@ class Core {
   // The first service in start order that is a T, started or starting; none before a start and after a stop.
   template <typename T>
   static std::shared_ptr<T> GetService() {
-    for (const auto& service : Services()) {
-      if (auto typed = std::dynamic_pointer_cast<T>(service)) {
-        return typed;
-      }
-    }
-    return nullptr;
+    const auto found =
+        Services().FindFirst([](const auto& service) { return dynamic_cast<T*>(service.get()) != nullptr; });
+    return found ? std::dynamic_pointer_cast<T>(*found) : nullptr;
   }
 
   // The same as GetService.
@@ -179,7 +177,7 @@ class Core {
   static void Reset();
 
  private:
-  static std::vector<std::shared_ptr<ICoreService>> Services();
+  static const Tavrin::ServiceTable<std::shared_ptr<ICoreService>>& Services();
 };
 
 }  // namespace Ombrel
