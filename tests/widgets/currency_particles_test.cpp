@@ -47,7 +47,7 @@ TEST_F(ParticleTest, CountsParticlesByTheDigitsOfTheAmount) {
 TEST_F(ParticleTest, FliesEachCurrencyIntoItsWidgetAndGivesTheParticlesBack) {
   int completed = 0;
   auto flight = particles.AnimateCurrencyCollectAwait(
-      {Entry(Coins, 40, {1800, 1040}), Entry(99, 5, {0, 0}), Entry(Coal, 3, {1600, 1040})}, {960, 540}, false,
+      {Entry(Coins, 40, {1800, 1040}), Entry(99, 5, {0, 0}), Entry(Coal, 3, {1600, 1040})}, {960, 540}, {},
       [&] { ++completed; });
   ui.Frames();
   EXPECT_FALSE(flight.IsDone());
@@ -62,8 +62,8 @@ TEST_F(ParticleTest, FliesEachCurrencyIntoItsWidgetAndGivesTheParticlesBack) {
 
 TEST_F(ParticleTest, AllAtOnceTellsOfEveryBatchBeforeTheFirstLands) {
   int completed = 0;
-  auto flight = particles.AnimateCurrencyCollectAwait(
-      {Entry(Coins, 3, {100, 100}), Entry(Coal, 2, {200, 100})}, {960, 540}, false, [&] { ++completed; }, true);
+  auto flight = particles.AnimateCurrencyCollectAwait({Entry(Coins, 3, {100, 100}), Entry(Coal, 2, {200, 100})},
+                                                      {960, 540}, {.AllAtOnce = true}, [&] { ++completed; });
   ui.Frames();
   EXPECT_EQ(completed, 2);
   EXPECT_FALSE(flight.IsDone());

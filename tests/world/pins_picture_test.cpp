@@ -42,14 +42,15 @@ PinLookOf LookOf(const std::string& spawn) {
 std::unique_ptr<APinState> StateOf(const std::string& spawn, const IClock& clock) {
   const DateTime now = clock.UtcNow();
   if (spawn.starts_with("Mine_Coal")) {
-    return std::make_unique<TimerMinePinState>(30, 80, now, now + TimeSpan::FromSeconds(130), false, true, clock);
+    return std::make_unique<TimerMinePinState>(30, 80, PinTrip{.Start = now, .End = now + TimeSpan::FromSeconds(130)},
+                                               clock);
   }
   if (spawn.starts_with("Mine")) {
     return std::make_unique<CollectMinePinState>(80, 80);
   }
   if (spawn.starts_with("Refinery")) {
-    return std::make_unique<TimerRefineryPinState>(RefineryPinStateData({10, 5}, {40, 20}, {25, 2}, false, true), now,
-                                                   now + TimeSpan::FromMinutes(4), false, true, clock);
+    return std::make_unique<TimerRefineryPinState>(RefineryPinStateData({10, 5}, {40, 20}, {25, 2}, false, true),
+                                                   PinTrip{.Start = now, .End = now + TimeSpan::FromMinutes(4)}, clock);
   }
   if (spawn.starts_with("QuestStation")) {
     return std::make_unique<InProgressQuestStationPinState>(3, 2, 10, "Icon_Rsc_Coal");

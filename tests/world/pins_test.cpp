@@ -408,7 +408,7 @@ TEST(PinStates, CountDownToTheTrainNowOnItsWay) {
   PinView& view = layer.ShowMinePin(controller);
   const auto offer = [&](int minutes) {
     controller.SetMapPinState(std::make_unique<TimerMinePinState>(
-        10, 80, Now - TimeSpan::FromMinutes(1), Now + TimeSpan::FromMinutes(minutes), false, true, clock));
+        10, 80, PinTrip{.Start = Now - TimeSpan::FromMinutes(1), .End = Now + TimeSpan::FromMinutes(minutes)}, clock));
     controller.Update();
   };
   offer(2);
@@ -426,13 +426,15 @@ TEST(PinStates, RedrawARefineryOnlyWhenItsAmountsChange) {
     return RefineryPinStateData({10, 5}, {20, 10}, {held, 5}, false, producing);
   };
   ManualClock clock(Now);
-  const TimerRefineryPinState state(data(4, true), Now, Now, false, true, clock);
-  EXPECT_TRUE(
-      state.HasSameValues(TimerRefineryPinState(data(4, true), Now, Now + TimeSpan::FromHours(1), true, false, clock)))
+  const PinTrip trip{.Start = Now, .End = Now};
+  const TimerRefineryPinState state(data(4, true), trip, clock);
+  const PinTrip another{
+      .Start = Now, .End = Now + TimeSpan::FromHours(1), .LastTrain = true, .ShowRemainingTime = false};
+  EXPECT_TRUE(state.HasSameValues(TimerRefineryPinState(data(4, true), another, clock)))
       << "another trip is not another look";
-  EXPECT_FALSE(state.HasSameValues(TimerRefineryPinState(data(6, true), Now, Now, false, true, clock)));
-  EXPECT_FALSE(state.HasSameValues(TimerRefineryPinState(data(4, false), Now, Now, false, true, clock)));
-  EXPECT_FALSE(state.HasSameValues(TimerPinState(Now, Now, false, true, clock)));
+  EXPECT_FALSE(state.HasSameValues(TimerRefineryPinState(data(6, true), trip, clock)));
+  EXPECT_FALSE(state.HasSameValues(TimerRefineryPinState(data(4, false), trip, clock)));
+  EXPECT_FALSE(state.HasSameValues(TimerPinState(trip, clock)));
 }
 
 TEST(PinParts, ADeliverysProgressShowsWhatIsOnItsWayInGreenAndLeavesTheBarsAloneWithoutATarget) {
@@ -482,8 +484,9 @@ TEST(PinParts, ARefinerysSlotsShowItsInputsAndHowMuchOfEachItHolds) {
   EXPECT_FALSE(slot(3)->Object().ActiveSelf()) << "a slot past the recipes hides";
 
   ManualClock clock(Now);
-  controller.SetMapPinState(std::make_unique<TimerRefineryPinState>(
-      RefineryPinStateData({10, 5}, {20, 10}, {15, 2}, true, false), Now, Now, true, true, clock));
+  controller.SetMapPinState(
+      std::make_unique<TimerRefineryPinState>(RefineryPinStateData({10, 5}, {20, 10}, {15, 2}, true, false),
+                                              PinTrip{.Start = Now, .End = Now, .LastTrain = true}, clock));
   EXPECT_FLOAT_EQ(slot(1)->uiProgressImage->Fill(), 0.75f);
   // Colours come back from the interface in whole steps of 1/255.
   const auto tinted = [](const PinRecipe* recipe, Colour colour) {

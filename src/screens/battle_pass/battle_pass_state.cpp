@@ -210,14 +210,13 @@ Task<> BattlePassViewController::AnimateCurrency(glm::vec2 from, Price transacti
       std::move(transactions), view.leftController->GetCurrencyWidgetPosition(), services->Common.Definitions,
       services->Common.TopBar);
   if (!entries.empty()) {
-    particles->AnimateCurrencyCollect(std::move(entries), from, false, {}, true);
+    particles->AnimateCurrencyCollect(std::move(entries), from, {.AllAtOnce = true});
   }
 }
 
 Task<> BattlePassViewController::UpdateWidgetsAtStage(BattlePassStage stage, BattlePassStageDefinition definition,
-                                                      bool lockEnable, bool isClaimable, bool claimed) {
-  co_await View()->rewardController->UpdateWidgetsAtStage(stage, std::move(definition), lockEnable, isClaimable,
-                                                          claimed);
+                                                      StageLook look) {
+  co_await View()->rewardController->UpdateWidgetsAtStage(stage, std::move(definition), look);
 }
 
 void BattlePassViewController::UpdateProgressBar(const BattlePassModel& model, std::int32_t points) {
@@ -375,8 +374,9 @@ Task<> BattlePassState::Claim(BattlePassClaimEvent event) {
   } else {
     BattlePassViewController& controller = ViewController();
     controller.UpdateProgressBar(model, services.Points());
-    co_await controller.UpdateWidgetsAtStage(model.BattlePass.Stages.at(static_cast<std::size_t>(event.StageIndex)),
-                                             stage, model.BattlePass.IsPremiumPassActive, true, true);
+    co_await controller.UpdateWidgetsAtStage(
+        model.BattlePass.Stages.at(static_cast<std::size_t>(event.StageIndex)), stage,
+        {.PremiumActive = model.BattlePass.IsPremiumPassActive, .Reached = true, .Checked = true});
     co_await controller.AnimateCurrency(event.Position, reward);
     co_await controller.UpdateCurrencyWidgetManager();
   }
@@ -476,9 +476,10 @@ Task<> BattlePassState::BuyStage(glm::vec2 from, std::int32_t fromIndex, std::in
       continue;
     }
     controller.UpdateProgressBar(model, services.Points());
-    Detach(controller.UpdateWidgetsAtStage(model.BattlePass.Stages[static_cast<std::size_t>(index)],
-                                           model.Definition->StageDefinitions[static_cast<std::size_t>(index)],
-                                           model.BattlePass.IsPremiumPassActive, true, false));
+    Detach(controller.UpdateWidgetsAtStage(
+        model.BattlePass.Stages[static_cast<std::size_t>(index)],
+        model.Definition->StageDefinitions[static_cast<std::size_t>(index)],
+        {.PremiumActive = model.BattlePass.IsPremiumPassActive, .Reached = true, .Checked = false}));
   }
   co_await controller.AnimateCurrency(from, Price{result.BattlePassPointsReward});
   co_await controller.UpdateCurrencyWidgetManager();

@@ -92,8 +92,7 @@ class BattlePassViewController final : public ViewController<BattlePassView> {
   Task<> AnimateCurrency(glm::vec2 from, Reward reward);
   // Flies bought points from the point into the panel's counter.
   Task<> AnimateCurrency(glm::vec2 from, Price transactions);
-  Task<> UpdateWidgetsAtStage(BattlePassStage stage, BattlePassStageDefinition definition, bool lockEnable,
-                              bool isClaimable, bool claimed);
+  Task<> UpdateWidgetsAtStage(BattlePassStage stage, BattlePassStageDefinition definition, StageLook look);
   void UpdateProgressBar(const BattlePassModel& model, std::int32_t points);
   Task<> UpdateCurrencyWidgetManager();
   void OnUpdate(const BattlePassModel& model);

@@ -193,18 +193,18 @@ void BattlePassRewardWidget::SetupButton(std::int32_t index, bool isFree, EventB
   });
 }
 
-Task<> BattlePassRewardWidget::UpdateWidget(std::string amountText, std::string assetKey, bool lockEnable,
-                                            bool isClaimed, bool isClaimable, bool hasVideo) {
-  ready = isClaimable && !isClaimed && !lockEnable;
+Task<> BattlePassRewardWidget::UpdateWidget(std::string amountText, std::string assetKey, RewardLook look) {
+  const bool isClaimed = look.Claimed;
+  ready = look.Claimable && !isClaimed && !look.Locked;
   // A claim of a stage not reached, or of a locked premium reward, is still sent: the screen tells why it failed.
   // Looks pressable only while ready, and takes presses until claimed.
   button->SetState(isClaimed ? UIButtonState::Disabled
                    : ready   ? UIButtonState::Default
                              : UIButtonState::DisabledWithInteraction);
-  adButton->Object().SetActive(hasVideo && ready);
+  adButton->Object().SetActive(look.HasVideo && ready);
   grayOverlay->SetActive(isClaimed);
   checkmark->SetActive(isClaimed);
-  locked->SetActive(lockEnable);
+  locked->SetActive(look.Locked);
   amount->SetText(std::move(amountText));
   uiGradient->SetActive(ready);
   reachedFooter->SetActive(ready);
@@ -213,11 +213,11 @@ Task<> BattlePassRewardWidget::UpdateWidget(std::string amountText, std::string 
 
 // The stage marker.
 
-void BattlePassStageWidget::UpdateWidget(std::int32_t stageNumber, bool hasReached, bool claimed) {
-  reached = hasReached;
+void BattlePassStageWidget::UpdateWidget(std::int32_t stageNumber, StageMarkerLook look) {
+  reached = look.Reached;
   stageText->SetText(std::to_string(stageNumber));
-  reachedPanel->SetActive(hasReached);
-  checkmarkObject->SetActive(claimed);
+  reachedPanel->SetActive(look.Reached);
+  checkmarkObject->SetActive(look.Checked);
 }
 
 // The final reward.
@@ -284,14 +284,14 @@ Task<> FinalRewardWidget::Setup(BattlePassStage lastReward, BattlePassStageDefin
 // The track.
 
 Task<> BattlePassRewardController::UpdateReward(BattlePassRewardWidget* widget, BattlePassStageReward reward,
-                                                bool lockEnable, bool isClaimed, bool isClaimable) {
+                                                RewardLook look) {
   const RewardTableDefinition* table =
       services.Definitions ? BattlePassTrack::RewardTableOf(reward, *services.Definitions) : nullptr;
   std::string amountText =
       table ? BattlePassTrack::AmountText(*table, *services.Definitions, services.Texts) : std::string("1");
   std::string icon = table && services.Definitions ? BattlePassTrack::IconKey(*table, *services.Definitions) : "";
-  co_await widget->UpdateWidget(std::move(amountText), std::move(icon), lockEnable, isClaimed, isClaimable,
-                                reward.HasVideo);
+  look.HasVideo = reward.HasVideo;
+  co_await widget->UpdateWidget(std::move(amountText), std::move(icon), look);
 }
 
 Task<BattlePassStageWidget*> BattlePassRewardController::StageWidget(std::int32_t index) {
@@ -343,12 +343,15 @@ Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std
       const RewardTableDefinition* table =
           services.Definitions ? BattlePassTrack::RewardTableOf(reward, *services.Definitions) : nullptr;
       widget->SetupButton(index, free, *events, table, services.CanShowRewardContents);
-      co_await UpdateReward(widget, reward, free ? false : !pass.IsPremiumPassActive,
-                            free ? stage.ClaimedFree : stage.ClaimedPaid, reached);
+      co_await UpdateReward(widget, reward,
+                            {.Locked = !free && !pass.IsPremiumPassActive,
+                             .Claimed = free ? stage.ClaimedFree : stage.ClaimedPaid,
+                             .Claimable = reached});
     }
     if (BattlePassStageWidget* marker = co_await StageWidget(index)) {
-      marker->UpdateWidget(stage.Level(), reached,
-                           stage.ClaimedFree && (!pass.IsPremiumPassActive || stage.ClaimedPaid));
+      marker->UpdateWidget(
+          stage.Level(),
+          {.Reached = reached, .Checked = stage.ClaimedFree && (!pass.IsPremiumPassActive || stage.ClaimedPaid)});
     }
   }
   const BattlePassStage& last = pass.Stages[static_cast<std::size_t>(count - 1)];
@@ -362,7 +365,7 @@ Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std
                                     definition.LastRewardClaimLimit);
   // The last stage's marker never shows a check: its reward can be claimed again.
   if (BattlePassStageWidget* marker = co_await StageWidget(count - 1)) {
-    marker->UpdateWidget(last.Level(), battlePassPoints >= required, false);
+    marker->UpdateWidget(last.Level(), {.Reached = battlePassPoints >= required, .Checked = false});
   }
 }
 
@@ -393,17 +396,18 @@ void BattlePassRewardController::UpdateProgressBar(const BattlePassModel& model,
 }
 
 Task<> BattlePassRewardController::UpdateWidgetsAtStage(BattlePassStage stage,
-                                                        BattlePassStageDefinition stageDefinition, bool lockEnable,
-                                                        bool isClaimable, bool claimed) {
+                                                        BattlePassStageDefinition stageDefinition, StageLook look) {
   const std::int32_t index = stage.DefinitionSlotIndex;
   if (const auto found = paidWidgets.find(index); found != paidWidgets.end() && found->second) {
-    co_await UpdateReward(found->second.Get(), stageDefinition.PaidReward, !lockEnable, stage.ClaimedPaid, isClaimable);
+    co_await UpdateReward(found->second.Get(), stageDefinition.PaidReward,
+                          {.Locked = !look.PremiumActive, .Claimed = stage.ClaimedPaid, .Claimable = look.Reached});
   }
   if (const auto found = freeWidgets.find(index); found != freeWidgets.end() && found->second) {
-    co_await UpdateReward(found->second.Get(), stageDefinition.FreeReward, false, stage.ClaimedFree, isClaimable);
+    co_await UpdateReward(found->second.Get(), stageDefinition.FreeReward,
+                          {.Locked = false, .Claimed = stage.ClaimedFree, .Claimable = look.Reached});
   }
   if (const auto found = stageWidgets.find(index); found != stageWidgets.end() && found->second) {
-    found->second->UpdateWidget(stage.Level(), isClaimable, claimed);
+    found->second->UpdateWidget(stage.Level(), {.Reached = look.Reached, .Checked = look.Checked});
   }
 }
 

@@ -134,6 +134,33 @@ std::int32_t WaitingRewards(const BattlePass& pass, std::int32_t stageIndex, boo
                             std::int32_t missingPoints);
 }  // namespace BattlePassTrack
 
+// How a reward of a track stands, the battle pass's or a live-ops event's.
+struct RewardLook {
+  // Behind the premium pass that the player lacks; a live-ops reward never is.
+  bool Locked = false;
+  bool Claimed = false;
+  // Its stage is reached.
+  bool Claimable = false;
+  // A rewarded video claims it too.
+  bool HasVideo = false;
+};
+
+// How a stage marker stands.
+struct StageMarkerLook {
+  bool Reached = false;
+  // Every reward of the stage that the player may have is claimed.
+  bool Checked = false;
+};
+
+// How a stage stands once a claim or a purchase changed it.
+struct StageLook {
+  bool PremiumActive = false;
+  // Its rewards may be claimed.
+  bool Reached = false;
+  // Its marker shows a check.
+  bool Checked = false;
+};
+
 class BattlePassRewardWidget : public Pooling::Poolable {
  public:
   // Shown while the reward is ready to claim.
@@ -152,8 +179,7 @@ class BattlePassRewardWidget : public Pooling::Poolable {
   UIButton& Button() const { return *button; }
   void SetupButton(std::int32_t index, bool isFree, EventBuilder& events, const RewardTableDefinition* table,
                    bool canShowContents);
-  Task<> UpdateWidget(std::string amountText, std::string assetKey, bool lockEnable, bool isClaimed, bool isClaimable,
-                      bool hasVideo);
+  Task<> UpdateWidget(std::string amountText, std::string assetKey, RewardLook look);
   bool IsReady() const { return ready; }
 
  private:
@@ -170,7 +196,7 @@ class BattlePassStageWidget : public Pooling::Poolable {
   Ref<SceneObject> reachedPanel;
   Ref<SceneObject> checkmarkObject;
 
-  void UpdateWidget(std::int32_t stageNumber, bool hasReached, bool claimed);
+  void UpdateWidget(std::int32_t stageNumber, StageMarkerLook look);
   bool HasReached() const { return reached; }
 
  private:
@@ -215,8 +241,7 @@ class BattlePassRewardController : public Behaviour {
   Task<> SpawnRewardWidgets(BattlePassModel model, std::int32_t battlePassPoints, EventBuilder* events,
                             BattlePassTrackServices services);
   void UpdateProgressBar(const BattlePassModel& model, std::int32_t battlePassPoints);
-  Task<> UpdateWidgetsAtStage(BattlePassStage stage, BattlePassStageDefinition stageDefinition, bool lockEnable,
-                              bool isClaimable, bool claimed);
+  Task<> UpdateWidgetsAtStage(BattlePassStage stage, BattlePassStageDefinition stageDefinition, StageLook look);
   // The stage widget of the stage the points work towards.
   SceneObject* GetPosition(const BattlePassModel& model, std::int32_t points) const;
   SceneObject* GetLastPosition(const BattlePassModel& model) const;
@@ -226,8 +251,8 @@ class BattlePassRewardController : public Behaviour {
   const std::map<std::int32_t, Ref<BattlePassStageWidget>>& StageWidgets() const { return stageWidgets; }
 
  private:
-  Task<> UpdateReward(BattlePassRewardWidget* widget, BattlePassStageReward reward, bool lockEnable, bool isClaimed,
-                      bool isClaimable);
+  // The look's video comes from the reward.
+  Task<> UpdateReward(BattlePassRewardWidget* widget, BattlePassStageReward reward, RewardLook look);
   Task<BattlePassStageWidget*> StageWidget(std::int32_t index);
 
   BattlePassTrackServices services;

@@ -79,11 +79,10 @@ std::optional<TrainDispatcherCardData> ReadMine(const DispatcherScreenServices& 
   return card;
 }
 
-Task<DispatcherClaim> ClaimMine(DispatcherScreenServices services, Train train, bool speedUp, bool seenVideo) {
-  co_return Claimed(
-      services,
-      co_await EndMineTrip(services.Common, services.Mines, std::move(train), SpeedupOf(speedUp, seenVideo), Trigger),
-      ToastType::Warning);
+// Without a speed-up the claim collects a trip that has ended.
+Task<DispatcherClaim> ClaimMine(DispatcherScreenServices services, Train train, std::optional<PaidBy> speedup) {
+  co_return Claimed(services, co_await EndMineTrip(services.Common, services.Mines, std::move(train), speedup, Trigger),
+                    ToastType::Warning);
 }
 
 std::optional<TrainDispatcherCardData> ReadQuestStation(const DispatcherScreenServices& services, const Train& train,
@@ -125,10 +124,9 @@ std::optional<TrainDispatcherCardData> ReadRefinery(const DispatcherScreenServic
   return card;
 }
 
-Task<DispatcherClaim> ClaimRefinery(DispatcherScreenServices services, Train train, bool speedUp, bool seenVideo) {
+Task<DispatcherClaim> ClaimRefinery(DispatcherScreenServices services, Train train, std::optional<PaidBy> speedup) {
   co_return Claimed(services,
-                    co_await EndRefineryTrip(services.Common, services.Refineries, std::move(train),
-                                             SpeedupOf(speedUp, seenVideo), Trigger),
+                    co_await EndRefineryTrip(services.Common, services.Refineries, std::move(train), speedup, Trigger),
                     ToastType::Error);
 }
 
@@ -180,9 +178,11 @@ const std::array<DispatcherCardKind, 5>& CardKinds() {
           .LeavesOnTick = false,
           .Read = ReadMine,
           .Collect = [](DispatcherScreenServices services,
-                        Train train) { return ClaimMine(std::move(services), std::move(train), false, false); },
-          .Speedup = [](DispatcherScreenServices services, Train train,
-                        bool seenVideo) { return ClaimMine(std::move(services), std::move(train), true, seenVideo); }},
+                        Train train) { return ClaimMine(std::move(services), std::move(train), std::nullopt); },
+          .Speedup =
+              [](DispatcherScreenServices services, Train train, bool seenVideo) {
+                return ClaimMine(std::move(services), std::move(train), SpeedupPayment(seenVideo));
+              }},
       DispatcherCardKind{.DestinationType = DestinationTypes::QuestStation,
                          .Prefix = "TrainDispatcherCard_Quest_",
                          .Read = ReadQuestStation,
@@ -194,10 +194,10 @@ const std::array<DispatcherCardKind, 5>& CardKinds() {
           .Collects = true,
           .Read = ReadRefinery,
           .Collect = [](DispatcherScreenServices services,
-                        Train train) { return ClaimRefinery(std::move(services), std::move(train), false, false); },
+                        Train train) { return ClaimRefinery(std::move(services), std::move(train), std::nullopt); },
           .Speedup =
               [](DispatcherScreenServices services, Train train, bool seenVideo) {
-                return ClaimRefinery(std::move(services), std::move(train), true, seenVideo);
+                return ClaimRefinery(std::move(services), std::move(train), SpeedupPayment(seenVideo));
               }},
       DispatcherCardKind{.DestinationType = DestinationTypes::Construction,
                          .Prefix = "TrainDispatcherCard_Construction_",

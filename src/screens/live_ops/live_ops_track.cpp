@@ -80,14 +80,14 @@ void LiveOpsRewardWidget::SetupButton(std::int32_t index, EventBuilder* events, 
   });
 }
 
-Task<> LiveOpsRewardWidget::UpdateWidget(std::string amountText, std::string assetKey, bool isClaimed, bool isClaimable,
-                                         bool hasVideo) {
-  ready = isClaimable && !isClaimed;
+Task<> LiveOpsRewardWidget::UpdateWidget(std::string amountText, std::string assetKey, RewardLook look) {
+  const bool isClaimed = look.Claimed;
+  ready = look.Claimable && !isClaimed;
   // A stage not reached still takes the tap: the claim is refused without a word, as for any refusal.
   button->SetState(isClaimed ? UIButtonState::Disabled
                    : ready   ? UIButtonState::Default
                              : UIButtonState::DisabledWithInteraction);
-  adButton->Object().SetActive(hasVideo && ready);
+  adButton->Object().SetActive(look.HasVideo && ready);
   grayOverlay->SetActive(isClaimed);
   checkmark->SetActive(isClaimed);
   uiGradient->SetActive(ready);
@@ -199,13 +199,14 @@ Task<LiveOpsStageWidget*> LiveOpsRewardController::SpawnStageWidget(std::int32_t
 }
 
 Task<> LiveOpsRewardController::UpdateWidget(LiveOpsRewardWidget* widget, LiveOpsScaledStageRewardData stageReward,
-                                             bool isClaimed, bool isClaimable) {
+                                             LiveOpsEventStageModel stage) {
   const RewardTableDefinition* table =
       services.Definitions ? LiveOpsTrack::RewardTableOf(stageReward, *services.Definitions) : nullptr;
   std::string amountText =
       table && services.Definitions ? BattlePassTrack::AmountText(*table, *services.Definitions, services.Texts) : "1";
-  co_await widget->UpdateWidget(std::move(amountText), IconKeyOf(table, services.Definitions), isClaimed, isClaimable,
-                                stageReward.HasVideo);
+  co_await widget->UpdateWidget(
+      std::move(amountText), IconKeyOf(table, services.Definitions),
+      {.Claimed = stage.IsClaimed, .Claimable = stage.IsClaimable, .HasVideo = stageReward.HasVideo});
   // A stage's video is offered as watchable only while one can be shown; otherwise its button says there is none.
   if (stageReward.HasVideo && services.VideoReady && !services.VideoReady()) {
     widget->adButton->Refuse(services.Text(NoAdAvailableText));
@@ -240,7 +241,7 @@ Task<> LiveOpsRewardController::SetupRewardWidgets(const LiveOpsEventStatisticLi
     co_await UpdateWidget(
         widget,
         LiveOpsEventExtension::GetScaledStageRewardData(listener->LiveOpsEvent(), reward, *services.Definitions),
-        model.IsClaimed, model.IsClaimable);
+        model);
     if (LiveOpsStageWidget* marker = co_await SpawnStageWidget(index)) {
       marker->UpdateWidget(fmt::format("{0}", stage.Level()), model.IsClaimable);
     }
@@ -268,7 +269,7 @@ Task<> LiveOpsRewardController::UpdateWidgetsAtStage(LiveOpsEventStageModel stag
           found->second.Get(),
           LiveOpsEventExtension::GetScaledStageRewardData(
               listener->LiveOpsEvent(), stage.LiveOpsEventStageRewardDefinition, *services.Definitions),
-          stageModel.IsClaimed, stageModel.IsClaimable);
+          stageModel);
     }
   } else {
     finalRewardWidget->SetButtonState(stageModel.IsClaimable && !stageModel.IsClaimed);

@@ -89,7 +89,7 @@ class LiveOpsRewardWidget : public Pooling::Poolable {
 
   UIButton& Button() const { return *button; }
   void SetupButton(std::int32_t index, EventBuilder* events, const RewardTableDefinition* table, bool canShowContents);
-  Task<> UpdateWidget(std::string amountText, std::string assetKey, bool isClaimed, bool isClaimable, bool hasVideo);
+  Task<> UpdateWidget(std::string amountText, std::string assetKey, RewardLook look);
   bool IsReady() const { return ready; }
 
  private:
@@ -152,8 +152,8 @@ class LiveOpsRewardController : public Behaviour {
   std::int32_t StagesCount() const { return stagesCount; }
 
  private:
-  Task<> UpdateWidget(LiveOpsRewardWidget* widget, LiveOpsScaledStageRewardData stageReward, bool isClaimed,
-                      bool isClaimable);
+  Task<> UpdateWidget(LiveOpsRewardWidget* widget, LiveOpsScaledStageRewardData stageReward,
+                      LiveOpsEventStageModel stage);
   Task<LiveOpsRewardWidget*> SpawnRewardWidget(std::int32_t index);
   Task<LiveOpsStageWidget*> SpawnStageWidget(std::int32_t index);
 

@@ -200,7 +200,7 @@ Task<> MainState::OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent ev
   Reward reward;
   reward.CurrencyTransactionDefinitions.push_back(
       MakeTransaction(claimed.ClaimedCurrencyDefinition.DefinitionId, claimed.ClaimedAmount));
-  Detach(ViewController().AnimateCollect(event.StartingPosition, reward, true, false));
+  Detach(ViewController().AnimateCollect(event.StartingPosition, reward, {.StartInPixels = true}));
   co_await ViewController().UpdateWidgets();
 }
 
@@ -212,7 +212,7 @@ Task<> MainState::OnMapChestCollected(MapChestCollectedEvent event) {
     services.Toasts->ShowToast(ReplaceAll(services.Texts->GetText(MainStateTexts::MapChestHeld), "{0}", held),
                                ToastType::Success);
   }
-  Detach(ViewController().AnimateCollect(event.StartingPosition, event.Granted, true, false));
+  Detach(ViewController().AnimateCollect(event.StartingPosition, event.Granted, {.StartInPixels = true}));
   co_await ViewController().UpdateWidgets();
 }
 
@@ -242,7 +242,8 @@ Task<> MainState::OnQuestCompletedEvent(QuestCompletedEvent event) {
   }
   // The reward is the player's already; it flies from the quest to its counters.
   if (claimed.Reward) {
-    Detach(ViewController().AnimateCollect(ViewController().QuestWidgetPosition(), *claimed.Reward, false, true));
+    Detach(
+        ViewController().AnimateCollect(ViewController().QuestWidgetPosition(), *claimed.Reward, {.AllAtOnce = true}));
   }
   co_await ViewController().UpdateWidgets();
 }
@@ -268,7 +269,8 @@ Task<> MainState::FlyThenOpenDailyLoginTab(Ref<MainState> self, RewardScreenResu
   if (!self) {
     co_return;
   }
-  co_await self->ViewController().AnimateCollect(result->RewardSourcePosition, *result->Reward, false, true, true);
+  co_await self->ViewController().AnimateCollect(result->RewardSourcePosition, *result->Reward, {.AllAtOnce = true},
+                                                 CollectWait::UntilLanded);
   // Only over the map as the player left it: a screen or a dialog opened meanwhile keeps its place.
   const auto dialogs = CommonLocator::Global().TryGet<DialogManager>();
   if (self && self->IsInFront() && (!dialogs || dialogs->OpenCount() == 0)) {
@@ -289,7 +291,7 @@ bool MainState::OpenDailyLoginTab() {
 Task<> MainState::AnimateReward(RewardScreenResultPtr result) {
   result->RewardParticlesAnimated = true;
   co_await Navigation().Loop().Delay(TimeSpan::FromMilliseconds(200));
-  co_await ViewController().AnimateCollect(result->RewardSourcePosition, *result->Reward, false, true);
+  co_await ViewController().AnimateCollect(result->RewardSourcePosition, *result->Reward, {.AllAtOnce = true});
 }
 
 void MainState::OnMineCollect(const PinMineCollectEvent& event) {

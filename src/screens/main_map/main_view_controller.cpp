@@ -329,8 +329,8 @@ void MainViewController::ShowGatchaChestButton(bool show, std::int32_t amount) {
   }
 }
 
-Task<> MainViewController::AnimateCollect(glm::vec2 startingPosition, Reward reward, bool useCanvasSize, bool allAtOnce,
-                                          bool untilLanded) {
+Task<> MainViewController::AnimateCollect(glm::vec2 startingPosition, Reward reward, CollectFlight flight,
+                                          CollectWait wait) {
   if (!services.Particles || !services.Definitions) {
     co_return;
   }
@@ -339,11 +339,10 @@ Task<> MainViewController::AnimateCollect(glm::vec2 startingPosition, Reward rew
   if (entries.empty()) {
     co_return;
   }
-  if (untilLanded) {
-    co_await services.Particles->AnimateCurrencyCollectAwait(std::move(entries), startingPosition, useCanvasSize, {},
-                                                             allAtOnce);
+  if (wait == CollectWait::UntilLanded) {
+    co_await services.Particles->AnimateCurrencyCollectAwait(std::move(entries), startingPosition, flight);
   } else {
-    services.Particles->AnimateCurrencyCollect(std::move(entries), startingPosition, useCanvasSize, {}, allAtOnce);
+    services.Particles->AnimateCurrencyCollect(std::move(entries), startingPosition, flight);
   }
 }
 

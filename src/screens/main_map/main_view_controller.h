@@ -99,6 +99,9 @@ BOOST_DESCRIBE_STRUCT(MainViewServices, (),
                        Achievements, DailyLogin, PersonalQuests, OwnedTrains, TrainModels, Dialogs, PlayerLevel,
                        MapInteraction, World, Onboarding, Continent, Definitions, BattlePass, LiveOps, Stock))
 
+// Whether a collect's animation ends once its currencies have started to fly or once they have landed.
+enum class CollectWait { UntilStarted, UntilLanded };
+
 class MainViewController : public ViewController<MainView> {
  public:
   // The tutorial steps after which the buttons show.
@@ -117,10 +120,9 @@ class MainViewController : public ViewController<MainView> {
   // The live-ops, battle pass, dispatcher and currency widgets.
   Task<> UpdateWidgets();
   void ShowGatchaChestButton(bool show, std::int32_t amount);
-  // Flies the reward's currencies from the point into their counters; ends once they have started, or with
-  // `untilLanded` once they have landed.
-  Task<> AnimateCollect(glm::vec2 startingPosition, Reward reward, bool useCanvasSize, bool allAtOnce,
-                        bool untilLanded = false);
+  // Flies the reward's currencies from the point into their counters.
+  Task<> AnimateCollect(glm::vec2 startingPosition, Reward reward, CollectFlight flight,
+                        CollectWait wait = CollectWait::UntilStarted);
   // Shows or hides each button: its screen must exist and the tutorial must have come far enough.
   void SetItemsEnabledDuringOnboarding();
   bool IsAchievementsRewardClaimable() const;

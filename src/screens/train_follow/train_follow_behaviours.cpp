@@ -261,19 +261,20 @@ void ToastRefusal(const TrainFollowServices& services, const Result& outcome, To
   }
 }
 
-// A mine's claim; what flies is read from the trip before it goes. Only an accepted claim is counted as finished.
-Task<TrainFollowClaim> ClaimMine(TrainFollowServices services, Train train, bool speedUp, bool seenVideo) {
+// A mine's claim, a collect without a speed-up; what flies is read from the trip before it goes. Only an accepted
+// claim is counted as finished.
+Task<TrainFollowClaim> ClaimMine(TrainFollowServices services, Train train, std::optional<PaidBy> speedup) {
+  const bool speedingUp = speedup.has_value();
   const EndedTrip ended = co_await EndMineTrip(services.Common(), services.Destinations.Mines, std::move(train),
-                                               SpeedupOf(speedUp, seenVideo), TrainFollowInfoConstants::Trigger);
-  ToastRefusal(services, ended.Outcome, speedUp ? ToastType::Error : ToastType::Warning);
+                                               speedup, TrainFollowInfoConstants::Trigger);
+  ToastRefusal(services, ended.Outcome, speedingUp ? ToastType::Error : ToastType::Warning);
   co_return TrainFollowClaim{.Outcome = ended.Outcome, .Reward = ended.Reward};
 }
 
 // A refinery's claim: a fetch train's load flies; a delivery's stays at the refinery, so nothing flies for it.
-Task<TrainFollowClaim> ClaimRefinery(TrainFollowServices services, Train train, bool speedUp, bool seenVideo) {
-  const EndedTrip ended =
-      co_await EndRefineryTrip(services.Common(), services.Destinations.Refineries, std::move(train),
-                               SpeedupOf(speedUp, seenVideo), TrainFollowInfoConstants::Trigger);
+Task<TrainFollowClaim> ClaimRefinery(TrainFollowServices services, Train train, std::optional<PaidBy> speedup) {
+  const EndedTrip ended = co_await EndRefineryTrip(services.Common(), services.Destinations.Refineries,
+                                                   std::move(train), speedup, TrainFollowInfoConstants::Trigger);
   ToastRefusal(services, ended.Outcome, ToastType::Error);
   co_return TrainFollowClaim{.Outcome = ended.Outcome, .Reward = ended.Reward};
 }
@@ -334,10 +335,10 @@ const std::array<TrainFollowKind, 5>& FollowKinds() {
           .Tick = MineTick,
           .Speedup = [](TrainFollowServices services, Train train,
                         bool seenVideo) -> Task<std::optional<TrainFollowClaim>> {
-            co_return co_await ClaimMine(std::move(services), std::move(train), true, seenVideo);
+            co_return co_await ClaimMine(std::move(services), std::move(train), SpeedupPayment(seenVideo));
           },
           .Collect = [](TrainFollowServices services,
-                        Train train) { return ClaimMine(std::move(services), std::move(train), false, false); }},
+                        Train train) { return ClaimMine(std::move(services), std::move(train), std::nullopt); }},
       TrainFollowKind{
           .DestinationType = DestinationTypes::Refinery,
           .DestinationName = "Refinery",
@@ -346,10 +347,10 @@ const std::array<TrainFollowKind, 5>& FollowKinds() {
           .Tick = RefineryTick,
           .Speedup = [](TrainFollowServices services, Train train,
                         bool seenVideo) -> Task<std::optional<TrainFollowClaim>> {
-            co_return co_await ClaimRefinery(std::move(services), std::move(train), true, seenVideo);
+            co_return co_await ClaimRefinery(std::move(services), std::move(train), SpeedupPayment(seenVideo));
           },
           .Collect = [](TrainFollowServices services,
-                        Train train) { return ClaimRefinery(std::move(services), std::move(train), false, false); }},
+                        Train train) { return ClaimRefinery(std::move(services), std::move(train), std::nullopt); }},
       TrainFollowKind{.DestinationType = DestinationTypes::Construction,
                       .DestinationName = "Construction",
                       .Figures = ConstructionFigures,

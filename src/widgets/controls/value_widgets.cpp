@@ -221,9 +221,9 @@ void ProgressBarIcon::IsTimerActive(bool active) {
   fill->SetActive(!active);
 }
 
-void Segment::SetupSegment(bool isSegmentActive, bool isSeparatorActive) {
-  animator->SetBool("SegmentActive", isSegmentActive);
-  animator->SetBool("SeparatorActive", isSeparatorActive);
+void Segment::SetupSegment(SegmentLook look) {
+  animator->SetBool("SegmentActive", look != SegmentLook::Unlit);
+  animator->SetBool("SeparatorActive", look == SegmentLook::LitWithSeparator);
 }
 
 Task<Segment*> ProgressBarSegment::Spawn() {
@@ -242,10 +242,10 @@ Task<> ProgressBarSegment::Setup(std::int16_t segmentAmount, std::int32_t curren
   for (int index = 0; index <= segmentAmount; ++index) {
     auto* segment = co_await Spawn();
     if (index == 0) {
-      segment->SetupSegment(true, false);
+      segment->SetupSegment(SegmentLook::Lit);
     }
     if (index > currentSegment) {
-      segment->SetupSegment(false, false);
+      segment->SetupSegment(SegmentLook::Unlit);
     }
   }
 }
@@ -253,17 +253,17 @@ Task<> ProgressBarSegment::Setup(std::int16_t segmentAmount, std::int32_t curren
 Task<> ProgressBarSegment::SetupWearOut(std::int16_t segmentAmount, std::int32_t currentSegment) {
   Clear();
   if (currentSegment == 0) {
-    (co_await Spawn())->SetupSegment(true, false);
+    (co_await Spawn())->SetupSegment(SegmentLook::Lit);
     co_return;
   }
   for (int index = 0; index <= segmentAmount; ++index) {
     auto* segment = co_await Spawn();
     if (index == 0) {
-      segment->SetupSegment(true, false);
+      segment->SetupSegment(SegmentLook::Lit);
     } else if (index < currentSegment) {
-      segment->SetupSegment(true, true);
+      segment->SetupSegment(SegmentLook::LitWithSeparator);
     } else {
-      segment->SetupSegment(false, false);
+      segment->SetupSegment(SegmentLook::Unlit);
     }
   }
 }

@@ -252,17 +252,20 @@ class ProgressBarIcon : public Behaviour {
 BOOST_DESCRIBE_STRUCT(ProgressBarIcon, (), (timerGroupIcon, progressBar, fill))
 
 // One segment of a staged or wearing bar.
+// A segment of a segmented bar: out, lit, or lit with the separator that marks a worn-out segment.
+enum class SegmentLook { Unlit, Lit, LitWithSeparator };
+
 class Segment : public Pooling::Poolable {
  public:
   Ref<Animator> animator;
   Ref<Image> image;
 
-  void SetupSegment(bool isSegmentActive, bool isSeparatorActive);
+  void SetupSegment(SegmentLook look);
   void SetColor(Colour colour) { image->SetTint(colour); }
   // A segment taken from the pool starts as its controller does, lit and without a separator.
   void OnSpawn() override {
     Poolable::OnSpawn();
-    SetupSegment(true, false);
+    SetupSegment(SegmentLook::Lit);
   }
 };
 BOOST_DESCRIBE_STRUCT(Segment, (), (animator, image))

@@ -187,7 +187,7 @@ Task<> FlyOutReward(DestinationServices services, Price reward, glm::vec2 from, 
   auto entries = co_await ParticleManagerHelper::ConvertRewardToAnimationCurrencyCollectData(
       std::move(reward), glm::vec2(0), services.Definitions, services.TopBar);
   if (order == FlyOut::AllAtOnce) {
-    services.Particles->AnimateCurrencyCollect(std::move(entries), from, false, {}, true);
+    services.Particles->AnimateCurrencyCollect(std::move(entries), from, {.AllAtOnce = true});
     co_return;
   }
   co_await services.Particles->AnimateCurrencyCollectAwait(std::move(entries), from);

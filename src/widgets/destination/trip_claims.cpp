@@ -30,15 +30,12 @@ void SendDeliveryFinished(const DestinationServices& common, const Train& train,
                {.DestinationId = destinationId,
                 .DestinationName = definition.Name,
                 .Rarity = FirstRarityName(common, definition.RarityDefinitions)},
-               std::move(trigger), SpeedupOf(true, seenVideo));
+               std::move(trigger), SpeedupPayment(seenVideo));
 }
 
 }  // namespace
 
-std::optional<PaidBy> SpeedupOf(bool speedUp, bool seenVideo) {
-  if (!speedUp) {
-    return std::nullopt;
-  }
+PaidBy SpeedupPayment(bool seenVideo) {
   return seenVideo ? PaidBy::Video : PaidBy::Currency;
 }
 

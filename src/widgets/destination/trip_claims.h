@@ -40,8 +40,8 @@ Task<EndedTrip> SpeedUpQuestStationTrip(DestinationServices common, QuestStation
 Task<EndedTrip> SpeedUpConstructionTrip(DestinationServices common, ConstructionApi* sites, Train train, bool seenVideo,
                                         std::string trigger);
 
-// The speed-up of a claim: none without one, else paid as the dialog was answered.
-std::optional<PaidBy> SpeedupOf(bool speedUp, bool seenVideo);
+// How a speed-up is paid, as its dialog was answered.
+PaidBy SpeedupPayment(bool seenVideo);
 
 // The first rarity a destination takes, for the analytics of its finished trips; empty when it takes any.
 std::string FirstRarityName(const DestinationServices& common,

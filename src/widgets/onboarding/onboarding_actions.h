@@ -3,6 +3,7 @@
 // and nothing to move.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,10 @@ class IOnboardingWorldActions {
 class IOnboardingCameraAction {
  public:
   virtual ~IOnboardingCameraAction() = default;
-  // Eases the camera to the world point over that many seconds, and with `zoom` to that zoom ratio (0 far, 1 near).
-  virtual void OnboardingCameraMoveToTarget(bool move, glm::vec3 targetPosition, float seconds, bool zoom,
-                                            float zoomRatio) = 0;
+  // Eases the camera over that many seconds to the world point, and to the zoom ratio (0 far, 1 near); without a point
+  // it stays where it looks, without a ratio at its zoom.
+  virtual void OnboardingCameraMoveToTarget(std::optional<glm::vec3> targetPosition, float seconds,
+                                            std::optional<float> zoomRatio) = 0;
 };
 
 }  // namespace Tavrin::Lumex

@@ -295,7 +295,8 @@ void OnboardingManager::Spawn(const OnboardingStepModel& model, OnboardingStepCo
       log.Warning("No camera move to {Target}: it is not on the map", move.TargetKey);
       continue;
     }
-    camera->OnboardingCameraMoveToTarget(move.Move, target->TargetPosition(), move.Seconds, move.Zoom, move.ZoomRatio);
+    camera->OnboardingCameraMoveToTarget(move.Move ? std::optional(target->TargetPosition()) : std::nullopt,
+                                         move.Seconds, move.Zoom ? std::optional(move.ZoomRatio) : std::nullopt);
   }
   Follow();
 }

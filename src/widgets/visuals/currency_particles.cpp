@@ -154,16 +154,15 @@ std::string ParticleManager::GetSoundKey(const CurrencyDefinition& definition) c
 }
 
 void ParticleManager::AnimateCurrencyCollect(std::vector<AnimationCurrencyCollectData> entries,
-                                             glm::vec2 defaultStartPosition, bool useCanvasSize,
-                                             std::function<void()> onComplete, bool allAtOnce) {
-  Detach(AnimateCurrencyCollectAwait(std::move(entries), defaultStartPosition, useCanvasSize, std::move(onComplete),
-                                     allAtOnce));
+                                             glm::vec2 defaultStartPosition, CollectFlight flight,
+                                             std::function<void()> onComplete) {
+  Detach(AnimateCurrencyCollectAwait(std::move(entries), defaultStartPosition, flight, std::move(onComplete)));
 }
 
 Task<> ParticleManager::AnimateCurrencyCollectAwait(std::vector<AnimationCurrencyCollectData> entries,
-                                                    glm::vec2 defaultStartPosition, bool useCanvasSize,
-                                                    std::function<void()> onComplete, bool allAtOnce) {
-  auto start = emitter.SetupParticleStartingPosition(defaultStartPosition, useCanvasSize);
+                                                    glm::vec2 defaultStartPosition, CollectFlight flight,
+                                                    std::function<void()> onComplete) {
+  auto start = emitter.SetupParticleStartingPosition(defaultStartPosition, flight.StartInPixels);
   std::vector<Task<>> running;
   for (const auto& entry : entries) {
     const auto definition = definitions.TryGet<CurrencyDefinition>(entry.TransactionDefinition.CurrencyDefinitionId);
@@ -173,7 +172,7 @@ Task<> ParticleManager::AnimateCurrencyCollectAwait(std::vector<AnimationCurrenc
       continue;
     }
     if (entry.StartPosition) {
-      start = emitter.SetupParticleStartingPosition(*entry.StartPosition, useCanvasSize);
+      start = emitter.SetupParticleStartingPosition(*entry.StartPosition, flight.StartInPixels);
     }
     ParticleEmitterData batch{.Amount = entry.TransactionDefinition.Amount,
                               .Asset2DKey = definition->Asset2DKey.Asset2DKey,
@@ -181,7 +180,7 @@ Task<> ParticleManager::AnimateCurrencyCollectAwait(std::vector<AnimationCurrenc
                               .StartPosition = start,
                               .EndPosition = entry.EndPosition,
                               .SoundKey = GetSoundKey(*definition)};
-    if (allAtOnce) {
+    if (flight.AllAtOnce) {
       running.push_back(emitter.EmitParticles(std::move(batch)));
     } else {
       co_await emitter.EmitParticles(std::move(batch));

@@ -109,6 +109,14 @@ class ParticleEmitterComponent {
   UniformChance chance;
 };
 
+// How a fly-out of currencies leaves its start point.
+struct CollectFlight {
+  // The start point is in screen pixels, to be scaled to the canvas.
+  bool StartInPixels = false;
+  // Every currency flies at once rather than one after the other.
+  bool AllAtOnce = false;
+};
+
 class ParticleManager {
  public:
   ParticleManager(ParticleEmitterComponent& emitter, const VersionContent& definitions)
@@ -120,12 +128,10 @@ class ParticleManager {
 
   // Starts the animation and returns; a failure is reported.
   void AnimateCurrencyCollect(std::vector<AnimationCurrencyCollectData> entries, glm::vec2 defaultStartPosition,
-                              bool useCanvasSize = false, std::function<void()> onComplete = {},
-                              bool allAtOnce = false);
+                              CollectFlight flight = {}, std::function<void()> onComplete = {});
   // `onComplete` runs once per entry that flies: after its batch, or as soon as it starts when all fly at once.
   Task<> AnimateCurrencyCollectAwait(std::vector<AnimationCurrencyCollectData> entries, glm::vec2 defaultStartPosition,
-                                     bool useCanvasSize = false, std::function<void()> onComplete = {},
-                                     bool allAtOnce = false);
+                                     CollectFlight flight = {}, std::function<void()> onComplete = {});
   std::string GetSoundKey(const CurrencyDefinition& definition) const;
 
  private:

@@ -185,14 +185,14 @@ void CameraManager::KeepViewToReturnTo() {
   returnView = ReturnView{.Position = follow ? follow->WorldPosition() : targetPosition, .Zoom = clampedZoom};
 }
 
-void CameraManager::OnboardingCameraMoveToTarget(bool move, glm::vec3 point, float seconds, bool zoom,
-                                                 float zoomRatio) {
+void CameraManager::OnboardingCameraMoveToTarget(std::optional<glm::vec3> point, float seconds,
+                                                 std::optional<float> zoomRatio) {
   OnboardingMove made{.Seconds = std::max(seconds, 1e-3f), .Left = std::max(seconds, 1e-3f)};
-  if (move) {
-    made.Place = std::pair(targetPosition, glm::vec3(point.x, targetPosition.y, point.z));
+  if (point) {
+    made.Place = std::pair(targetPosition, glm::vec3(point->x, targetPosition.y, point->z));
   }
-  if (zoom) {
-    made.Zoom = std::pair(clampedZoom, MinZZoom + Clamp01(zoomRatio) * (MaxZZoom - MinZZoom));
+  if (zoomRatio) {
+    made.Zoom = std::pair(clampedZoom, MinZZoom + Clamp01(*zoomRatio) * (MaxZZoom - MinZZoom));
   }
   movementState = CameraMovementStates::Smooth;
   onboardingMove = made;

@@ -108,9 +108,11 @@ class CameraManager : public Behaviour {
 
   bool FppCameraEnabled() const { return fppCameraEnabled; }
   void EnableFppCamera(bool enable);
-  // The tutorial takes the camera to a point over that many seconds, and with `zoom` to that zoom ratio (0 far,
-  // 1 near), easing in and out. A second move takes the place of one under way.
-  void OnboardingCameraMoveToTarget(bool move, glm::vec3 targetPosition, float seconds, bool zoom, float zoomRatio);
+  // The tutorial takes the camera over that many seconds to a point, and to a zoom ratio (0 far, 1 near), easing in
+  // and out; without a point it stays where it looks, without a ratio at its zoom. A second move takes the place of
+  // one under way.
+  void OnboardingCameraMoveToTarget(std::optional<glm::vec3> targetPosition, float seconds,
+                                    std::optional<float> zoomRatio);
   bool IsOnboardingMoving() const { return onboardingMove.has_value(); }
 
   VirtualCameraRegisterer* CurrentVirtualCamera();

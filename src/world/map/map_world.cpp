@@ -509,7 +509,7 @@ void MapWorld::AddSiteClouds(Part& built, const std::string& key, RootStageCompo
       if (rig == nullptr) {
         return 0.0f;
       }
-      rig->OnboardingCameraMoveToTarget(true, middle, RevealSeconds, false, 0);
+      rig->OnboardingCameraMoveToTarget(middle, RevealSeconds, std::nullopt);
       return RevealSeconds;
     };
     clouds.Clouds.emplace_back(
@@ -770,10 +770,10 @@ void MapWorld::OnboardingEnableActions(const std::vector<std::string>& onboardin
   }
 }
 
-void MapWorld::OnboardingCameraMoveToTarget(bool move, glm::vec3 targetPosition, float seconds, bool zoom,
-                                            float zoomRatio) {
+void MapWorld::OnboardingCameraMoveToTarget(std::optional<glm::vec3> targetPosition, float seconds,
+                                            std::optional<float> zoomRatio) {
   if (CameraManager* camera = Camera()) {
-    camera->OnboardingCameraMoveToTarget(move, targetPosition, seconds, zoom, zoomRatio);
+    camera->OnboardingCameraMoveToTarget(targetPosition, seconds, zoomRatio);
   }
 }
 

@@ -159,8 +159,8 @@ class MapWorld final : public IEnvironmentComponent,
   // The tutorial's lock: the map dims under its pins of those keys and holds still.
   void OnboardingDisableActions(const std::vector<std::string>& onboardingKeys) override;
   void OnboardingEnableActions(const std::vector<std::string>& onboardingKeys) override;
-  void OnboardingCameraMoveToTarget(bool move, glm::vec3 targetPosition, float seconds, bool zoom,
-                                    float zoomRatio) override;
+  void OnboardingCameraMoveToTarget(std::optional<glm::vec3> targetPosition, float seconds,
+                                    std::optional<float> zoomRatio) override;
 
   // The destination screens' hold on the map that stands; nothing happens while none does.
   void SendTrain(const Train& train, std::string_view destinationType, Id destinationId) override;

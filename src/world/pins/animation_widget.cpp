@@ -280,19 +280,20 @@ void DestinationAnimationWidget::SetTriggerOverride(std::string_view triggerName
 }
 
 void MineAnimationWidget::SetTriggerOverride(std::string_view triggerName) {
-  const auto indicate = [this](bool checkmark, bool delivery, bool locked) {
-    SetActive(IndicatorCheckmark, checkmark);
-    SetActive(IndicatorDelivery, delivery);
-    SetActive(IndicatorLocked, locked);
+  enum class Shown { None, Checkmark, Delivery, Locked };
+  const auto indicate = [this](Shown shown) {
+    SetActive(IndicatorCheckmark, shown == Shown::Checkmark);
+    SetActive(IndicatorDelivery, shown == Shown::Delivery);
+    SetActive(IndicatorLocked, shown == Shown::Locked);
   };
   if (triggerName == "Default" || triggerName == "InProgress") {
-    indicate(false, false, false);
+    indicate(Shown::None);
   } else if (triggerName == "EnRoute") {
-    indicate(false, true, false);
+    indicate(Shown::Delivery);
   } else if (triggerName == "Collect") {
-    indicate(true, false, false);
+    indicate(Shown::Checkmark);
   } else if (triggerName == "Locked") {
-    indicate(false, false, true);
+    indicate(Shown::Locked);
   } else {
     AnimationWidget::SetTriggerOverride(triggerName);
   }
@@ -345,34 +346,44 @@ void QuestAnimationWidget::SetTriggerOverride(std::string_view triggerName) {
     }
   };
   // The settings every row of a "plain" look shares: the circle shown, no big checkmark.
-  const auto plain = [&](float lock, bool indicators, bool ribbon, float progress) {
+  struct PlainLook {
+    float Lock = 0;
+    bool Indicators = false;
+    bool Ribbon = false;
+    float Progress = 0;
+  };
+  const auto plain = [&](PlainLook look) {
     scale(Circle, 1);
     scale(IndicatorCheckmarkBig, 0);
-    scale(IndicatorLockedBig, lock);
-    SetActive(Indicators, indicators);
-    SetActive(PinRibbon, ribbon);
-    scale(ProgressBar, progress);
+    scale(IndicatorLockedBig, look.Lock);
+    SetActive(Indicators, look.Indicators);
+    SetActive(PinRibbon, look.Ribbon);
+    scale(ProgressBar, look.Progress);
   };
-  const auto progressRow = [&](bool indicators, bool delivery, bool timer) {
-    plain(0, indicators, false, 1);
+  // A quest under way: its trains not yet sent, on their way, or on the last of their trips, whose time shows.
+  enum class Leg { InProgress, EnRoute, LastDelivery };
+  const auto progressRow = [&](Leg leg) {
+    const bool delivering = leg != Leg::InProgress;
+    const bool timer = leg == Leg::LastDelivery;
+    plain({.Indicators = delivering, .Progress = 1});
     SetActive(IndicatorCheckmark, false);
-    SetActive(IndicatorDelivery, delivery);
+    SetActive(IndicatorDelivery, delivering);
     SetActive(Timer, timer);
     SetActive(ValueLabel, !timer);
     SetPortrait(Portrait::Down);
   };
   if (triggerName == "New") {
-    plain(0, false, true, 0);
+    plain({.Ribbon = true});
     SetPortrait(Portrait::Up);
   } else if (triggerName == "Locked") {
-    plain(1, false, false, 0);
+    plain({.Lock = 1});
     SetPortrait(Portrait::Up);
   } else if (triggerName == "InProgress") {
-    progressRow(false, false, false);
+    progressRow(Leg::InProgress);
   } else if (triggerName == "EnRoute") {
-    progressRow(true, true, false);
+    progressRow(Leg::EnRoute);
   } else if (triggerName == "LastDelivery") {
-    progressRow(true, true, true);
+    progressRow(Leg::LastDelivery);
   } else if (triggerName == "Collect") {
     SetActive(IndicatorCheckmarkBig, true);
     scale(IndicatorLockedBig, 0);

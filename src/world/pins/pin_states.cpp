@@ -127,12 +127,11 @@ std::string FormatRemainingTime(TimeSpan remaining) {
   return fmt::format("{}s", remaining.Seconds());
 }
 
-TimerPinState::TimerPinState(DateTime startTime, DateTime endTime, bool lastTrain, bool showRemainingTime,
-                             const IClock& clock)
-    : endTime(endTime),
-      duration(endTime - startTime),
-      lastTrain(lastTrain),
-      showRemainingTime(showRemainingTime),
+TimerPinState::TimerPinState(PinTrip trip, const IClock& clock)
+    : endTime(trip.End),
+      duration(trip.End - trip.Start),
+      lastTrain(trip.LastTrain),
+      showRemainingTime(trip.ShowRemainingTime),
       timeProvider(&clock) {}
 
 void TimerPinState::FireTrigger(PinView& view) const {

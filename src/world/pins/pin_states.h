@@ -89,10 +89,19 @@ class NewUnlockPinState final : public APinState {
 // reads "0s".
 std::string FormatRemainingTime(TimeSpan remaining);
 
+// The trip that a pin's timer counts down.
+struct PinTrip {
+  DateTime Start;
+  DateTime End;
+  // The last train that the destination's delivery needs.
+  bool LastTrain = false;
+  bool ShowRemainingTime = true;
+};
+
 // A train is on its way: the remaining time of its trip, "LastDelivery" for the last train a delivery needs.
 class TimerPinState : public APinState {
  public:
-  TimerPinState(DateTime startTime, DateTime endTime, bool lastTrain, bool showRemainingTime, const IClock& clock);
+  TimerPinState(PinTrip trip, const IClock& clock);
 
   void EnterState(PinView& view, const APinState* previous) override;
   // Takes the offer's trip, which may be another train's by now, and fires the trigger again.
@@ -178,10 +187,8 @@ class CollectMinePinState final : public CollectPinState, public IMinePinState {
 
 class TimerMinePinState final : public TimerPinState, public IMinePinState {
  public:
-  TimerMinePinState(int currentAmount, int maxAmount, DateTime startTime, DateTime endTime, bool lastTrain,
-                    bool showRemainingTime, const IClock& clock)
-      : TimerPinState(startTime, endTime, lastTrain, showRemainingTime, clock),
-        IMinePinState(currentAmount, maxAmount) {}
+  TimerMinePinState(int currentAmount, int maxAmount, PinTrip trip, const IClock& clock)
+      : TimerPinState(trip, clock), IMinePinState(currentAmount, maxAmount) {}
 
   void EnterState(PinView& view, const APinState* previous) override;
   // Both the trip and the stock follow the offer.
@@ -220,9 +227,8 @@ class RefineryPinStateData {
 // goods on their way. Other amounts make it another state, so its look is drawn again.
 class TimerRefineryPinState final : public TimerPinState {
  public:
-  TimerRefineryPinState(RefineryPinStateData data, DateTime startTime, DateTime endTime, bool lastTrain,
-                        bool showRemainingTime, const IClock& clock)
-      : TimerPinState(startTime, endTime, lastTrain, showRemainingTime, clock), data(std::move(data)) {}
+  TimerRefineryPinState(RefineryPinStateData data, PinTrip trip, const IClock& clock)
+      : TimerPinState(trip, clock), data(std::move(data)) {}
 
   void EnterState(PinView& view, const APinState* previous) override;
   bool HasSameValues(const APinState& other) const override;

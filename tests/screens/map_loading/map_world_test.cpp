@@ -344,7 +344,7 @@ TEST(MapWorld, TheGroundABuildingSiteOpensLiesUnderCloudsUntilItsStage) {
   EXPECT_TRUE(clouds->Object().ActiveSelf()) << "the clouds wait while the screen holds the view";
   // The map camera, wherever the player left it, turns to the ground first, and the clouds part there.
   ASSERT_NE(game->world.Camera(), nullptr);
-  game->world.Camera()->OnboardingCameraMoveToTarget(true, {-130, 0, -50}, 0.1f, false, 0);
+  game->world.Camera()->OnboardingCameraMoveToTarget(glm::vec3(-130, 0, -50), 0.1f, std::nullopt);
   run(10);
   game->world.ReleaseFocus();
   run(60);

@@ -134,8 +134,10 @@ std::unique_ptr<APinState> ConstructionEnvironmentSubSystem::GetMapPinState(Cons
   }
   const CurrentConstructionTask& current = site.CurrentConstructionTask;
   const bool lastTrain = current.CurrentProgress + current.IncomingAmount >= task->Amount;
-  return std::make_unique<TimerPinState>(shown->TimerData.StartJourneyTime, shown->TimerData.StopJourneyTime, lastTrain,
-                                         true, *context.Clock);
+  return std::make_unique<TimerPinState>(
+      PinTrip{
+          .Start = shown->TimerData.StartJourneyTime, .End = shown->TimerData.StopJourneyTime, .LastTrain = lastTrain},
+      *context.Clock);
 }
 
 void ConstructionEnvironmentSubSystem::Update() {

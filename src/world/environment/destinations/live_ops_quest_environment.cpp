@@ -78,8 +78,10 @@ std::unique_ptr<APinState> LiveOpsEventQuestEnvironmentSubSystem::GetMapPinState
   }
   if (!underWay.empty()) {
     const Assignment& shown = FirstToArrive(underWay);
-    return std::make_unique<TimerPinState>(shown.TimerData.StartJourneyTime, shown.TimerData.StopJourneyTime,
-                                           progress + incoming >= quest.GeneratedTarget, true, *context.Clock);
+    return std::make_unique<TimerPinState>(PinTrip{.Start = shown.TimerData.StartJourneyTime,
+                                                   .End = shown.TimerData.StopJourneyTime,
+                                                   .LastTrain = progress + incoming >= quest.GeneratedTarget},
+                                           *context.Clock);
   }
   if (status == LiveOpsEventStatus::Active) {
     return std::make_unique<InProgressLiveOpsEventQuestPinState>(progress, incoming, quest.GeneratedTarget,

@@ -56,8 +56,9 @@ std::unique_ptr<APinState> MineEnvironmentSubSystem::GetMapPinState(const Mine& 
     return std::make_unique<CollectMinePinState>(stock, capacity);
   }
   const Assignment& shown = FirstToArrive(trips);
-  return std::make_unique<TimerMinePinState>(stock, capacity, shown.TimerData.StartJourneyTime,
-                                             shown.TimerData.StopJourneyTime, false, true, clock);
+  return std::make_unique<TimerMinePinState>(
+      stock, capacity, PinTrip{.Start = shown.TimerData.StartJourneyTime, .End = shown.TimerData.StopJourneyTime},
+      clock);
 }
 
 void MineEnvironmentSubSystem::Update() {

@@ -76,8 +76,10 @@ std::unique_ptr<APinState> QuestStationEnvironmentSubSystem::GetMapPinState(Ques
   }
   const CurrentQuestTask& current = *station.CurrentQuestTask;
   const bool lastTrain = current.CurrentProgress + current.IncomingAmount >= task->Amount;
-  return std::make_unique<TimerPinState>(shown->TimerData.StartJourneyTime, shown->TimerData.StopJourneyTime, lastTrain,
-                                         true, *context.Clock);
+  return std::make_unique<TimerPinState>(
+      PinTrip{
+          .Start = shown->TimerData.StartJourneyTime, .End = shown->TimerData.StopJourneyTime, .LastTrain = lastTrain},
+      *context.Clock);
 }
 
 void QuestStationEnvironmentSubSystem::Update() {

@@ -72,8 +72,8 @@ std::unique_ptr<APinState> RefineryEnvironmentSubSystem::GetMapPinState(const Re
   const bool underWay =
       std::ranges::any_of(trips, [now](const auto& trip) { return !trip.second.HasAssignmentEnded(now); });
   if (!underWay) {
-    return std::make_unique<TimerRefineryPinState>(std::move(data), DateTime::MinValue(), DateTime::MinValue(), true,
-                                                   true, clock);
+    return std::make_unique<TimerRefineryPinState>(
+        std::move(data), PinTrip{.Start = DateTime::MinValue(), .End = DateTime::MinValue(), .LastTrain = true}, clock);
   }
   // The last to arrive; of two arriving together, the later in the table.
   const Assignment* shown = nullptr;
@@ -82,8 +82,9 @@ std::unique_ptr<APinState> RefineryEnvironmentSubSystem::GetMapPinState(const Re
       shown = &trip;
     }
   }
-  return std::make_unique<TimerRefineryPinState>(std::move(data), shown->TimerData.StartJourneyTime,
-                                                 shown->TimerData.StopJourneyTime, false, true, clock);
+  return std::make_unique<TimerRefineryPinState>(
+      std::move(data), PinTrip{.Start = shown->TimerData.StartJourneyTime, .End = shown->TimerData.StopJourneyTime},
+      clock);
 }
 
 void RefineryEnvironmentSubSystem::Update() {

@@ -72,8 +72,8 @@ std::unique_ptr<APinState> TradeDestinationEnvironmentSubSystem::GetMapPinState(
       return std::make_unique<CollectPinState>();
     }
     const Assignment& shown = FirstToArrive(trips);
-    return std::make_unique<TimerPinState>(shown.TimerData.StartJourneyTime, shown.TimerData.StopJourneyTime, false,
-                                           true, *context.Clock);
+    return std::make_unique<TimerPinState>(
+        PinTrip{.Start = shown.TimerData.StartJourneyTime, .End = shown.TimerData.StopJourneyTime}, *context.Clock);
   }
   const TradeDestinationDefinition* definition = definitions.Find<TradeDestinationDefinition>(destination.DefinitionId);
   if (definition == nullptr) {
