@@ -294,18 +294,6 @@ Task<> BattlePassRewardController::UpdateReward(BattlePassRewardWidget* widget, 
                                 reward.HasVideo);
 }
 
-Task<BattlePassStageWidget*> BattlePassRewardController::StageWidget(std::int32_t index) {
-  if (const auto found = stageWidgets.find(index); found != stageWidgets.end() && found->second) {
-    co_return found->second.Get();
-  }
-  auto* made = co_await services.Pool->SpawnUnderParentAsync<BattlePassStageWidget>(StageWidgetKey, stageContent.Get());
-  if (made) {
-    made->Object().SetSiblingIndex(static_cast<std::size_t>(index));
-    stageWidgets.insert_or_assign(index, Ref<BattlePassStageWidget>(made));
-  }
-  co_return made;
-}
-
 Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std::int32_t battlePassPoints,
                                                       EventBuilder* events, BattlePassTrackServices trackServices) {
   services = trackServices;
@@ -326,18 +314,12 @@ Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std
     threshold += stageDefinition.RequiredBattlePassPoints;
     const bool reached = battlePassPoints >= threshold;
     for (const bool free : {false, true}) {
-      auto& widgets = free ? freeWidgets : paidWidgets;
-      BattlePassRewardWidget* widget = nullptr;
-      if (const auto found = widgets.find(index); found != widgets.end() && found->second) {
-        widget = found->second.Get();
-      } else {
-        widget = co_await services.Pool->SpawnUnderParentAsync<BattlePassRewardWidget>(
-            free ? FreeRewardWidgetKey : PremiumRewardWidgetKey, free ? freeContent.Get() : paidContent.Get());
-        if (!widget) {
-          co_return;
-        }
-        widget->Object().SetSiblingIndex(static_cast<std::size_t>(index));
-        widgets.insert_or_assign(index, Ref<BattlePassRewardWidget>(widget));
+      BattlePassRewardWidget* widget =
+          co_await (free ? freeWidgets : paidWidgets)
+              .Take(*services.Pool, index, free ? FreeRewardWidgetKey : PremiumRewardWidgetKey,
+                    free ? freeContent.Get() : paidContent.Get());
+      if (!widget) {
+        co_return;
       }
       const BattlePassStageReward& reward = free ? stageDefinition.FreeReward : stageDefinition.PaidReward;
       const RewardTableDefinition* table =
@@ -346,7 +328,8 @@ Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std
       co_await UpdateReward(widget, reward, free ? false : !pass.IsPremiumPassActive,
                             free ? stage.ClaimedFree : stage.ClaimedPaid, reached);
     }
-    if (BattlePassStageWidget* marker = co_await StageWidget(index)) {
+    if (BattlePassStageWidget* marker =
+            co_await stageWidgets.Take(*services.Pool, index, StageWidgetKey, stageContent.Get())) {
       marker->UpdateWidget(stage.Level(), reached,
                            stage.ClaimedFree && (!pass.IsPremiumPassActive || stage.ClaimedPaid));
     }
@@ -361,7 +344,8 @@ Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std
                                     PointsIcon(definition, services.Definitions), pass.LastRewardClaimedCount,
                                     definition.LastRewardClaimLimit);
   // The last stage's marker never shows a check: its reward can be claimed again.
-  if (BattlePassStageWidget* marker = co_await StageWidget(count - 1)) {
+  if (BattlePassStageWidget* marker =
+          co_await stageWidgets.Take(*services.Pool, count - 1, StageWidgetKey, stageContent.Get())) {
     marker->UpdateWidget(last.Level(), battlePassPoints >= required, false);
   }
 }
@@ -396,14 +380,14 @@ Task<> BattlePassRewardController::UpdateWidgetsAtStage(BattlePassStage stage,
                                                         BattlePassStageDefinition stageDefinition, bool lockEnable,
                                                         bool isClaimable, bool claimed) {
   const std::int32_t index = stage.DefinitionSlotIndex;
-  if (const auto found = paidWidgets.find(index); found != paidWidgets.end() && found->second) {
-    co_await UpdateReward(found->second.Get(), stageDefinition.PaidReward, !lockEnable, stage.ClaimedPaid, isClaimable);
+  if (BattlePassRewardWidget* paid = paidWidgets.Find(index)) {
+    co_await UpdateReward(paid, stageDefinition.PaidReward, !lockEnable, stage.ClaimedPaid, isClaimable);
   }
-  if (const auto found = freeWidgets.find(index); found != freeWidgets.end() && found->second) {
-    co_await UpdateReward(found->second.Get(), stageDefinition.FreeReward, false, stage.ClaimedFree, isClaimable);
+  if (BattlePassRewardWidget* free = freeWidgets.Find(index)) {
+    co_await UpdateReward(free, stageDefinition.FreeReward, false, stage.ClaimedFree, isClaimable);
   }
-  if (const auto found = stageWidgets.find(index); found != stageWidgets.end() && found->second) {
-    found->second->UpdateWidget(stage.Level(), isClaimable, claimed);
+  if (BattlePassStageWidget* marker = stageWidgets.Find(index)) {
+    marker->UpdateWidget(stage.Level(), isClaimable, claimed);
   }
 }
 
@@ -412,16 +396,17 @@ SceneObject* BattlePassRewardController::GetPosition(const BattlePassModel& mode
     return nullptr;
   }
   const std::int32_t current = BattlePassRules::GetCurrentStageIndex(*model.Definition, points);
-  const auto found = stageWidgets.find(current);
-  return found != stageWidgets.end() && found->second ? &found->second->Object() : nullptr;
+  BattlePassStageWidget* marker = stageWidgets.Find(current);
+  return marker ? &marker->Object() : nullptr;
 }
 
 SceneObject* BattlePassRewardController::GetLastPosition(const BattlePassModel& model) const {
   if (!model.Definition || model.Definition->StageDefinitions.empty()) {
     return nullptr;
   }
-  const auto found = stageWidgets.find(static_cast<std::int32_t>(model.Definition->StageDefinitions.size() - 1));
-  return found != stageWidgets.end() && found->second ? &found->second->Object() : nullptr;
+  BattlePassStageWidget* marker =
+      stageWidgets.Find(static_cast<std::int32_t>(model.Definition->StageDefinitions.size() - 1));
+  return marker ? &marker->Object() : nullptr;
 }
 
 // The panel beside the track.
