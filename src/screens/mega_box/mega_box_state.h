@@ -154,7 +154,6 @@ class MegaBoxState final : public Displayable {
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
   Task<> OnTransitionOut(TransitionInfoPtr info) override;
-  Task<> OnFocusLost(TransitionInfoPtr /*info*/) override { co_return; }
 
  private:
   void OnClaimMegaBoxStage(const ClaimMegaBoxStageEvent& event);
