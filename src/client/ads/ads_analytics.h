@@ -18,8 +18,6 @@ struct AdSuccessAnalyticsEvent : LumexEvent<AdSuccessAnalyticsEvent> {
 
   std::string Placement;
   std::int64_t PlayerLevel = 0;
-
-  static constexpr LogSlots Slots{.V4 = "PlayerLevel", .S1 = "Placement"};
 };
 BOOST_DESCRIBE_STRUCT(AdSuccessAnalyticsEvent, (Kestro::AAnalyticsEvent), (Placement, PlayerLevel))
 
@@ -27,8 +25,6 @@ BOOST_DESCRIBE_STRUCT(AdSuccessAnalyticsEvent, (Kestro::AAnalyticsEvent), (Place
 struct InterstitialEventData {
   std::string Placement;
   std::string PlacementSource;
-
-  static constexpr LogSlots Slots{.S1 = "Placement", .S2 = "PlacementSource"};
 };
 BOOST_DESCRIBE_STRUCT(InterstitialEventData, (), (Placement, PlacementSource))
 

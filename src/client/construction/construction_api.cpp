@@ -260,26 +260,12 @@ Task<ConstructionBonusRewardResult> ConstructionApi::ClaimBonusRewardForConstruc
       });
 }
 
-Result ConstructionApi::CheckSpeedup(Id trainId, bool seenVideo, DateTime now) {
-  const Train* train = trains.Find(trainId);
-  if (train == nullptr) {
-    return Result(std::string(TrainDoesNotExist));
-  }
-  if (Result price = CheckDeliverySpeedup(stock, *train, seenVideo, now); price.HasError()) {
-    return price;
-  }
-  const Id siteId = train->AssigneeData ? train->AssigneeData->DestinationId : 0;
-  if (!constructions.contains(siteId)) {
-    return Result(ConstructionTexts::NotOnApiLevel(siteId));
-  }
-  return {};
-}
-
 Task<ConstructionSpeedupAssignmentResult> ConstructionApi::SpeedupAssignment(Id trainId, bool seenVideo) {
   const Train* train = trains.Find(trainId);
   const Id siteId = train && train->AssigneeData ? train->AssigneeData->DestinationId : 0;
   co_return co_await SendChecked<ConstructionSpeedupAssignmentResult>(
-      CheckSpeedup(trainId, seenVideo, clock.UtcNow()),
+      CheckDeliverySpeedup(stock, trains, constructions, trainId, seenVideo, clock.UtcNow(),
+                           &ConstructionTexts::NotOnApiLevel),
       [&] { return serviceFacade.SpeedupAssignment({.TrainId = trainId, .SeenVideo = seenVideo}); },
       [&](const ConstructionSpeedupAssignmentResult& answer) {
         Construction* site = constructions.Find(siteId);

@@ -142,7 +142,6 @@ class ConstructionApi final : public AApi<ConstructionServiceFacade>, public IDe
   // Before sending: each answers the refusal the player sees, or success.
   Result CheckSend(Id trainId, Id constructionId, DateTime now);
   Result CheckCached(Id constructionId);
-  Result CheckSpeedup(Id trainId, bool seenVideo, DateTime now);
   // After a successful answer, on the site as the cache holds it then.
   Result MirrorSend(const ConstructionCreateAssignmentResult& answer, Id constructionId);
   Task<> MirrorComplete(ConstructionCompleteResult answer, Id constructionId);

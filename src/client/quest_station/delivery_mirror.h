@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "client/train/train_cache.h"
@@ -22,6 +23,25 @@ struct AnsweredSend {
 
 // The price test of a paid speed-up of the train's trip; a video is not tested.
 Result CheckDeliverySpeedup(ClientStock& stock, const Train& train, bool video, DateTime now);
+
+// The tests before a speed-up of the train's trip: the train, the price of a paid one, and the destination it travels
+// to among those loaded (`notLoaded` says which is not); the first that fails is the refusal.
+template <typename Destinations>
+Result CheckDeliverySpeedup(ClientStock& stock, TrainCache& trains, const Destinations& loaded, Id trainId, bool video,
+                            DateTime now, std::string (*notLoaded)(Id destinationId)) {
+  const Train* train = trains.Find(trainId);
+  if (train == nullptr) {
+    return Result(std::string(TrainDoesNotExist));
+  }
+  if (Result price = CheckDeliverySpeedup(stock, *train, video, now); price.HasError()) {
+    return price;
+  }
+  const Id destinationId = train->AssigneeData ? train->AssigneeData->DestinationId : 0;
+  if (!loaded.contains(destinationId)) {
+    return Result(notLoaded(destinationId));
+  }
+  return {};
+}
 
 // After a send: the arrived trips booked as the server booked them, the new trip counted as incoming, its units paid
 // out of the balance and the warehouse's booked room, the battle-pass points, the dispatcher and the train's trip.

@@ -76,18 +76,7 @@ Result QuestStationCache::CheckSend(Id trainId, Id stationId, DateTime now) {
 }
 
 Result QuestStationCache::CheckSpeedup(Id trainId, bool video, DateTime now) {
-  const Train* train = trains.Find(trainId);
-  if (train == nullptr) {
-    return Result(std::string(TrainDoesNotExist));
-  }
-  if (Result price = CheckDeliverySpeedup(stock, *train, video, now); price.HasError()) {
-    return price;
-  }
-  const Id stationId = train->AssigneeData ? train->AssigneeData->DestinationId : 0;
-  if (!stations.contains(stationId)) {
-    return Result(QuestStationTexts::NotOnApiLevel(stationId));
-  }
-  return {};
+  return CheckDeliverySpeedup(stock, trains, stations, trainId, video, now, &QuestStationTexts::NotOnApiLevel);
 }
 
 void QuestStationCache::MirrorSend(const QuestStationCreateAssignmentResult& answer, Id stationId, DateTime now) {

@@ -134,7 +134,7 @@ class Displayable : public Lifetime {
   virtual Task<> OnSetup() { co_return; }
   virtual void OnEventRegister(EventBuilder& events) = 0;
   virtual Task<> OnTransitionIn(TransitionInfoPtr info) = 0;
-  virtual Task<> OnTransitionOut(TransitionInfoPtr info) = 0;
+  virtual Task<> OnTransitionOut(TransitionInfoPtr /*info*/) { co_return; }
   virtual Task<> OnFocusLost(TransitionInfoPtr /*info*/) { co_return; }
   virtual Task<> OnFocusGained(TransitionInfoPtr /*info*/) { co_return; }
   virtual Task<> OnPostTransitionIn() { co_return; }

@@ -22,9 +22,6 @@ struct BuyStageBattlePassAnalyticsEvent : LumexEvent<BuyStageBattlePassAnalytics
   std::int64_t BattlePassDefinitionId = 0;
   std::int32_t StageIndex = 0;
   std::int32_t Price = 0;
-
-  static constexpr LogSlots Slots{
-      .V1 = "BattlePassId", .V2 = "BattlePassDefinitionId", .V3 = "StageIndex", .V4 = "Price"};
 };
 BOOST_DESCRIBE_STRUCT(BuyStageBattlePassAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (BattlePassId, BattlePassDefinitionId, StageIndex, Price))
@@ -38,9 +35,6 @@ struct ClaimBattlePassStageAnalyticsEvent : LumexEvent<ClaimBattlePassStageAnaly
   bool IsFree = false;
   bool IsPaid = false;
   bool IsVideo = false;
-
-  static constexpr LogSlots Slots{
-      .V1 = "BattlePassDefinitionId", .V2 = "StageIndex", .S1 = "IsFree", .S2 = "IsPaid", .S3 = "IsVideo"};
 };
 BOOST_DESCRIBE_STRUCT(ClaimBattlePassStageAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (BattlePassDefinitionId, StageIndex, IsFree, IsPaid, IsVideo))
@@ -51,8 +45,6 @@ struct UnlockBattlePassAnalyticsEvent : LumexEvent<UnlockBattlePassAnalyticsEven
 
   std::int64_t BattlePassId = 0;
   std::int64_t BattlePassDefinitionId = 0;
-
-  static constexpr LogSlots Slots{.V1 = "BattlePassId", .V2 = "BattlePassDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockBattlePassAnalyticsEvent, (Kestro::AAnalyticsEvent), (BattlePassId, BattlePassDefinitionId))
 

@@ -88,8 +88,6 @@ struct UnlockBranchOfficeAnalyticsEvent : LumexEvent<UnlockBranchOfficeAnalytics
   std::string BranchOfficeName;
   std::int64_t NewMapId = 0;
   std::int64_t OldMapId = 0;
-
-  static constexpr LogSlots Slots{.V1 = "BranchOfficeId", .V2 = "NewMapId", .V3 = "OldMapId", .S1 = "BranchOfficeName"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockBranchOfficeAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (BranchOfficeId, BranchOfficeName, NewMapId, OldMapId))

@@ -77,9 +77,6 @@ struct CreateChestAnalyticsEvent : LumexEvent<CreateChestAnalyticsEvent> {
   std::string ChestName;
   std::int64_t MapId = 0;
   std::int32_t PlayerLevel = 0;
-
-  static constexpr LogSlots Slots{
-      .V1 = "ChestId", .V2 = "ChestDefinitionId", .V3 = "MapId", .V4 = "PlayerLevel", .S1 = "ChestName"};
 };
 BOOST_DESCRIBE_STRUCT(CreateChestAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (ChestId, ChestDefinitionId, ChestName, MapId, PlayerLevel))
@@ -89,8 +86,6 @@ struct ChestClientEventData {
   std::int32_t PlayerLevel = 0;
   std::int64_t ChestId = 0;
   std::string ChestSource;
-
-  static constexpr LogSlots Slots{.V1 = "ChestId", .V4 = "PlayerLevel", .S1 = "ChestSource"};
 };
 BOOST_DESCRIBE_STRUCT(ChestClientEventData, (), (PlayerLevel, ChestId, ChestSource))
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include <boost/describe.hpp>
 #include <boost/mp11.hpp>
@@ -18,7 +19,10 @@
 namespace Tavrin::Lumex {
 
 // Where the core event log keeps an event's fields: each slot names one of its described fields, or none and stays
-// empty. An event states them once, as `static constexpr LogSlots Slots{.V1 = "MineId", .S1 = "MineName"}`.
+// empty. An event that states none takes them from its described fields in their order: the player's level
+// (`PlayerLevel`) in the fourth number, the other integers in the numbers from the first, and texts and flags in the
+// texts from the first. An event whose log differs states its slots, as
+// `static constexpr LogSlots Slots{.V1 = "MineId", .S2 = "MineName"}`; `Slots{}` keeps only the session id.
 //
 // A number takes an integer, a flag as 1 or 0, or an optional integer, 0 when it holds none. A text takes a text, an
 // optional text, empty when it holds none, a flag as "true" or "false", or an integer in decimals.
@@ -82,6 +86,63 @@ struct FieldNames<List<Field...>> {
   }
 };
 
+// The type of a described member and the class that declares it.
+template <typename Pointer>
+struct Member;
+template <typename T, typename Class>
+struct Member<T Class::*> {
+  using Type = T;
+  using Owner = Class;
+};
+
+// A field of the header that every event has, which the log carries apart.
+template <typename Described>
+using IsHeaderField =
+    std::is_same<typename Member<std::remove_cv_t<decltype(Described::pointer)>>::Owner, Kestro::AAnalyticsEvent>;
+
+template <typename T>
+inline constexpr bool IsText =
+    std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>> || std::is_same_v<T, bool>;
+
+// The slots of an event that states none, from its described fields other than the header's; `Fits` is false when the
+// fields are more than the log has slots of their kind.
+template <typename Fields>
+struct Derived;
+template <template <typename...> typename List, typename... Field>
+struct Derived<List<Field...>> {
+  static consteval std::pair<LogSlots, bool> Build() {
+    constexpr std::array<std::string_view LogSlots::*, 4> numberSlots{&LogSlots::V1, &LogSlots::V2, &LogSlots::V3,
+                                                                      &LogSlots::V4};
+    constexpr std::array<std::string_view LogSlots::*, 3> textSlots{&LogSlots::S1, &LogSlots::S2, &LogSlots::S3};
+    const std::array<std::string_view, sizeof...(Field)> names{std::string_view(Field::name)...};
+    const std::array<bool, sizeof...(Field)> texts{
+        IsText<typename Member<std::remove_cv_t<decltype(Field::pointer)>>::Type>...};
+    bool level = false;
+    for (const std::string_view name : names) {
+      level = level || name == "PlayerLevel";
+    }
+    const std::size_t numbers = level ? numberSlots.size() - 1 : numberSlots.size();
+    LogSlots slots;
+    std::size_t number = 0;
+    std::size_t text = 0;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+      if (names[index] == "PlayerLevel") {
+        slots.V4 = names[index];
+      } else if (!texts[index] && number < numbers) {
+        slots.*numberSlots[number++] = names[index];
+      } else if (texts[index] && text < textSlots.size()) {
+        slots.*textSlots[text++] = names[index];
+      } else {
+        return {LogSlots{}, false};
+      }
+    }
+    return {slots, true};
+  }
+
+  static constexpr LogSlots Slots = Build().first;
+  static constexpr bool Fits = Build().second;
+};
+
 }  // namespace LogSlotValues
 
 template <typename Self>
@@ -105,12 +166,17 @@ class LumexEvent : public Kestro::AnalyticsEventOf<Self> {
     }
   }
 
-  // The event's slots; an event that states none fills only the session id.
+  // The slots the event states, or else those of its described fields.
   static constexpr LogSlots SlotsOf() {
     if constexpr (requires { Self::Slots; }) {
       return Self::Slots;
     } else {
-      return {};
+      using Fields = boost::mp11::mp_remove_if<
+          boost::describe::describe_members<Self, boost::describe::mod_public | boost::describe::mod_inherited>,
+          LogSlotValues::IsHeaderField>;
+      static_assert(LogSlotValues::Derived<Fields>::Fits,
+                    "the event has more fields of a kind than the log has slots for them: state its slots");
+      return LogSlotValues::Derived<Fields>::Slots;
     }
   }
 

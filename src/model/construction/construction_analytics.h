@@ -60,9 +60,6 @@ struct CreateConstructionAssignmentAnalyticsEvent : LumexEvent<CreateConstructio
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
   std::int32_t PlayerLevel = 0;
-
-  static constexpr LogSlots Slots{
-      .V1 = "ConstructionId", .V2 = "TrainId", .V3 = "TrainDefinitionId", .V4 = "PlayerLevel"};
 };
 BOOST_DESCRIBE_STRUCT(CreateConstructionAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (ConstructionId, TrainId, TrainDefinitionId, PlayerLevel))

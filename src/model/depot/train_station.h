@@ -107,8 +107,6 @@ struct SelectTrainSlotAnalyticsEvent : LumexEvent<SelectTrainSlotAnalyticsEvent>
 
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
-
-  static constexpr LogSlots Slots{.V1 = "TrainId", .V2 = "TrainDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(SelectTrainSlotAnalyticsEvent, (Kestro::AAnalyticsEvent), (TrainId, TrainDefinitionId))
 

@@ -125,21 +125,18 @@ struct StartProductionAnalyticsEvent : LumexEvent<StartProductionAnalyticsEvent>
   static constexpr std::string_view Name = "StartProductionFactory";
   static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
   std::int64_t RecipeDefinitionId = 0;
-  static constexpr LogSlots Slots{.V1 = "FactoryId", .V2 = "FactoryDefinitionId", .V3 = "RecipeDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(StartProductionAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData), (RecipeDefinitionId))
 
 struct ClaimFactorySlotAnalyticsEvent : LumexEvent<ClaimFactorySlotAnalyticsEvent>, FactoryEventData {
   static constexpr std::string_view Name = "ClaimFactorySlot";
   static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
-  static constexpr LogSlots Slots{.V1 = "FactoryId", .V2 = "FactoryDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(ClaimFactorySlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData), ())
 
 struct SpeedupFactoryProductionAnalyticsEvent : LumexEvent<SpeedupFactoryProductionAnalyticsEvent>, FactoryEventData {
   static constexpr std::string_view Name = "SpeedUpFactoryProductionSlot";
   static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
-  static constexpr LogSlots Slots{.V1 = "FactoryId", .V2 = "FactoryDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(SpeedupFactoryProductionAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData), ())
 
@@ -147,7 +144,6 @@ struct UnlockFactoryStorageSlotAnalyticsEvent : LumexEvent<UnlockFactoryStorageS
   static constexpr std::string_view Name = "UnlockFactoryStorageSlot";
   static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
   std::int32_t FactoryStorageSlotIndex = 0;
-  static constexpr LogSlots Slots{.V1 = "FactoryId", .V2 = "FactoryDefinitionId", .V3 = "FactoryStorageSlotIndex"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockFactoryStorageSlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData),
                       (FactoryStorageSlotIndex))
@@ -156,7 +152,6 @@ struct UnlockFactoryQueueSlotAnalyticsEvent : LumexEvent<UnlockFactoryQueueSlotA
   static constexpr std::string_view Name = "UnlockFactoryQueueSlot";
   static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
   std::int32_t FactoryQueueSlotCount = 0;
-  static constexpr LogSlots Slots{.V1 = "FactoryId", .V2 = "FactoryDefinitionId", .V3 = "FactoryQueueSlotCount"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockFactoryQueueSlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData),
                       (FactoryQueueSlotCount))

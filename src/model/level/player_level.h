@@ -103,7 +103,6 @@ struct ExperienceGainedAnalyticsEvent : LumexEvent<ExperienceGainedAnalyticsEven
 
   // The core log names it apart from the vendors.
   static constexpr std::string_view LogAction = "XPGained";
-  static constexpr LogSlots Slots{.V1 = "Amount", .V4 = "PlayerLevel", .S1 = "Trigger"};
 };
 BOOST_DESCRIBE_STRUCT(ExperienceGainedAnalyticsEvent, (Kestro::AAnalyticsEvent), (Amount, Trigger, PlayerLevel))
 

@@ -409,8 +409,6 @@ struct LiveOpsQuestClaimAnalyticsEvent : LumexEvent<LiveOpsQuestClaimAnalyticsEv
   std::int64_t QuestId = 0;
   std::string PinKey;
   std::int32_t Objective = 0;
-
-  static constexpr LogSlots Slots{.V1 = "QuestId", .V2 = "Objective", .S1 = "PinKey"};
 };
 BOOST_DESCRIBE_STRUCT(LiveOpsQuestClaimAnalyticsEvent, (Kestro::AAnalyticsEvent), (QuestId, PinKey, Objective))
 

@@ -35,8 +35,6 @@ struct UnlockMinizoneAnalyticsEvent : LumexEvent<UnlockMinizoneAnalyticsEvent> {
 
   std::string ZoneName;
   std::string MiniZoneName;
-
-  static constexpr LogSlots Slots{.S1 = "ZoneName", .S2 = "MiniZoneName"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockMinizoneAnalyticsEvent, (Kestro::AAnalyticsEvent), (ZoneName, MiniZoneName))
 

@@ -34,8 +34,6 @@ struct DeleteMineAnalyticsEvent : LumexEvent<DeleteMineAnalyticsEvent> {
   static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
 
   std::int64_t MineId = 0;
-
-  static constexpr LogSlots Slots{.V1 = "MineId"};
 };
 BOOST_DESCRIBE_STRUCT(DeleteMineAnalyticsEvent, (Kestro::AAnalyticsEvent), (MineId))
 
@@ -61,8 +59,6 @@ struct UpgradeMineAnalyticsEvent : LumexEvent<UpgradeMineAnalyticsEvent> {
   std::int64_t MineDefinitionId = 0;
   std::int64_t MineLevel = 0;
   std::string MineName;
-
-  static constexpr LogSlots Slots{.V1 = "MineId", .V2 = "MineDefinitionId", .V3 = "MineLevel", .S1 = "MineName"};
 };
 BOOST_DESCRIBE_STRUCT(UpgradeMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (MineId, MineDefinitionId, MineLevel, MineName))
@@ -76,9 +72,6 @@ struct ReplenishMineAnalyticsEvent : LumexEvent<ReplenishMineAnalyticsEvent> {
   std::int64_t MineLevel = 0;
   std::string MineName;
   bool IsVideo = false;
-
-  static constexpr LogSlots Slots{
-      .V1 = "MineId", .V2 = "MineDefinitionId", .V3 = "MineLevel", .S1 = "MineName", .S2 = "IsVideo"};
 };
 BOOST_DESCRIBE_STRUCT(ReplenishMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (MineId, MineDefinitionId, MineLevel, MineName, IsVideo))
@@ -89,8 +82,6 @@ struct MineTripEventData {
   std::int64_t MineDefinitionId = 0;
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
-
-  static constexpr LogSlots Slots{.V1 = "MineId", .V2 = "MineDefinitionId", .V3 = "TrainId", .V4 = "TrainDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(MineTripEventData, (), (MineId, MineDefinitionId, TrainId, TrainDefinitionId))
 

@@ -22,9 +22,6 @@ struct ClaimQuestStationAssignmentAnalyticsEvent : LumexEvent<ClaimQuestStationA
   std::int64_t QuestStationDefinitionId = 0;
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
-
-  static constexpr LogSlots Slots{
-      .V1 = "QuestStationId", .V2 = "QuestStationDefinitionId", .V3 = "TrainId", .V4 = "TrainDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(ClaimQuestStationAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (QuestStationId, QuestStationDefinitionId, TrainId, TrainDefinitionId))

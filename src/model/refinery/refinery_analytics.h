@@ -19,9 +19,6 @@ struct RefineryTrainEventData {
   std::int64_t RefineryDefinitionId = 0;
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
-
-  static constexpr LogSlots Slots{
-      .V1 = "RefineryId", .V2 = "RefineryDefinitionId", .V3 = "TrainId", .V4 = "TrainDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(RefineryTrainEventData, (), (RefineryId, RefineryDefinitionId, TrainId, TrainDefinitionId))
 
@@ -46,8 +43,6 @@ struct DeleteRefineryAnalyticsEvent : LumexEvent<DeleteRefineryAnalyticsEvent> {
   static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
 
   std::int64_t RefineryId = 0;
-
-  static constexpr LogSlots Slots{.V1 = "RefineryId"};
 };
 BOOST_DESCRIBE_STRUCT(DeleteRefineryAnalyticsEvent, (Kestro::AAnalyticsEvent), (RefineryId))
 
@@ -60,9 +55,6 @@ struct CreateRefineryAnalyticsEvent : LumexEvent<CreateRefineryAnalyticsEvent> {
   std::int64_t RefineryDefinitionId = 0;
   std::string RefineryName;
   std::int64_t MapId = 0;
-
-  static constexpr LogSlots Slots{
-      .V1 = "RefineryId", .V2 = "RefineryDefinitionId", .V3 = "MapId", .S1 = "RefineryName"};
 };
 BOOST_DESCRIBE_STRUCT(CreateRefineryAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (RefineryId, RefineryDefinitionId, RefineryName, MapId))
@@ -74,8 +66,6 @@ struct UnlockRefineryAnalyticsEvent : LumexEvent<UnlockRefineryAnalyticsEvent> {
 
   std::int64_t RefineryId = 0;
   std::int64_t RefineryDefinitionId = 0;
-
-  static constexpr LogSlots Slots{.V1 = "RefineryId", .V2 = "RefineryDefinitionId"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockRefineryAnalyticsEvent, (Kestro::AAnalyticsEvent), (RefineryId, RefineryDefinitionId))
 

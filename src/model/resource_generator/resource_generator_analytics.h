@@ -21,9 +21,6 @@ struct CreateResourceGeneratorAnalyticsEvent : LumexEvent<CreateResourceGenerato
   std::int64_t ResourceGeneratorDefinitionId = 0;
   std::string ResourceGeneratorName;
   std::int64_t MapId = 0;
-
-  static constexpr LogSlots Slots{
-      .V1 = "ResourceGeneratorId", .V2 = "ResourceGeneratorDefinitionId", .V3 = "MapId", .S1 = "ResourceGeneratorName"};
 };
 BOOST_DESCRIBE_STRUCT(CreateResourceGeneratorAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (ResourceGeneratorId, ResourceGeneratorDefinitionId, ResourceGeneratorName, MapId))
@@ -33,8 +30,6 @@ struct DeleteResourceGeneratorAnalyticsEvent : LumexEvent<DeleteResourceGenerato
   static constexpr std::string_view Subcategory = ResourceGeneratorAnalyticsSubcategory;
 
   std::int64_t ResourceGeneratorId = 0;
-
-  static constexpr LogSlots Slots{.V1 = "ResourceGeneratorId"};
 };
 BOOST_DESCRIBE_STRUCT(DeleteResourceGeneratorAnalyticsEvent, (Kestro::AAnalyticsEvent), (ResourceGeneratorId))
 

@@ -189,8 +189,6 @@ RewardTable CreateTradeReward(const TradeDefinition& trade, std::int32_t multipl
 struct TradeDestinationEventData {
   std::int64_t TradeDestinationId = 0;
   std::int64_t TrainId = 0;
-
-  static constexpr LogSlots Slots{.V1 = "TradeDestinationId", .V2 = "TrainId"};
 };
 BOOST_DESCRIBE_STRUCT(TradeDestinationEventData, (), (TradeDestinationId, TrainId))
 
@@ -204,9 +202,6 @@ struct CreateTradeDestinationAnalyticsEvent : LumexEvent<CreateTradeDestinationA
   std::int64_t TradeDestinationDefinitionId = 0;
   std::string TradeDestinationName;
   std::int64_t MapId = 0;
-
-  static constexpr LogSlots Slots{
-      .V1 = "TradeDestinationId", .V2 = "TradeDestinationDefinitionId", .V3 = "MapId", .S1 = "TradeDestinationName"};
 };
 BOOST_DESCRIBE_STRUCT(CreateTradeDestinationAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (TradeDestinationId, TradeDestinationDefinitionId, TradeDestinationName, MapId))
@@ -216,8 +211,6 @@ struct DeleteTradeDestinationAnalyticsEvent : LumexEvent<DeleteTradeDestinationA
   static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
 
   std::int64_t TradeDestinationId = 0;
-
-  static constexpr LogSlots Slots{.V1 = "TradeDestinationId"};
 };
 BOOST_DESCRIBE_STRUCT(DeleteTradeDestinationAnalyticsEvent, (Kestro::AAnalyticsEvent), (TradeDestinationId))
 
@@ -226,8 +219,6 @@ struct UnlockTradeDestinationAnalyticsEvent : LumexEvent<UnlockTradeDestinationA
   static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
 
   std::int64_t TradeDestinationId = 0;
-
-  static constexpr LogSlots Slots{.V1 = "TradeDestinationId"};
 };
 BOOST_DESCRIBE_STRUCT(UnlockTradeDestinationAnalyticsEvent, (Kestro::AAnalyticsEvent), (TradeDestinationId))
 

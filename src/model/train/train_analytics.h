@@ -74,9 +74,6 @@ struct EvolveTrainAnalyticsEvent : LumexEvent<EvolveTrainAnalyticsEvent> {
   std::string TrainName;
   std::int32_t StarLevel = 0;
   std::int64_t TrainRarity = 0;
-
-  static constexpr LogSlots Slots{
-      .V1 = "TrainId", .V2 = "TrainDefinitionId", .V3 = "StarLevel", .V4 = "TrainRarity", .S1 = "TrainName"};
 };
 BOOST_DESCRIBE_STRUCT(EvolveTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (TrainId, TrainDefinitionId, TrainName, StarLevel, TrainRarity))
@@ -124,13 +121,6 @@ struct SendTrainAnalyticsEvent : LumexEvent<SendTrainAnalyticsEvent> {
   // The screen that sent the train, such as "MineScreen".
   std::string Trigger;
   std::int32_t PlayerLevel = 0;
-
-  static constexpr LogSlots Slots{.V1 = "TrainId",
-                                  .V2 = "DestinationId",
-                                  .V4 = "PlayerLevel",
-                                  .S1 = "TrainName",
-                                  .S2 = "DestinationName",
-                                  .S3 = "Trigger"};
 };
 BOOST_DESCRIBE_STRUCT(SendTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (TrainId, TrainName, DestinationId, DestinationName, Trigger, PlayerLevel))

@@ -96,8 +96,6 @@ struct UserCreatedAnalyticsEvent : LumexEvent<UserCreatedAnalyticsEvent> {
   static constexpr std::string_view Subcategory = "User";
 
   std::string UniqueUserId;
-
-  static constexpr LogSlots Slots{.S1 = "UniqueUserId"};
 };
 BOOST_DESCRIBE_STRUCT(UserCreatedAnalyticsEvent, (Kestro::AAnalyticsEvent), (UniqueUserId))
 

@@ -71,8 +71,6 @@ struct SellResourceAnalyticsEvent : LumexEvent<SellResourceAnalyticsEvent> {
   std::int32_t Amount = 0;
   Id CurrencyId = 0;
   std::int32_t PlayerLevel = 0;
-
-  static constexpr LogSlots Slots{.V1 = "Amount", .V2 = "CurrencyId", .V4 = "PlayerLevel"};
 };
 BOOST_DESCRIBE_STRUCT(SellResourceAnalyticsEvent, (Kestro::AAnalyticsEvent), (Amount, CurrencyId, PlayerLevel))
 
@@ -89,13 +87,6 @@ struct ResourceSoldAnalyticsEvent : LumexEvent<ResourceSoldAnalyticsEvent> {
   std::string CurrencyName;
   std::int32_t CurrencyAmount = 0;
   std::int32_t PlayerLevel = 0;
-
-  static constexpr LogSlots Slots{.V1 = "AmountSold",
-                                  .V2 = "CurrencyId",
-                                  .V3 = "CurrencyAmount",
-                                  .V4 = "PlayerLevel",
-                                  .S1 = "SoldResourceName",
-                                  .S2 = "CurrencyName"};
 };
 BOOST_DESCRIBE_STRUCT(ResourceSoldAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (SoldResourceName, AmountSold, CurrencyId, CurrencyName, CurrencyAmount, PlayerLevel))
@@ -110,9 +101,6 @@ struct ResourceDiscardedAnalyticsEvent : LumexEvent<ResourceDiscardedAnalyticsEv
   std::string CurrencyName;
   std::int32_t CurrencyAmount = 0;
   std::int32_t PlayerLevel = 0;
-
-  static constexpr LogSlots Slots{
-      .V1 = "AmountSold", .V2 = "CurrencyAmount", .V4 = "PlayerLevel", .S1 = "SoldResourceName", .S2 = "CurrencyName"};
 };
 BOOST_DESCRIBE_STRUCT(ResourceDiscardedAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (SoldResourceName, AmountSold, CurrencyName, CurrencyAmount, PlayerLevel))

@@ -123,8 +123,6 @@ class BattlePassState final : public Displayable {
  protected:
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<> OnFocusLost(TransitionInfoPtr /*info*/) override { co_return; }
 
  private:
   Task<> OnClaimEvent(BattlePassClaimEvent event);

@@ -294,18 +294,6 @@ Task<> BattlePassRewardController::UpdateReward(BattlePassRewardWidget* widget, 
   co_await widget->UpdateWidget(std::move(amountText), std::move(icon), look);
 }
 
-Task<BattlePassStageWidget*> BattlePassRewardController::StageWidget(std::int32_t index) {
-  if (const auto found = stageWidgets.find(index); found != stageWidgets.end() && found->second) {
-    co_return found->second.Get();
-  }
-  auto* made = co_await services.Pool->SpawnUnderParentAsync<BattlePassStageWidget>(StageWidgetKey, stageContent.Get());
-  if (made) {
-    made->Object().SetSiblingIndex(static_cast<std::size_t>(index));
-    stageWidgets.insert_or_assign(index, Ref<BattlePassStageWidget>(made));
-  }
-  co_return made;
-}
-
 Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std::int32_t battlePassPoints,
                                                       EventBuilder* events, BattlePassTrackServices trackServices) {
   services = trackServices;
@@ -326,18 +314,12 @@ Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std
     threshold += stageDefinition.RequiredBattlePassPoints;
     const bool reached = battlePassPoints >= threshold;
     for (const bool free : {false, true}) {
-      auto& widgets = free ? freeWidgets : paidWidgets;
-      BattlePassRewardWidget* widget = nullptr;
-      if (const auto found = widgets.find(index); found != widgets.end() && found->second) {
-        widget = found->second.Get();
-      } else {
-        widget = co_await services.Pool->SpawnUnderParentAsync<BattlePassRewardWidget>(
-            free ? FreeRewardWidgetKey : PremiumRewardWidgetKey, free ? freeContent.Get() : paidContent.Get());
-        if (!widget) {
-          co_return;
-        }
-        widget->Object().SetSiblingIndex(static_cast<std::size_t>(index));
-        widgets.insert_or_assign(index, Ref<BattlePassRewardWidget>(widget));
+      BattlePassRewardWidget* widget =
+          co_await (free ? freeWidgets : paidWidgets)
+              .Take(*services.Pool, index, free ? FreeRewardWidgetKey : PremiumRewardWidgetKey,
+                    free ? freeContent.Get() : paidContent.Get());
+      if (!widget) {
+        co_return;
       }
       const BattlePassStageReward& reward = free ? stageDefinition.FreeReward : stageDefinition.PaidReward;
       const RewardTableDefinition* table =
@@ -348,7 +330,8 @@ Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std
                              .Claimed = free ? stage.ClaimedFree : stage.ClaimedPaid,
                              .Claimable = reached});
     }
-    if (BattlePassStageWidget* marker = co_await StageWidget(index)) {
+    if (BattlePassStageWidget* marker =
+            co_await stageWidgets.Take(*services.Pool, index, StageWidgetKey, stageContent.Get())) {
       marker->UpdateWidget(
           stage.Level(),
           {.Reached = reached, .Checked = stage.ClaimedFree && (!pass.IsPremiumPassActive || stage.ClaimedPaid)});
@@ -364,7 +347,8 @@ Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std
                                     PointsIcon(definition, services.Definitions), pass.LastRewardClaimedCount,
                                     definition.LastRewardClaimLimit);
   // The last stage's marker never shows a check: its reward can be claimed again.
-  if (BattlePassStageWidget* marker = co_await StageWidget(count - 1)) {
+  if (BattlePassStageWidget* marker =
+          co_await stageWidgets.Take(*services.Pool, count - 1, StageWidgetKey, stageContent.Get())) {
     marker->UpdateWidget(last.Level(), {.Reached = battlePassPoints >= required, .Checked = false});
   }
 }
@@ -398,16 +382,16 @@ void BattlePassRewardController::UpdateProgressBar(const BattlePassModel& model,
 Task<> BattlePassRewardController::UpdateWidgetsAtStage(BattlePassStage stage,
                                                         BattlePassStageDefinition stageDefinition, StageLook look) {
   const std::int32_t index = stage.DefinitionSlotIndex;
-  if (const auto found = paidWidgets.find(index); found != paidWidgets.end() && found->second) {
-    co_await UpdateReward(found->second.Get(), stageDefinition.PaidReward,
+  if (BattlePassRewardWidget* paid = paidWidgets.Find(index)) {
+    co_await UpdateReward(paid, stageDefinition.PaidReward,
                           {.Locked = !look.PremiumActive, .Claimed = stage.ClaimedPaid, .Claimable = look.Reached});
   }
-  if (const auto found = freeWidgets.find(index); found != freeWidgets.end() && found->second) {
-    co_await UpdateReward(found->second.Get(), stageDefinition.FreeReward,
+  if (BattlePassRewardWidget* free = freeWidgets.Find(index)) {
+    co_await UpdateReward(free, stageDefinition.FreeReward,
                           {.Locked = false, .Claimed = stage.ClaimedFree, .Claimable = look.Reached});
   }
-  if (const auto found = stageWidgets.find(index); found != stageWidgets.end() && found->second) {
-    found->second->UpdateWidget(stage.Level(), {.Reached = look.Reached, .Checked = look.Checked});
+  if (BattlePassStageWidget* marker = stageWidgets.Find(index)) {
+    marker->UpdateWidget(stage.Level(), {.Reached = look.Reached, .Checked = look.Checked});
   }
 }
 
@@ -416,16 +400,17 @@ SceneObject* BattlePassRewardController::GetPosition(const BattlePassModel& mode
     return nullptr;
   }
   const std::int32_t current = BattlePassRules::GetCurrentStageIndex(*model.Definition, points);
-  const auto found = stageWidgets.find(current);
-  return found != stageWidgets.end() && found->second ? &found->second->Object() : nullptr;
+  BattlePassStageWidget* marker = stageWidgets.Find(current);
+  return marker ? &marker->Object() : nullptr;
 }
 
 SceneObject* BattlePassRewardController::GetLastPosition(const BattlePassModel& model) const {
   if (!model.Definition || model.Definition->StageDefinitions.empty()) {
     return nullptr;
   }
-  const auto found = stageWidgets.find(static_cast<std::int32_t>(model.Definition->StageDefinitions.size() - 1));
-  return found != stageWidgets.end() && found->second ? &found->second->Object() : nullptr;
+  BattlePassStageWidget* marker =
+      stageWidgets.Find(static_cast<std::int32_t>(model.Definition->StageDefinitions.size() - 1));
+  return marker ? &marker->Object() : nullptr;
 }
 
 // The panel beside the track.

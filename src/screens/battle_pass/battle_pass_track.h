@@ -20,6 +20,7 @@
 #include "framework/services/object_pool.h"
 #include "model/battle_pass/battle_pass.h"
 #include "sdk/texts/texts.h"
+#include "widgets/controls/pooled_row.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
 #include "widgets/top_bar/warehouse_widget.h"
@@ -246,19 +247,18 @@ class BattlePassRewardController : public Behaviour {
   SceneObject* GetPosition(const BattlePassModel& model, std::int32_t points) const;
   SceneObject* GetLastPosition(const BattlePassModel& model) const;
 
-  const std::map<std::int32_t, Ref<BattlePassRewardWidget>>& PaidWidgets() const { return paidWidgets; }
-  const std::map<std::int32_t, Ref<BattlePassRewardWidget>>& FreeWidgets() const { return freeWidgets; }
-  const std::map<std::int32_t, Ref<BattlePassStageWidget>>& StageWidgets() const { return stageWidgets; }
+  const PooledRow<BattlePassRewardWidget>::Places& PaidWidgets() const { return paidWidgets.Widgets(); }
+  const PooledRow<BattlePassRewardWidget>::Places& FreeWidgets() const { return freeWidgets.Widgets(); }
+  const PooledRow<BattlePassStageWidget>::Places& StageWidgets() const { return stageWidgets.Widgets(); }
 
  private:
   // The look's video comes from the reward.
   Task<> UpdateReward(BattlePassRewardWidget* widget, BattlePassStageReward reward, RewardLook look);
-  Task<BattlePassStageWidget*> StageWidget(std::int32_t index);
 
   BattlePassTrackServices services;
-  std::map<std::int32_t, Ref<BattlePassRewardWidget>> paidWidgets;
-  std::map<std::int32_t, Ref<BattlePassRewardWidget>> freeWidgets;
-  std::map<std::int32_t, Ref<BattlePassStageWidget>> stageWidgets;
+  PooledRow<BattlePassRewardWidget> paidWidgets;
+  PooledRow<BattlePassRewardWidget> freeWidgets;
+  PooledRow<BattlePassStageWidget> stageWidgets;
 };
 BOOST_DESCRIBE_STRUCT(BattlePassRewardController, (),
                       (paidContent, stageContent, freeContent, progressSlider, finalRewardWidget, buyStageButton))

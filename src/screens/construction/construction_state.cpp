@@ -281,14 +281,11 @@ Task<> ConstructionState::CompleteStage() {
 std::any ConstructionState::ParseDeeplinkData(std::string text) {
   const std::int64_t definitionId = ParseDeeplinkDefinitionId(text, "Could not parse construction from args: ");
   const Map* active = services.Continent ? services.Continent->ActiveMap() : nullptr;
-  if (services.Constructions) {
-    for (const Construction& site : services.Constructions->All()) {
-      if (site.DefinitionId.DefinitionId == definitionId && (!active || site.MapId == active->Id)) {
-        return ConstructionScreenOpenEvent{.Id = site.Id};
-      }
-    }
+  if (const auto id =
+          DeeplinkedRecordId(services.Constructions ? services.Constructions->All() : std::vector<Construction>(),
+                             &Construction::DefinitionId, definitionId, active, "Construction")) {
+    return ConstructionScreenOpenEvent{.Id = *id};
   }
-  Log::Error(fmt::format("Construction with definition id {} does not exist", definitionId));
   return {};
 }
 

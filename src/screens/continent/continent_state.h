@@ -38,7 +38,6 @@ class ContinentState final : public Displayable {
  protected:
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
   Task<> OnFocusGained(TransitionInfoPtr /*info*/) override { co_await ViewController().UpdateWidgets(); }
 
  private:

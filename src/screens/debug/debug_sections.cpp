@@ -80,32 +80,28 @@ void DebugSectionConsoleView::OnClear() {
   refreshed = {};
 }
 
-void DebugSectionDebugView::OnShow() {
+void DebugSectionButtonView::OnShow() {
   Object().SetActive(true);
-  clicked = debugBtn->Clicked.Subscribe([this] {
-    Guarded([this] {
-      if (OpenDebugScreen) {
-        OpenDebugScreen();
-      } else if (const auto navigation = Find<ViewVortexManager>()) {
-        navigation->ShowDisplayable(DebugScreen, {});
-      }
-    });
+  clicked = SectionButton().Clicked.Subscribe([this] {
+    Guarded([this] { Press(); });
     HideMenu(Loop());
   });
 }
 
-void DebugSectionOnboardingView::OnShow() {
-  Object().SetActive(true);
-  clicked = skipOnboardingBtn->Clicked.Subscribe([this] {
-    Guarded([this] {
-      if (SkipOnboardingStep) {
-        SkipOnboardingStep();
-      } else if (const auto onboarding = Find<OnboardingApi>()) {
-        StartUnwatched(onboarding->SkipOnboardingStep());
-      }
-    });
-    HideMenu(Loop());
-  });
+void DebugSectionDebugView::Press() {
+  if (OpenDebugScreen) {
+    OpenDebugScreen();
+  } else if (const auto navigation = Find<ViewVortexManager>()) {
+    navigation->ShowDisplayable(DebugScreen, {});
+  }
+}
+
+void DebugSectionOnboardingView::Press() {
+  if (SkipOnboardingStep) {
+    SkipOnboardingStep();
+  } else if (const auto onboarding = Find<OnboardingApi>()) {
+    StartUnwatched(onboarding->SkipOnboardingStep());
+  }
 }
 
 DebugActionTable MakeDebugActions(std::shared_ptr<const DebugMenuTargets> targets) {

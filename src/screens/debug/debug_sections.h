@@ -54,7 +54,22 @@ class DebugSectionConsoleView : public DebugSectionBaseView {
 };
 BOOST_DESCRIBE_STRUCT(DebugSectionConsoleView, (DebugSectionBaseView), (consoleLabel, refreshBtn))
 
-class DebugSectionDebugView : public DebugSectionBaseView {
+// A section of one button, whose press does the section's deed and closes the menu.
+class DebugSectionButtonView : public DebugSectionBaseView {
+ protected:
+  virtual Button& SectionButton() = 0;
+  virtual void Press() = 0;
+
+  void OnShow() override;
+  void OnHide() override { Object().SetActive(false); }
+  void OnClear() override { clicked = {}; }
+
+ private:
+  Subscription clicked;
+};
+BOOST_DESCRIBE_STRUCT(DebugSectionButtonView, (DebugSectionBaseView), ())
+
+class DebugSectionDebugView : public DebugSectionButtonView {
  public:
   static constexpr const char* DebugScreen = "DebugState";
 
@@ -63,30 +78,22 @@ class DebugSectionDebugView : public DebugSectionBaseView {
   std::function<void()> OpenDebugScreen;
 
  protected:
-  void OnShow() override;
-  void OnHide() override { Object().SetActive(false); }
-  void OnClear() override { clicked = {}; }
-
- private:
-  Subscription clicked;
+  Button& SectionButton() override { return *debugBtn; }
+  void Press() override;
 };
-BOOST_DESCRIBE_STRUCT(DebugSectionDebugView, (DebugSectionBaseView), (debugBtn))
+BOOST_DESCRIBE_STRUCT(DebugSectionDebugView, (DebugSectionButtonView), (debugBtn))
 
-class DebugSectionOnboardingView : public DebugSectionBaseView {
+class DebugSectionOnboardingView : public DebugSectionButtonView {
  public:
   Ref<Button> skipOnboardingBtn;
   // Starts the skip of the pending tutorial step; the onboarding's when unset.
   std::function<void()> SkipOnboardingStep;
 
  protected:
-  void OnShow() override;
-  void OnHide() override { Object().SetActive(false); }
-  void OnClear() override { clicked = {}; }
-
- private:
-  Subscription clicked;
+  Button& SectionButton() override { return *skipOnboardingBtn; }
+  void Press() override;
 };
-BOOST_DESCRIBE_STRUCT(DebugSectionOnboardingView, (DebugSectionBaseView), (skipOnboardingBtn))
+BOOST_DESCRIBE_STRUCT(DebugSectionOnboardingView, (DebugSectionButtonView), (skipOnboardingBtn))
 
 // What the miscellaneous actions reach. Each is optional: an action whose target is missing does nothing.
 struct DebugMenuTargets {

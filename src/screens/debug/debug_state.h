@@ -163,8 +163,6 @@ class DebugState final : public Displayable {
  protected:
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<> OnFocusLost(TransitionInfoPtr /*info*/) override { co_return; }
 
  private:
   void OnClose(const CloseDebugMenuEvent& /*event*/) { ShowDisplayable("MainState", {}); }

@@ -1,7 +1,10 @@
 #include "screens/depot/depot_services.h"
 
+#include <fmt/format.h>
+
 #include "framework/host/common_locator.h"
 #include "framework/host/locator_fill.h"
+#include "kernel/log/log.h"
 
 namespace Tavrin::Lumex {
 
@@ -21,6 +24,17 @@ DepotScenes& DepotScreenServices::DepotsOf(FrameLoop& loop) {
     Depots = std::move(kept);
   }
   return *Depots;
+}
+
+const EnvironmentDefinition* DepotScreenServices::ActiveEnvironment() const {
+  const Map* active = Continent ? Continent->ActiveMap() : nullptr;
+  const auto* map = active ? Common.Definitions->Find(active->Definition) : nullptr;
+  const auto* environment = map ? Common.Definitions->Find(map->EnvironmentDefinitionSelection) : nullptr;
+  if (environment == nullptr) {
+    Log::Error(
+        fmt::format("Could not find environment definition with id: {}", active ? active->Definition.DefinitionId : 0));
+  }
+  return environment;
 }
 
 }  // namespace Tavrin::Lumex

@@ -25,6 +25,8 @@ struct DepotScreenServices {
   bool HasEssentials() const { return Common.HasEssentials() && TrainModels && Continent; }
   // The depots of this frame loop, kept in the locator across openings.
   DepotScenes& DepotsOf(FrameLoop& loop);
+  // The environment of the active map, whose depot the screens stand in; null, with an error logged, without one.
+  const EnvironmentDefinition* ActiveEnvironment() const;
 };
 BOOST_DESCRIBE_STRUCT(DepotScreenServices, (), (TrainModels, Continent, Quality))
 

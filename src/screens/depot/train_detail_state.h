@@ -31,7 +31,6 @@ class TrainDetailState : public Displayable {
  protected:
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
 
  private:
   void LoadTrainModels(Id mapDefinitionId);

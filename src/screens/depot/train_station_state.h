@@ -17,7 +17,6 @@ class TrainStationState : public Displayable {
  protected:
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
   Task<> OnFocusGained(TransitionInfoPtr /*info*/) override { return Open(); }
 
  private:

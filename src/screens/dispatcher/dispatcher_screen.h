@@ -102,7 +102,6 @@ class TrainDispatcherState final : public Displayable {
  protected:
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
   Task<> OnPostTransitionIn() override;
 
  private:

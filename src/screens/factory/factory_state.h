@@ -70,7 +70,6 @@ class FactoryState final : public ADestinationRoutes {
  protected:
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
 
  private:
   void OnCloseEvent(const ScreenCloseEvent& /*event*/) { SwitchToPreviousCheckpoint(); }

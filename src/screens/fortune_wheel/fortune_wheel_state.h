@@ -198,8 +198,6 @@ class FortuneWheelState final : public Displayable {
  protected:
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<> OnFocusLost(TransitionInfoPtr /*info*/) override { co_return; }
   // The mayor's word shows once the view is enabled, which closes his bubble.
   Task<> OnPostTransitionIn() override;
 

@@ -205,8 +205,6 @@ struct PreviewTrainAnalyticsEvent : LumexEvent<PreviewTrainAnalyticsEvent> {
   std::int64_t TrainId = 0;
   std::string TrainName;
   std::int32_t PlayerLevel = 0;
-
-  static constexpr LogSlots Slots{.V1 = "TrainId", .V4 = "PlayerLevel", .S1 = "TrainName"};
 };
 BOOST_DESCRIBE_STRUCT(PreviewTrainAnalyticsEvent, (Kestro::AAnalyticsEvent), (TrainId, TrainName, PlayerLevel))
 

@@ -28,13 +28,6 @@ bool AnyConverted(const Reward& reward) {
   });
 }
 
-const EnvironmentDefinition* ActiveEnvironment(const DepotScreenServices& services, Id& mapDefinitionId) {
-  const Map* active = services.Continent ? services.Continent->ActiveMap() : nullptr;
-  mapDefinitionId = active ? active->Definition.DefinitionId : 0;
-  const auto* map = active ? services.Common.Definitions->Find(active->Definition) : nullptr;
-  return map ? services.Common.Definitions->Find(map->EnvironmentDefinitionSelection) : nullptr;
-}
-
 }  // namespace
 
 void GachaScreenServices::FillFromLocator() {
@@ -317,11 +310,8 @@ Task<> GachaRewardState::OnTransitionIn(TransitionInfoPtr info) {
     renderStateOnEntry = services->Depot.Common.WorldShown->State();
   }
 
-  Id mapDefinitionId = 0;
-  if (const auto* environment = ActiveEnvironment(services->Depot, mapDefinitionId)) {
+  if (const auto* environment = services->Depot.ActiveEnvironment()) {
     co_await controller.LoadDepot(environment->DepotAssetKey);
-  } else {
-    Log::Error(fmt::format("Could not find environment definition with id: {}", mapDefinitionId));
   }
   if (thisOpening != opening) {
     co_return;

@@ -27,13 +27,6 @@ std::string Lowered(std::string_view text) {
   return lowered;
 }
 
-const EnvironmentDefinition* ActiveEnvironment(const DepotScreenServices& services, Id& mapDefinitionId) {
-  const Map* active = services.Continent ? services.Continent->ActiveMap() : nullptr;
-  mapDefinitionId = active ? active->Definition.DefinitionId : 0;
-  const auto* map = active ? services.Common.Definitions->Find(active->Definition) : nullptr;
-  return map ? services.Common.Definitions->Find(map->EnvironmentDefinitionSelection) : nullptr;
-}
-
 }  // namespace
 
 // The records.
@@ -386,10 +379,8 @@ Task<> TrainPreviewState::Open(TransitionInfoPtr info) {
   currentStoreItemModel = event.StoreItemModel;
   gachaState->StoreItemModel = currentStoreItemModel;
   isLoadingRewards = false;
-  Id mapDefinitionId = 0;
-  const EnvironmentDefinition* environment = ActiveEnvironment(services->Depot, mapDefinitionId);
+  const EnvironmentDefinition* environment = services->Depot.ActiveEnvironment();
   if (!environment) {
-    Log::Error(fmt::format("Could not find environment definition with id: {}", mapDefinitionId));
     co_return;
   }
   auto& controller = ViewController();

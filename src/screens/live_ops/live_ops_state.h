@@ -100,7 +100,6 @@ class LiveOpsState final : public Displayable {
  protected:
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
 
  private:
   void OnCloseEvent(const ScreenCloseEvent& /*event*/) { SwitchToPreviousCheckpoint(); }

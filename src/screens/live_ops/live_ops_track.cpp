@@ -157,45 +157,9 @@ void LiveOpsRewardController::InitializeWidgetDictionaries(std::int32_t count) {
   if (count == stagesCount) {
     return;
   }
-  if (services.Pool) {
-    for (auto& [index, widget] : rewardWidgets) {
-      if (widget) {
-        services.Pool->Despawn(widget.Get());
-      }
-    }
-    for (auto& [index, widget] : stageWidgets) {
-      if (widget) {
-        services.Pool->Despawn(widget.Get());
-      }
-    }
-  }
-  rewardWidgets.clear();
-  stageWidgets.clear();
+  rewardWidgets.Clear(services.Pool);
+  stageWidgets.Clear(services.Pool);
   stagesCount = count;
-}
-
-Task<LiveOpsRewardWidget*> LiveOpsRewardController::SpawnRewardWidget(std::int32_t index) {
-  if (const auto found = rewardWidgets.find(index); found != rewardWidgets.end() && found->second) {
-    co_return found->second.Get();
-  }
-  auto* made = co_await services.Pool->SpawnUnderParentAsync<LiveOpsRewardWidget>(RewardWidgetKey, freeContent.Get());
-  if (made) {
-    made->Object().SetSiblingIndex(static_cast<std::size_t>(index));
-    rewardWidgets.insert_or_assign(index, Ref<LiveOpsRewardWidget>(made));
-  }
-  co_return made;
-}
-
-Task<LiveOpsStageWidget*> LiveOpsRewardController::SpawnStageWidget(std::int32_t index) {
-  if (const auto found = stageWidgets.find(index); found != stageWidgets.end() && found->second) {
-    co_return found->second.Get();
-  }
-  auto* made = co_await services.Pool->SpawnUnderParentAsync<LiveOpsStageWidget>(StageWidgetKey, stageContent.Get());
-  if (made) {
-    made->Object().SetSiblingIndex(static_cast<std::size_t>(index));
-    stageWidgets.insert_or_assign(index, Ref<LiveOpsStageWidget>(made));
-  }
-  co_return made;
 }
 
 Task<> LiveOpsRewardController::UpdateWidget(LiveOpsRewardWidget* widget, LiveOpsScaledStageRewardData stageReward,
@@ -230,7 +194,8 @@ Task<> LiveOpsRewardController::SetupRewardWidgets(const LiveOpsEventStatisticLi
   const auto count = static_cast<std::int32_t>(stages.size());
   for (std::int32_t index = 0; index + 1 < count; ++index) {
     const LiveOpsEventStageDefinition& stage = stages[static_cast<std::size_t>(index)];
-    LiveOpsRewardWidget* widget = co_await SpawnRewardWidget(index);
+    LiveOpsRewardWidget* widget =
+        co_await rewardWidgets.Take(*services.Pool, index, RewardWidgetKey, freeContent.Get());
     if (!widget) {
       co_return;
     }
@@ -242,7 +207,8 @@ Task<> LiveOpsRewardController::SetupRewardWidgets(const LiveOpsEventStatisticLi
         widget,
         LiveOpsEventExtension::GetScaledStageRewardData(listener->LiveOpsEvent(), reward, *services.Definitions),
         model);
-    if (LiveOpsStageWidget* marker = co_await SpawnStageWidget(index)) {
+    if (LiveOpsStageWidget* marker =
+            co_await stageWidgets.Take(*services.Pool, index, StageWidgetKey, stageContent.Get())) {
       marker->UpdateWidget(fmt::format("{0}", stage.Level()), model.IsClaimable);
     }
   }
@@ -250,7 +216,8 @@ Task<> LiveOpsRewardController::SetupRewardWidgets(const LiveOpsEventStatisticLi
   const LiveOpsEventStageDefinition& last = stages.back();
   const LiveOpsEventStageModel lastModel = listener->GetStage(last.Index);
   co_await finalRewardWidget->Setup(lastModel, last, services, events);
-  if (LiveOpsStageWidget* marker = co_await SpawnStageWidget(last.Index)) {
+  if (LiveOpsStageWidget* marker =
+          co_await stageWidgets.Take(*services.Pool, last.Index, StageWidgetKey, stageContent.Get())) {
     marker->UpdateWidget(fmt::format("{0}", last.Level()), lastModel.IsClaimable);
   }
 }
@@ -263,10 +230,10 @@ Task<> LiveOpsRewardController::UpdateWidgetsAtStage(LiveOpsEventStageModel stag
                                                      LiveOpsEventStageDefinition stage,
                                                      const LiveOpsEventStatisticListener* listener) {
   const std::int32_t index = stage.Index;
-  if (const auto found = rewardWidgets.find(index); found != rewardWidgets.end() && found->second) {
+  if (LiveOpsRewardWidget* widget = rewardWidgets.Find(index)) {
     if (listener && services.Definitions) {
       co_await UpdateWidget(
-          found->second.Get(),
+          widget,
           LiveOpsEventExtension::GetScaledStageRewardData(
               listener->LiveOpsEvent(), stage.LiveOpsEventStageRewardDefinition, *services.Definitions),
           stageModel);
@@ -274,8 +241,8 @@ Task<> LiveOpsRewardController::UpdateWidgetsAtStage(LiveOpsEventStageModel stag
   } else {
     finalRewardWidget->SetButtonState(stageModel.IsClaimable && !stageModel.IsClaimed);
   }
-  if (const auto found = stageWidgets.find(index); found != stageWidgets.end() && found->second) {
-    found->second->UpdateWidget(fmt::format("{0}", stage.Level()), stageModel.IsClaimable);
+  if (LiveOpsStageWidget* marker = stageWidgets.Find(index)) {
+    marker->UpdateWidget(fmt::format("{0}", stage.Level()), stageModel.IsClaimable);
   }
 }
 

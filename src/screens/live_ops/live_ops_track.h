@@ -22,6 +22,7 @@
 #include "platform/preferences.h"
 #include "screens/battle_pass/battle_pass_track.h"
 #include "sdk/texts/texts.h"
+#include "widgets/controls/pooled_row.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
 #include "widgets/visuals/images.h"
@@ -147,19 +148,17 @@ class LiveOpsRewardController : public Behaviour {
   // The progress bar's end, where the player stands on the track.
   SceneObject* GetPosition() const;
 
-  const std::map<std::int32_t, Ref<LiveOpsRewardWidget>>& RewardWidgets() const { return rewardWidgets; }
-  const std::map<std::int32_t, Ref<LiveOpsStageWidget>>& StageWidgets() const { return stageWidgets; }
+  const PooledRow<LiveOpsRewardWidget>::Places& RewardWidgets() const { return rewardWidgets.Widgets(); }
+  const PooledRow<LiveOpsStageWidget>::Places& StageWidgets() const { return stageWidgets.Widgets(); }
   std::int32_t StagesCount() const { return stagesCount; }
 
  private:
   Task<> UpdateWidget(LiveOpsRewardWidget* widget, LiveOpsScaledStageRewardData stageReward,
                       LiveOpsEventStageModel stage);
-  Task<LiveOpsRewardWidget*> SpawnRewardWidget(std::int32_t index);
-  Task<LiveOpsStageWidget*> SpawnStageWidget(std::int32_t index);
 
   LiveOpsTrackServices services;
-  std::map<std::int32_t, Ref<LiveOpsRewardWidget>> rewardWidgets;
-  std::map<std::int32_t, Ref<LiveOpsStageWidget>> stageWidgets;
+  PooledRow<LiveOpsRewardWidget> rewardWidgets;
+  PooledRow<LiveOpsStageWidget> stageWidgets;
   std::int32_t stagesCount = 0;
 };
 BOOST_DESCRIBE_STRUCT(LiveOpsRewardController, (), (stageContent, freeContent, progressSlider, finalRewardWidget))

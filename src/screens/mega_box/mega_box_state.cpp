@@ -117,12 +117,7 @@ Task<> MegaBoxViewController::LoadCurrencies() {
 }
 
 void MegaBoxViewController::ClearStages() {
-  for (const auto& [index, card] : megaBoxStagesCardPoolables) {
-    if (card && services->Common.Pool) {
-      services->Common.Pool->Despawn(*card);
-    }
-  }
-  megaBoxStagesCardPoolables.clear();
+  megaBoxStagesCardPoolables.Clear(services->Common.Pool);
 }
 
 Task<> MegaBoxViewController::CreateStages() {
@@ -136,12 +131,12 @@ Task<> MegaBoxViewController::CreateStages() {
   const Id boxId = box->Id;
   for (std::size_t index = 0; index < definition->Stages.size(); ++index) {
     const BoxStageDefinition stage = definition->Stages[index];
-    auto* card = co_await services->Common.Pool->SpawnUnderParentAsync<MegaBoxStagePoolable>(
-        MegaBoxLogConstants::MEGABOX_CARD, View()->megaBoxStagesContainer.Get());
+    MegaBoxStagePoolable* card = co_await megaBoxStagesCardPoolables.Take(
+        *services->Common.Pool, static_cast<std::int32_t>(index), MegaBoxLogConstants::MEGABOX_CARD,
+        View()->megaBoxStagesContainer.Get());
     if (!card) {
       co_return;
     }
-    card->Object().SetSiblingIndex(index);
     card->stageText->SetText(std::to_string(index + 1));
     card->titleText->SetText(stage.Name);
     card->rewardText->SetText(fmt::format("{} - {}", AmountFormat::Single(stage.RewardDefinition.MinAmount),
@@ -150,7 +145,6 @@ Task<> MegaBoxViewController::CreateStages() {
       co_await card->icon->SetImage(currency->Asset2DKey.Asset2DKey);
     }
     card->claimAdsBtn->AddEventTrigger([this, boxId] { Events().FireEvent(ClaimMegaBoxStageEvent{boxId}); });
-    megaBoxStagesCardPoolables.insert_or_assign(static_cast<std::int32_t>(index), Ref<MegaBoxStagePoolable>(card));
   }
   RefreshStages();
 }
@@ -168,7 +162,7 @@ MegaBoxStageState MegaBoxViewController::GetStageState(std::int32_t index) const
 }
 
 void MegaBoxViewController::RefreshStages() {
-  for (const auto& [index, card] : megaBoxStagesCardPoolables) {
+  for (const auto& [index, card] : megaBoxStagesCardPoolables.Widgets()) {
     if (card) {
       card->SetState(GetStageState(index));
       card->UpdateClaimButton(VideoReady(), services->Common.Text(NoAdAvailableText));
@@ -236,9 +230,8 @@ void MegaBoxViewController::UpdateTimer() {
   const auto format = [this](TimeSpan span) {
     return services->Common.Texts ? services->Common.Texts->FormatTime(span) : FormatTimer(span);
   };
-  if (const auto found = megaBoxStagesCardPoolables.find(box->Stage);
-      found != megaBoxStagesCardPoolables.end() && found->second) {
-    MegaBoxStagePoolable& card = *found->second;
+  if (MegaBoxStagePoolable* current = megaBoxStagesCardPoolables.Find(box->Stage)) {
+    MegaBoxStagePoolable& card = *current;
     const bool ready = VideoReady();
     if (!ready && services->Common.Ads) {
       const TimeSpan wait = services->Common.Ads->GetNextResetTime(MegaBoxLogConstants::MEGABOX_AD_PLACEMENT) - now;
@@ -262,9 +255,8 @@ void MegaBoxViewController::UpdateTimer() {
 
 Task<> MegaBoxViewController::ClaimReward(std::int32_t nextStage, CurrencyTransactionDefinition reward) {
   glm::vec2 from(0);
-  if (const auto found = megaBoxStagesCardPoolables.find(nextStage - 1);
-      found != megaBoxStagesCardPoolables.end() && found->second) {
-    from = glm::vec2(found->second->claimAdsBtn->Object().WorldPosition());
+  if (MegaBoxStagePoolable* claimed = megaBoxStagesCardPoolables.Find(nextStage - 1)) {
+    from = glm::vec2(claimed->claimAdsBtn->Object().WorldPosition());
   }
   Detach(FlyOutReward(services->Common, {reward}, from));
   if (auto* topBar = services->Common.TopBar) {

@@ -10,6 +10,7 @@
 
 #include "client/mega_box/mega_box_api.h"
 #include "framework/navigation/displayable.h"
+#include "widgets/controls/pooled_row.h"
 #include "widgets/destination/destination_services.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/events/main_screen_events.h"
@@ -120,7 +121,7 @@ class MegaBoxViewController final : public ViewController<MegaBoxView> {
   // Flies the stage's reward from the card just claimed to its counter.
   Task<> ClaimReward(std::int32_t nextStage, CurrencyTransactionDefinition reward);
   MegaBoxStageState GetStageState(std::int32_t index) const;
-  const std::map<std::int32_t, Ref<MegaBoxStagePoolable>>& Cards() const { return megaBoxStagesCardPoolables; }
+  const PooledRow<MegaBoxStagePoolable>::Places& Cards() const { return megaBoxStagesCardPoolables.Widgets(); }
 
  protected:
   void OnBackButton() override;
@@ -135,7 +136,7 @@ class MegaBoxViewController final : public ViewController<MegaBoxView> {
   bool VideoReady() const;
 
   const MegaBoxScreenServices* services;
-  std::map<std::int32_t, Ref<MegaBoxStagePoolable>> megaBoxStagesCardPoolables;
+  PooledRow<MegaBoxStagePoolable> megaBoxStagesCardPoolables;
 };
 
 // Apart from the box's statistic state, which has the same name.
@@ -153,7 +154,6 @@ class MegaBoxState final : public Displayable {
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
   Task<> OnTransitionOut(TransitionInfoPtr info) override;
-  Task<> OnFocusLost(TransitionInfoPtr /*info*/) override { co_return; }
 
  private:
   void OnClaimMegaBoxStage(const ClaimMegaBoxStageEvent& event);

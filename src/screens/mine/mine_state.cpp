@@ -337,12 +337,10 @@ Task<> MineState::OnUnlockClick() {
 std::any MineState::ParseDeeplinkData(std::string text) {
   const std::int64_t definitionId = ParseDeeplinkDefinitionId(text, "Could not parse mineId from args: ");
   const Map* active = services.Continent ? services.Continent->ActiveMap() : nullptr;
-  for (const Mine& mine : services.Mines->Mines().All()) {
-    if (mine.Definition.DefinitionId == definitionId && (!active || mine.MapId == active->Id)) {
-      return MineScreenOpenEvent{.Id = mine.Id};
-    }
+  if (const auto id =
+          DeeplinkedRecordId(services.Mines->Mines().All(), &Mine::Definition, definitionId, active, "Mine")) {
+    return MineScreenOpenEvent{.Id = *id};
   }
-  Log::Error(fmt::format("Mine with definition id {} does not exist", definitionId));
   return {};
 }
 

@@ -156,7 +156,6 @@ class QuestState final : public Displayable {
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
   Task<> OnTransitionOut(TransitionInfoPtr info) override;
-  Task<> OnFocusLost(TransitionInfoPtr /*info*/) override { co_return; }
 
  private:
   Task<> ShowFirstSection(std::string sectionKey);

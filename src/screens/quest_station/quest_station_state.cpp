@@ -171,14 +171,11 @@ Task<> QuestStationState::ClaimQuest() {
 std::any QuestStationState::ParseDeeplinkData(std::string text) {
   const std::int64_t definitionId = ParseDeeplinkDefinitionId(text, "Could not parse quest station from args: ");
   const Map* active = services.Continent ? services.Continent->ActiveMap() : nullptr;
-  if (services.QuestStations) {
-    for (const QuestStation& station : services.QuestStations->Stations().All()) {
-      if (station.DefinitionId.DefinitionId == definitionId && (!active || station.MapId == active->Id)) {
-        return QuestStationScreenOpenEvent{.Id = station.Id};
-      }
-    }
+  if (const auto id = DeeplinkedRecordId(
+          services.QuestStations ? services.QuestStations->Stations().All() : std::vector<QuestStation>(),
+          &QuestStation::DefinitionId, definitionId, active, "QuestStation")) {
+    return QuestStationScreenOpenEvent{.Id = *id};
   }
-  Log::Error(fmt::format("QuestStation with definition id {} does not exist", definitionId));
   return {};
 }
 

@@ -118,7 +118,6 @@ class RateUsPopupState final : public Displayable {
  protected:
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override { co_return; }
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
 
  private:
   void OnClose(const ScreenCloseEvent& /*event*/) { SwitchToPreviousCheckpoint(); }

@@ -99,7 +99,6 @@ class ShopScreenState final : public Displayable {
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
   Task<> OnTransitionOut(TransitionInfoPtr info) override;
-  Task<> OnFocusLost(TransitionInfoPtr /*info*/) override { co_return; }
 
  private:
   Task<> OnChangeTab(ShopChangeTabEvent event);

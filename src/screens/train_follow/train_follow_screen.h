@@ -42,6 +42,8 @@ struct TrainFollowInfoZoomEvent : LumexEvent<TrainFollowInfoZoomEvent> {
   static constexpr std::string_view Subcategory = "Zoom";
   // "Near" or "Far".
   std::string Type;
+  // The core log keeps only the session.
+  static constexpr LogSlots Slots{};
 };
 BOOST_DESCRIBE_STRUCT(TrainFollowInfoZoomEvent, (Kestro::AAnalyticsEvent), (Type))
 
@@ -54,7 +56,6 @@ struct TrainFollowInfoHideEvent : LumexEvent<TrainFollowInfoHideEvent> {
   std::int64_t TrainId = -1;
   std::string TrainName;
   std::string CameraChange;
-  static constexpr LogSlots Slots{.V1 = "TimeFollowed", .V2 = "TrainId", .S1 = "TrainName", .S2 = "CameraChange"};
 };
 BOOST_DESCRIBE_STRUCT(TrainFollowInfoHideEvent, (Kestro::AAnalyticsEvent),
                       (TimeFollowed, TrainId, TrainName, CameraChange))

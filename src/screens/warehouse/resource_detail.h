@@ -94,7 +94,6 @@ class ResourceDetailState : public Displayable {
  protected:
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
-  Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override { co_return; }
 
  private:
   void OnWindowClose(const ResourceDetailWindowCloseEvent& event);

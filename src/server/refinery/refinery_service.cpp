@@ -224,13 +224,26 @@ DataResult<RefineryService::Claim> RefineryService::FindClaim(const Session& ses
   return Found::Success(std::move(claim));
 }
 
-void RefineryService::SendClaimEvent(const Refinery& refinery, const Train& train) {
+template <typename Answer>
+Answer RefineryService::EndClaim(const Claim& claim) {
+  ReleaseAssignment(TripsOf(*claim.Refinery), *claim.Train);
+  parts.Refineries.Save();
+  parts.Trains.Save();
+  // A train whose dispatcher was freed already has nothing to release.
+  static_cast<void>(parts.Dispatchers.ReleaseDispatcher(*claim.Center, {.TrainId = claim.Train->Id}));
   ClaimRefineryAssignmentAnalyticsEvent event;
-  event.RefineryId = refinery.Id;
-  event.RefineryDefinitionId = refinery.Definition.DefinitionId;
-  event.TrainId = train.Id;
-  event.TrainDefinitionId = train.Definition.DefinitionId;
+  event.RefineryId = claim.Refinery->Id;
+  event.RefineryDefinitionId = claim.Refinery->Definition.DefinitionId;
+  event.TrainId = claim.Train->Id;
+  event.TrainDefinitionId = claim.Train->Definition.DefinitionId;
   parts.Analytics.Send(std::move(event));
+
+  Answer result;
+  result.Train = claim.Train;
+  result.Refinery = claim.Refinery;
+  result.SpeedupPrice = claim.Settlement.Price;
+  result.DispatcherReleaseRequest = {.TrainId = claim.Train->Id};
+  return result;
 }
 
 RefineryClaimSendAssignmentResult RefineryService::ClaimSendAssignment(
@@ -249,19 +262,7 @@ RefineryClaimSendAssignmentResult RefineryService::ClaimSendAssignment(
     std::int32_t& stored = refinery.CurrencyAmounts[load->CurrencyId];
     stored = BoundedAdd(stored, load->Amount);
   }
-  ReleaseAssignment(TripsOf(refinery), *claim.Train);
-  parts.Refineries.Save();
-  parts.Trains.Save();
-  // A train whose dispatcher was freed already has nothing to release.
-  static_cast<void>(parts.Dispatchers.ReleaseDispatcher(*claim.Center, {.TrainId = claim.Train->Id}));
-  SendClaimEvent(refinery, *claim.Train);
-
-  Answer result;
-  result.Train = claim.Train;
-  result.Refinery = claim.Refinery;
-  result.SpeedupPrice = claim.Settlement.Price;
-  result.DispatcherReleaseRequest = {.TrainId = claim.Train->Id};
-  return result;
+  return EndClaim<Answer>(claim);
 }
 
 RefineryClaimFetchAssignmentResult RefineryService::ClaimFetchAssignment(
@@ -280,21 +281,10 @@ RefineryClaimFetchAssignmentResult RefineryService::ClaimFetchAssignment(
     return Refuse<Answer>(logger, Action, granted.Error);
   }
   ApplyTripClaim(context, parts.Stock, parts.Statistics, claim.Settlement);
-  ReleaseAssignment(TripsOf(*claim.Refinery), *claim.Train);
   std::erase(claim.Refinery->FetchAssignments, claim.Train->Id);
-  parts.Refineries.Save();
-  parts.Trains.Save();
-  // A train whose dispatcher was freed already has nothing to release.
-  static_cast<void>(parts.Dispatchers.ReleaseDispatcher(*claim.Center, {.TrainId = claim.Train->Id}));
-  SendClaimEvent(*claim.Refinery, *claim.Train);
-
-  Answer result;
+  Answer result = EndClaim<Answer>(claim);
   result.TrainId = claim.Train->Id;
   result.RewardTable = claim.Trip.RewardTable;
-  result.Train = claim.Train;
-  result.Refinery = claim.Refinery;
-  result.SpeedupPrice = claim.Settlement.Price;
-  result.DispatcherReleaseRequest = {.TrainId = claim.Train->Id};
   return result;
 }
 

@@ -78,7 +78,10 @@ class RefineryService final : public AService<Session> {
   DataResult<Send> PrepareSend(const Session& session, const Request& request) const;
   RefineryCreateAssignmentResult FinishSend(Context& context, Send& send, RewardTable load, TrainKind kind,
                                             std::int32_t battlePassPoints);
-  void SendClaimEvent(const Refinery& refinery, const Train& train);
+  // The end of both claims: the trip leaves the refinery and the train, the dispatcher is freed and the claim counted;
+  // the answer carries the train, the refinery, the early finish's price and the release.
+  template <typename Answer>
+  Answer EndClaim(const Claim& claim);
 
   RefineryServiceParts parts;
   DeliveryTrains trains;

@@ -9,14 +9,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <boost/describe.hpp>
+#include <fmt/format.h>
 #include <glm/glm.hpp>
 
 #include "base/async/task.h"
+#include "kernel/log/log.h"
 #include "model/assignment/assignment.h"
 #include "model/common/lumex_event.h"
 #include "model/currency/currency.h"
+#include "model/map/continent.h"
 #include "model/reward/reward_table.h"
 #include "model/train/train.h"
 #include "model/train/train_analytics.h"
@@ -90,6 +94,20 @@ class DestinationSpeedup {
 // The definition id that a deep link's argument names. An argument that is no number is logged as an error after
 // `failure`, and stands for 0.
 std::int64_t ParseDeeplinkDefinitionId(std::string_view argument, std::string_view failure);
+
+// The id of the record of that definition that a deep link opens: the one on the active map, or the first of any map
+// when none is active. None, with an error naming the record's `kind` ("Mine"), when there is none.
+template <typename Record, typename Selected>
+std::optional<Id> DeeplinkedRecordId(const std::vector<Record>& records, Selected Record::* definitionOf,
+                                     std::int64_t definitionId, const Map* active, std::string_view kind) {
+  for (const Record& record : records) {
+    if ((record.*definitionOf).DefinitionId == definitionId && (!active || record.MapId == active->Id)) {
+      return record.Id;
+    }
+  }
+  Log::Error(fmt::format("{} with definition id {} does not exist", kind, definitionId));
+  return std::nullopt;
+}
 
 namespace DestinationStepTexts {
 // The unlock dialog's message, {0} the whole price in words.
