@@ -371,72 +371,101 @@ std::int64_t SavedOnTheServer(const std::filesystem::path& save, std::int64_t cu
   return 0;
 }
 
-// Each way an answer goes wrong on the line, as a table over one session: the mine's collect or upgrade is tapped, its
-// answer fails so, and once the game is connected again the mine shows the coins and the coal that the server saved,
-// whether the server did the action (its answer lost, garbled, too large or late) or never got it (the line closed or
-// reset first).
-TEST_F(RemoteJourney, AnActionWhoseAnswerWentWrongInEachWayIsShownAsTheServerSavedIt) {
+// Each way an answer goes wrong on the line, one test a way: the mine's collect or upgrade is tapped, its answer fails
+// so, and once the game is connected again the mine shows the coins and the coal that the server saved, whether the
+// server did the action (its answer lost, garbled, too large or late) or never got it (the line closed or reset first).
+struct AnswerFault {
+  std::string_view Name;
+  PeerFault Kind;
+  std::string_view Action;
+};
+
+constexpr AnswerFault AnswerFaults[] = {
+    {"Close", PeerFault::CloseFrame, "collect"},
+    {"Reset", PeerFault::Reset, "collect"},
+    {"Kill", PeerFault::LoseAnswer, "upgrade"},
+    {"Garbled", PeerFault::BadJson, "collect"},
+    {"CutShort", PeerFault::ShortFrame, "collect"},
+    {"TooLarge", PeerFault::OverlongMessage, "collect"},
+    {"LateAfterTryAgain", PeerFault::LateAnswer, "collect"},
+};
+
+class AnswerGoneWrong : public RemoteJourney, public testing::WithParamInterface<AnswerFault> {};
+
+TEST_P(AnswerGoneWrong, TheMineThenShowsWhatTheServerSaved) {
   constexpr std::int64_t Coins = 10;
   constexpr std::int64_t Coal = 101;
-  struct Fault {
-    std::string_view Name;
-    PeerFault Kind;
-    std::string_view Action;
-  };
-  const Fault faults[] = {
-      {"close", PeerFault::CloseFrame, "collect"},
-      {"reset", PeerFault::Reset, "collect"},
-      {"kill", PeerFault::LoseAnswer, "upgrade"},
-      {"garbled", PeerFault::BadJson, "collect"},
-      {"cut short", PeerFault::ShortFrame, "collect"},
-      {"too large", PeerFault::OverlongMessage, "collect"},
-      {"late after Try again", PeerFault::LateAnswer, "collect"},
-  };
+  const AnswerFault& fault = GetParam();
   ReachTheCoalMine();
-  for (const Fault& fault : faults) {
-    SCOPED_TRACE(fault.Name);
-    JsonObject mine = Send("screen");
-    if (fault.Action == "collect" && CountTargets(mine, "collect") == 0) {
-      // Both trains go, and their trips end while the phone is put away.
-      for (int sent = 0; sent < 2 && CountTargets(mine, "send") > 0; ++sent) {
-        Send("tap send");
-        Send("wait 1");
-        mine = Send("screen");
-      }
-      Send("skip 15");
-      mine = WaitForTarget("collect", 5);
-    }
-    peer->Arm(fault.Kind);
-    Send(fmt::format("tap {}", fault.Action));
-    if (fault.Action == "upgrade") {
-      // The upgrade asks first.
-      Send("wait 0.5");
-      Send("tap withoutIcon");
-    }
-    if (fault.Kind == PeerFault::LateAnswer) {
-      // The player gives up waiting and tries again; the answer comes after that, on the old line.
-      WaitForTarget("restart", 15);
-      Send("tap restart");
+  JsonObject mine = Send("screen");
+  if (fault.Action == "collect") {
+    // Both trains go, and their trips end while the phone is put away.
+    for (int sent = 0; sent < 2 && CountTargets(mine, "send") > 0; ++sent) {
+      Send("tap send");
       Send("wait 1");
-      // The old line is closed by then, and the answer is lost with it; on a line still open it would arrive late.
-      peer->ReleaseLateAnswer();
+      mine = Send("screen");
     }
-    // The game loads itself again from the server before the player goes on.
-    Send("wait 3");
-    if (JsonObject shown = Send("screen");
-        shown.at("screen") != "MineState" || !shown.at("dialogs").as_array().empty()) {
-      EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
-      OpenTheCoalMine();
-    }
-    const std::string coins = std::to_string(SavedOnTheServer(environment.SaveFolder, Coins));
-    const std::string coal = std::to_string(SavedOnTheServer(environment.SaveFolder, Coal));
-    mine = WaitForText(coins, 8);
-    EXPECT_TRUE(Shows(mine, coins)) << "the coins that the server saved: " << boost::json::serialize(mine);
-    EXPECT_TRUE(Shows(mine, coal)) << "the coal that the server saved: " << boost::json::serialize(mine);
-    drive->Errors();
+    Send("skip 15");
+    mine = WaitForTarget("collect", 5);
   }
-  EXPECT_TRUE(Shows(Send("screen"), "Level 2")) << "the upgrade, done once";
+  peer->Arm(fault.Kind);
+  Send(fmt::format("tap {}", fault.Action));
+  if (fault.Action == "upgrade") {
+    // The upgrade asks first.
+    Send("wait 0.5");
+    Send("tap withoutIcon");
+  }
+  if (fault.Kind == PeerFault::LateAnswer) {
+    // The player gives up waiting and tries again; the answer comes after that, on the old line.
+    WaitForTarget("restart", 15);
+    Send("tap restart");
+    Send("wait 1");
+    // The old line is closed by then, and the answer is lost with it; on a line still open it would arrive late.
+    peer->ReleaseLateAnswer();
+  }
+  // The game loads itself again from the server before the player goes on.
+  Send("wait 3");
+  if (JsonObject shown = Send("screen"); shown.at("screen") != "MineState" || !shown.at("dialogs").as_array().empty()) {
+    EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
+    OpenTheCoalMine();
+  }
+  const std::string coins = std::to_string(SavedOnTheServer(environment.SaveFolder, Coins));
+  const std::string coal = std::to_string(SavedOnTheServer(environment.SaveFolder, Coal));
+  mine = WaitForText(coins, 8);
+  EXPECT_TRUE(Shows(mine, coins)) << "the coins that the server saved: " << boost::json::serialize(mine);
+  EXPECT_TRUE(Shows(mine, coal)) << "the coal that the server saved: " << boost::json::serialize(mine);
+  if (fault.Action == "upgrade") {
+    EXPECT_TRUE(Shows(mine, "Level 2")) << "the upgrade, done once: " << boost::json::serialize(mine);
+  }
+  drive->Errors();
   EXPECT_EQ(drive->Quit(), 0) << drive->LogTail();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, AnswerGoneWrong, testing::ValuesIn(AnswerFaults),
+                         [](const testing::TestParamInfo<AnswerFault>& info) { return std::string(info.param.Name); });
+
+// The game reloads itself after a garbled answer, and its loading screen restarts the connection. The player closes the
+// game while the restart's stop still waits for the connection's tasks to end: the game ends cleanly all the same, and
+// nothing of the connection resumes after the game is gone.
+TEST_F(RemoteJourney, ClosingTheGameWhileAReloadRestartsTheConnectionEndsIt) {
+  ReachTheCoalMine();
+  peer->Arm(PeerFault::BadJson);
+  Send("tap upgrade");
+  Send("wait 0.5");
+  Send("tap withoutIcon");
+  // Frame by frame until the stop has begun and is not over yet.
+  const auto stopping = [this] {
+    const std::string log = RealFileSystem().Read(drive->LogFile()).value_or("");
+    const auto begun = log.rfind("Stopping communication");
+    return begun != std::string::npos && log.find("Cleaning communication hub", begun) == std::string::npos;
+  };
+  bool restarting = false;
+  for (int frame = 0; frame < 300 && !restarting; ++frame) {
+    Send("wait 0.0166");
+    restarting = stopping();
+  }
+  ASSERT_TRUE(restarting) << "the reload's restart began: " << drive->LogTail(80);
+  EXPECT_EQ(drive->Quit(), 0) << drive->LogTail(80);
 }
 
 TEST_F(RemoteJourney, ARequestRefusedForItsLoginLogsInAgainAndGoesOnce) {
