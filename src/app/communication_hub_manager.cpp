@@ -53,6 +53,10 @@ ConnectionSettings ReadConnectionSettings(const std::filesystem::path& file) {
   }
 }
 
+Delay RealTimeDelay(FrameLoop& loop) {
+  return [&loop](TimeSpan span, CancellationToken until) { return loop.Delay(span, TimeKind::Real, std::move(until)); };
+}
+
 void ClockFollowingTime::Adopt(TimeSpan offset) {
   bool expected = false;
   if (adopted.compare_exchange_strong(expected, true)) {
@@ -118,14 +122,12 @@ Task<> CommunicationHubManager::Initialize() {
       sockets = MakeQtWebSocketFactory(mainThread);
     }
   }
-  FrameLoop& loop = settings.Loop;
   // The hub's waits are frames of the game, so a paused game does not time its requests out.
-  Delay delay = [&loop](TimeSpan span, CancellationToken) { return loop.Delay(span, TimeKind::Real); };
   const CommonLocator* found = &locator;
   factory.emplace(connectionSettings.profiles, serverType,
                   HubEnvironment{.Clock = settings.Clock,
                                  .MainThread = mainThread,
-                                 .Wait = std::move(delay),
+                                 .Wait = RealTimeDelay(settings.Loop),
                                  .DevelopmentServer = server ? &server->Server() : nullptr,
                                  .Storage = storage.get(),
                                  .Http = settings.Http ? settings.Http : http.get(),
@@ -165,6 +167,11 @@ Task<> CommunicationHubManager::Initialize() {
 }
 
 void CommunicationHubManager::OnEnd() {
+  // A connection under way, such as a reload's, ends with the game rather than carry on its loading; the stop it began
+  // is the quit's own.
+  if (connection) {
+    connection->CancelTasks();
+  }
   if (hubs) {
     hubs->OnQuit();
   }

@@ -13,6 +13,7 @@
 
 #include "app/client_apis.h"
 #include "base/async/executor.h"
+#include "engine/scene/frame_loop.h"
 #include "framework/host/communication_hub.h"
 #include "framework/host/scene_root.h"
 #include "framework/host/server_profiles.h"
@@ -29,6 +30,9 @@ struct RootSettings;
 
 // The seed of the game's chance: the settings' own, else the clock's ticks.
 std::int64_t SeedOf(const RootSettings& settings);
+
+// Waits of real, unscaled time on the frame loop, which end early when their token is cancelled.
+Delay RealTimeDelay(FrameLoop& loop);
 
 // The settings of the connection to the game server, shipped in content/config/connection.json: the key that signs
 // the frames to a remote server, the text that the device's stored logins are encrypted under, the server type that

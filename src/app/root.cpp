@@ -145,13 +145,12 @@ Root::Root(CommonLocator& locator, RootSettings settings, DispatcherThreading& m
       catalogs(locator, this->settings.DataFolder / "Catalogs"),
       collectorHttp(this->settings.Http ? nullptr : MakeQtHttpClient(mainThread)),
       analyticsProfiles(ReadAnalyticsProfileFactory(this->settings.Content)),
-      analytics(locator, analyticsProfiles,
-                AnalyticsCollectorEnvironment{
-                    .Http = this->settings.Http ? this->settings.Http : collectorHttp.get(),
-                    .Wait = [&loop = this->settings.Loop](
-                                TimeSpan span, CancellationToken) { return loop.Delay(span, TimeKind::Real); },
-                    .RunTime = [&loop = this->settings.Loop] { return loop.Time().RealTime; }},
-                this->settings.Clock),
+      analytics(
+          locator, analyticsProfiles,
+          AnalyticsCollectorEnvironment{.Http = this->settings.Http ? this->settings.Http : collectorHttp.get(),
+                                        .Wait = RealTimeDelay(this->settings.Loop),
+                                        .RunTime = [&loop = this->settings.Loop] { return loop.Time().RealTime; }},
+          this->settings.Clock),
       gadsme(locator, gadsmePlatform, this->settings.Pointer, this->settings.HitTest),
       mainThread(mainThread),
       attributionPlatform(this->settings.Device.UniqueIdentifier),
@@ -467,10 +466,7 @@ Task<> Root::CreateNotifications() {
 void Root::RegisterClientApis() {
   const auto hub = Locator().Get<ICommunicationHub>();
   FrameLoop& loop = settings.Loop;
-  const ClientServices services{
-      .Hub = *hub, .Clock = *time, .MainThread = mainThread, .Wait = [&loop](TimeSpan span, CancellationToken) {
-        return loop.Delay(span, TimeKind::Real);
-      }};
+  const ClientServices services{.Hub = *hub, .Clock = *time, .MainThread = mainThread, .Wait = RealTimeDelay(loop)};
   versions = std::make_unique<ClientVersionHelper>(settings.Preferences, std::string(ApplicationVersion));
   LendDependency<ClientVersionHelper>(*versions);
   apis = std::make_unique<ClientApis>(services, *versions, *communication.Storage(),

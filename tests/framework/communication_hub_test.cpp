@@ -58,7 +58,13 @@ class ScriptedTransport final : public IClientCommunicationLayer {
     ++MaintenanceQueries;
     co_return Maintenance;
   }
-  Task<> StartListening(CancellationToken) override { co_return; }
+  // While set, the receive loop ends only when the test ends it, whatever is cancelled.
+  std::optional<TaskSource<>> HeldListening;
+  Task<> StartListening(CancellationToken) override {
+    if (HeldListening) {
+      co_await HeldListening->GetTask();
+    }
+  }
   Task<bool> TryCloseConnection(CancellationToken cancellation) override {
     if (HangOnClose) {
       co_await WithCancellation(TaskSource<>().GetTask(), cancellation);
@@ -253,6 +259,32 @@ TEST_F(Hub, GivesUpAHangingCloseWhenTheConnectionWouldCountAsVerySlow) {
   delay.Advance(TimeSpan::FromMilliseconds(200));
   ASSERT_TRUE(stopped.IsDone());
   EXPECT_EQ(stopped.Result().Message, "Communication stopped");
+}
+
+// The game quits while a reload's stop waits for the receive loop to end. The quit's stop is that one, not a second
+// that finds nothing to stop and is over while the first still runs: whoever keeps the hub alive for the quit's stop
+// would free it under the first.
+TEST_F(Hub, AQuitDuringAStopIsThatStop) {
+  transport.HeldListening.emplace();
+  ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  const auto reloading = hub.StopCommunication();
+  const auto quit = hub.Quit();
+  EXPECT_FALSE(quit.IsDone()) << "the quit's stop is the one under way";
+  EXPECT_THAT(errors.Take(), testing::IsEmpty());
+  transport.HeldListening->SetResult();
+  ASSERT_TRUE(reloading.IsDone() && quit.IsDone());
+  EXPECT_EQ(quit.Result().Message, "Communication stopped");
+}
+
+// At quit the stop waits for nothing that cancelling can end, such as a close that hangs, and no start follows.
+TEST_F(Hub, AQuitEndsAStopWhoseCloseHangsAtOnce) {
+  ASSERT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
+  transport.HangOnClose = true;
+  const auto reloading = hub.StopCommunication();
+  EXPECT_FALSE(reloading.IsDone());
+  const auto quit = hub.Quit();
+  EXPECT_TRUE(reloading.IsDone() && quit.IsDone());
+  EXPECT_EQ(hub.StartCommunication(LoginRequestModel{"player"}).Result().Message, "Application quit");
 }
 
 TEST_F(Hub, GivesUpWaitingRequestsWhenTheLineDropsAndTellsOnceItIsBack) {

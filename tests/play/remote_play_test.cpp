@@ -9,8 +9,11 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
@@ -52,7 +55,12 @@ class StampedClock final : public IClock {
 
 class RemoteJourney : public testing::Test {
  protected:
-  RemoteJourney() {
+  // Over a new save, or over a copy of one of tests/play/saves.
+  explicit RemoteJourney(std::string_view save = {}) {
+    if (!save.empty()) {
+      std::filesystem::copy(FixtureFolder() / "play" / "saves" / save, environment.SaveFolder,
+                            std::filesystem::copy_options::recursive);
+    }
     server.Server().Initialize().Result();
     SetFrameTimeSource(&serverClock);
     WriteConnectionSettings();
@@ -156,8 +164,8 @@ class RemoteJourney : public testing::Test {
   }
 
   void Start() {
-    drive.emplace(folder.Path() / "client", std::vector<std::string>{"--clock", "2027-01-04T12:00:00Z", "--untaught",
-                                                                     "--content", content.string()});
+    drive.emplace(folder.Path() / "client",
+                  std::vector<std::string>{"--clock", clock, "--untaught", "--content", content.string()});
   }
 
   JsonObject Send(std::string_view command) {
@@ -220,6 +228,8 @@ class RemoteJourney : public testing::Test {
 
   TemporaryFolder folder;
   std::filesystem::path content = folder.Path() / "content";
+  // When the game starts; a save starts when it was left.
+  std::string clock = "2027-01-04T12:00:00Z";
   StampedClock serverClock;
   Xoshiro256p random{1};
   Lumex::NoAnalytics analytics;
@@ -371,72 +381,101 @@ std::int64_t SavedOnTheServer(const std::filesystem::path& save, std::int64_t cu
   return 0;
 }
 
-// Each way an answer goes wrong on the line, as a table over one session: the mine's collect or upgrade is tapped, its
-// answer fails so, and once the game is connected again the mine shows the coins and the coal that the server saved,
-// whether the server did the action (its answer lost, garbled, too large or late) or never got it (the line closed or
-// reset first).
-TEST_F(RemoteJourney, AnActionWhoseAnswerWentWrongInEachWayIsShownAsTheServerSavedIt) {
+// Each way an answer goes wrong on the line, one test a way: the mine's collect or upgrade is tapped, its answer fails
+// so, and once the game is connected again the mine shows the coins and the coal that the server saved, whether the
+// server did the action (its answer lost, garbled, too large or late) or never got it (the line closed or reset first).
+struct AnswerFault {
+  std::string_view Name;
+  PeerFault Kind;
+  std::string_view Action;
+};
+
+constexpr AnswerFault AnswerFaults[] = {
+    {"Close", PeerFault::CloseFrame, "collect"},
+    {"Reset", PeerFault::Reset, "collect"},
+    {"Kill", PeerFault::LoseAnswer, "upgrade"},
+    {"Garbled", PeerFault::BadJson, "collect"},
+    {"CutShort", PeerFault::ShortFrame, "collect"},
+    {"TooLarge", PeerFault::OverlongMessage, "collect"},
+    {"LateAfterTryAgain", PeerFault::LateAnswer, "collect"},
+};
+
+class AnswerGoneWrong : public RemoteJourney, public testing::WithParamInterface<AnswerFault> {};
+
+TEST_P(AnswerGoneWrong, TheMineThenShowsWhatTheServerSaved) {
   constexpr std::int64_t Coins = 10;
   constexpr std::int64_t Coal = 101;
-  struct Fault {
-    std::string_view Name;
-    PeerFault Kind;
-    std::string_view Action;
-  };
-  const Fault faults[] = {
-      {"close", PeerFault::CloseFrame, "collect"},
-      {"reset", PeerFault::Reset, "collect"},
-      {"kill", PeerFault::LoseAnswer, "upgrade"},
-      {"garbled", PeerFault::BadJson, "collect"},
-      {"cut short", PeerFault::ShortFrame, "collect"},
-      {"too large", PeerFault::OverlongMessage, "collect"},
-      {"late after Try again", PeerFault::LateAnswer, "collect"},
-  };
+  const AnswerFault& fault = GetParam();
   ReachTheCoalMine();
-  for (const Fault& fault : faults) {
-    SCOPED_TRACE(fault.Name);
-    JsonObject mine = Send("screen");
-    if (fault.Action == "collect" && CountTargets(mine, "collect") == 0) {
-      // Both trains go, and their trips end while the phone is put away.
-      for (int sent = 0; sent < 2 && CountTargets(mine, "send") > 0; ++sent) {
-        Send("tap send");
-        Send("wait 1");
-        mine = Send("screen");
-      }
-      Send("skip 15");
-      mine = WaitForTarget("collect", 5);
-    }
-    peer->Arm(fault.Kind);
-    Send(fmt::format("tap {}", fault.Action));
-    if (fault.Action == "upgrade") {
-      // The upgrade asks first.
-      Send("wait 0.5");
-      Send("tap withoutIcon");
-    }
-    if (fault.Kind == PeerFault::LateAnswer) {
-      // The player gives up waiting and tries again; the answer comes after that, on the old line.
-      WaitForTarget("restart", 15);
-      Send("tap restart");
+  JsonObject mine = Send("screen");
+  if (fault.Action == "collect") {
+    // Both trains go, and their trips end while the phone is put away.
+    for (int sent = 0; sent < 2 && CountTargets(mine, "send") > 0; ++sent) {
+      Send("tap send");
       Send("wait 1");
-      // The old line is closed by then, and the answer is lost with it; on a line still open it would arrive late.
-      peer->ReleaseLateAnswer();
+      mine = Send("screen");
     }
-    // The game loads itself again from the server before the player goes on.
-    Send("wait 3");
-    if (JsonObject shown = Send("screen");
-        shown.at("screen") != "MineState" || !shown.at("dialogs").as_array().empty()) {
-      EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
-      OpenTheCoalMine();
-    }
-    const std::string coins = std::to_string(SavedOnTheServer(environment.SaveFolder, Coins));
-    const std::string coal = std::to_string(SavedOnTheServer(environment.SaveFolder, Coal));
-    mine = WaitForText(coins, 8);
-    EXPECT_TRUE(Shows(mine, coins)) << "the coins that the server saved: " << boost::json::serialize(mine);
-    EXPECT_TRUE(Shows(mine, coal)) << "the coal that the server saved: " << boost::json::serialize(mine);
-    drive->Errors();
+    Send("skip 15");
+    mine = WaitForTarget("collect", 5);
   }
-  EXPECT_TRUE(Shows(Send("screen"), "Level 2")) << "the upgrade, done once";
+  peer->Arm(fault.Kind);
+  Send(fmt::format("tap {}", fault.Action));
+  if (fault.Action == "upgrade") {
+    // The upgrade asks first.
+    Send("wait 0.5");
+    Send("tap withoutIcon");
+  }
+  if (fault.Kind == PeerFault::LateAnswer) {
+    // The player gives up waiting and tries again; the answer comes after that, on the old line.
+    WaitForTarget("restart", 15);
+    Send("tap restart");
+    Send("wait 1");
+    // The old line is closed by then, and the answer is lost with it; on a line still open it would arrive late.
+    peer->ReleaseLateAnswer();
+  }
+  // The game loads itself again from the server before the player goes on.
+  Send("wait 3");
+  if (JsonObject shown = Send("screen"); shown.at("screen") != "MineState" || !shown.at("dialogs").as_array().empty()) {
+    EXPECT_EQ(UntilMap(*drive).at("ok"), true) << drive->LogTail();
+    OpenTheCoalMine();
+  }
+  const std::string coins = std::to_string(SavedOnTheServer(environment.SaveFolder, Coins));
+  const std::string coal = std::to_string(SavedOnTheServer(environment.SaveFolder, Coal));
+  mine = WaitForText(coins, 8);
+  EXPECT_TRUE(Shows(mine, coins)) << "the coins that the server saved: " << boost::json::serialize(mine);
+  EXPECT_TRUE(Shows(mine, coal)) << "the coal that the server saved: " << boost::json::serialize(mine);
+  if (fault.Action == "upgrade") {
+    EXPECT_TRUE(Shows(mine, "Level 2")) << "the upgrade, done once: " << boost::json::serialize(mine);
+  }
+  drive->Errors();
   EXPECT_EQ(drive->Quit(), 0) << drive->LogTail();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, AnswerGoneWrong, testing::ValuesIn(AnswerFaults),
+                         [](const testing::TestParamInfo<AnswerFault>& info) { return std::string(info.param.Name); });
+
+// The game reloads itself after a garbled answer, and its loading screen restarts the connection. The player closes the
+// game while the restart's stop still waits for the connection's tasks to end: the game ends cleanly all the same, and
+// nothing of the connection resumes after the game is gone.
+TEST_F(RemoteJourney, ClosingTheGameWhileAReloadRestartsTheConnectionEndsIt) {
+  ReachTheCoalMine();
+  peer->Arm(PeerFault::BadJson);
+  Send("tap upgrade");
+  Send("wait 0.5");
+  Send("tap withoutIcon");
+  // Frame by frame until the stop has begun and is not over yet.
+  const auto stopping = [this] {
+    const std::string log = RealFileSystem().Read(drive->LogFile()).value_or("");
+    const auto begun = log.rfind("Stopping communication");
+    return begun != std::string::npos && log.find("Cleaning communication hub", begun) == std::string::npos;
+  };
+  bool restarting = false;
+  for (int frame = 0; frame < 300 && !restarting; ++frame) {
+    Send("wait 0.0166");
+    restarting = stopping();
+  }
+  ASSERT_TRUE(restarting) << "the reload's restart began: " << drive->LogTail(80);
+  EXPECT_EQ(drive->Quit(), 0) << drive->LogTail(80);
 }
 
 TEST_F(RemoteJourney, ARequestRefusedForItsLoginLogsInAgainAndGoesOnce) {
@@ -613,11 +652,45 @@ std::pair<std::set<std::string>, std::set<std::string>> RefusedAndRead(const std
   return found;
 }
 
+// A stage of the first session, or one kind of answer of it ("service.action") where the stage is too long for one
+// test.
+struct ThinStage {
+  std::string_view Stage;
+  std::string_view Kind;
+  std::string_view Name;
+};
+
+// The save that a stage far into the session starts from (tests/play/saves/README.md says how each was made), and the
+// time it was left at.
+struct StageSave {
+  std::string_view Folder;
+  std::string_view Clock;
+};
+
+std::optional<StageSave> SaveOfStage(std::string_view stage) {
+  if (stage == "foreman") {
+    return StageSave{"coal_for_the_foreman", "2027-01-04T12:05:00Z"};
+  }
+  if (stage == "site") {
+    return StageSave{"iron_shaft_nearly_built", "2027-01-04T12:15:00Z"};
+  }
+  return std::nullopt;
+}
+
 // A stage of the first session, whose answers one test takes apart: the walk there and on is played with whole answers
-// of every other kind, and each answer of the stage's own kinds comes thin until all its members were left out.
-class ThinAnswers : public RemoteJourney, public testing::WithParamInterface<std::string_view> {
+// of every other kind, and each answer of the stage's own kinds comes thin until all its members were left out. A stage
+// far into the session starts from a save near it.
+class ThinAnswers : public RemoteJourney, public testing::WithParamInterface<ThinStage> {
  protected:
+  ThinAnswers() : RemoteJourney(SaveOfStage(Stage()) ? SaveOfStage(Stage())->Folder : std::string_view()) {
+    if (const auto save = SaveOfStage(Stage())) {
+      clock = std::string(save->Clock);
+    }
+  }
+
   static constexpr std::string_view Garbled = "The railway office's answer came garbled. Try again in a moment.";
+
+  static std::string_view Stage() { return GetParam().Stage; }
 
   static std::string_view ScreenOf(const JsonObject& screen) { return screen.at("screen").as_string(); }
 
@@ -636,31 +709,47 @@ class ThinAnswers : public RemoteJourney, public testing::WithParamInterface<std
       Send("back");
     } else if (shown == "MainState" && CountTargets(screen, "close") > 0) {
       Send("tap close");
-    } else if (shown == "MainState" && GetParam() != "rewards") {
-      TapPin(screen, GetParam() == "foreman" && loads >= LoadsForTheForeman ? "ColoradoForeman" : "CoalMine");
+    } else if (shown == "MainState" && Stage() != "rewards") {
+      TapPin(screen, PinsOfTheStage());
+    } else if (shown == "MineState" && Stage() == "site") {
+      // The mine that the finished shaft leaves, whose unlock is paid.
+      Send(CountTargets(screen, "price") > 0 ? "tap price" : "back");
     } else if (shown == "MineState") {
       AtTheMine(screen);
-    } else if (shown == "QuestStationState") {
-      AtTheForeman(screen);
+    } else if (shown == "QuestStationState" || shown == "ConstructionState") {
+      Supply(screen);
     }
     Send("wait 0.5");
   }
 
-  // Taps a pin of the map, panning the map a step further first while it is not in sight.
-  void TapPin(const JsonObject& map, std::string_view pin) {
+  // The pins that lead to the stage's screen, the first that shows being tapped.
+  std::vector<std::string_view> PinsOfTheStage() const {
+    if (Stage() == "foreman") {
+      return {"ColoradoForeman"};
+    }
+    if (Stage() == "site") {
+      return {"IronOreMine", "ColoradoIronShaft"};
+    }
+    return {"CoalMine"};
+  }
+
+  // Taps the first of the pins that is in sight, panning the map a step further first while none is.
+  void TapPin(const JsonObject& map, const std::vector<std::string_view>& pins) {
     static constexpr std::array<std::array<int, 2>, 8> pans{
         {{500, 0}, {0, 400}, {-500, 0}, {-500, 0}, {0, -400}, {0, -400}, {500, 0}, {500, 0}}};
-    if (CountTargets(map, pin) > 0) {
-      Send(fmt::format("tap {}", pin));
-      return;
+    for (const std::string_view pin : pins) {
+      if (CountTargets(map, pin) > 0) {
+        Send(fmt::format("tap {}", pin));
+        return;
+      }
     }
     const auto& pan = pans[panned++ % pans.size()];
     Send(fmt::format("drag 960 540 {} {}", 960 + pan[0], 540 + pan[1]));
   }
 
   void AtTheMine(const JsonObject& mine) {
-    const std::string_view stage = GetParam();
-    const bool fetching = stage == "collect" || (stage == "foreman" && loads < LoadsForTheForeman);
+    const std::string_view stage = Stage();
+    const bool fetching = stage == "collect";
     if (stage == "upgrade" && CountTargets(mine, "withoutIcon") > 0) {
       // The upgrade's question, answered yes.
       Send("tap withoutIcon");
@@ -668,9 +757,6 @@ class ThinAnswers : public RemoteJourney, public testing::WithParamInterface<std
       Send("tap upgrade");
     } else if (fetching && CountTargets(mine, "collect") > 0) {
       Send("tap collect");
-      ++loads;
-    } else if (stage == "foreman" && !fetching) {
-      Send("back");
     } else if (CountTargets(mine, "send") > 0) {
       Send("tap send");
     } else if (fetching) {
@@ -679,8 +765,9 @@ class ThinAnswers : public RemoteJourney, public testing::WithParamInterface<std
     }
   }
 
-  // The foreman's first task asks for twenty coal: two trains take it, and its reward is claimed.
-  void AtTheForeman(const JsonObject& station) {
+  // The foreman's first task, or the iron shaft's last stage: the coal goes, its trips end while the phone is put away,
+  // and the task or stage is claimed.
+  void Supply(const JsonObject& station) {
     if (CountTargets(station, "claim") > 0) {
       Send("tap claim");
     } else if (CountTargets(station, "send") > 0) {
@@ -690,16 +777,13 @@ class ThinAnswers : public RemoteJourney, public testing::WithParamInterface<std
     }
   }
 
-  // The coal mine's loads that the foreman's first task takes: four of eight.
-  static constexpr int LoadsForTheForeman = 4;
-  int loads = 0;
   std::size_t panned = 0;
 };
 
 TEST_P(ThinAnswers, EachMemberLeftOutIsRefusedBeforeItIsReadAndTheLoadingSaysItWithTryAgain) {
   std::set<std::string> kinds;
   for (const auto& [kind, stage] : FirstHourAnswers()) {
-    if (stage == GetParam()) {
+    if (stage == Stage() && (GetParam().Kind.empty() || kind == GetParam().Kind)) {
       kinds.insert(kind);
     }
   }
@@ -710,7 +794,7 @@ TEST_P(ThinAnswers, EachMemberLeftOutIsRefusedBeforeItIsReadAndTheLoadingSaysItW
         request, [this, request] { return server.Server().ReceiveMessage(request).Result(); },
         [this, request] { return AnswerOnACopy(request); });
   });
-  const bool readByTheLoading = GetParam() == "loading" || GetParam() == "map";
+  const bool readByTheLoading = Stage() == "loading" || Stage() == "map";
   std::vector<std::uintmax_t> sessions;
   const auto start = [&] {
     std::error_code absent;
@@ -790,11 +874,16 @@ TEST_P(ThinAnswers, EachMemberLeftOutIsRefusedBeforeItIsReadAndTheLoadingSaysItW
             << " kinds: " << fmt::format("{}", fmt::join(members, ", ")) << "\n";
 }
 
-// Not walked yet: the iron shaft's site and the mine it leaves ("site" in the list), which the first session reaches
-// only past the foreman's first task and two stages of coal, too long a walk for one of these tests as it stands.
 INSTANTIATE_TEST_SUITE_P(FirstSession, ThinAnswers,
-                         testing::Values("loading", "map", "rewards", "send", "collect", "upgrade", "foreman"),
-                         [](const testing::TestParamInfo<std::string_view>& info) { return std::string(info.param); });
+                         testing::Values(ThinStage{"loading"}, ThinStage{"map"}, ThinStage{"rewards"},
+                                         ThinStage{"send"}, ThinStage{"collect"}, ThinStage{"upgrade"},
+                                         ThinStage{"foreman", "22.2", "foremanSend"},
+                                         ThinStage{"foreman", "22.3", "foremanClaim"},
+                                         ThinStage{"site", "33.2", "siteSend"}, ThinStage{"site", "33.3", "siteClaim"},
+                                         ThinStage{"site", "3.5", "siteUnlock"}),
+                         [](const testing::TestParamInfo<ThinStage>& info) {
+                           return std::string(info.param.Name.empty() ? info.param.Stage : info.param.Name);
+                         });
 
 }  // namespace
 }  // namespace Tavrin::Testing

@@ -116,6 +116,14 @@ Task<> FrameLoop::Delay(TimeSpan span, TimeKind kind) {
   return source.GetTask();
 }
 
+Task<> FrameLoop::Delay(TimeSpan span, TimeKind kind, CancellationToken until) {
+  const TaskSource<> ended;
+  const CancellationRegistration cut = until.OnCancel([ended] { ended.SetResult(); });
+  const Task<> waited = Delay(span, kind);
+  waited.WhenDone([ended, waited] { ended.SetException(waited.Failure()); });
+  co_await ended.GetTask();
+}
+
 Task<> FrameLoop::WaitUntil(std::function<bool()> condition) {
   while (!condition()) {
     co_await NextFrame();

@@ -82,6 +82,8 @@ class FrameLoop final : public Lifetime {
   // Resumes at the end of the running frame, or of the next when none runs.
   Task<> EndOfFrame();
   Task<> Delay(TimeSpan span, TimeKind kind = TimeKind::Scaled);
+  // The same wait, over as soon as the token is cancelled, without failing; only the loop's death makes it fail.
+  Task<> Delay(TimeSpan span, TimeKind kind, CancellationToken until);
   // Tests the condition now and then once a frame, after Update.
   Task<> WaitUntil(std::function<bool()> condition);
   Task<> WaitWhile(std::function<bool()> condition);

@@ -590,6 +590,24 @@ void CommunicationHub::Process(const BinaryResponse& response, const Result* ans
 }
 
 Task<CommunicationReturnStatus> CommunicationHub::StopCommunication() {
+  const std::scoped_lock lock(startMutex);
+  if (!stopTask || stopTask->IsDone()) {
+    stopTask = Stop();
+  }
+  return *stopTask;
+}
+
+Task<CommunicationReturnStatus> CommunicationHub::Quit() {
+  quitting = true;
+  const std::scoped_lock lock(startMutex);
+  auto stop = StopCommunication();
+  // The close message has gone out; its answer, and the ends of the receive loop, the watchdog and a start series, are
+  // no longer waited for, so that the stop is over before the game's objects go.
+  connectionSource.Cancel();
+  return stop;
+}
+
+Task<CommunicationReturnStatus> CommunicationHub::Stop() {
   logger.Debug("Stopping communication");
   auto status = CommunicationReturnStatus::Ok("Communication stopped");
   CancellationToken connection;

@@ -242,8 +242,9 @@ class CommunicationHub final : public ICommunicationHub, private ICommunicationL
   Task<std::optional<BinaryResponse>> Exchange(ServiceId service, ActionId action, std::optional<Payload> payload,
                                                CommunicationMessageFormat format) override;
 
-  // From now on a start series gives up with "Application quit".
-  void NotifyQuitting() { quitting = true; }
+  // The game is going: from now on a start series gives up with "Application quit", and the connection stops without
+  // waiting for the close's answer or for its tasks. A stop under way, such as a reload's, is the one returned.
+  Task<CommunicationReturnStatus> Quit();
 
  private:
   struct Waiting {
@@ -262,6 +263,7 @@ class CommunicationHub final : public ICommunicationHub, private ICommunicationL
   void OnConnectionStateChanged(ConnectionState state, std::string message) override;
 
   Task<CommunicationReturnStatus> Start();
+  Task<CommunicationReturnStatus> Stop();
   Task<CommunicationReturnStatus> StartSeries();
   Task<bool> TryEstablishServerConnection(CancellationToken connection);
   Task<std::optional<CommunicationReturnStatus>> HandleConnectionFailed(CancellationToken connection);
@@ -291,6 +293,8 @@ class CommunicationHub final : public ICommunicationHub, private ICommunicationL
   CancellationSource connectionSource;
   CancellationSource requestSource;
   std::optional<Task<CommunicationReturnStatus>> startTask;
+  // One stop at a time: a stop asked for while one is under way is that one.
+  std::optional<Task<CommunicationReturnStatus>> stopTask;
   std::optional<Task<>> listenerTask;
   std::optional<Task<>> checkerTask;
   std::optional<Task<>> renewing;

@@ -74,16 +74,16 @@ CommunicationHubManager::CommunicationHubManager(ServerProfileFactory& factory,
 
 namespace {
 
-// The stop outlives the manager and the game's objects, so it keeps the hub it stops.
-Task<> StopKeepingHub(std::shared_ptr<CommunicationHub> hub) {
-  co_await hub->StopCommunication();
+// A stop that is still waiting for something would outlive the manager and the game's objects, so it keeps the hub it
+// stops.
+Task<> QuitKeepingHub(std::shared_ptr<CommunicationHub> hub) {
+  co_await hub->Quit();
 }
 
 }  // namespace
 
 void CommunicationHubManager::OnQuit() {
-  hub->NotifyQuitting();
-  Detach(StopKeepingHub(hub));
+  Detach(QuitKeepingHub(hub));
 }
 
 std::shared_ptr<ITimeSynchronized> FindSynchronizedTime(CommonLocator& locator, const IClock& device,
@@ -118,6 +118,7 @@ ServerManager::ServerManager(ICommunicationHub& hub, LocalStorageHelper& storage
       findTime(std::move(time)) {}
 
 ServerManager::~ServerManager() {
+  EndLifetime();
   if (isTimeSynchronizationSet) {
     SetFrameTimeSource(nullptr);
   }

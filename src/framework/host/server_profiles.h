@@ -12,6 +12,7 @@
 
 #include <boost/describe.hpp>
 
+#include "base/async/lifetime.h"
 #include "framework/host/common_locator.h"
 #include "framework/host/communication_hub.h"
 #include "framework/host/local_server.h"
@@ -140,7 +141,7 @@ class CommunicationHubManager final : public ICommunicationHubManager {
   // Null where no sub-handler was given, and the hub only logs the server's broadcasts.
   const std::shared_ptr<IServerMessageHandler>& MessageHandler() const { return handler; }
 
-  // Nothing waits for the stop.
+  // Stops the hub at once, and any stop under way with it; nothing waits for the stop.
   void OnQuit();
 
  private:
@@ -157,8 +158,9 @@ std::shared_ptr<ITimeSynchronized> FindSynchronizedTime(CommonLocator& locator, 
                                                         const IMonotonicClock& monotonic);
 
 // Connects the hub with a fresh login: the account login when a provider is given, else the guest login by the user
-// id kept for the server type.
-class ServerManager {
+// id kept for the server type. A connection under way ends with the manager, or when its tasks are cancelled: it
+// unwinds, and so does whoever awaits it, while the hub's stop that it began goes on by itself.
+class ServerManager final : public Lifetime {
  public:
   using AccountLoginProvider = std::function<Task<AccountLoginRequestModel>()>;
   // Asked at each connection until it gives a clock; null gives none.
