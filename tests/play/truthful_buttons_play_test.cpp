@@ -25,6 +25,14 @@ class TruthfulButtons : public DrivePlay {
     }
     return {};
   }
+  // A new game's coal mine, its two trains at home.
+  void OpenTheCoalMineOfANewGame() {
+    Start();
+    ClaimUntilMap();
+    Send("tap CoalMine");
+    Send("until MineState");
+    Send("wait 1");
+  }
 };
 
 // The dispatchers' window leads to the shop's dispatchers; back from the shop the window shows again, and once closed
@@ -103,11 +111,7 @@ TEST_F(TruthfulButtons, ARefusedPurchaseSaysWhyAndAVideoThatCannotBeShownIsNotOf
 // A speed-up offers its video only where one can be shown: with no provider to fill it the dialog's video button has the
 // refused look from the start, and a tap on it says why and finishes nothing; the paid choice still stands.
 TEST_F(TruthfulButtons, ASpeedUpsVideoThatCannotBeShownLooksRefusedAndSaysWhy) {
-  Start();
-  ClaimUntilMap();
-  Send("tap CoalMine");
-  Send("until MineState");
-  Send("wait 1");
+  OpenTheCoalMineOfANewGame();
   const JsonObject mine = Look();
   const std::vector<const JsonObject*> sends = Targets(mine, "send");
   ASSERT_FALSE(sends.empty());
@@ -135,11 +139,7 @@ TEST_F(TruthfulButtons, ASpeedUpsVideoThatCannotBeShownLooksRefusedAndSaysWhy) {
 // A card stays where it is while the pointer that sent its train is over the list: the other train's send button does
 // not slide under it.
 TEST_F(TruthfulButtons, ATrainCardStaysUnderThePointerAfterASend) {
-  Start();
-  ClaimUntilMap();
-  Send("tap CoalMine");
-  Send("until MineState");
-  Send("wait 1");
+  OpenTheCoalMineOfANewGame();
   const JsonObject before = Look();
   const std::vector<const JsonObject*> sends = Targets(before, "send");
   ASSERT_EQ(sends.size(), 2u);
