@@ -103,12 +103,12 @@ TEST_F(DriveHostTest, TheScreenListsWhatAPointerReaches) {
   // The covered button and the one beyond the edge are not there; positions are canvas units with y up.
   const auto centre = glm::vec2(ButtonNamed("send").Object().WorldPosition());
   EXPECT_EQ(screen.at("targets"),
-            ParseJson(fmt::format(R"([{{"name":"send","text":"Send","x":{},"y":{},"enabled":true}},)"
-                                  R"({{"name":"upgrade","text":"Upgrade","x":{},"y":{},"enabled":true}},)"
-                                  R"({{"name":"sound","text":"off","x":{},"y":{},"enabled":true}},)"
-                                  R"({{"name":"code","text":"","x":1200,"y":{},"enabled":true}},)"
-                                  R"({{"name":"coins/press","text":"","x":1100,"y":{},"enabled":true}},)"
-                                  R"({{"name":"gems/press","text":"","x":1500,"y":{},"enabled":true}}])",
+            ParseJson(fmt::format(R"([{{"name":"send","text":"Send","x":{},"y":{},"enabled":true,"refused":false}},)"
+                                  R"({{"name":"upgrade","text":"Upgrade","x":{},"y":{},"enabled":true,"refused":false}},)"
+                                  R"({{"name":"sound","text":"off","x":{},"y":{},"enabled":true,"refused":false}},)"
+                                  R"({{"name":"code","text":"","x":1200,"y":{},"enabled":true,"refused":false}},)"
+                                  R"({{"name":"coins/press","text":"","x":1100,"y":{},"enabled":true,"refused":false}},)"
+                                  R"({{"name":"gems/press","text":"","x":1500,"y":{},"enabled":true,"refused":false}}])",
                                   std::lround(centre.x), std::lround(centre.y), std::lround(centre.x),
                                   std::lround(centre.y - 200), 700 + 70, 1080 - (200 + 38), 1080 - (400 + 84 / 2),
                                   std::lround(centre.y - 700), std::lround(centre.y - 700))));
@@ -116,6 +116,13 @@ TEST_F(DriveHostTest, TheScreenListsWhatAPointerReaches) {
   ButtonNamed("upgrade").SetInteractable(false);
   const JsonArray targets = Answer(commands, "screen").at("targets").as_array();
   EXPECT_EQ(targets.at(1).at("enabled"), false);
+
+  // A button drawn refused still takes its press, to say why.
+  ButtonNamed("send").SetInteractable(true);
+  ButtonNamed("send").Item().SetProperty("dimmed", true);
+  const JsonObject refused = Answer(commands, "screen").at("targets").as_array().at(0).as_object();
+  EXPECT_EQ(refused.at("enabled"), true);
+  EXPECT_EQ(refused.at("refused"), true);
 }
 
 TEST_F(DriveHostTest, TapsGoThroughTheHitTestByNameTextOrPoint) {

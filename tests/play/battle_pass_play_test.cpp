@@ -75,15 +75,14 @@ TEST_F(BattlePassPlay, ANewPlayerBuysAndClaimsStagesAndMovesOnToTheNextSeasonOnc
   Send("wait 2");
   EXPECT_EQ(Saved(Coins), coins + 150);
 
-  // The first claim brings the premium offer, which only money buys, and closing it the explanation.
-  JsonObject offer = Look();
-  EXPECT_TRUE(Shows(offer, "Premium pass +"));
-  EXPECT_EQ(CountTargets(offer, "BattlePassSeeAll"), 1);
-  Send("tap close");
-  Send("wait 1");
-  EXPECT_TRUE(Shows(Look(), "How the pass works"));
+  // The first claim explains the pass, in one dialog: no premium offer stands before or after it.
+  const JsonObject explained = Look();
+  EXPECT_TRUE(Shows(explained, "How the pass works"));
+  EXPECT_FALSE(Shows(explained, "Premium pass +"));
+  EXPECT_EQ(explained.at("dialogs").as_array().size(), 1u);
   Send("tap BattlePassInfoOk");
   Send("wait 1");
+  EXPECT_TRUE(Look().at("dialogs").as_array().empty());
 
   BuyTheStageInProgress();
   EXPECT_EQ(Saved(Gems), gems - 10 - 12);

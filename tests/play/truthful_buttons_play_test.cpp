@@ -25,6 +25,14 @@ class TruthfulButtons : public DrivePlay {
     }
     return {};
   }
+  // A new game's coal mine, its two trains at home.
+  void OpenTheCoalMineOfANewGame() {
+    Start();
+    ClaimUntilMap();
+    Send("tap CoalMine");
+    Send("until MineState");
+    Send("wait 1");
+  }
 };
 
 // The dispatchers' window leads to the shop's dispatchers; back from the shop the window shows again, and once closed
@@ -100,14 +108,38 @@ TEST_F(TruthfulButtons, ARefusedPurchaseSaysWhyAndAVideoThatCannotBeShownIsNotOf
   Quit();
 }
 
+// A speed-up offers its video only where one can be shown: with no provider to fill it the dialog's video button has the
+// refused look from the start, and a tap on it says why and finishes nothing; the paid choice still stands.
+TEST_F(TruthfulButtons, ASpeedUpsVideoThatCannotBeShownLooksRefusedAndSaysWhy) {
+  OpenTheCoalMineOfANewGame();
+  const JsonObject mine = Look();
+  const std::vector<const JsonObject*> sends = Targets(mine, "send");
+  ASSERT_FALSE(sends.empty());
+  TapAt(*sends.front());
+  Send("wait 1");
+  Send("tap speedup");
+  Send("wait 1");
+  JsonObject dialog = Look();
+  ASSERT_THAT(dialog.at("dialogs").as_array(), testing::Contains(JsonValue("SpeedupDialog")));
+  const std::vector<const JsonObject*> video = Targets(dialog, "video");
+  ASSERT_EQ(video.size(), 1u);
+  EXPECT_EQ(video[0]->at("refused"), true) << "the video choice looks refused";
+  const std::vector<const JsonObject*> pay = Targets(dialog, "pay");
+  ASSERT_EQ(pay.size(), 1u);
+  EXPECT_EQ(pay[0]->at("refused"), false);
+  TapAt(*video[0]);
+  Send("wait 0.5");
+  dialog = Look();
+  EXPECT_TRUE(Shows(dialog, "No video is available right now. Try again later."));
+  EXPECT_THAT(dialog.at("dialogs").as_array(), testing::Contains(JsonValue("SpeedupDialog")))
+      << "the question stands: nothing was finished";
+  Quit();
+}
+
 // A card stays where it is while the pointer that sent its train is over the list: the other train's send button does
 // not slide under it.
 TEST_F(TruthfulButtons, ATrainCardStaysUnderThePointerAfterASend) {
-  Start();
-  ClaimUntilMap();
-  Send("tap CoalMine");
-  Send("until MineState");
-  Send("wait 1");
+  OpenTheCoalMineOfANewGame();
   const JsonObject before = Look();
   const std::vector<const JsonObject*> sends = Targets(before, "send");
   ASSERT_EQ(sends.size(), 2u);

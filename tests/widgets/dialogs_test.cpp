@@ -259,6 +259,7 @@ TEST_F(DialogTest, ANewerToastSendsTheOlderAwayAndEachGoesBackToThePool) {
   ui.Frames();
   auto* second = ui.toasts.ActiveToast();
   EXPECT_NE(second, first);
+  const glm::vec3 dropped = second->text->Object().WorldPosition();
   EXPECT_TRUE(first->animator->CurrentState().IsName("Hide"));
   ui.host.Advance(TimeSpan::FromSeconds(0.5));
   EXPECT_FALSE(first->IsSpawned());
@@ -278,6 +279,8 @@ TEST_F(DialogTest, ANewerToastSendsTheOlderAwayAndEachGoesBackToThePool) {
   auto* latest = ui.toasts.ActiveToast();
   ASSERT_EQ(latest, second);
   EXPECT_EQ(latest->Message(), "Train upgraded");
+  // It drops in where toasts do, not at the centre where the pool hands it back.
+  EXPECT_NEAR(latest->text->Object().WorldPosition().y, dropped.y, 1);
   ui.host.Advance(TimeSpan::FromSeconds(3));
   EXPECT_TRUE(latest->IsSpawned());
   EXPECT_TRUE(latest->animator->CurrentState().IsName("Wait"));

@@ -87,14 +87,20 @@ TEST(WatchAdButton, HeldOpenForTenMinutesWithoutAVideoLoadsOnlyAtTheUnitsRetries
     waits.push_back(static_cast<int>(std::lround((loads[load] - loads[load - 1]) * 1000 / 50) * 50));
   }
   EXPECT_EQ(waits, (std::vector<int>{500, 1000, 2000, 4000, 8000, 16000, 32000, 64000, 128000, 128000, 128000}));
-  EXPECT_FALSE(button.watchAdButton->Control().Interactable());
+  // Nothing to count down to: the button looks refused, and its screen's tick does not make it look usable.
+  EXPECT_TRUE(button.watchAdButton->IsRefused());
+  EXPECT_EQ(button.watchAdButton->Refusal(), NoAdAvailableText);
+  button.OnTimerTick();
+  EXPECT_TRUE(button.watchAdButton->IsRefused());
+  EXPECT_FALSE(button.watchAdTimer->Object().ActiveSelf());
 
   // A fill at the next retry readies the button; watching it starts the delays over from 500 ms.
   platform.Rewarded().Fill = Tavrin::Testing::AdFill::Fills;
-  for (int frame = 0; frame < 60 * 130 && !button.watchAdButton->Control().Interactable(); ++frame) {
+  for (int frame = 0; frame < 60 * 130 && button.watchAdButton->IsRefused(); ++frame) {
     ui.loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
     button.UpdateResetTime();
   }
+  ASSERT_FALSE(button.watchAdButton->IsRefused());
   ASSERT_TRUE(button.watchAdButton->Control().Interactable());
   platform.Rewarded().Fill = Tavrin::Testing::AdFill::NoFill;
   int rewards = 0;

@@ -1,5 +1,6 @@
 #include "client/episode/episode_api.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Tavrin::Lumex {
@@ -59,6 +60,20 @@ Task<LoadGraphResponseData> EpisodeApi::LoadGraph(Id graphId) {
   }
   co_await WhenAll(std::move(deliveries));
   co_return answer;
+}
+
+bool EpisodeApi::IsStartReward(Id rewardId) const {
+  const EpisodeDefinition* definition = activeGraph ? DefinitionOf(activeGraph->DefinitionId) : nullptr;
+  const std::vector<GraphNode>* nodes = activeGraph ? activeGraph->Data.Find(std::string(RewardPluginType)) : nullptr;
+  if (definition == nullptr || nodes == nullptr) {
+    return false;
+  }
+  const auto node = std::ranges::find(*nodes, rewardId, &GraphNode::EntityId);
+  return node != nodes->end() &&
+         std::ranges::any_of(definition->StartNodeDefinition.StepConnections,
+                             [&](const GraphStepConnectionDefinition& next) {
+                               return next.StepId == node->StepId && next.PluginType == RewardPluginType;
+                             });
 }
 
 Task<PluginResponseData> EpisodeApi::StepEndRequest(PluginData data) {

@@ -58,6 +58,9 @@ class EpisodeApi final : public AApi<EpisodeServiceFacade>, public IClientPlugin
   RewardClientGraphPlugin& Rewards() const { return *rewards; }
   // Null before the first load.
   const Episode* ActiveGraph() const { return activeGraph ? &*activeGraph : nullptr; }
+  // Whether the graph reward is one that the active graph's start node spawned, as a map's welcome gift is, rather than
+  // one that a step the player ended led to.
+  bool IsStartReward(Id rewardId) const;
 
  private:
   template <typename Plugin>

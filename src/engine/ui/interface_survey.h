@@ -20,6 +20,8 @@ struct InterfaceTarget {
   // The control's centre, in canvas units with y up.
   glm::vec2 Position{0};
   bool Enabled = false;
+  // Drawn with the refused look: it takes presses, but only to say why its action cannot be done.
+  bool Refused = false;
 };
 
 // Buttons and toggles that are drawn, in scene order.

@@ -371,7 +371,8 @@ JsonObject DriveSurveyToJson(const DriveSurvey& survey) {
                                     {"text", target.Text},
                                     {"x", Whole(target.Position.x)},
                                     {"y", Whole(target.Position.y)},
-                                    {"enabled", target.Enabled}});
+                                    {"enabled", target.Enabled},
+                                    {"refused", target.Refused}});
   }
   JsonObject answer{{"screen", survey.Shown.Screen},
                     {"windows", ToJsonArray(survey.Shown.Windows)},

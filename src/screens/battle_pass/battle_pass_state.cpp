@@ -380,9 +380,11 @@ Task<> BattlePassState::Claim(BattlePassClaimEvent event) {
     co_await controller.AnimateCurrency(event.Position, reward);
     co_await controller.UpdateCurrencyWidgetManager();
   }
+  // The first claim explains the pass, in one dialog: the premium offer keeps to its own pacing on later visits rather
+  // than standing in a row with the explanation.
   if (event.StageIndex == 0 && api->OnboardingIndex() == 1) {
-    api->SetOnboardingIndex(2);
-    Detach(ShowOfferDialog());
+    api->SetOnboardingIndex(3);
+    Detach(ShowInfoDialog());
   }
 }
 

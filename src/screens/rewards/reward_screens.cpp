@@ -208,7 +208,10 @@ Task<> GraphBasicRewardScreenState::OnTransitionIn(TransitionInfoPtr info) {
     co_return;
   }
   graphRewardToClaim = *reward;
-  BasicController().WelcomeToActiveMap();
+  // The map's welcome gift says so; a gift that a later step of the storyline brings is collected as any other.
+  if (episodeApi && episodeApi->IsStartReward(reward->Id)) {
+    BasicController().WelcomeToActiveMap();
+  }
   co_await ShowReward(ToShow(graphRewardToClaim->RewardTable));
 }
 

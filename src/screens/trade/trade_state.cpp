@@ -116,7 +116,8 @@ Task<> TradeDestinationState::Open(TransitionInfoPtr info) {
                        {.Name = services.Common.Text(found->Name),
                         .Price = std::move(price),
                         .Reward = reward,
-                        .DestinationIconAsset2DKey = found->Asset2DKeyDefinitionThumbnail.Asset2DKey}),
+                        .DestinationIconAsset2DKey = found->Asset2DKeyDefinitionThumbnail.Asset2DKey,
+                        .Description = services.Common.Text(trade.Description)}),
                    trainScrollSubStateController->CreateTrains(std::move(data)));
   ShowAnimation(locked);
 }

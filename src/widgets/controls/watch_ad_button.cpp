@@ -33,6 +33,15 @@ void WatchAdButtonComponent::UpdateResetTime() {
     return;
   }
   nextResetTime = ads->GetNextResetTime(adPlacement, placementStatusSuffix);
+  if (!timeProvider || *nextResetTime <= timeProvider->UtcNow()) {
+    // No window to wait out: no video can be filled now. The button looks refused and a tap says so, instead of
+    // counting down to nothing and then looking usable.
+    nextResetTime.reset();
+    SetTimerActive(false);
+    const std::string key(NoAdAvailableText);
+    watchAdButton->Refuse(texts ? texts->GetText(key) : key);
+    return;
+  }
   SetTimerActive(true);
   watchAdButton->SetState(UIButtonState::Disabled);
 }

@@ -1,5 +1,6 @@
 // The watch-a-video button of a card, with its countdown: enabled while a video may be watched, disabled with the
-// time left until the placement's window starts again otherwise.
+// time left until the placement's window starts again while the window's videos are used up, and refused, saying why
+// when tapped, while no video can be filled.
 #pragma once
 
 #include <optional>

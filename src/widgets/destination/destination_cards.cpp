@@ -37,6 +37,9 @@ Task<> RefineryWidget::LoadImages(std::string asset2DKey, std::string /*resource
 
 Task<> TradeDestinationWidget::SetData(TradeDestinationCardViewModel model) {
   cardName->SetText(model.Name);
+  if (auto* description = cardDescription.Get()) {
+    description->SetText(model.Description);
+  }
   resourceWidgetReward->SetupAmount(model.Reward.Amount);
   std::vector<Task<>> loads;
   loads.push_back(cardImage->SetImage(model.DestinationIconAsset2DKey));
@@ -99,7 +102,7 @@ void AddDestinationCardBehaviours(BehaviourTypes& types) {
   types.Add<InfoMaxLevel>("InfoMaxLevel");
   types.Add<MineWidget>("MineWidget", {"infoMaxLevel", "stockBar", "stepBar", "watchAdButtonComponent"});
   types.Add<RefineryWidget>("RefineryWidget");
-  types.Add<TradeDestinationWidget>("TradeDestinationWidget");
+  types.Add<TradeDestinationWidget>("TradeDestinationWidget", {"cardDescription"});
   types.Add<OfficeInfoWidget>("OfficeInfoWidget", {"button", "infoMaxLevel"});
 }
 

@@ -97,6 +97,8 @@ struct TradeDestinationCardViewModel {
   std::vector<TradeDestinationCardResourceModel> Price;
   TradeDestinationCardResourceModel Reward;
   std::string DestinationIconAsset2DKey;
+  // The trade in words, naming what it takes and what it gives, which the icons alone do not.
+  std::string Description;
 };
 
 class TradeDestinationWidget : public Behaviour {
@@ -106,6 +108,7 @@ class TradeDestinationWidget : public Behaviour {
 
   Ref<Label> cardName;
   Ref<UIAddressableImage> cardImage;
+  Ref<Label> cardDescription;
   // The price slots, shown or hidden whole, index for index with their amounts.
   std::vector<Ref<SceneObject>> resources;
   std::vector<Ref<ResourceStrokeWidget>> resourcesWidgetPrice;
@@ -117,7 +120,7 @@ class TradeDestinationWidget : public Behaviour {
   void Clear();
 };
 BOOST_DESCRIBE_STRUCT(TradeDestinationWidget, (),
-                      (cardName, cardImage, resources, resourcesWidgetPrice, resourceWidgetReward))
+                      (cardName, cardImage, cardDescription, resources, resourcesWidgetPrice, resourceWidgetReward))
 
 // The information card of an office, such as the warehouse's: a level line, and a capacity line with its bar.
 class OfficeInfoWidget : public Behaviour {

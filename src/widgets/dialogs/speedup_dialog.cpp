@@ -38,8 +38,13 @@ Task<> SpeedupConfirmDialog::OnShow(std::shared_ptr<SpeedupConfirmDialogData> da
       confirmAdsButtonWithIcon->SetState(UIButtonState::Default);
       ShowLine(confirmAdsButtonWithIcon->amountText.Get(), data->ConfirmAdsButtonAmountText);
     } else {
+      // Refused, not disabled: the dialog's show gives its buttons back their presses, and a tap says why.
+      confirmAdsButtonWithIcon->Refuse(Text(std::string(NoAdAvailableText)));
       nextResetTime = services.Ads->GetNextResetTime(SpeedupConfirmDialogData::Placement);
-      confirmAdsButtonWithIcon->SetState(UIButtonState::Disabled);
+      // A window already over has nothing to count down to: no video can be filled, and the button stays refused.
+      if (services.Clock && *nextResetTime <= services.Clock->UtcNow()) {
+        nextResetTime.reset();
+      }
     }
   } else {
     speedupText->SetText(Text(SpeedupConfirmDialogData::SpeedupTextNoAds));

@@ -195,7 +195,7 @@ TEST_F(BattlePassScreenTest, IntroducesTheTrackAtTheFirstOpeningWithScrollingOff
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }
 
-TEST_F(BattlePassScreenTest, BuysTheFirstStageClaimsItAndOffersThePremiumPassThenExplainsThePass) {
+TEST_F(BattlePassScreenTest, BuysTheFirstStageClaimsItAndExplainsThePassInOneDialog) {
   Open();
   UntilIntroduced();
   Track().buyStageButton->Click();
@@ -218,14 +218,7 @@ TEST_F(BattlePassScreenTest, BuysTheFirstStageClaimsItAndOffersThePremiumPassThe
   EXPECT_TRUE(Free(0).checkmark->ActiveSelf());
   EXPECT_EQ(Free(0).button->State(), UIButtonState::Disabled);
   EXPECT_FALSE(Free(0).adButton->Object().ActiveSelf());
-  // The first claim offers the premium pass; closing the offer explains the pass.
-  EXPECT_EQ(pass->OnboardingIndex(), 2);
-  auto* offer = Top<BattlePassPremiumOfferDialog>();
-  ASSERT_NE(offer, nullptr);
-  EXPECT_EQ(offer->premiumItemWidget->titleText->Text(), "Premium pass");
-  EXPECT_EQ(offer->premiumPlusItemWidget->titleText->Text(), "Premium pass +");
-  EXPECT_EQ(offer->premiumItemWidget->buySection->Kind(), BuySectionKind::NotSoldHere);
-  game.Tap(UIButton::Of(*offer->cancel));
+  // The first claim explains the pass, in the one dialog it opens.
   EXPECT_EQ(pass->OnboardingIndex(), 3);
   EXPECT_NE(Top<BattlePassInfoDialog>(), nullptr);
   EXPECT_EQ(game.ui.dialogs.OpenCount(), 1u);

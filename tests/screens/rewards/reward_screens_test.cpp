@@ -292,6 +292,7 @@ TEST_F(GraphReward, ARefusedClaimShowsWhyAndWithoutANodeTheScreenSaysSoAndGoesBa
   Lumex::GraphReward unknown = *episodes->Rewards().GetReward();
   unknown.Id = 7;
   Open(unknown);
+  EXPECT_EQ(View().title->Text(), "Collected!") << "only the gift the storyline starts with welcomes to the map";
   game.Tap(*View().claimButton);
   EXPECT_EQ(game.Displayed(), "MainMapStandIn");
   EXPECT_EQ(game.LastToast(), "AReward with id: 7 doesnt exist");

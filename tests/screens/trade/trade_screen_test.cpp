@@ -29,6 +29,7 @@ struct TradeScreenTest : Testing::DestinationScreenTest {
     buyer.Name = "CoalBuyer";
     buyer.Trade.TradePrice = {MakeTransaction(Coal, 2)};
     buyer.Trade.TradeReward = MakeTransaction(Gold, 3);
+    buyer.Trade.Description = "CoalBuyer/Description";
     buyer.Asset2DKeyDefinitionThumbnail.Asset2DKey = "Icon_Trade";
     definitions().Put(buyer);
     TradeDestinationDefinition seller = buyer;
@@ -92,6 +93,8 @@ TEST_F(TradeScreenTest, ShowsThePostsCardAndPreviewsEachTrainsTradeThenSendsAndC
   auto& state = Open(buyerId);
   TradeDestinationWidget& card = *state.ViewController().TheView().tradeDestinationWidget;
   EXPECT_EQ(card.cardName->Text(), "text of CoalBuyer");
+  ASSERT_TRUE(card.cardDescription);
+  EXPECT_EQ(card.cardDescription->Text(), "text of CoalBuyer/Description") << "the goods are named, not only drawn";
   EXPECT_EQ(card.resourcesWidgetPrice.at(0)->amount->Text(), "2");
   EXPECT_TRUE(card.resources.at(0)->ActiveSelf());
   EXPECT_FALSE(card.resources.at(1)->ActiveSelf()) << "one price line";

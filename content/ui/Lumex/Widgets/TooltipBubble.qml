@@ -1,8 +1,9 @@
 import QtQuick
 import Lumex
 
-// A bubble of text with an arrow pointing at its origin, which is where the button that opened it stands. The arrow
-// sits on the side and at the place its name says: "BottomCenter" puts it under the bubble, in the middle.
+// A bubble of text with an arrow pointing at the button that opened it, from beside the button so that the button stays
+// in sight. The arrow sits on the side and at the place its name says: "BottomCenter" puts it under the bubble, in the
+// middle, and the bubble above the button; "LeftCenter" puts the bubble to the button's right.
 Item {
     id: root
     property string arrowPosition: "BottomCenter"
@@ -12,6 +13,9 @@ Item {
         : arrowPosition.endsWith("Top") ? "start" : arrowPosition.endsWith("Bottom") ? "end" : "middle"
     readonly property real arrow: 22
     readonly property real along: place === "start" ? 0.15 : place === "end" ? 0.85 : 0.5
+    // The bubble stands at its button's centre; the arrow's tip stops at the button's edge on the arrow's side.
+    readonly property real edgeX: !parent ? 0 : side === "left" ? parent.width / 2 : side === "right" ? -parent.width / 2 : 0
+    readonly property real edgeY: !parent ? 0 : side === "top" ? parent.height / 2 : side === "bottom" ? -parent.height / 2 : 0
 
     width: 0
     height: 0
@@ -32,22 +36,30 @@ Item {
         }]
     }
 
-    // The screen the bubble must stay on: the outermost item, in whose units the origin is measured. Asked again each
-    // time the bubble shows, as the button it points from may have moved.
+    // The screen the bubble must stay on: the outermost item. Its edges are measured in the bubble's own units, which
+    // the canvas's scale sets apart from the window's pixels. Asked again each time the bubble shows, as the button it
+    // points from may have moved.
     function screenItem() {
         let top = root
         while (top.parent)
             top = top.parent
         return top
     }
-    readonly property var origin: {
+    readonly property real screenLeft: {
         animator.state
         const top = screenItem()
-        return top === root ? Qt.point(0, 0) : root.mapToItem(top, 0, 0)
+        return top === root ? 0 : root.mapFromItem(top, 0, 0).x
     }
-    readonly property real screenWidth: { animator.state; return screenItem().width }
-    // The widest a line of text may run, so that the bubble fits the screen with a margin on either side.
-    readonly property real maxTextWidth: Math.max(200, screenWidth - 2 * Theme.spacing - 2 * Theme.spacing)
+    readonly property real screenRight: {
+        animator.state
+        const top = screenItem()
+        return top === root ? 0 : root.mapFromItem(top, top.width, 0).x
+    }
+    // The widest a line of text may run: the bubble fits the screen with a margin on either side, and one beside its
+    // button fits the room on that side, so that it wraps rather than slides over the button.
+    readonly property real besideRoom: side === "left" ? screenRight - Theme.spacing - (edgeX + arrow)
+        : side === "right" ? (edgeX - arrow) - screenLeft - Theme.spacing : screenRight - screenLeft - 2 * Theme.spacing
+    readonly property real maxTextWidth: Math.max(200, besideRoom - 2 * Theme.spacing)
 
     Rectangle {
         id: bubble
@@ -57,15 +69,15 @@ Item {
         color: Theme.card
         border.width: 3
         border.color: Theme.lip
-        readonly property real wantedX: root.side === "left" ? root.arrow : root.side === "right" ? -width - root.arrow
-            : -width * root.along
+        readonly property real wantedX: root.edgeX + (root.side === "left" ? root.arrow
+            : root.side === "right" ? -width - root.arrow : -width * root.along)
         // Slid along its side as far as the screen's edges ask; the arrow stays at its origin.
         x: {
-            const left = root.origin.x + wantedX
-            const over = left + width - (root.screenWidth - Theme.spacing)
-            return wantedX + (left < Theme.spacing ? Theme.spacing - left : over > 0 ? -over : 0)
+            const highest = root.screenRight - Theme.spacing - width
+            return Math.max(root.screenLeft + Theme.spacing, Math.min(wantedX, highest))
         }
-        y: root.side === "top" ? root.arrow : root.side === "bottom" ? -height - root.arrow : -height * root.along
+        y: root.edgeY + (root.side === "top" ? root.arrow : root.side === "bottom" ? -height - root.arrow
+            : -height * root.along)
 
         Label {
             id: text
@@ -84,8 +96,8 @@ Item {
         height: width
         rotation: 45
         color: Theme.card
-        x: -width / 2 + (root.side === "left" ? root.arrow * 0.9 : root.side === "right" ? -root.arrow * 0.9 : 0)
-        y: -height / 2 + (root.side === "top" ? root.arrow * 0.9 : root.side === "bottom" ? -root.arrow * 0.9 : 0)
+        x: root.edgeX - width / 2 + (root.side === "left" ? root.arrow * 0.9 : root.side === "right" ? -root.arrow * 0.9 : 0)
+        y: root.edgeY - height / 2 + (root.side === "top" ? root.arrow * 0.9 : root.side === "bottom" ? -root.arrow * 0.9 : 0)
         z: -1
     }
 }

@@ -53,6 +53,8 @@ Item {
             id: top
             x: Theme.spacing
             y: Theme.spacing
+            // Above the counts' panel, which the info button's bubble may reach on a narrow screen.
+            z: 1
             spacing: Theme.gap
             Heading {
                 anchors.verticalCenter: parent.verticalCenter
@@ -66,7 +68,11 @@ Item {
                 implicitWidth: 76
                 implicitHeight: 76
                 anchors.verticalCenter: parent.verticalCenter
-                Script { type: "UITooltipButtonWidget"; fields: ({ textId: "UI/States/TrainDispatcher/Tooltip" }) }
+                // The bubble opens to the button's right: above it stands the top bar, to its left the screen's edge.
+                Script {
+                    type: "UITooltipButtonWidget"
+                    fields: ({ textId: "UI/States/TrainDispatcher/Tooltip", tooltipArrowPosition: "LeftCenter" })
+                }
                 Script { type: "SfxTrigger"; fields: ({ clipKey: "Sfx_Click" }) }
             }
         }
@@ -91,12 +97,14 @@ Item {
             contentHeight: height
             flickableDirection: Flickable.HorizontalFlick
             // A short row stands in the middle; a long one scrolls from the left. A separator stands between two cards.
-            // The row is as high as the view: a card spawned again stands at the row's middle, which a row emptied
-            // for the moment would put at its top.
+            // The row is exactly as high as its cards (each 500 high): the pool puts a card it hands out again at the
+            // row's middle, which is then the same place as the top of a card made anew, whether the row is full or
+            // emptied for the moment.
             Row {
                 id: cards
                 x: Math.max(0, (scroll.width - width) / 2)
-                height: scroll.height
+                y: (scroll.height - height) / 2
+                height: 500
                 spacing: Theme.spacing / 2
             }
         }

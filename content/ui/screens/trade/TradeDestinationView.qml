@@ -37,7 +37,7 @@ Item {
             anchors.fill: parent
             Script {
                 type: "TradeDestinationWidget"
-                fields: ({ cardName: postName, cardImage: postImage, resources: [first, second],
+                fields: ({ cardName: postName, cardImage: postImage, cardDescription: tradeWords, resources: [first, second],
                            resourcesWidgetPrice: [first, second], resourceWidgetReward: reward })
             }
 
@@ -92,6 +92,15 @@ Item {
                             }
                         }
                     }
+                }
+                // What the icons stand for: the goods taken and the goods given, by name.
+                Label {
+                    id: tradeWords
+                    width: column.width
+                    visible: text !== ""
+                    wrapMode: Text.WordWrap
+                    color: Theme.muted
+                    font.pixelSize: Theme.smallTextSize
                 }
             }
         }
