@@ -10,9 +10,9 @@ Item {
 
     Card {
         anchors.fill: parent
+        // The dispatcher's sign, as the list loads it.
         AddressableIcon {
             id: picture
-            key: "Icon_Dispatcher"
             width: 110
             height: 110
             anchors.horizontalCenter: parent.horizontalCenter
