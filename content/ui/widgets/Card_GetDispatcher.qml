@@ -29,12 +29,19 @@ Item {
         }
         GameButton {
             id: offer
-            iconKey: "Icon_Shop"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: Theme.spacing
             anchors.bottomMargin: Theme.spacing + Theme.lipHeight
+            // The shop's sign alone says where the button leads, so it fills the face as a caption would.
+            Icon {
+                key: "Icon_Shop"
+                width: 64
+                height: 64
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: (offer.pressed ? 0 : -Theme.lipHeight) / 2
+            }
         }
     }
 }
