@@ -33,6 +33,7 @@
 #include "support/temporary_folder.h"
 #include "widgets/controls/quest_widget.h"
 #include "widgets/controls/ui_button.h"
+#include "widgets/destination/destination_services.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/connection_error.h"
 #include "widgets/dialogs/consent_dialogs.h"
@@ -379,6 +380,9 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
                              "LoadEnvironment_LoadEnvironmentSubsystems", "CreateCrossroads", "SpawnTrainsOnRails"}) {
       EXPECT_TRUE(root.Performance().IsMeasured(step)) << "the map's loading is timed step by step: " << step;
     }
+    DestinationServices destinations;
+    destinations.FillFromLocator();
+    EXPECT_TRUE(destinations.ShopAvailable) << "the destinations' train lists may lead to the shop";
     const auto actions = game.locator.TryGet<ActionRegister>();
     ASSERT_NE(actions, nullptr);
     EXPECT_NE(dynamic_cast<MapInteractionComponent*>(actions->Find("MapInteraction")), nullptr)
