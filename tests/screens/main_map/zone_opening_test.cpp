@@ -110,7 +110,8 @@ TEST(ZoneOpening, ASecondMapIsOfferedAtItsLevelAndAMapHeldIsNotAddedAgain) {
   int loads = 0;
   std::vector<Id> unlocked;
   const Subscription loaded = continent.OnLoadCompleted.Subscribe([&] { ++loads; });
-  const Subscription added = continent.OnMapUnlocked.Subscribe([&](const MapModel& map) { unlocked.push_back(map.Map().Id); });
+  const Subscription added =
+      continent.OnMapUnlocked.Subscribe([&](const MapModel& map) { unlocked.push_back(map.Map().Id); });
   EXPECT_EQ(continent.HighestUnlockedMap(), nullptr);
   ASSERT_FALSE(continent.Load().Result().HasError());
   EXPECT_EQ(loads, 1);
@@ -148,7 +149,8 @@ TEST(ZoneOpening, AMapUnlockedOrSelectedBecomesActiveWithTheNextLoad) {
   });
   ContinentApi continent(*game.services, game.definitions.get(), game.levelApi.get());
   std::vector<Id> unlocked;
-  const Subscription added = continent.OnMapUnlocked.Subscribe([&](const MapModel& map) { unlocked.push_back(map.Map().Id); });
+  const Subscription added =
+      continent.OnMapUnlocked.Subscribe([&](const MapModel& map) { unlocked.push_back(map.Map().Id); });
   ASSERT_FALSE(continent.Load().Result().HasError());
   const Map* colorado = continent.ActiveMap();
   ASSERT_NE(colorado, nullptr);
