@@ -33,6 +33,7 @@
 #include "support/temporary_folder.h"
 #include "widgets/controls/quest_widget.h"
 #include "widgets/controls/ui_button.h"
+#include "widgets/destination/destination_services.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/connection_error.h"
 #include "widgets/dialogs/consent_dialogs.h"
@@ -303,7 +304,7 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     ASSERT_NE(sites, nullptr);
     EXPECT_EQ(sites->Destinations().size(), 1u) << "the first map's building site waits in its locked zone";
     // The ground that the iron shaft opens lies under clouds among the site's stages, with a lock over it.
-    const auto* shaft = dynamic_cast<RootStageComponent*>(root.Map()->GetStageComponent("Mine_IronOre_1"));
+    auto* shaft = dynamic_cast<RootStageComponent*>(root.Map()->GetStageComponent("Mine_IronOre_1"));
     ASSERT_NE(shaft, nullptr);
     const auto clouds = std::ranges::find_if(shaft->StageComponents, [](const Ref<AStageComponent>& stage) {
       return dynamic_cast<const CloudParent*>(stage.Get()) != nullptr;
@@ -325,6 +326,16 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
       const ToastMessage* toast = game.locator.TryGet<ToastManager>()->ActiveToast();
       return toast != nullptr && toast->Message() == reason;
     }));
+    // Once the site's stage is built the lock stays amid the clouds while they part, and goes with them.
+    const auto& parting = dynamic_cast<const CloudParent&>(**clouds);
+    const auto& marker = dynamic_cast<const PinStageComponent&>(**lock);
+    shaft->SetStage(1);
+    shaft->RunVFX(true);
+    ASSERT_TRUE(parting.IsFading());
+    game.RunUntil([] { return false; }, 30);
+    EXPECT_NE(marker.LockedPin(), nullptr) << "the clouds still stand";
+    EXPECT_TRUE(game.RunUntil([&] { return !parting.Object().ActiveSelf(); }, 600)) << game.Shown()->Name();
+    EXPECT_EQ(marker.LockedPin(), nullptr) << "the clouds are gone";
     ASSERT_NE(root.Apis()->Episodes->ActiveGraph(), nullptr) << "the map's episode came with the map";
     EXPECT_FALSE(root.Apis()->Episodes->Quests().Entities().empty()) << "the episode's first quests are under way";
     EXPECT_TRUE(root.Apis()->WorldPinsVisibility->GetConfigDefinitions().has_value());
@@ -369,6 +380,9 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
                              "LoadEnvironment_LoadEnvironmentSubsystems", "CreateCrossroads", "SpawnTrainsOnRails"}) {
       EXPECT_TRUE(root.Performance().IsMeasured(step)) << "the map's loading is timed step by step: " << step;
     }
+    DestinationServices destinations;
+    destinations.FillFromLocator();
+    EXPECT_TRUE(destinations.ShopAvailable) << "the destinations' train lists may lead to the shop";
     const auto actions = game.locator.TryGet<ActionRegister>();
     ASSERT_NE(actions, nullptr);
     EXPECT_NE(dynamic_cast<MapInteractionComponent*>(actions->Find("MapInteraction")), nullptr)

@@ -122,6 +122,34 @@ TEST(Zones, ShowALockedPinFromItsEnabledStageUntilItsDisabledStage) {
   EXPECT_EQ(marker.LockedPin(), nullptr);
   EXPECT_EQ(environment.LockedPinCount(), 0u);
 
+  // Held by what it stands amid, the pin stays past its disabled stage until let go; a site that went back below
+  // that stage meanwhile keeps it.
+  bool held = true;
+  marker.StaysWhile = [&held] { return held; };
+  for (const int back : {3, 2}) {
+    SCOPED_TRACE(back);
+    held = true;
+    marker.SetStage(1);
+    marker.RunVFX(false);
+    loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+    ASSERT_NE(marker.LockedPin(), nullptr);
+    marker.SetStage(3);
+    marker.RunVFX(false);
+    marker.RunVFX(false);
+    loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+    EXPECT_NE(marker.LockedPin(), nullptr) << "held";
+    marker.SetStage(back);
+    held = false;
+    loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+    loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
+    EXPECT_EQ(marker.LockedPin() != nullptr, back < 3) << "let go";
+    EXPECT_EQ(environment.LockedPinCount(), back < 3 ? 1u : 0u);
+  }
+  marker.StaysWhile = nullptr;
+  marker.SetStage(3);
+  marker.RunVFX(false);
+  ASSERT_EQ(environment.LockedPinCount(), 0u);
+
   auto& late =
       loop.ActiveScene().CreateObject("Late").AddBehaviour<PinStageComponent>(environment, PinDisplay{.Pool = &pool});
   late.EnabledStage = 1;

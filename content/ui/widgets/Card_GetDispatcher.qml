@@ -10,9 +10,9 @@ Item {
 
     Card {
         anchors.fill: parent
+        // The dispatcher's sign, as the list loads it.
         AddressableIcon {
             id: picture
-            key: "Icon_Dispatcher"
             width: 110
             height: 110
             anchors.horizontalCenter: parent.horizontalCenter
@@ -29,12 +29,19 @@ Item {
         }
         GameButton {
             id: offer
-            iconKey: "Icon_Shop"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: Theme.spacing
             anchors.bottomMargin: Theme.spacing + Theme.lipHeight
+            // The shop's sign alone says where the button leads, so it fills the face as a caption would.
+            Icon {
+                key: "Icon_Shop"
+                width: 64
+                height: 64
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: (offer.pressed ? 0 : -Theme.lipHeight) / 2
+            }
         }
     }
 }

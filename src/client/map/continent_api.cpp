@@ -26,7 +26,6 @@ Task<Result> ContinentApi::Load() {
     co_return Result(answer.Error);
   }
   continent = std::move(answer.Continent);
-  maps.clear();
   models.clear();
   for (auto& map : answer.Maps) {
     if (map) {
@@ -37,14 +36,22 @@ Task<Result> ContinentApi::Load() {
   co_return Result();
 }
 
-bool ContinentApi::Hold(std::shared_ptr<Map> map) {
-  if (std::ranges::any_of(maps, [&](const auto& held) { return held->Id == map->Id; })) {
-    return false;
+const MapModel* ContinentApi::Hold(std::shared_ptr<Map> map) {
+  if (std::ranges::any_of(models, [&](const auto& held) { return held->Map().Id == map->Id; })) {
+    return nullptr;
   }
   const MapDefinition* definition = definitions ? definitions->Find(map->Definition) : nullptr;
-  models.push_back(std::make_shared<MapModel>(map, definition));
-  maps.push_back(std::move(map));
-  return true;
+  models.push_back(std::make_shared<MapModel>(std::move(map), definition));
+  return models.back().get();
+}
+
+std::vector<std::shared_ptr<Map>> ContinentApi::Maps() const {
+  std::vector<std::shared_ptr<Map>> records;
+  records.reserve(models.size());
+  for (const auto& model : models) {
+    records.push_back(model->Record());
+  }
+  return records;
 }
 
 Task<Result> ContinentApi::SelectMap(Id mapId) {
@@ -62,14 +69,14 @@ Task<Result> ContinentApi::UnlockAndSelectMap(Id mapDefinitionId) {
     co_return Result(answer.Error);
   }
   // The continent record stays as it was: the map loading that follows reads the new active map and maps.
-  if (answer.Map && Hold(answer.Map)) {
-    OnMapUnlocked.Raise(*answer.Map);
+  if (const MapModel* added = answer.Map ? Hold(answer.Map) : nullptr) {
+    OnMapUnlocked.Raise(*added);
   }
   co_return Result();
 }
 
 bool ContinentApi::HasMultipleMapsAvailable() const {
-  if (maps.size() > 1) {
+  if (models.size() > 1) {
     return true;
   }
   const ContinentDefinition* definition = continent && definitions ? definitions->Find(continent->Definition) : nullptr;

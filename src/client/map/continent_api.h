@@ -58,7 +58,8 @@ class ContinentApi final : public AApi<ContinentServiceFacade>, public Lifetime 
   Task<Result> CompleteMap();
 
   const std::shared_ptr<Lumex::Continent>& Continent() const { return continent; }
-  const std::vector<std::shared_ptr<Map>>& Maps() const { return maps; }
+  // The records of the maps held, in the order of ContinentMaps.
+  std::vector<std::shared_ptr<Map>> Maps() const;
   // One model per map held, in the order of the last load and then of unlocking.
   const std::vector<std::shared_ptr<MapModel>>& ContinentMaps() const { return models; }
   // Null before the continent was loaded.
@@ -66,7 +67,7 @@ class ContinentApi final : public AApi<ContinentServiceFacade>, public Lifetime 
   // The same map's model, which the 3D map shares; null before the continent was loaded.
   const std::shared_ptr<MapModel>& ActiveMapModel() const;
   // The map unlocked last; null before the continent was loaded.
-  const Map* HighestUnlockedMap() const { return maps.empty() ? nullptr : maps.back().get(); }
+  const MapModel* HighestUnlockedMap() const { return models.empty() ? nullptr : models.back().get(); }
   // More than one map is held, or the player's level reaches more than one map of the continent.
   bool HasMultipleMapsAvailable() const;
   bool IsZoneUnlocked(std::string_view zoneName) const;
@@ -80,7 +81,7 @@ class ContinentApi final : public AApi<ContinentServiceFacade>, public Lifetime 
   // This copy, as the building sites open mini-zones through it.
   IZoneUnlocker& ZoneUnlocker() { return zoneUnlocker; }
 
-  Event<const Map&> OnMapUnlocked;
+  Event<const MapModel&> OnMapUnlocked;
   Event<> OnLoadCompleted;
 
   // Tells analytics of the level, and opens every locked zone of the active map that it reaches, as the server did
@@ -92,15 +93,14 @@ class ContinentApi final : public AApi<ContinentServiceFacade>, public Lifetime 
 
  private:
   MapModel* ActiveMapEntry() const;
-  // Holds the map and its model, unless a map of its id is held already. True when it was added.
-  bool Hold(std::shared_ptr<Map> map);
+  // Holds the map's model, unless a map of its id is held already. The model added, or null.
+  const MapModel* Hold(std::shared_ptr<Map> map);
 
   const DefinitionSet* definitions;
   PlayerLevelApi* levels;
   IZoneManager* zoneManager = nullptr;
   std::shared_ptr<Kestro::IAnalyticsService> analytics;
   std::shared_ptr<Lumex::Continent> continent;
-  std::vector<std::shared_ptr<Map>> maps;
   std::vector<std::shared_ptr<MapModel>> models;
 
   struct Unlocker final : IZoneUnlocker {

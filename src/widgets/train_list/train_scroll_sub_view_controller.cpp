@@ -340,7 +340,8 @@ Task<> TrainScrollSubViewController::CreateBuyDispatcherCard() {
   card->trainBtn->AddEventTrigger(WhileAlive([this, key = card->trainBtn->Key()] {
     events.FireEvent(ShopScreenOpenEvent{.ScreenType = "Dispatchers", .SourceKey = key});
   }));
-  card->trainText->SetText(services.Text(TrainScrollSubViewConstants::GetMoreDispatchersKey));
+  co_await card->Load(0, services.Text(TrainScrollSubViewConstants::GetMoreDispatchersKey),
+                      TrainScrollSubViewConstants::DispatcherOfferIcon);
 }
 
 Task<> TrainScrollSubViewController::CreateGetResourceCard() {

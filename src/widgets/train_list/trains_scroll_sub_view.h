@@ -26,6 +26,8 @@ namespace TrainScrollSubViewConstants {
 inline constexpr const char* NoAvailableTrainsKey = "UI/TrainScrollSubView/NoAvailableTrains";
 inline constexpr const char* GetMoreResourcesKey = "UI/Buttons/GetMoreResources";
 inline constexpr const char* GetMoreDispatchersKey = "UI/States/Dispatchers/HireButton";
+// The picture of the offer that leads to hiring dispatchers.
+inline constexpr const char* DispatcherOfferIcon = "Icon_Dispatcher";
 inline constexpr const char* VisitShopKey = "UI/VisitShop";
 inline constexpr const char* AllEnRoute = "ALL_EN_ROUTE";
 inline constexpr const char* MissingRarity = "MISSING_RARITY";

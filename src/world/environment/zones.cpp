@@ -103,6 +103,24 @@ void PinStageComponent::RunVFX(bool /*showParticle*/) {
   if (ActiveStage() >= EnabledStage && !lockedPin && !spawning && ActiveStage() < DisabledStage) {
     Detach(ShowPin());
   }
+  if (ActiveStage() < DisabledStage) {
+    return;
+  }
+  if (StaysWhile && StaysWhile()) {
+    if (lockedPin && !lingering) {
+      Detach(RemoveWhenLetGo());
+    }
+    return;
+  }
+  RemovePin();
+}
+
+Task<> PinStageComponent::RemoveWhenLetGo() {
+  lingering = true;
+  while (StaysWhile && StaysWhile()) {
+    co_await Loop().NextFrame();
+  }
+  lingering = false;
   if (ActiveStage() >= DisabledStage) {
     RemovePin();
   }
@@ -127,7 +145,7 @@ Task<> PinStageComponent::ShowPin() {
   environment.RegisterLockedPin(pin->Object());
   // The site moved on while the pin was on its way.
   if (ActiveStage() >= DisabledStage) {
-    RemovePin();
+    RunVFX(false);
   }
 }
 

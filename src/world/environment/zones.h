@@ -88,6 +88,8 @@ class PinStageComponent : public AStageComponent {
   int DisabledStage = 1;
   // What a tap on the lock says: what opens the ground it stands on. Asked when the pin shows.
   std::function<std::string()> Reason;
+  // While this answers true, a pin whose disabled stage was reached stays: the lock amid clouds goes once they parted.
+  std::function<bool()> StaysWhile;
 
   void Initialize(int stage) override {
     SetStage(stage);
@@ -102,12 +104,15 @@ class PinStageComponent : public AStageComponent {
 
  private:
   Task<> ShowPin();
+  // Removes the pin once StaysWhile lets it go, unless the site went back below the disabled stage meanwhile.
+  Task<> RemoveWhenLetGo();
   void RemovePin();
 
   EnvironmentComponent& environment;
   PinDisplay display;
   Ref<PinView> lockedPin;
   bool spawning = false;
+  bool lingering = false;
 };
 
 }  // namespace Tavrin::Lumex

@@ -522,6 +522,9 @@ void MapWorld::AddSiteClouds(Part& built, const std::string& key, RootStageCompo
     marker.EnabledStage = 0;
     marker.DisabledStage = ground.UnlockStage;
     marker.Reason = [this, key, stage = ground.UnlockStage] { return LockedLandReason(key, stage); };
+    marker.StaysWhile = [parting = Ref<CloudParent>(clouds)] {
+      return parting && parting->Object().ActiveSelf() && parting->IsFading();
+    };
     stages.StageComponents.emplace_back(marker);
   }
 }

@@ -78,6 +78,7 @@ struct ConstructionScreenTest : Testing::DeliveryScreenTest {
     services.Common.Particles = &flying.particles;
     services.Stages = &stages;
     services.IsPastMainOnboardingStep = [](Id /*step*/) { return true; };
+    services.Common.ShopAvailable = true;
     RegisterConstructionScreens(navigation, services);
     ShowMap();
   }
@@ -165,6 +166,35 @@ TEST_F(ConstructionScreenTest, ShortOfTheResourceTheListLeadsToItsMineUnderTheRe
   EXPECT_EQ(offer->trainText->Text(), "UI/Buttons/GetMoreResources");
   EXPECT_EQ(offer->trainImage->AssignedKey(), "Icon_Rsc_Coal");
   EXPECT_EQ(offer->CardId, 0);
+}
+
+// A site that needs a kind of train the player has none of lists no train and leads to the shop's trains instead; one
+// that any train serves lists them without the way to the shop.
+TEST_F(ConstructionScreenTest, WithoutATrainOfTheKindTheSiteNeedsTheListLeadsToTheShopsTrains) {
+  struct ShopOpenings {
+    void OnOpen(const ShopScreenOpenEvent& event) { Types.push_back(event.ScreenType); }
+    std::vector<std::string> Types;
+  } shop;
+  navigation.Events().AddListener(shop, &ShopOpenings::OnOpen);
+  ConstructionDefinition shed = *client.world.definitions.Find<ConstructionDefinition>(830);
+  shed.RarityDefinitions = {999};
+  client.world.definitions.Put(shed);
+  auto& state = Open();
+  TrainsScrollSubView& list = *View(state).trainsScrollSubView;
+  ASSERT_NE(list.visitShopSection, nullptr) << "the frame has the block";
+  EXPECT_TRUE(list.visitShopSection->ActiveSelf());
+  EXPECT_EQ(list.visitShopText->Text(), "UI/VisitShop");
+  EXPECT_TRUE(list.TrainWidgets().empty());
+  list.visitShopButton->Click();
+  Run(0.5);
+  EXPECT_THAT(shop.Types, testing::ElementsAre("Gacha"));
+
+  shed.RarityDefinitions.clear();
+  client.world.definitions.Put(shed);
+  ShowMap();
+  TrainsScrollSubView& again = *View(Open()).trainsScrollSubView;
+  EXPECT_FALSE(again.visitShopSection->ActiveSelf());
+  EXPECT_FALSE(again.TrainWidgets().empty());
 }
 
 TEST_F(ConstructionScreenTest, ATrainShowsWhatItWouldCarryAndEarnAndAPlainNoughtWhenThereIsNothingToCarry) {

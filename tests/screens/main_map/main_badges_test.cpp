@@ -4,6 +4,7 @@
 
 #include "client/daily_login/daily_login_api.h"
 #include "client/mega_box/mega_box_api.h"
+#include "client/personal_quest/personal_quest_api.h"
 #include "client/statistics/statistics_api.h"
 #include "client/train/train_api.h"
 #include "framework/host/common_locator.h"
@@ -28,6 +29,8 @@ struct MainBadges : testing::Test {
     boxes =
         std::make_shared<MegaBoxApi>(*game.services, *game.stock, *statistics, *game.definitions, game.levelApi.get());
     EXPECT_FALSE(boxes->Load().Result().HasError());
+    personal = std::make_shared<PersonalQuestApi>(*game.services, game.currencyApi->Balances(), *statistics,
+                                                  *game.definitions);
     for (const char* screen : {"TrainStationState", "QuestState", "MegaBoxState"}) {
       game.navigation->RegisterDisplayable(
           DisplayableDefinition{.Name = screen, .Make = [](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
@@ -38,6 +41,7 @@ struct MainBadges : testing::Test {
         .Name = "MainState", .Make = [this](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
           MainViewServices view{.MegaBoxes = boxes,
                                 .DailyLogin = login,
+                                .PersonalQuests = personal,
                                 .OwnedTrains = game.trains,
                                 .TrainModels = trainModels,
                                 .Definitions = game.definitions.get(),
@@ -66,6 +70,7 @@ struct MainBadges : testing::Test {
   std::shared_ptr<DailyLoginApi> login;
   std::shared_ptr<StatisticsApi> statistics;
   std::shared_ptr<MegaBoxApi> boxes;
+  std::shared_ptr<PersonalQuestApi> personal;
   Tavrin::Testing::RecordingAds platform{game.ui.loop};
   Preferences preferences;
   std::shared_ptr<AdsManager> ads = std::make_shared<AdsManager>(
@@ -107,6 +112,27 @@ TEST_F(MainBadges, TheAchievementsBadgeShowsWhileTodaysLoginStageWaits) {
   game.navigation->ShowDisplayable("QuestState", std::any());
   game.Settle();
   EXPECT_FALSE(ShowMap().btnAchievements->notification->ActiveSelf()) << "claimed, tomorrow's stage is not yet due";
+}
+
+TEST_F(MainBadges, TheAchievementsBadgeShowsWhileAPersonalQuestDoneWaitsToBeClaimed) {
+  ASSERT_FALSE(personal->Load().Result().HasError());
+  ASSERT_TRUE(personal->GetCollections().has_value());
+  ASSERT_FALSE(personal->GetCollections()->empty());
+  const auto quests = personal->GetQuestsByCollectionId(personal->GetCollections()->begin()->first);
+  ASSERT_FALSE(quests.empty());
+  PersonalQuestStatisticListener& quest = *quests.begin()->second;
+  const auto* definition = game.definitions->Find(quest.Followed().Definition);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_FALSE(ShowMap().btnAchievements->notification->ActiveSelf()) << "no quest is done yet";
+  quest.Update(Statistic{.StatisticDefinitionId = definition->StatisticDefinition.DefinitionId,
+                         .Value = quest.Followed().InitialStatisticValue + definition->Amount});
+  game.navigation->ShowDisplayable("QuestState", std::any());
+  game.Settle();
+  EXPECT_TRUE(ShowMap().btnAchievements->notification->ActiveSelf()) << "the quest done waits to be claimed";
+  quest.Followed().IsClaimed = true;
+  game.navigation->ShowDisplayable("QuestState", std::any());
+  game.Settle();
+  EXPECT_FALSE(ShowMap().btnAchievements->notification->ActiveSelf()) << "claimed";
 }
 
 TEST_F(MainBadges, TheMegaBoxsBadgeShowsWhileAVideoCouldPayAStageLeft) {

@@ -110,13 +110,14 @@ TEST(ZoneOpening, ASecondMapIsOfferedAtItsLevelAndAMapHeldIsNotAddedAgain) {
   int loads = 0;
   std::vector<Id> unlocked;
   const Subscription loaded = continent.OnLoadCompleted.Subscribe([&] { ++loads; });
-  const Subscription added = continent.OnMapUnlocked.Subscribe([&](const Map& map) { unlocked.push_back(map.Id); });
+  const Subscription added =
+      continent.OnMapUnlocked.Subscribe([&](const MapModel& map) { unlocked.push_back(map.Map().Id); });
   EXPECT_EQ(continent.HighestUnlockedMap(), nullptr);
   ASSERT_FALSE(continent.Load().Result().HasError());
   EXPECT_EQ(loads, 1);
   const Map* colorado = continent.ActiveMap();
   ASSERT_NE(colorado, nullptr);
-  EXPECT_EQ(continent.HighestUnlockedMap(), colorado);
+  EXPECT_EQ(&continent.HighestUnlockedMap()->Map(), colorado);
   EXPECT_FALSE(continent.HasMultipleMapsAvailable()) << "California asks for level 7";
 
   while (game.levelApi->Level() < 7) {
@@ -148,7 +149,8 @@ TEST(ZoneOpening, AMapUnlockedOrSelectedBecomesActiveWithTheNextLoad) {
   });
   ContinentApi continent(*game.services, game.definitions.get(), game.levelApi.get());
   std::vector<Id> unlocked;
-  const Subscription added = continent.OnMapUnlocked.Subscribe([&](const Map& map) { unlocked.push_back(map.Id); });
+  const Subscription added =
+      continent.OnMapUnlocked.Subscribe([&](const MapModel& map) { unlocked.push_back(map.Map().Id); });
   ASSERT_FALSE(continent.Load().Result().HasError());
   const Map* colorado = continent.ActiveMap();
   ASSERT_NE(colorado, nullptr);
@@ -159,7 +161,7 @@ TEST(ZoneOpening, AMapUnlockedOrSelectedBecomesActiveWithTheNextLoad) {
   ASSERT_EQ(unlocked.size(), 1u);
   EXPECT_EQ(continent.Maps().size(), 2u);
   EXPECT_EQ(continent.ActiveMap()->Id, coloradoId) << "the active map is read by the next load";
-  EXPECT_EQ(continent.HighestUnlockedMap()->Definition.DefinitionId, 2);
+  EXPECT_EQ(continent.HighestUnlockedMap()->Map().Definition.DefinitionId, 2);
   ASSERT_FALSE(continent.Load().Result().HasError());
   EXPECT_EQ(continent.ActiveMap()->Id, unlocked.front());
 

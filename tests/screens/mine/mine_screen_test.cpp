@@ -397,6 +397,9 @@ TEST_F(MineScreenTest, WithEveryDispatcherOutTheRowOpensWithTheOfferOfMore) {
   EXPECT_EQ(list().DispatcherOfferCardPosition()->Object().SiblingIndex(), 0u) << "the offer leads the row";
   EXPECT_TRUE(list().DispatcherOfferCardPosition()->Object().ActiveSelf());
   EXPECT_EQ(offer.trainText->Text(), "UI/States/Dispatchers/HireButton");
+  ASSERT_NE(offer.trainImage, nullptr);
+  EXPECT_TRUE(offer.trainImage->Object().ActiveSelf()) << "the offer shows the dispatcher's sign";
+  EXPECT_EQ(offer.trainImage->Picture().Key(), "Icon_Dispatcher");
   EXPECT_EQ(RowOrder(list()), (std::vector{TrainId(0), TrainId(1)}));
   for (const auto& [trainId, card] : list().TrainWidgets()) {
     if (card->Object().ActiveSelf()) {

@@ -116,7 +116,9 @@ Item {
             Script {
                 type: "TrainsScrollSubView"
                 fields: ({ trainsContainer: cards, trainsPositionContainer: places, actionDescription: heading,
-                           noAvailableTrainsText: noTrains, scrollContainer: content, pressWatch: press })
+                           noAvailableTrainsText: noTrains, scrollContainer: content, pressWatch: press,
+                           visitShopSection: visitShop, visitShopButton: visitShopButton,
+                           visitShopText: visitShopText })
             }
             Label {
                 id: heading
@@ -151,6 +153,33 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 visible: false
                 color: Theme.onColour
+            }
+            // Where no train of the map has the kind the place needs: the way to the shop's trains.
+            Column {
+                id: visitShop
+                anchors.centerIn: parent
+                width: parent.width - 4 * Theme.spacing
+                spacing: Theme.spacing
+                visible: false
+                Label {
+                    id: visitShopText
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    color: Theme.onColour
+                }
+                GameButton {
+                    id: visitShopButton
+                    objectName: "visitShop"
+                    width: 340
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    Icon {
+                        key: "Icon_Shop"
+                        width: 64
+                        height: 64
+                        anchors.centerIn: parent
+                        anchors.verticalCenterOffset: (visitShopButton.pressed ? 0 : -Theme.lipHeight) / 2
+                    }
+                }
             }
         }
         Item { id: trayExtras; anchors.fill: parent }
