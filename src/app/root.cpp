@@ -14,9 +14,9 @@
 #include "client/map/map_helper.h"
 #include "engine/scene/frame_loop.h"
 #include "framework/host/local_server.h"
+#include "kernel/app/application_error.h"
 #include "kernel/app/application_manager.h"
 #include "kernel/log/engine_log_collector.h"
-#include "kernel/log/exception_text.h"
 #include "platform/preferences.h"
 #include "platform/qt/desktop.h"
 #include "platform/qt/network.h"
@@ -41,6 +41,7 @@
 #include "sdk/texts/texts.h"
 #include "widgets/dialogs/consent_dialogs.h"
 #include "widgets/events/start_events.h"
+#include "widgets/events/start_issue.h"
 #include "widgets/onboarding/evolution_tutorial.h"
 #include "widgets/shop/shop_item_widget.h"
 #include "widgets/shop/shop_view_manager.h"
@@ -68,16 +69,6 @@ constexpr int SmoothFramerate = 60;
 constexpr int LowFramerate = 30;
 
 constexpr std::string_view MusicKey = "Music_Main";
-
-std::string MessageOf(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-    return "Unknown failure";
-  }
-}
 
 // Starts the game's music once its clip has been decoded. The task ends cancelled when the manager goes first.
 Task<> PlayWhenDecoded(Task<std::shared_ptr<AudioClip>> decoded, std::weak_ptr<Audio::AudioManager> manager) {
@@ -113,7 +104,7 @@ AnalyticsProfileFactory ReadAnalyticsProfileFactory(const std::optional<std::fil
   try {
     const auto text = RealFileSystem().Read(file);
     if (!text) {
-      throw std::runtime_error("There are no analytics profiles in " + file.string());
+      throw InvalidOperationError("There are no analytics profiles in " + file.string());
     }
     return AnalyticsProfileFactory(FromJson<AnalyticsProfiles>(*text, UnknownMembers::Refuse),
                                    ReadConnectionSettings(ConnectionSettingsFile(content)).serverType);
@@ -178,10 +169,9 @@ Root::~Root() {
 
 void Root::ReportStartIssue(std::string_view step, const std::exception_ptr& failure) const {
   logger.Error(std::string(step) + " failed", failure);
-  const std::string message = MessageOf(failure);
   // Before the analytics service exists the failure is only logged.
   if (analyticsService) {
-    analyticsService->Send(AppStartIssueEvent("Root", std::string(step), message, ExceptionTrace(failure)));
+    analyticsService->Send(StartIssue("Root", std::string(step), failure));
   }
 }
 
@@ -315,7 +305,7 @@ Task<> Root::LoadApplication() {
   const auto loaded =
       co_await ApplicationManager::LoadAsync(ApplicationEngine::OnUnhandledException, made, std::string(PlatformName));
   if (!loaded) {
-    throw std::runtime_error("The application did not start");
+    throw InvalidOperationError("The application did not start");
   }
   application = std::move(made);
 }
@@ -384,7 +374,7 @@ void Root::StartPublisherLibrary() {
                      .Links = settings.Links}};
   Ombrel::StartShippedLibrary(platforms, settings.DataFolder, GeneratedFolder());
   if (!Ombrel::Core::IsInitialized()) {
-    throw std::runtime_error("The publisher's library did not start");
+    throw InvalidOperationError("The publisher's library did not start");
   }
   FollowAdImpressions();
   if (analyticsService) {
@@ -629,7 +619,7 @@ void Root::SetupEnvironment() {
   try {
     logger.Debug("setup environment");
     if (!apis || !gameInterface) {
-      throw std::logic_error("The environment needs the client and the interface");
+      throw InvalidOperationError("The environment needs the client and the interface");
     }
     SetupMapWorld();
     SetupConnectionErrors();

@@ -3,6 +3,13 @@
 #include <gmock/gmock.h>
 
 namespace Tavrin {
+
+// Outside the unnamed namespace, so that the program exports it and a trace can name it.
+[[noreturn]] void RefuseTheMap();
+void RefuseTheMap() {
+  throw ArgumentOutOfRangeError("mapId");
+}
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -40,6 +47,16 @@ TEST(ExceptionText, MessageListsNamedValuesButNotTheTrace) {
 
   EXPECT_EQ(ExceptionMessage(std::make_exception_ptr(error)), "broken\nuser: 5");
   EXPECT_THAT(ExceptionTrace(std::make_exception_ptr(error)), HasSubstr("elsewhere"));
+}
+
+TEST(ExceptionText, ATraceBeginsWhereTheFailureWasRaisedNotInItsConstructors) {
+  try {
+    RefuseTheMap();
+  } catch (...) {
+    const std::string trace = ExceptionTrace(std::current_exception());
+    EXPECT_THAT(trace, testing::StartsWith("ArgumentOutOfRangeError\n  at ")) << trace;
+    EXPECT_THAT(trace.substr(0, trace.find('\n', trace.find('\n') + 1)), HasSubstr("RefuseTheMap")) << trace;
+  }
 }
 
 TEST(ExceptionText, ChainIsNumberedFromTheInnermost) {

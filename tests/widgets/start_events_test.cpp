@@ -1,8 +1,18 @@
 #include "widgets/events/start_events.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "kernel/app/application_error.h"
+#include "widgets/events/start_issue.h"
 
 namespace Tavrin::Lumex {
+
+// Outside the unnamed namespace, so that the program exports it and a trace can name it.
+[[noreturn]] void FailToLoadTheMap();
+void FailToLoadTheMap() {
+  throw InvalidOperationError("The active map has no definition");
+}
+
 namespace {
 
 TEST(AppStartIssueEvent, CutsALongMessageAndStackTo95Characters) {
@@ -18,6 +28,26 @@ TEST(AppStartIssueEvent, CutsALongMessageAndStackTo95Characters) {
   }
   // Without a stack the message stays whole.
   EXPECT_EQ(AppStartIssueEvent("Root", "PreInitialize", std::string(200, 'y')).Message.size(), 200u);
+}
+
+// A failure of the game's own names where it was raised; one of the standard library, which keeps no stack, its kind.
+TEST(AppStartIssueEvent, AFailureGivesItsMessageAndTheStackItWasRaisedOn) {
+  std::exception_ptr own;
+  try {
+    FailToLoadTheMap();
+  } catch (...) {
+    own = std::current_exception();
+  }
+  const AppStartIssueEvent raised = StartIssue("MapLoadingState", "OnTransitionIn", own);
+  EXPECT_EQ(raised.Message, "The active map has no definition");
+  EXPECT_THAT(raised.Stack, testing::StartsWith("InvalidOperationError\n  at "));
+  EXPECT_THAT(raised.Stack, testing::HasSubstr("FailToLoadTheMap"));
+
+  const AppStartIssueEvent foreign =
+      StartIssue("Root", "RegisterApis", std::make_exception_ptr(std::out_of_range("map::at")));
+  EXPECT_EQ(foreign.Message, "map::at");
+  EXPECT_THAT(foreign.Stack, testing::HasSubstr("out_of_range"));
+  EXPECT_THAT(foreign.Stack, testing::Not(testing::HasSubstr(" at ")));
 }
 
 TEST(AppStartIssueEvent, InternalFormsNameTheStepAndTheConnection) {

@@ -1,5 +1,7 @@
 #include "kernel/log/exception_text.h"
 
+#include <algorithm>
+#include <regex>
 #include <typeinfo>
 
 #include "base/strings.h"
@@ -184,6 +186,26 @@ std::string ExceptionMessage(const std::exception_ptr& failure, bool html) {
   return JoinItems(items, html);
 }
 
+namespace {
+
+// A failure's stack begins in the constructors of its kind and of the kinds that kind derives from, however deep the
+// kind is; they say nothing of where it was raised, and short copies of a trace would hold nothing else.
+std::string WithoutOwnConstruction(const std::string& trace) {
+  static const std::regex constructor(R"(^  at (?:\w+::)*(\w+)::\1\()");
+  std::size_t start = 0;
+  while (start < trace.size()) {
+    const std::size_t end = std::min(trace.find('\n', start), trace.size());
+    if (!std::regex_search(trace.begin() + static_cast<std::ptrdiff_t>(start),
+                           trace.begin() + static_cast<std::ptrdiff_t>(end), constructor)) {
+      break;
+    }
+    start = end + 1;
+  }
+  return start >= trace.size() ? std::string() : trace.substr(start);
+}
+
+}  // namespace
+
 std::string ExceptionTrace(const std::exception_ptr& failure, bool html) {
   if (!failure) {
     return {};
@@ -195,7 +217,7 @@ std::string ExceptionTrace(const std::exception_ptr& failure, bool html) {
       if (error) {
         const auto* given = FindIgnoringCase(error->Data(), "trace", true);
         given = given ? given : FindIgnoringCase(error->Data(), "TRACE", true);
-        trace = given ? *given : error->Stack().ToString();
+        trace = given ? *given : WithoutOwnConstruction(error->Stack().ToString());
       }
       items.push_back(FilterStackTrace(kind + "\n" + trace + "\n"));
     });

@@ -1,11 +1,11 @@
 #include "screens/gacha/train_preview_cards.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string_view>
 
 #include <fmt/format.h>
 
+#include "kernel/app/application_error.h"
 #include "kernel/log/log.h"
 #include "model/reward/reward_extension.h"
 #include "screens/gacha/train_preview_state.h"
@@ -59,7 +59,7 @@ std::optional<Lumex::StoreItemModel> TrainsGachaState::GetSelectedStoreItemModel
       tier = "Supreme";
       break;
     default:
-      throw std::out_of_range(fmt::format("gachaType: {} is no train gacha tier", static_cast<int>(gachaType)));
+      throw ArgumentOutOfRangeError("gachaType", fmt::format("{} is no train gacha tier", static_cast<int>(gachaType)));
   }
   const auto found = std::ranges::find_if(models, [&](const Lumex::StoreItemModel& model) {
     return model.Definition && model.Definition->Name.find(tier) != std::string::npos;

@@ -23,7 +23,7 @@
 #include "framework/content/game_configuration.h"
 #include "framework/content/version_content_api.h"
 #include "framework/host/communication.h"
-#include "kernel/log/exception_text.h"
+#include "kernel/app/application_error.h"
 #include "screens/loading/force_update.h"
 #include "screens/map_loading/map_loading_state.h"
 #include "sdk/ads/gadsme.h"
@@ -32,6 +32,7 @@
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/connection_error.h"
 #include "widgets/events/start_events.h"
+#include "widgets/events/start_issue.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
@@ -53,10 +54,10 @@ Task<> LoadingState::OnTransitionIn(TransitionInfoPtr info) {
   outcome = LoadingOutcome::Running;
   try {
     co_await Run(info);
-  } catch (const std::exception& error) {
+  } catch (const std::exception&) {
     const std::exception_ptr failure = std::current_exception();
     if (analytics) {
-      analytics->Send(AppStartIssueEvent(std::string(State), "OnTransitionIn", error.what(), ExceptionTrace(failure)));
+      analytics->Send(StartIssue(std::string(State), "OnTransitionIn", failure));
     }
     logger.Error("Loading failed", failure);
     loadingOverlay = nullptr;
@@ -86,7 +87,7 @@ void LoadingState::Reset(const TransitionInfo& info) {
 
 Task<> LoadingState::Run(TransitionInfoPtr info) {
   if (!services) {
-    throw std::logic_error("The loading screen has no start-up services");
+    throw InvalidOperationError("The loading screen has no start-up services");
   }
   PerformanceLogger& performance = services->Performance;
   Reset(*info);
@@ -94,7 +95,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
     loadingOverlay = *overlay;
   }
   if (!loadingOverlay) {
-    throw std::logic_error("The loading screen has no overlay");
+    throw InvalidOperationError("The loading screen has no overlay");
   }
   const auto connectionErrors = FindService<ConnectionErrorManager>();
   unreadable = UnreadableAnswerWatch(connectionErrors.get());
@@ -130,7 +131,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
 
   const auto userApi = FindService<UserApi>();
   if (!userApi) {
-    throw std::logic_error("The loading screen has no user API");
+    throw InvalidOperationError("The loading screen has no user API");
   }
   performance.Add("UserTracingData");
   // The server only notes where the player plays: a refusal does not hold the start up.
@@ -149,7 +150,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   loadingOverlay->SetPercentage(15, 1);
   const auto versions = FindService<VersionContentApi>();
   if (!versions) {
-    throw std::logic_error("The loading screen has no version content API");
+    throw InvalidOperationError("The loading screen has no version content API");
   }
   co_await versions->CheckVersionRequest();
   const GetUserResult user = co_await userApi->GetUser();

@@ -24,11 +24,12 @@
 #include "client/train/train_dispatcher_api.h"
 #include "client/warehouse/warehouse_api.h"
 #include "framework/services/gadsme_manager.h"
-#include "kernel/log/exception_text.h"
+#include "kernel/app/application_error.h"
 #include "screens/start/start_components.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/connection_error.h"
+#include "widgets/events/start_issue.h"
 
 namespace Tavrin::Lumex {
 
@@ -52,10 +53,10 @@ Task<> MapLoadingState::OnTransitionIn(TransitionInfoPtr info) {
   built = false;
   try {
     co_await Run(info);
-  } catch (const std::exception& error) {
+  } catch (const std::exception&) {
     const std::exception_ptr failure = std::current_exception();
     if (analytics) {
-      analytics->Send(AppStartIssueEvent(std::string(State), "OnTransitionIn", error.what(), ExceptionTrace(failure)));
+      analytics->Send(StartIssue(std::string(State), "OnTransitionIn", failure));
     }
     logger.Error("Map loading failed", failure);
     std::rethrow_exception(failure);
@@ -64,14 +65,14 @@ Task<> MapLoadingState::OnTransitionIn(TransitionInfoPtr info) {
 
 Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   if (!services || !world) {
-    throw std::logic_error("The map-loading screen lacks its services");
+    throw InvalidOperationError("The map-loading screen lacks its services");
   }
   PerformanceLogger& performance = services->Performance;
   if (const auto overlay = FindService<LoadingOverlay>()) {
     loadingOverlay = *overlay;
   }
   if (!loadingOverlay) {
-    throw std::logic_error("The map-loading screen has no overlay");
+    throw InvalidOperationError("The map-loading screen has no overlay");
   }
   loadingOverlay->Show();
   unreadable = UnreadableAnswerWatch(FindService<ConnectionErrorManager>().get());
@@ -97,7 +98,7 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
 
   const auto continents = FindService<ContinentApi>();
   if (!continents) {
-    throw std::logic_error("The map-loading screen has no continent API");
+    throw InvalidOperationError("The map-loading screen has no continent API");
   }
   performance.Add("RegionMapApiLoad");
   const Result continent = co_await continents->Load();
@@ -109,7 +110,7 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
       logger.Warning("The continent's answer could not be read");
       co_return;
     }
-    throw std::runtime_error("The continent could not be loaded: " + continent.Error);
+    throw InvalidOperationError("The continent could not be loaded: " + continent.Error);
   }
   const Map map = *activeMap;
 
@@ -159,7 +160,7 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   const DefinitionSet* definitions = FindService<DefinitionSet>().get();
   const MapDefinition* definition = definitions ? definitions->Find(map.Definition) : nullptr;
   if (definition == nullptr) {
-    throw std::runtime_error("The active map has no definition");
+    throw InvalidOperationError("The active map has no definition");
   }
   const std::string label = definition->AddressableLabel;
   if (!label.empty() && co_await services->Downloads.AddressableDownloadRequired({label})) {

@@ -9,6 +9,7 @@
 #include "../train_trips_game.h"
 #include "client/refinery/refinery_api.h"
 #include "client/train/train_api.h"
+#include "engine/ui/interface_node.h"
 #include "model/train/train_analytics.h"
 
 namespace Tavrin::Lumex {
@@ -232,6 +233,10 @@ TEST_F(DispatcherScreen, ACardThatGoesHidesBeforeItGoesBackToThePool) {
   EXPECT_TRUE(going.IsSpawned()) << "the card hides first";
   EXPECT_EQ(going.animator->CurrentState(1).Name, "Hiding");
   EXPECT_EQ(line.animator->CurrentState().Name, "Hidden");
+  const auto opacity = [&] { return dynamic_cast<const InterfaceNode&>(going.Object().Node()).Number("opacity"); };
+  play.game.Settle(6);
+  ASSERT_TRUE(going.IsSpawned());
+  EXPECT_LT(opacity(), 0.6) << "the player sees it fade while it hides, not vanish when it has";
   play.game.Settle(30);
   EXPECT_FALSE(going.IsSpawned()) << "hidden, it went back";
   EXPECT_FALSE(line.IsSpawned());

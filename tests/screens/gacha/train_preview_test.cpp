@@ -8,6 +8,7 @@
 #include "client/train/train_api.h"
 #include "framework/host/common_locator.h"
 #include "framework/services/asset_manager.h"
+#include "kernel/app/application_error.h"
 #include "screens/gacha/gacha_registration.h"
 #include "screens/gacha/train_preview_state.h"
 #include "screens/screen_game.h"
@@ -154,7 +155,8 @@ TEST(TrainPreviewRecords, ATierPicksTheFirstItemThatNamesIt) {
   EXPECT_EQ(nameOf(TrainGachaType::Supreme), "Gacha Trains Supreme Colorado");
   EXPECT_EQ(nameOf(TrainGachaType::Advanced), "none");
   EXPECT_THAT([&] { TrainsGachaState::GetSelectedStoreItemModel(static_cast<TrainGachaType>(3), models); },
-              testing::ThrowsMessage<std::out_of_range>(testing::HasSubstr("gachaType")));
+              testing::Throws<ArgumentOutOfRangeError>(
+                  testing::Property(&ArgumentOutOfRangeError::Parameter, testing::Eq("gachaType"))));
 }
 
 TEST_F(TrainPreview, TheLinkShowsTheCratesTrainsLightestFirstAndTheStepsWrap) {

@@ -56,8 +56,11 @@ Item {
             Transitions: [{ From: "Any", To: "Showing", Trigger: "Show" }, { From: "Any", To: "Hiding", Trigger: "Hide" }]
         }]
     }
-    opacity: (animator.layerStates[1] || "") === "TrainCard_Hidden" ? 0 : 1
-    Behavior on opacity { NumberAnimation { duration: Theme.motion; easing.type: Easing.OutCubic } }
+    // A card that goes fades out while it hides, within the hiding's own time, for it is given back to the pool the
+    // moment that ends.
+    readonly property bool hiding: (animator.layerStates[1] || "") === "Hiding"
+    opacity: hiding || (animator.layerStates[1] || "") === "TrainCard_Hidden" ? 0 : 1
+    Behavior on opacity { NumberAnimation { duration: root.hiding ? 180 : Theme.motion; easing.type: Easing.OutCubic } }
 
     Card {
         anchors.fill: parent
