@@ -22,8 +22,6 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
   connectionNotice = loop.Instantiate("ConnectionNotification", &canvas).Require<ConnectionNotification>();
   // Hidden until the connection has something to say.
   connectionNotice->Object().SetActive(false);
-  debugMenu = loop.Instantiate(DebugMenuViewController::AssetKey, &canvas).Require<DebugMenuViewController>();
-  testerOverlay = loop.Instantiate(Ombrel::TesterOverlayView::AssetKey, &canvas).Require<Ombrel::TesterOverlayView>();
 
   SceneObject& pooledObjects = scene.CreateObject("Pool");
   pooled = pooledObjects;
@@ -59,6 +57,15 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
   locator.Lend<LoadingOverlay>(*overlay.Get());
   dialogs->Initialize();
   navigation->Initialize();
+}
+
+void GameInterface::MakeDeveloperTools() {
+  SceneObject* layers = canvas.Get();
+  if (debugMenu || layers == nullptr) {
+    return;
+  }
+  debugMenu = loop.Instantiate(DebugMenuViewController::AssetKey, layers).Require<DebugMenuViewController>();
+  testerOverlay = loop.Instantiate(Ombrel::TesterOverlayView::AssetKey, layers).Require<Ombrel::TesterOverlayView>();
 }
 
 GameInterface::~GameInterface() {

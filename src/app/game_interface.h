@@ -1,8 +1,9 @@
 // The interface of the running game, made before the scene's managers start: the canvas and its layers (screens, then
-// windows, then the loading overlay, then dialogs, the tutorial and toasts, the notice of the connection, the debug
-// menu, and the testers' overlay over everything), the object pool, the back key, the managers of dialogs, toasts and
-// tooltips, the register of the buttons, the tutorial's presenter, and the navigation that shows screens in the first
-// two layers. Each is registered with the locator, where screens find them.
+// windows, then the loading overlay, then dialogs, the tutorial and toasts, and the notice of the connection), the
+// object pool, the back key, the managers of dialogs, toasts and tooltips, the register of the buttons, the tutorial's
+// presenter, and the navigation that shows screens in the first two layers. Each is registered with the locator, where
+// screens find them. The debug menu and the testers' overlay, over everything, are made apart, once the loading
+// screen shows: neither is on its first frame.
 #pragma once
 
 #include <memory>
@@ -37,6 +38,9 @@ class GameInterface {
   TooltipManager& Tooltips() { return *tooltips; }
   OnboardingManager& Onboarding() { return *onboarding; }
   LoadingOverlay& Overlay() { return *overlay; }
+  // Makes the debug menu and the testers' overlay over every layer made so far; once.
+  void MakeDeveloperTools();
+  // Once made.
   Ombrel::TesterOverlayView& TesterOverlay() { return *testerOverlay; }
   DebugMenuViewController& DebugMenu() { return *debugMenu; }
   // "Connecting" while the game connects to its server, "Connected :)" once it has.

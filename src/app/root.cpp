@@ -242,28 +242,7 @@ Task<> Root::PreInitialize() {
     }
     gameInterface->Overlay().Initialize(assets, analyticsService);
     clipboard = MakeDesktopClipboard();
-    gameInterface->TesterOverlay().Attach({.Pointer = settings.Pointer,
-                                           .Devices = settings.Devices,
-                                           .CanvasSize = settings.CanvasSize,
-                                           .Clipboard = clipboard.get(),
-                                           .Application = {.ProductName = "Lumex",
-                                                           .Version = std::string(ApplicationVersion),
-                                                           .CompanyName = "Lumex",
-                                                           .OperatingSystem = settings.Device.OperatingSystem,
-                                                           .Region = settings.Device.Country,
-                                                           .SystemLanguage = settings.Device.Language,
-                                                           .InstallerName = packageManager.GetInstallerPackageName()},
-                                           .Assets = &settings.Assets});
-    gameInterface->DebugMenu().Attach({.Pointer = settings.Pointer,
-                                       .PixelsPerUnit =
-                                           [pixels = settings.WindowPixels, canvas = settings.CanvasSize] {
-                                             const glm::ivec2 window = pixels ? pixels() : glm::ivec2(0);
-                                             const glm::vec2 size = canvas ? canvas() : glm::vec2(1920, 1080);
-                                             return window.y > 0 && size.y > 0 ? static_cast<float>(window.y) / size.y
-                                                                               : 1.0f;
-                                           },
-                                       .AccessCodeSha256 = ReadDebugMenuSettings(settings.Content).accessCodeSha256,
-                                       .Facts = [this] { return DebugSystemFacts(); }});
+    Detach(MakeDeveloperTools());
     LendDependency<IWorldStage>(settings.World);
     LendDependency<WorldShowSwitch>(worldShown);
     gameInterface->Overlay().Cover(worldShown);
@@ -296,6 +275,35 @@ SystemFacts Root::DebugSystemFacts() const {
                             .TargetFrameRate = [&loop = settings.Loop] { return loop.TargetFrameRate(); },
                             .WindowPixels = settings.WindowPixels,
                             .QualityLevel = [this] { return static_cast<int>(quality.SelectedQualityLevel()); }});
+}
+
+// The debug menu and the testers' overlay wait a frame: the loading screen shows first, and the two took about as
+// long to make as the rest of the interface together while the start waited for them.
+Task<> Root::MakeDeveloperTools() {
+  co_await settings.Loop.NextFrame();
+  gameInterface->MakeDeveloperTools();
+  gameInterface->TesterOverlay().Attach({.Pointer = settings.Pointer,
+                                         .Devices = settings.Devices,
+                                         .CanvasSize = settings.CanvasSize,
+                                         .Clipboard = clipboard.get(),
+                                         .Application = {.ProductName = "Lumex",
+                                                         .Version = std::string(ApplicationVersion),
+                                                         .CompanyName = "Lumex",
+                                                         .OperatingSystem = settings.Device.OperatingSystem,
+                                                         .Region = settings.Device.Country,
+                                                         .SystemLanguage = settings.Device.Language,
+                                                         .InstallerName = packageManager.GetInstallerPackageName()},
+                                         .Assets = &settings.Assets});
+  gameInterface->DebugMenu().Attach({.Pointer = settings.Pointer,
+                                     .PixelsPerUnit =
+                                         [pixels = settings.WindowPixels, canvas = settings.CanvasSize] {
+                                           const glm::ivec2 window = pixels ? pixels() : glm::ivec2(0);
+                                           const glm::vec2 size = canvas ? canvas() : glm::vec2(1920, 1080);
+                                           return window.y > 0 && size.y > 0 ? static_cast<float>(window.y) / size.y
+                                                                             : 1.0f;
+                                         },
+                                     .AccessCodeSha256 = ReadDebugMenuSettings(settings.Content).accessCodeSha256,
+                                     .Facts = [this] { return DebugSystemFacts(); }});
 }
 
 Task<> Root::LoadApplication() {

@@ -166,6 +166,7 @@ class Root final : public ARoot {
 
  private:
   Task<> LoadApplication();
+  Task<> MakeDeveloperTools();
   Task<> LoadTexts();
   void StartPublisherLibrary();
   // Every impression that the ads service is paid for also reaches the game's analytics, from each start of the

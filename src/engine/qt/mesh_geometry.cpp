@@ -51,20 +51,35 @@ Rgb SrgbFromLinear(glm::vec3 light) {
 
 namespace {
 
-PackedVertex Packed(const Vertex& vertex) {
-  const glm::vec3 colour = LinearFromSrgb(vertex.Colour);
-  return {{vertex.Position.x, vertex.Position.y, -vertex.Position.z},
-          {vertex.Normal.x, vertex.Normal.y, -vertex.Normal.z},
-          {colour.r, colour.g, colour.b, 1}};
-}
+// Turns a mesh's corners into Qt's, each colour into linear terms. The corners of a face, and mostly the faces of a
+// part, share one colour, so the last one turned is kept: three powers a corner were most of the packing.
+class Packer {
+ public:
+  PackedVertex operator()(const Vertex& vertex) {
+    if (!hasLast || vertex.Colour != lastWritten) {
+      lastWritten = vertex.Colour;
+      lastLinear = LinearFromSrgb(vertex.Colour);
+      hasLast = true;
+    }
+    return {{vertex.Position.x, vertex.Position.y, -vertex.Position.z},
+            {vertex.Normal.x, vertex.Normal.y, -vertex.Normal.z},
+            {lastLinear.r, lastLinear.g, lastLinear.b, 1}};
+  }
+
+ private:
+  bool hasLast = false;
+  Rgb lastWritten{};
+  glm::vec3 lastLinear{};
+};
 
 }  // namespace
 
 MeshGeometry::MeshGeometry(const Mesh& mesh, QQuick3DObject* parent) : QQuick3DGeometry(parent) {
   QByteArray vertices(static_cast<qsizetype>(mesh.Vertices().size() * sizeof(PackedVertex)), Qt::Uninitialized);
   auto* packed = reinterpret_cast<PackedVertex*>(vertices.data());
+  Packer pack;
   for (const Vertex& vertex : mesh.Vertices()) {
-    *packed++ = Packed(vertex);
+    *packed++ = pack(vertex);
   }
 
   // The mirror turns every triangle over, so each is wound the other way round to keep its front.
@@ -86,11 +101,12 @@ MeshGeometry::MeshGeometry(const Mesh& mesh, std::span<const std::uint32_t> tria
   std::vector<std::uint32_t> indices;
   indices.reserve(triangles.size() * 3);
   Bounds bounds;
+  Packer pack;
   const auto corner = [&](std::uint32_t original) {
     const auto [at, added] = taken.try_emplace(original, static_cast<std::uint32_t>(vertices.size()));
     if (added) {
       const Vertex& vertex = mesh.Vertices()[original];
-      vertices.push_back(Packed(vertex));
+      vertices.push_back(pack(vertex));
       bounds.Include(vertex.Position);
     }
     indices.push_back(at->second);

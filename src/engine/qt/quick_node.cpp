@@ -254,12 +254,13 @@ void QuickNode::SetProperty(std::string_view name, const PropertyValue& value) {
     throw std::logic_error(fmt::format("{} has no property \"{}\"", Describe(), name));
   }
   auto variant = ToVariant(value);
+  const QMetaProperty property = item->metaObject()->property(index);
   // Four numbers are a colour, unless the property holds a vector, as a material's do.
-  if (const auto* four = std::get_if<Colour>(&value);
-      four && item->metaObject()->property(index).metaType().id() == QMetaType::QVector4D) {
+  if (const auto* four = std::get_if<Colour>(&value); four && property.metaType().id() == QMetaType::QVector4D) {
     variant = QVariant::fromValue(QVector4D(four->x, four->y, four->z, four->w));
   }
-  if (!item->setProperty(key.c_str(), variant)) {
+  // Written through the property found above: setting it by name would look it up a second time.
+  if (!property.write(item, variant)) {
     throw std::logic_error(fmt::format("{} does not take that value for \"{}\"", Describe(), name));
   }
 }

@@ -1,6 +1,10 @@
 #include "engine/qt/world_view.h"
 
+#include <functional>
+#include <utility>
+
 #include <QColor>
+#include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlListReference>
 #include <QQuaternion>
@@ -109,6 +113,37 @@ QColor ToColour(Rgb colour) {
 // The Qt node of a node that this view made; null for any other.
 QQuick3DObject* ItemOf(SceneNode* node);
 
+// A property of a 3D node, found by its index once: a lookup by name walks every property of the node's classes, and
+// the trains move each of their cars in every frame.
+class NodeProperty {
+ public:
+  explicit NodeProperty(const char* propertyName) : name(propertyName) {}
+
+  QVariant Read(const QObject& object) const {
+    const QMetaProperty found = Find(object);
+    return found.isValid() ? found.read(&object) : object.property(name);
+  }
+  void Write(QObject& object, const QVariant& value) const {
+    if (const QMetaProperty found = Find(object); found.isValid()) {
+      found.write(&object, value);
+    } else {
+      object.setProperty(name, value);
+    }
+  }
+
+ private:
+  QMetaProperty Find(const QObject& object) const {
+    if (index == Unknown) {
+      index = object.metaObject()->indexOfProperty(name);
+    }
+    return index >= 0 ? object.metaObject()->property(index) : QMetaProperty();
+  }
+
+  static constexpr int Unknown = -2;
+  const char* name;
+  mutable int index = Unknown;
+};
+
 // A 3D node of the view as a scene object's node: a model, or a model drawn many times over.
 template <typename Base>
 class WorldNodeOf : public Base {
@@ -119,36 +154,36 @@ class WorldNodeOf : public Base {
   ~WorldNodeOf() override { delete node.data(); }
 
   glm::vec3 LocalPosition() const override {
-    return node ? FromQt(node->property("position").value<QVector3D>()) : glm::vec3(0);
+    return node ? FromQt(positionProperty.Read(*node).value<QVector3D>()) : glm::vec3(0);
   }
   void SetLocalPosition(glm::vec3 value) override {
     if (node) {
-      node->setProperty("position", ToQt(value));
+      positionProperty.Write(*node, ToQt(value));
     }
   }
   glm::quat LocalRotation() const override {
-    return node ? FromQt(node->property("rotation").value<QQuaternion>()) : glm::quat(1, 0, 0, 0);
+    return node ? FromQt(rotationProperty.Read(*node).value<QQuaternion>()) : glm::quat(1, 0, 0, 0);
   }
   void SetLocalRotation(glm::quat value) override {
     if (node) {
-      node->setProperty("rotation", ToQt(value));
+      rotationProperty.Write(*node, ToQt(value));
     }
   }
   glm::vec3 LocalScale() const override {
     if (!node) {
       return glm::vec3(1);
     }
-    const auto scale = node->property("scale").value<QVector3D>();
+    const auto scale = scaleProperty.Read(*node).value<QVector3D>();
     return {scale.x(), scale.y(), scale.z()};
   }
   void SetLocalScale(glm::vec3 value) override {
     if (node) {
-      node->setProperty("scale", QVector3D(value.x, value.y, value.z));
+      scaleProperty.Write(*node, QVector3D(value.x, value.y, value.z));
     }
   }
   void SetShown(bool shown) override {
     if (node) {
-      node->setProperty("visible", shown);
+      visibleProperty.Write(*node, shown);
     }
   }
   void Attach(SceneNode* parent, std::size_t) override {
@@ -163,6 +198,11 @@ class WorldNodeOf : public Base {
  protected:
   QPointer<QQuick3DObject> node;
   QPointer<QQuick3DObject> root;
+  // Of this node alone, whose type never changes.
+  NodeProperty positionProperty{"position"};
+  NodeProperty rotationProperty{"rotation"};
+  NodeProperty scaleProperty{"scale"};
+  NodeProperty visibleProperty{"visible"};
 };
 
 QQuick3DObject* ItemOf(SceneNode* node) {
@@ -175,21 +215,48 @@ QQuick3DObject* ItemOf(SceneNode* node) {
   return nullptr;
 }
 
+// One form of a model's mesh, made the first time it is shown: the whole mesh where shadows fall, and where none
+// fall its simpler form or, for a large mesh, that form's squares. A quality draws only some of them, and each form
+// made holds a copy of its geometry in Qt's keeping; the form never shown is never made.
+class ModelForm {
+ public:
+  using Maker = std::function<std::vector<QQuick3DObject*>()>;
+
+  ModelForm() = default;
+  explicit ModelForm(Maker maker) : make(std::move(maker)) {}
+
+  bool Exists() const { return make != nullptr || !parts.empty(); }
+
+  // The form's parts, made now when it is to be shown for the first time; none for a form not made.
+  const std::vector<QPointer<QQuick3DObject>>& Parts(bool shown) {
+    if (shown && make) {
+      for (QQuick3DObject* part : std::exchange(make, nullptr)()) {
+        parts.emplace_back(part);
+      }
+    }
+    return parts;
+  }
+
+ private:
+  Maker make;
+  std::vector<QPointer<QQuick3DObject>> parts;
+};
+
 class WorldNode final : public WorldNodeOf<ModelNode> {
  public:
   using WorldNodeOf::WorldNodeOf;
 
-  // A model of the view's own (ModelQml) that holds the mesh's forms, each a model of its own under it: `wholeModel`,
-  // and where no shadow falls `lowestModel`, or the squares of that mesh when it is large. Each form keeps its
-  // geometry, and only its visibility follows the quality: Qt 6.4 forgets a geometry's data when a model lets it go,
-  // and draws nothing when it is given back.
+  // A model of the view's own (ModelQml) that holds the mesh's forms, each a model of its own under it. Once made, a
+  // form keeps its geometry, and only its visibility follows the quality: Qt 6.4 forgets a geometry's data when a
+  // model lets it go, and draws nothing when it is given back. `lowestForm` does not exist when the whole mesh is
+  // also drawn where no shadow falls; `squareForm` exists for a large mesh, whose squares are drawn there instead.
   WorldNode(QQuick3DObject* made, QQuick3DObject* worldRoot, std::shared_ptr<ModelDrawing> modelDrawing,
-            QQuick3DObject* wholeModel, QQuick3DObject* lowestModel, std::vector<QPointer<QQuick3DObject>> squareModels)
+            ModelForm wholeForm, ModelForm lowestForm, ModelForm squareForm)
       : WorldNodeOf(made, worldRoot),
         drawing(std::move(modelDrawing)),
-        whole(wholeModel),
-        lowest(lowestModel),
-        squares(std::move(squareModels)) {
+        whole(std::move(wholeForm)),
+        lowest(std::move(lowestForm)),
+        squares(std::move(squareForm)) {
     changed = drawing->Changed.Subscribe([this] { Redraw(); });
     Redraw();
   }
@@ -202,23 +269,27 @@ class WorldNode final : public WorldNodeOf<ModelNode> {
  private:
   // Shows the form of the quality, each part with the lit material in the look or with the plain one.
   void Redraw() {
+    // The view that makes the forms is gone with the model.
+    if (!node) {
+      return;
+    }
     const bool atLowest = drawing && drawing->Shadowless;
-    const bool inSquares = atLowest && !squares.empty();
-    const auto show = [this](QQuick3DObject* part, bool shown) {
-      if (part) {
-        part->setProperty("visible", shown);
-        DrawPart(*part);
+    const bool inSquares = atLowest && squares.Exists();
+    const auto show = [this](ModelForm& form, bool shown) {
+      for (const QPointer<QQuick3DObject>& part : form.Parts(shown)) {
+        if (part) {
+          part->setProperty("visible", shown);
+          DrawPart(*part);
+        }
       }
     };
-    if (whole != lowest) {
+    if (lowest.Exists()) {
       show(whole, !atLowest);
       show(lowest, atLowest && !inSquares);
     } else {
       show(whole, !inSquares);
     }
-    for (const QPointer<QQuick3DObject>& square : squares) {
-      show(square, inSquares);
-    }
+    show(squares, inSquares);
   }
 
   void DrawPart(QQuick3DObject& part) const {
@@ -241,9 +312,9 @@ class WorldNode final : public WorldNodeOf<ModelNode> {
   }
 
   std::shared_ptr<ModelDrawing> drawing;
-  QPointer<QQuick3DObject> whole;
-  QPointer<QQuick3DObject> lowest;
-  std::vector<QPointer<QQuick3DObject>> squares;
+  ModelForm whole;
+  ModelForm lowest;
+  ModelForm squares;
   Subscription changed;
 };
 
@@ -381,19 +452,30 @@ std::unique_ptr<SceneNode> WorldView::MakeNode() {
   return std::make_unique<WorldNode>(node, root);
 }
 
+namespace {
+
+// A map's ground of 400 x 280 units makes a dozen squares, of which the map's camera sees only a part. Each square in
+// sight costs a draw call: on the fullest map, squares half this side took 32 more and saved no time.
+constexpr float SquareSide = 100;
+
+bool IsCutInSquares(const Mesh& mesh) {
+  const glm::vec3 size = mesh.GetBounds().Size();
+  return size.x > 2 * SquareSide || size.z > 2 * SquareSide;
+}
+
+}  // namespace
+
 const std::vector<QPointer<QQuick3DObject>>& WorldView::SquaresOf(const std::shared_ptr<const Mesh>& mesh) {
-  // A map's ground of 400 x 280 units makes a dozen squares, of which the map's camera sees only a part. Each square
-  // in sight costs a draw call: on the fullest map, squares half this side took 32 more and saved no time.
-  constexpr float Side = 100;
   SharedGeometry& shared = geometries[mesh.get()];
-  const glm::vec3 size = mesh->GetBounds().Size();
-  if (!shared.Squares.empty() || (size.x <= 2 * Side && size.z <= 2 * Side)) {
+  if (!shared.Squares.empty() || !IsCutInSquares(*mesh)) {
     return shared.Squares;
   }
-  for (const std::vector<std::uint32_t>& triangles : TrianglesBySquare(*mesh, Side)) {
+  for (const std::vector<std::uint32_t>& triangles : TrianglesBySquare(*mesh, SquareSide)) {
     auto* geometry = new MeshGeometry(*mesh, triangles);
     geometry->setParent(view);
     shared.Squares.emplace_back(geometry);
+    // The squares' models are made as their form is first shown, maybe after another model of the mesh has gone.
+    shared.Keepers.push_back(Keep(*geometry));
   }
   shared.Source = mesh;
   return shared.Squares;
@@ -406,15 +488,21 @@ QQuick3DObject* WorldView::GeometryOf(const std::shared_ptr<const Mesh>& mesh) {
     geometry->setParent(view);
     shared.Source = mesh;
     shared.Geometry = geometry;
-    if (modelComponent) {
-      if (QQuick3DObject* keeper = Create(*modelComponent)) {
-        keeper->setProperty("visible", false);
-        keeper->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(geometry)));
-        shared.Keeper = keeper;
-      }
-    }
+    shared.Keepers.push_back(Keep(*geometry));
   }
   return shared.Geometry;
+}
+
+QPointer<QQuick3DObject> WorldView::Keep(QQuick3DGeometry& geometry) {
+  if (!modelComponent) {
+    return nullptr;
+  }
+  QQuick3DObject* keeper = Create(*modelComponent);
+  if (keeper != nullptr) {
+    keeper->setProperty("visible", false);
+    keeper->setProperty("geometry", QVariant::fromValue(&geometry));
+  }
+  return keeper;
 }
 
 std::unique_ptr<InstancedModelNode> WorldView::MakeInstancedModel(std::shared_ptr<const Mesh> mesh) {
@@ -451,40 +539,58 @@ std::unique_ptr<ModelNode> WorldView::MakeModelWithSimpler(std::shared_ptr<const
   if (!model) {
     return std::make_unique<ModelNode>();
   }
-  // A part under the model that draws one geometry for good.
-  const auto part = [&](QQuick3DObject* geometry) -> QQuick3DObject* {
-    if (geometry == nullptr) {
+  // A part under the model that draws one geometry for good. The model is the view's child, so a form made while it
+  // lives has the view to make it.
+  const QPointer<QQuick3DObject> owner(model);
+  const auto part = [this, owner](QQuick3DObject* geometry) -> QQuick3DObject* {
+    if (geometry == nullptr || !owner) {
       return nullptr;
     }
     QQuick3DObject* made = Create(*modelComponent);
-    made->setParent(model);
-    made->setParentItem(model);
+    made->setParent(owner);
+    made->setParentItem(owner);
     made->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(geometry)));
     return made;
   };
-  const auto geometryOf = [this](const std::shared_ptr<const Mesh>& shown) -> QQuick3DObject* {
-    return shown && !shown->IsEmpty() ? GeometryOf(shown) : nullptr;
-  };
-  QQuick3DObject* whole = part(geometryOf(mesh));
-  QQuick3DObject* lowest = simpler && simpler != mesh ? part(geometryOf(simpler)) : whole;
-  std::vector<QPointer<QQuick3DObject>> squares;
-  if (const std::shared_ptr<const Mesh>& cut = simpler ? simpler : mesh; cut && !cut->IsEmpty()) {
-    for (QQuick3DObject* geometry : SquaresOf(cut)) {
-      squares.emplace_back(part(geometry));
+  const auto formOf = [this, part](std::shared_ptr<const Mesh> shown) {
+    if (!shown || shown->IsEmpty()) {
+      return ModelForm();
     }
+    return ModelForm([this, part, shown = std::move(shown)]() -> std::vector<QQuick3DObject*> {
+      QQuick3DObject* made = part(GeometryOf(shown));
+      return made ? std::vector{made} : std::vector<QQuick3DObject*>();
+    });
+  };
+  ModelForm whole = formOf(mesh);
+  ModelForm lowest = simpler && simpler != mesh ? formOf(simpler) : ModelForm();
+  ModelForm squares;
+  if (std::shared_ptr<const Mesh> cut = simpler ? simpler : mesh; cut && !cut->IsEmpty() && IsCutInSquares(*cut)) {
+    squares = ModelForm([this, part, cut = std::move(cut)] {
+      std::vector<QQuick3DObject*> made;
+      for (QQuick3DObject* geometry : SquaresOf(cut)) {
+        made.push_back(part(geometry));
+      }
+      return made;
+    });
   }
-  return std::make_unique<WorldNode>(model, root, drawing, whole, lowest, std::move(squares));
+  return std::make_unique<WorldNode>(model, root, drawing, std::move(whole), std::move(lowest), std::move(squares));
 }
 
 void WorldView::SetCamera(const CameraView& cameraView) {
   if (!camera) {
     return;
   }
-  camera->setProperty("position", ToQt(cameraView.Placement.Position));
-  camera->setProperty("rotation", ToQt(cameraView.Placement.Rotation));
-  camera->setProperty("fieldOfView", cameraView.FieldOfView);
-  camera->setProperty("clipNear", cameraView.Near);
-  camera->setProperty("clipFar", cameraView.Far);
+  // Every view's camera is of the one type that the view's QML makes, and it moves in every frame.
+  static const NodeProperty position("position");
+  static const NodeProperty rotation("rotation");
+  static const NodeProperty fieldOfView("fieldOfView");
+  static const NodeProperty clipNear("clipNear");
+  static const NodeProperty clipFar("clipFar");
+  position.Write(*camera, ToQt(cameraView.Placement.Position));
+  rotation.Write(*camera, ToQt(cameraView.Placement.Rotation));
+  fieldOfView.Write(*camera, cameraView.FieldOfView);
+  clipNear.Write(*camera, cameraView.Near);
+  clipFar.Write(*camera, cameraView.Far);
 }
 
 void WorldView::SetSky(Rgb colour) {

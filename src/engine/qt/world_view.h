@@ -13,6 +13,7 @@
 
 #include "engine/world/world_stage.h"
 
+class QQuick3DGeometry;
 class QQuick3DObject;
 
 namespace Tavrin {
@@ -49,6 +50,8 @@ class WorldView final : public IWorldStage {
   QQuick3DObject* GeometryOf(const std::shared_ptr<const Mesh>& mesh);
   // A large mesh's geometry cut into squares of the ground; none for a small one.
   const std::vector<QPointer<QQuick3DObject>>& SquaresOf(const std::shared_ptr<const Mesh>& mesh);
+  // A hidden model of the geometry, which keeps its data in Qt's keeping.
+  QPointer<QQuick3DObject> Keep(QQuick3DGeometry& geometry);
 
   QQmlEngine& engine;
   QPointer<QQuickItem> view;
@@ -66,10 +69,10 @@ class WorldView final : public IWorldStage {
   struct SharedGeometry {
     std::shared_ptr<const Mesh> Source;
     QPointer<QQuick3DObject> Geometry;
-    // A hidden model that holds the geometry for as long as the view lives: Qt 6.4 forgets a geometry's data once the
-    // last model that draws it goes, and a model made later with it draws nothing.
-    QPointer<QQuick3DObject> Keeper;
     std::vector<QPointer<QQuick3DObject>> Squares;
+    // Hidden models that hold the geometry and each square for as long as the view lives: Qt 6.4 forgets a
+    // geometry's data once the last model that draws it goes, and a model made later with it draws nothing.
+    std::vector<QPointer<QQuick3DObject>> Keepers;
   };
   std::map<const Mesh*, SharedGeometry> geometries;
 

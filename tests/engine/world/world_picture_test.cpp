@@ -2,6 +2,8 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <tuple>
+#include <utility>
 
 #include <gmock/gmock.h>
 
@@ -234,7 +236,8 @@ TEST(WorldPicture, ALargeModelAtTheLowestLevelDrawsAsTheSameGroundInPieces) {
 }
 
 // The lowest level draws a model's simpler mesh where it has one, whole or in squares when large, and the higher
-// levels its own. A model follows every change of level, back and forth, whether it has a simpler mesh or not.
+// levels its own. A model follows every change of level, back and forth, whether it has a simpler mesh or not, and
+// whichever level it was made at: a form first drawn after a change is made then.
 TEST(WorldPicture, EachLevelDrawsItsOwnMeshOfAModelAfterEveryChange) {
   auto window = WorldWindow::Open(Size);
   if (!window) {
@@ -247,22 +250,25 @@ TEST(WorldPicture, EachLevelDrawsItsOwnMeshOfAModelAfterEveryChange) {
   const Rgb red(0.9f, 0.1f, 0.1f);
   const QualityLevel levels[] = {QualityLevel::Low, QualityLevel::Medium, QualityLevel::Low, QualityLevel::High,
                                  QualityLevel::Low};
-  for (const float side : {20.0f, 420.0f}) {
-    for (const bool withSimpler : {true, false}) {
-      auto own = std::make_shared<Mesh>(MakeShape({.Size = {side, 1, side}}, blue));
-      const auto model = withSimpler ? stage.MakeModelWithSimpler(
-                                           own, std::make_shared<Mesh>(MakeShape({.Size = {side, 1, side}}, red)))
-                                     : stage.MakeModel(own);
-      for (const QualityLevel level : levels) {
-        stage.SetQuality(level);
-        const Rgb middle = PixelAt(window->Grab(), glm::vec2(Size) / 2.0f);
-        const auto context = testing::Message() << "side " << side << (withSimpler ? " with" : " without")
-                                                << " a simpler mesh, level " << static_cast<int>(level);
-        if (withSimpler && level == QualityLevel::Low) {
-          EXPECT_GT(middle.r, middle.b + 0.3f) << context;
-        } else {
-          EXPECT_GT(middle.b, middle.r + 0.3f) << context;
-        }
+  for (const auto [side, withSimpler, madeAt] :
+       {std::tuple(20.0f, true, QualityLevel::Medium), std::tuple(20.0f, false, QualityLevel::Medium),
+        std::tuple(420.0f, true, QualityLevel::Medium), std::tuple(420.0f, false, QualityLevel::Medium),
+        std::tuple(420.0f, true, QualityLevel::Low), std::tuple(420.0f, false, QualityLevel::Low)}) {
+    stage.SetQuality(madeAt);
+    auto own = std::make_shared<Mesh>(MakeShape({.Size = {side, 1, side}}, blue));
+    const auto model =
+        withSimpler ? stage.MakeModelWithSimpler(own, std::make_shared<Mesh>(MakeShape({.Size = {side, 1, side}}, red)))
+                    : stage.MakeModel(own);
+    for (const QualityLevel level : levels) {
+      stage.SetQuality(level);
+      const Rgb middle = PixelAt(window->Grab(), glm::vec2(Size) / 2.0f);
+      const auto context = testing::Message() << "side " << side << (withSimpler ? " with" : " without")
+                                              << " a simpler mesh made at level " << static_cast<int>(madeAt)
+                                              << ", level " << static_cast<int>(level);
+      if (withSimpler && level == QualityLevel::Low) {
+        EXPECT_GT(middle.r, middle.b + 0.3f) << context;
+      } else {
+        EXPECT_GT(middle.b, middle.r + 0.3f) << context;
       }
     }
   }
@@ -298,11 +304,15 @@ TEST(WorldPicture, AModelMadeAgainFromTheMeshOfOneThatWentDrawsAsTheFirstDid) {
   IWorldStage& stage = window->Stage();
   const glm::vec3 eye(0, 30, -30);
   stage.SetCamera({.Placement = Pose::Facing(eye, -eye), .FieldOfView = 40});
-  const auto mesh = std::make_shared<Mesh>(MakeShape({.Size = {20, 1, 20}}, Rgb(0.9f, 0.1f, 0.1f)));
-  for (int made = 1; made <= 2; ++made) {
-    const auto model = stage.MakeModel(mesh);
-    const Rgb middle = PixelAt(window->Grab(), glm::vec2(Size) / 2.0f);
-    EXPECT_GT(middle.r, middle.b + 0.3f) << "model " << made;
+  // The large one at the lowest level, where it draws in squares.
+  for (const auto [side, level] : {std::pair(20.0f, QualityLevel::Medium), std::pair(420.0f, QualityLevel::Low)}) {
+    stage.SetQuality(level);
+    const auto mesh = std::make_shared<Mesh>(MakeShape({.Size = {side, 1, side}}, Rgb(0.9f, 0.1f, 0.1f)));
+    for (int made = 1; made <= 2; ++made) {
+      const auto model = stage.MakeModel(mesh);
+      const Rgb middle = PixelAt(window->Grab(), glm::vec2(Size) / 2.0f);
+      EXPECT_GT(middle.r, middle.b + 0.3f) << "side " << side << ", model " << made;
+    }
   }
 }
 
