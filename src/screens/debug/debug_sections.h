@@ -19,6 +19,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/protocol/records.h"
 #include "screens/debug/system_info.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -56,7 +57,7 @@ BOOST_DESCRIBE_STRUCT(DebugSectionConsoleView, (DebugSectionBaseView), (consoleL
 
 class DebugSectionDebugView : public DebugSectionBaseView {
  public:
-  static constexpr const char* DebugScreen = "DebugState";
+  static constexpr const char* DebugScreen = ScreenNames::Debug;
 
   Ref<Button> debugBtn;
   // Opens the debug screen; the navigation's when unset.
