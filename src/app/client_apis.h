@@ -27,6 +27,7 @@
 #include "client/live_ops/live_ops_api.h"
 #include "client/long_distance/long_distance_api.h"
 #include "client/map/continent_api.h"
+#include "client/map/map_loads.h"
 #include "client/map/world_pins_visibility_api.h"
 #include "client/mega_box/mega_box_api.h"
 #include "client/mine/mine_api.h"
@@ -89,7 +90,7 @@ class ServiceAnalytics final : public IGameAnalytics {
 
 // The table of the client's parts: each row makes its part once, and the game registers the rows in the table's
 // order, which is the order of the updates, the pauses and the quit. A row's part that is a kind of destination is
-// added to the table's `DestinationKinds` too.
+// added to the table's `DestinationKinds` too, and a row whose copies come with each map to its `MapLoads`.
 class ClientApiTable {
  public:
   struct Row {
@@ -99,7 +100,10 @@ class ClientApiTable {
     std::function<void(CommonLocator&)> Register;
   };
 
-  ClientApiTable() { Add<DestinationKinds>(Kinds, false); }
+  ClientApiTable() {
+    Add<DestinationKinds>(Kinds, false);
+    Add<MapLoads>(Maps, false);
+  }
   // The rows keep their parts alive: let them go last first, so that no part outlives one that it was made with.
   ~ClientApiTable() {
     while (!rows.empty()) {
@@ -126,6 +130,7 @@ class ClientApiTable {
   const std::vector<Row>& Rows() const { return rows; }
 
   const std::shared_ptr<DestinationKinds> Kinds = std::make_shared<DestinationKinds>();
+  const std::shared_ptr<MapLoads> Maps = std::make_shared<MapLoads>();
 
  private:
   std::vector<Row> rows;
@@ -148,6 +153,10 @@ class TableRow {
   std::shared_ptr<Part> part;
 };
 
+// Marks a row whose copies come with each map: the map-loading screen loads them before it sets the map down.
+struct LoadsWithEachMap {};
+inline constexpr LoadsWithEachMap WithEachMap;
+
 // A row for a feature's API, which gets updates and is found as `Face`.
 template <typename Api, typename Face = Api>
 class ApiRow : public TableRow<Api> {
@@ -156,6 +165,10 @@ class ApiRow : public TableRow<Api> {
  public:
   ApiRow(ClientApiTable& table, std::shared_ptr<Api> made) : TableRow<Api>(std::move(made)) {
     table.Add<Face>(this->Shared(), true);
+  }
+  ApiRow(ClientApiTable& table, std::shared_ptr<Api> made, LoadsWithEachMap /*loads*/)
+      : ApiRow(table, std::move(made)) {
+    table.Maps->Add(this->Shared());
   }
 };
 
@@ -199,10 +212,13 @@ struct ClientApis {
   ApiRow<StatisticsApi> Statistics{Table, std::make_shared<StatisticsApi>(services)};
   ApiRow<CurrencyApi> Currency{Table, std::make_shared<CurrencyApi>(services)};
   PartRow<ClientStock> Stock{Table, std::make_shared<ClientStock>(Currency->Balances(), *Definitions)};
-  ApiRow<TrainApi> TrainsApi{Table, std::make_shared<TrainApi>(services, *Trains, *Stock, *Definitions, &Analytics)};
-  ApiRow<TrainDispatcherApi> Dispatchers{Table, std::make_shared<TrainDispatcherApi>(services, *Trains, *Definitions)};
+  ApiRow<TrainApi> TrainsApi{Table, std::make_shared<TrainApi>(services, *Trains, *Stock, *Definitions, &Analytics),
+                             WithEachMap};
+  ApiRow<TrainDispatcherApi> Dispatchers{Table, std::make_shared<TrainDispatcherApi>(services, *Trains, *Definitions),
+                                         WithEachMap};
   // The active map's depot.
-  ApiRow<TrainStationApi> TrainStations{Table, std::make_shared<TrainStationApi>(services, *Trains, *Definitions)};
+  ApiRow<TrainStationApi> TrainStations{Table, std::make_shared<TrainStationApi>(services, *Trains, *Definitions),
+                                        WithEachMap};
   ApiRow<GatchaChestApi> GatchaChests{Table, std::make_shared<GatchaChestApi>(services)};
   // What a granted reward changes in the client's copies.
   PartRow<RewardApi> Rewards{Table, std::make_shared<RewardApi>(RewardApi::Parts{.Stock = *Stock,
@@ -215,30 +231,35 @@ struct ClientApis {
   ApiRow<PlayerLevelApi> PlayerLevel{Table,
                                      std::make_shared<PlayerLevelApi>(services, *Stock, *Definitions, Analytics)};
   // The active map's chest.
-  ApiRow<ChestApi> Chests{Table,
-                          std::make_shared<ChestApi>(services, *Rewards, *Definitions, Analytics, PlayerLevel.get())};
+  ApiRow<ChestApi> Chests{
+      Table, std::make_shared<ChestApi>(services, *Rewards, *Definitions, Analytics, PlayerLevel.get()), WithEachMap};
   ApiRow<WarehouseApi> Warehouse{
-      Table, std::make_shared<WarehouseApi>(services, *Stock, *Definitions, &Analytics, PlayerLevel.get())};
+      Table, std::make_shared<WarehouseApi>(services, *Stock, *Definitions, &Analytics, PlayerLevel.get()),
+      WithEachMap};
   ApiRow<UserApi> User{Table, std::make_shared<UserApi>(services)};
   ApiRow<ContinentApi> Continent{Table, std::make_shared<ContinentApi>(services, Definitions.get(), PlayerLevel.get())};
   ApiRow<EpisodeApi> Episodes{Table, std::make_shared<EpisodeApi>(services, *Statistics, *Rewards, *Definitions)};
-  ApiRow<MineApi> Mines{Table, std::make_shared<MineApi>(services, *Stock, *Trains, *Definitions)};
-  ApiRow<RefineryApi> Refineries{Table, std::make_shared<RefineryApi>(services, *Stock, *Trains, *Definitions)};
+  ApiRow<MineApi> Mines{Table, std::make_shared<MineApi>(services, *Stock, *Trains, *Definitions), WithEachMap};
+  ApiRow<RefineryApi> Refineries{Table, std::make_shared<RefineryApi>(services, *Stock, *Trains, *Definitions),
+                                 WithEachMap};
   ApiRow<TradeDestinationApi> TradeDestinations{
-      Table, std::make_shared<TradeDestinationApi>(services, *Stock, *Trains, *Definitions)};
-  ApiRow<BranchOfficeApi> BranchOffices{Table, std::make_shared<BranchOfficeApi>(services, *Stock, *Definitions)};
+      Table, std::make_shared<TradeDestinationApi>(services, *Stock, *Trains, *Definitions), WithEachMap};
+  ApiRow<BranchOfficeApi> BranchOffices{Table, std::make_shared<BranchOfficeApi>(services, *Stock, *Definitions),
+                                        WithEachMap};
   ApiRow<DebugApi> Debug{Table, std::make_shared<DebugApi>(services, *Stock, *Rewards, *PlayerLevel, *Definitions)};
   // The debug screen's check of the analytics road to the server.
   ApiRow<KsAnalyticsApi> KsAnalytics{Table, std::make_shared<KsAnalyticsApi>(services)};
   // The tutorial's questions, answered from the episode's onboarding steps; it gets no updates of its own.
   PartRow<OnboardingApi> Onboarding{Table, std::make_shared<OnboardingApi>(Episodes->Onboarding())};
   ApiRow<LongDistanceDestinationApi> LongDistance{
-      Table, std::make_shared<LongDistanceDestinationApi>(services, *Stock, *Trains, *Definitions, *Rewards)};
+      Table, std::make_shared<LongDistanceDestinationApi>(services, *Stock, *Trains, *Definitions, *Rewards),
+      WithEachMap};
   ApiRow<QuestStationApi> QuestStations{
-      Table, std::make_shared<QuestStationApi>(services, *Stock, *Trains, *Definitions, Analytics, PlayerLevel.get())};
+      Table, std::make_shared<QuestStationApi>(services, *Stock, *Trains, *Definitions, Analytics, PlayerLevel.get()),
+      WithEachMap};
   ApiRow<ResourceGeneratorApi> ResourceGenerators{
-      Table, std::make_shared<ResourceGeneratorApi>(services, *Stock, *Definitions)};
-  ApiRow<FactoryApi> Factories{Table, std::make_shared<FactoryApi>(services, *Stock, *Definitions)};
+      Table, std::make_shared<ResourceGeneratorApi>(services, *Stock, *Definitions), WithEachMap};
+  ApiRow<FactoryApi> Factories{Table, std::make_shared<FactoryApi>(services, *Stock, *Definitions), WithEachMap};
   ApiRow<ConstructionApi> Constructions{
       Table,
       std::make_shared<ConstructionApi>(services, *Stock, *Trains, *Definitions, Analytics,
@@ -247,7 +268,8 @@ struct ClientApis {
                                                                   .QuestStations = &QuestStations->Stations(),
                                                                   .Generators = &ResourceGenerators->Generators(),
                                                                   .Factories = Factories.get()},
-                                        PlayerLevel.get())};
+                                        PlayerLevel.get()),
+      WithEachMap};
   ApiRow<AchievementApi> Achievements{
       Table, std::make_shared<AchievementApi>(services, Currency->Balances(), *Statistics, *Definitions)};
   ApiRow<MegaBoxApi> MegaBoxes{

@@ -54,7 +54,14 @@ struct ScreenFolder {
   void (*Behaviours)(BehaviourTypes&) = nullptr;
   // The screen that the pins of a placed kind open, where the folder has one.
   KindScreen Shows;
+  // The event that opens the folder's screen over the map, where the map opens one.
+  MapOpener Opens;
 };
+
+// The map, made over the events that the folders open over it.
+void RegisterTheMap(ViewVortexManager& navigation) {
+  RegisterMainMapScreens(navigation, MapOpeners());
+}
 
 // Every screen folder once, in the order of registration, which is also the order of the list of displayables: the
 // loading screen, the map-loading screen, the main map (the first checkpoint), the mine, the refinery, the warehouse
@@ -63,55 +70,68 @@ struct ScreenFolder {
 // preview, the quest station, the quest log, the level-up reward, the dispatcher window, the train follow screen, the
 // building site, the factory, the cut scene, the quests, the battle pass, the live events and their quests, the mega
 // box, the rating window and the fortune wheel; then the folders that only lend behaviours (the settings dialog and
-// the start scene). A screen that is not built yet is not registered, and nothing opens it.
+// the start scene). A screen that is not built yet is not registered, and nothing opens it. The map opens a folder's
+// screen from the event that its row names.
 constexpr ScreenFolder ScreenFolders[] = {
     {.Screens = OnItsOwn<RegisterLoadingScreens>, .Behaviours = AddLoadingBehaviours},
     {.Screens = OnItsOwn<RegisterMapLoadingScreens>},
-    {.Screens = OnItsOwn<RegisterMainMapScreens>, .Behaviours = AddMainMapBehaviours},
+    {.Screens = RegisterTheMap, .Behaviours = AddMainMapBehaviours},
     {.Screens = OnItsOwn<RegisterMineScreen>,
      .Behaviours = AddMineScreenBehaviours,
-     .Shows = {DestinationTypes::Mine, ScreenNames::Mine}},
+     .Shows = {DestinationTypes::Mine, ScreenNames::Mine},
+     .Opens = OpenedOnTheMap<MineScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterRefineryScreen>,
      .Behaviours = AddRefineryScreenBehaviours,
-     .Shows = {DestinationTypes::Refinery, ScreenNames::Refinery}},
+     .Shows = {DestinationTypes::Refinery, ScreenNames::Refinery},
+     .Opens = OpenedOnTheMap<RefineryScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterWarehouseScreens>,
      .Behaviours = AddWarehouseScreenBehaviours,
-     .Shows = {"Warehouse", ScreenNames::Warehouse}},
+     .Shows = {"Warehouse", ScreenNames::Warehouse},
+     .Opens = OpenedOnTheMap<WarehouseScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterTradeDestinationScreen>,
      .Behaviours = AddTradeDestinationScreenBehaviours,
-     .Shows = {DestinationTypes::TradeDestination, ScreenNames::TradeDestination}},
+     .Shows = {DestinationTypes::TradeDestination, ScreenNames::TradeDestination},
+     .Opens = OpenedOnTheMap<TradeDestinationScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterBranchOfficeScreen>,
      .Behaviours = AddBranchOfficeScreenBehaviours,
-     .Shows = {"BranchOffice", ScreenNames::BranchOffice}},
+     .Shows = {"BranchOffice", ScreenNames::BranchOffice},
+     .Opens = OpenedOnTheMap<BranchOfficeScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterDebugScreen>, .Behaviours = AddDebugScreenBehaviours},
     {.Screens = OnItsOwn<RegisterRewardScreens>, .Behaviours = AddRewardScreenBehaviours},
     {.Screens = OnItsOwn<RegisterContinentScreen>, .Behaviours = AddContinentScreenBehaviours},
     {.Screens = OnItsOwn<RegisterLongDistanceScreen>,
      .Behaviours = AddLongDistanceScreenBehaviours,
-     .Shows = {DestinationTypes::LongDistanceDestination, ScreenNames::LongDistance}},
+     .Shows = {DestinationTypes::LongDistanceDestination, ScreenNames::LongDistance},
+     .Opens = OpenedOnTheMap<OpenLongDistanceDestinationEvent>()},
     {.Screens = OnItsOwn<RegisterDepotScreens>,
      .Behaviours = AddDepotScreenBehaviours,
      .Shows = {"TrainStation", ScreenNames::Depot}},
     {.Screens = OnItsOwn<RegisterGachaScreens>, .Behaviours = AddGachaScreenBehaviours},
     {.Screens = OnItsOwn<RegisterShopScreen>, .Behaviours = AddShopScreenBehaviours},
-    {.Screens = OnItsOwn<RegisterTrainPreviewScreen>, .Behaviours = AddTrainPreviewBehaviours},
+    {.Screens = OnItsOwn<RegisterTrainPreviewScreen>,
+     .Behaviours = AddTrainPreviewBehaviours,
+     .Opens = OpenedOnTheMap<TrainPreviewOpenEvent>()},
     {.Screens = OnItsOwn<RegisterQuestStationScreen>,
      .Behaviours = AddDeliveryScreenBehaviours,
-     .Shows = {DestinationTypes::QuestStation, ScreenNames::QuestStation}},
+     .Shows = {DestinationTypes::QuestStation, ScreenNames::QuestStation},
+     .Opens = OpenedOnTheMap<QuestStationScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterQuestLogScreen>, .Behaviours = AddQuestLogBehaviours},
     {.Screens = OnItsOwn<RegisterTrainDispatcherScreen>, .Behaviours = AddTrainDispatcherBehaviours},
     {.Screens = OnItsOwn<RegisterTrainFollowInfoScreen>, .Behaviours = AddTrainFollowInfoBehaviours},
     {.Screens = OnItsOwn<RegisterConstructionScreens>,
      .Behaviours = AddConstructionScreenBehaviours,
-     .Shows = {DestinationTypes::Construction, ScreenNames::Construction}},
+     .Shows = {DestinationTypes::Construction, ScreenNames::Construction},
+     .Opens = OpenedOnTheMap<ConstructionScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterFactoryScreen>,
      .Behaviours = AddFactoryScreenBehaviours,
-     .Shows = {DestinationTypes::Factory, ScreenNames::Factory}},
+     .Shows = {DestinationTypes::Factory, ScreenNames::Factory},
+     .Opens = OpenedOnTheMap<FactoryScreenOpenEvent, &MainState::OnFactoryOpenEvent>()},
     {.Screens = OnItsOwn<RegisterQuestScreen>, .Behaviours = AddQuestScreenBehaviours},
     {.Screens = OnItsOwn<RegisterBattlePassScreen>, .Behaviours = AddBattlePassScreenBehaviours},
     {.Screens = OnItsOwn<RegisterLiveOpsScreens>,
      .Behaviours = AddLiveOpsScreenBehaviours,
-     .Shows = {DestinationTypes::LiveOpsEvent, ScreenNames::LiveOpsEventQuest}},
+     .Shows = {DestinationTypes::LiveOpsEvent, ScreenNames::LiveOpsEventQuest},
+     .Opens = OpenedOnTheMap<LiveOpsEventQuestScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterMegaBoxScreen>, .Behaviours = AddMegaBoxBehaviours},
     {.Screens = OnItsOwn<RegisterRateUsScreen>, .Behaviours = AddRateUsBehaviours},
     {.Screens = OnItsOwn<RegisterFortuneWheelScreen>, .Behaviours = AddFortuneWheelBehaviours},
@@ -139,6 +159,16 @@ std::vector<KindScreen> KindScreens() {
     }
   }
   return screens;
+}
+
+std::vector<MapOpener> MapOpeners() {
+  std::vector<MapOpener> opens;
+  for (const ScreenFolder& folder : ScreenFolders) {
+    if (folder.Opens.Listen != nullptr) {
+      opens.push_back(folder.Opens);
+    }
+  }
+  return opens;
 }
 
 void AddScreenBehaviours(BehaviourTypes& types) {

@@ -8,6 +8,7 @@
 
 #include "engine/scene/behaviour_types.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "screens/main_map/main_state.h"
 
 namespace Tavrin::Lumex {
 
@@ -23,6 +24,9 @@ struct KindScreen {
 
 // The kinds' screens that the screen folders declare, in the folders' order.
 std::vector<KindScreen> KindScreens();
+
+// The events that the folders open over the map, in the folders' order.
+std::vector<MapOpener> MapOpeners();
 
 // The behaviours of the same folders' prefabs.
 void AddScreenBehaviours(BehaviourTypes& types);

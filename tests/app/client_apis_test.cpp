@@ -1,6 +1,7 @@
 #include "app/client_apis.h"
 
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include <boost/json/serialize.hpp>
@@ -15,6 +16,7 @@
 #include "kernel/collections/random.h"
 #include "model/battle_pass/battle_pass.h"
 #include "model/common/definition_kinds.h"
+#include "model/live_ops/live_ops.h"
 #include "model/map/placed_kinds.h"
 #include "server/host/game_server.h"
 #include "support/temporary_folder.h"
@@ -187,18 +189,20 @@ TEST(ClientApis, FindEachDestinationKindThroughItsApiAndRegisterEveryRowOnce) {
     updated += row.Updated ? 1 : 0;
   }
   EXPECT_EQ(locator.TryGet<DestinationKinds>(), apis.Table.Kinds);
+  EXPECT_EQ(locator.TryGet<MapLoads>(), apis.Table.Maps);
   EXPECT_EQ(locator.TryGet<MineApi>(), apis.Mines.Shared());
   EXPECT_EQ(locator.TryGet<IBattlePassApi>().get(), apis.BattlePass.get());
   EXPECT_EQ(locator.TryGet<BattlePassApi>(), nullptr);
   EXPECT_EQ(locator.TryGet<OnboardingApi>(), apis.Onboarding.Shared());
-  // The kinds, the definitions, the trains, the stock, the rewards and the tutorial get no updates.
-  EXPECT_EQ(updated, apis.Table.Rows().size() - 6);
+  // The kinds, the map's loads, the definitions, the trains, the stock, the rewards and the tutorial get no updates.
+  EXPECT_EQ(updated, apis.Table.Rows().size() - 7);
 }
 
-// Every kind that a feature registers in the model is registered in each layer that it reaches: the map sets down each
-// kind that has an environment, the client finds the trips of each kind that trains go to, each of those has a screen
-// that its pins open, and every kind's screen is known to the navigation. A layer that leaves a kind out, or holds one
-// that the model does not register, fails here.
+// Every kind that a feature registers in the model is registered in each layer that it reaches: the content defines
+// what its spawn points select, the map sets down each kind that has an environment, the client finds the trips of each
+// kind that trains go to and loads their copies with each map, each of those has a screen that its pins open and that
+// the map opens from its event, and every kind's screen is known to the navigation. A layer that leaves a kind out, or
+// holds one that the model does not register, fails here.
 TEST(ClientApis, EveryPlacedKindIsRegisteredInEachLayer) {
   std::vector<std::string> placed;
   std::vector<std::string> travelled;
@@ -211,6 +215,17 @@ TEST(ClientApis, EveryPlacedKindIsRegisteredInEachLayer) {
     }
   }
   ASSERT_THAT(travelled, testing::Contains("Mine")) << "the model registers the kinds";
+
+  std::vector<std::type_index> defined;
+  ForEachDefinitionKind([&defined]<typename T>(const char* /*dataKey*/, DefinitionReaders /*readers*/) {
+    defined.emplace_back(typeid(T));
+  });
+  for (const PlacedKind& kind : PlacedKinds().Kinds()) {
+    if (kind.SpawnSelects) {
+      EXPECT_THAT(defined, testing::Contains(*kind.SpawnSelects)) << "the definitions that " << kind.Type << " selects";
+    }
+  }
+
   ShippedApis shipped;
   CommonLocator client;
   for (const ClientApiTable::Row& row : shipped.apis.Table.Rows()) {
@@ -224,6 +239,13 @@ TEST(ClientApis, EveryPlacedKindIsRegisteredInEachLayer) {
 
   EXPECT_THAT(shipped.apis.Table.Kinds->Types(), testing::UnorderedElementsAreArray(travelled))
       << "the client's destination kinds";
+  for (const std::string& type : travelled) {
+    const IDestinationKind* kind = shipped.apis.Table.Kinds->Find(type);
+    // The live event's quests come with the game, whatever map stands.
+    if (kind != nullptr && type != LiveOpsEventQuest::DestinationType) {
+      EXPECT_TRUE(shipped.apis.Table.Maps->Has(typeid(*kind))) << type << "'s copies load with each map";
+    }
+  }
 
   Testing::Interface ui;
   ViewProvider screens{ui.pool, ui.canvas.CreateChild("Screens")};
@@ -237,6 +259,18 @@ TEST(ClientApis, EveryPlacedKindIsRegisteredInEachLayer) {
     shown.emplace_back(screen.Type);
   }
   EXPECT_THAT(shown, testing::IsSupersetOf(travelled)) << "the screens of the kinds that trains go to";
+
+  std::vector<std::string_view> opened;
+  for (const MapOpener& opener : MapOpeners()) {
+    EXPECT_TRUE(navigation.IsRegistered(std::string(opener.Screen))) << "the map opens " << opener.Screen;
+    opened.push_back(opener.Screen);
+  }
+  for (const KindScreen& screen : KindScreens()) {
+    const PlacedKind* kind = PlacedKinds().Find(screen.Type);
+    if (kind != nullptr && kind->TakesTrains) {
+      EXPECT_THAT(opened, testing::Contains(screen.Screen)) << "the map opens " << screen.Type << "'s screen";
+    }
+  }
 }
 
 }  // namespace

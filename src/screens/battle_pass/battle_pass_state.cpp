@@ -10,6 +10,7 @@
 #include "screens/gacha/gacha_cards.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/destination/destination_steps.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/formatting.h"
 #include "widgets/top_bar/particle_manager_helper.h"
 
@@ -17,9 +18,6 @@ namespace Tavrin::Lumex {
 
 namespace {
 
-constexpr const char* ShopScreen = "ShopScreenState";
-constexpr const char* GachaRewardScreen = "GachaRewardState";
-constexpr const char* BasicRewardScreen = "BasicRewardScreenState";
 constexpr const char* ConfirmPurchaseText = "UI/States/Shop/ConfirmPurchase";
 constexpr const char* StageNameText = "UI/BattlePass/StageName";
 
@@ -366,10 +364,10 @@ Task<> BattlePassState::Claim(BattlePassClaimEvent event) {
                                                                    *services.Common.Definitions)
                                   : nullptr;
   if (!reward.TrainReceiveResults.empty() || (table && table->RewardRowDefinitions.size() >= 2)) {
-    if (services.HasScreen(GachaRewardScreen)) {
-      ShowDisplayable(GachaRewardScreen, GachaRewardOpenEvent{.Reward = reward});
-    } else if (services.HasScreen(BasicRewardScreen)) {
-      ShowDisplayable(BasicRewardScreen, reward);
+    if (services.HasScreen(ScreenNames::GachaReveal)) {
+      ShowDisplayable(ScreenNames::GachaReveal, GachaRewardOpenEvent{.Reward = reward});
+    } else if (services.HasScreen(ScreenNames::BasicReward)) {
+      ShowDisplayable(ScreenNames::BasicReward, reward);
     }
   } else {
     BattlePassViewController& controller = ViewController();
@@ -463,8 +461,8 @@ Task<> BattlePassState::BuyStage(glm::vec2 from, std::int32_t fromIndex, std::in
   IBattlePassApi* api = services.BattlePass;
   const BattlePassBuyStageResult result = co_await api->BuyStage(toIndex, free);
   if (result.HasError()) {
-    if (result.NotEnoughCurrency && services.HasScreen(ShopScreen)) {
-      ShowDisplayable(ShopScreen, ShopScreenArguments{.ShopScreenType = ShopTabs::Gems});
+    if (result.NotEnoughCurrency && services.HasScreen(ScreenNames::Shop)) {
+      ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = ShopTabs::Gems});
     }
     co_return;
   }
@@ -566,8 +564,8 @@ Task<> BattlePassState::ShowSpeedupDialog(std::optional<StoreItemModel> item) {
 }
 
 void BattlePassState::OnShopScreenOpenEvent(const ShopScreenOpenEvent& event) {
-  if (services.HasScreen(ShopScreen)) {
-    ShowDisplayable(ShopScreen, ShopScreenArguments{.ShopScreenType = event.ScreenType});
+  if (services.HasScreen(ScreenNames::Shop)) {
+    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType});
   }
 }
 

@@ -20,12 +20,13 @@
 #include "widgets/destination/destination_services.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/events/screen_events.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/top_bar/widget_controller.h"
 
 namespace Tavrin::Lumex {
 
 namespace BattlePassScreen {
-inline constexpr const char* Name = "BattlePassState";
+inline constexpr const char* Name = ScreenNames::BattlePass;
 inline constexpr const char* ViewKey = "BattlePassView";
 inline constexpr const char* VideoPlacement = "RV_BattlePassStage";
 inline constexpr const char* ClaimCause = "BattlePassStage_{0}";

@@ -189,7 +189,7 @@ Task<> BranchOfficeState::OnUnlock(BranchOfficeUnlockEvent /*event*/) {
     }
     services.Common.Toasts->ShowToast(text, ToastType::Success);
   }
-  ShowIfRegistered("MapLoadingState", {});
+  ShowIfRegistered(ScreenNames::MapLoading, {});
 }
 
 void RegisterBranchOfficeScreen(ViewVortexManager& navigation, BranchOfficeScreenServices services) {

@@ -9,7 +9,7 @@ namespace Tavrin::Lumex {
 void RegisterConstructionScreens(ViewVortexManager& navigation, DeliveryScreenServices services) {
   navigation.RegisterDisplayable(MadeOverServices<ConstructionState>(ScreenNames::Construction, services));
   navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "CutSceneState",
+      .Name = ScreenNames::CutScene,
       .Options = {.DisplayableType = DisplayableType::Screen, .CheckpointOptions = {.IgnoreCheckpoint = true}},
       .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
         DeliveryScreenServices made = services;

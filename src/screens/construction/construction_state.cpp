@@ -1,6 +1,7 @@
 #include "screens/construction/construction_state.h"
 
 #include "engine/scene/scene_object.h"
+#include "widgets/events/screen_names.h"
 #include "world/environment/stage_components.h"
 
 namespace Tavrin::Lumex {
@@ -92,7 +93,7 @@ Task<> ConstructionState::OnForwardTransition(TransitionInfoPtr info) {
   if (rewardToShow) {
     auto data = std::move(rewardToShow);
     rewardToShow.reset();
-    ShowDisplayable("QuestRewardScreenState", RewardScreenDataPtr(data));
+    ShowDisplayable(ScreenNames::QuestReward, RewardScreenDataPtr(data));
     co_return;
   }
   if (auto result = StageResult(*info)) {
@@ -267,15 +268,15 @@ Task<> ConstructionState::CompleteStage() {
   // A site whose last stage made it a destination has given its stage components to it: its reward comes at once.
   auto* root =
       services.Stages ? dynamic_cast<RootStageComponent*>(services.Stages->GetStageComponent(spawnKey)) : nullptr;
-  if (root && root->GetTimelinePlayer(stage) && Navigation().IsRegistered("CutSceneState")) {
+  if (root && root->GetTimelinePlayer(stage) && Navigation().IsRegistered(ScreenNames::CutScene)) {
     rewardToShow = data;
-    ShowDisplayable("CutSceneState", CutSceneArguments{.ConstructionId = opened.Id, .Stage = stage});
+    ShowDisplayable(ScreenNames::CutScene, CutSceneArguments{.ConstructionId = opened.Id, .Stage = stage});
     co_return;
   }
   if (root) {
     root->RunVFX(true);
   }
-  ShowDisplayable("QuestRewardScreenState", RewardScreenDataPtr(data));
+  ShowDisplayable(ScreenNames::QuestReward, RewardScreenDataPtr(data));
 }
 
 std::any ConstructionState::ParseDeeplinkData(std::string text) {

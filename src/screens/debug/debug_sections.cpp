@@ -27,6 +27,7 @@
 #include "sdk/tester/tester_gui.h"
 #include "widgets/dialogs/dialog_manager.h"
 #include "widgets/dynamic_quality_settings.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/player_prefs.h"
 #include "widgets/visuals/alternate_icons_helper.h"
 
@@ -127,7 +128,7 @@ DebugActionTable MakeDebugActions(std::shared_ptr<const DebugMenuTargets> target
       {"TesterGUI", [t, call] { call(t->ShowTesterGUI); }},
       {"Get General Config", [t, call] { call(t->LoadGeneralConfig); }},
       {"Get Ui Config", [t, call] { call(t->LoadUiConfig); }},
-      {"Rate Us (Deeplink)", [t, call] { call(t->OpenDeepLink, std::string("RateUsPopupState")); }},
+      {"Rate Us (Deeplink)", [t, call] { call(t->OpenDeepLink, std::string(ScreenNames::RateUs)); }},
       {"Get Firebase AppInstanceId",
        [t, log] {
          log(std::string(MiscLog) +

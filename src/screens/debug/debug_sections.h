@@ -19,6 +19,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/protocol/records.h"
 #include "screens/debug/system_info.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -71,7 +72,7 @@ BOOST_DESCRIBE_STRUCT(DebugSectionButtonView, (DebugSectionBaseView), ())
 
 class DebugSectionDebugView : public DebugSectionButtonView {
  public:
-  static constexpr const char* DebugScreen = "DebugState";
+  static constexpr const char* DebugScreen = ScreenNames::Debug;
 
   Ref<Button> debugBtn;
   // Opens the debug screen; the navigation's when unset.

@@ -23,6 +23,7 @@
 #include "screens/rewards/reward_screen_data.h"
 #include "sdk/core/files.h"
 #include "widgets/dialogs/toast_manager.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/performance_logger.h"
 #include "widgets/visuals/currency_particles.h"
 
@@ -405,7 +406,7 @@ class GeneralTabController final : public IDebugTabViewController, public Lifeti
     const auto& record = services.Level ? services.Level->Record() : std::nullopt;
     if (record && !record->RewardReceived) {
       if (const auto navigation = CommonLocator::Global().TryGet<ViewVortexManager>()) {
-        navigation->ShowDisplayable("LevelUpRewardScreenState", std::make_shared<LevelUpRewardScreenData>());
+        navigation->ShowDisplayable(ScreenNames::LevelUpReward, std::make_shared<LevelUpRewardScreenData>());
       }
     }
   }
@@ -591,7 +592,7 @@ Task<> DebugState::OnUnlockAll(UnlockAllEvent /*event*/) {
     }
     co_return;
   }
-  ShowDisplayable("MapLoadingState", {});
+  ShowDisplayable(ScreenNames::MapLoading, {});
 }
 
 }  // namespace Tavrin::Lumex

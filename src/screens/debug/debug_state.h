@@ -24,6 +24,7 @@
 #include "screens/depot/train_card.h"
 #include "sdk/texts/texts.h"
 #include "widgets/controls/ui_button.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -165,7 +166,7 @@ class DebugState final : public Displayable {
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
 
  private:
-  void OnClose(const CloseDebugMenuEvent& /*event*/) { ShowDisplayable("MainState", {}); }
+  void OnClose(const CloseDebugMenuEvent& /*event*/) { ShowDisplayable(ScreenNames::Main, {}); }
   void OnHardReset(const HardResetEvent& /*event*/);
   Task<> OnUnlockAll(UnlockAllEvent event);
 

@@ -39,7 +39,7 @@ void AddDepotScreenBehaviours(BehaviourTypes& types) {
 
 void RegisterDepotScreens(ViewVortexManager& navigation, DepotScreenServices services) {
   navigation.RegisterDisplayable(MadeOverServices<TrainStationState>(ScreenNames::Depot, services));
-  navigation.RegisterDisplayable(MadeOverServices<TrainDetailState>("TrainDetailState", services));
+  navigation.RegisterDisplayable(MadeOverServices<TrainDetailState>(ScreenNames::TrainDetail, services));
 }
 
 }  // namespace Tavrin::Lumex

@@ -12,13 +12,10 @@
 #include "model/depot/train_station.h"
 #include "screens/depot/train_detail_dialogs.h"
 #include "screens/rewards/reward_items.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
-namespace {
-
-constexpr const char* ShopScreen = "ShopScreenState";
-
-}  // namespace
+namespace {}  // namespace
 
 TrainDetailState::TrainDetailState(ViewVortexManager& manager, DepotScreenServices screenServices)
     : Displayable(manager, std::make_unique<TrainDetailViewController>(screenServices)),
@@ -277,7 +274,7 @@ void TrainDetailState::ShowTrainOffers() {
     return;
   }
   auto data = std::make_shared<TrainOffersDialogData>();
-  if (Navigation().IsRegistered(ShopScreen)) {
+  if (Navigation().IsRegistered(ScreenNames::Shop)) {
     data->GoToTrainBoxesCallback = [this] { OpenShop(ShopTabs::Gacha); };
     data->GoToTrainOffersCallback = [this] { OpenShop(ShopTabs::Offers); };
   } else {
@@ -290,12 +287,12 @@ void TrainDetailState::OpenShop(std::string tab) {
   if (services.Common.Dialogs) {
     services.Common.Dialogs->HideAll();
   }
-  ShowDisplayable(ShopScreen, ShopScreenArguments{.ShopScreenType = std::move(tab)});
+  ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = std::move(tab)});
 }
 
 void TrainDetailState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  if (Navigation().IsRegistered(ShopScreen)) {
-    ShowDisplayable(ShopScreen, ShopScreenArguments{event.ScreenType, event.DefinitionName});
+  if (Navigation().IsRegistered(ScreenNames::Shop)) {
+    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
   }
 }
 

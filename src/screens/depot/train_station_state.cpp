@@ -5,13 +5,12 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
 #include "widgets/destination/production_dialogs.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
 namespace {
 
-constexpr const char* TrainDetailScreen = "TrainDetailState";
-constexpr const char* ShopScreen = "ShopScreenState";
 // The prefab of the depot's slot purchase, which the shared slot dialog draws.
 constexpr const char* BuySlotDialogKey = "TrainStation_BuySlot_Dialog";
 
@@ -61,8 +60,8 @@ void TrainStationState::OnClose(const ScreenCloseEvent& /*event*/) {
 }
 
 void TrainStationState::OnTrainDetailOpen(const TrainDetailOpenEvent& event) {
-  if (Navigation().IsRegistered(TrainDetailScreen)) {
-    ShowDisplayable(TrainDetailScreen, event);
+  if (Navigation().IsRegistered(ScreenNames::TrainDetail)) {
+    ShowDisplayable(ScreenNames::TrainDetail, event);
   }
 }
 
@@ -75,8 +74,8 @@ Task<> TrainStationState::OnSelectRegionTab(SelectRegionTabEvent event) {
 }
 
 void TrainStationState::OnOpenShop(const ShopScreenOpenEvent& event) {
-  if (Navigation().IsRegistered(ShopScreen)) {
-    ShowDisplayable(ShopScreen, ShopScreenArguments{event.ScreenType, event.DefinitionName});
+  if (Navigation().IsRegistered(ScreenNames::Shop)) {
+    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
   }
 }
 

@@ -16,6 +16,7 @@
 #include "widgets/destination/destination_steps.h"
 #include "widgets/destination/trip_claims.h"
 #include "widgets/events/screen_events.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/formatting.h"
 #include "world/map/map_world.h"
 #include "world/trains/train_manager.h"
@@ -467,7 +468,7 @@ Task<> DispatcherCard::Initialize(SceneObject* container) {
   }
   if (spawned->trainFollowButton) {
     // Hidden in a game without the follow screen.
-    const bool follows = services->HasScreen && services->HasScreen("TrainFollowInfoState");
+    const bool follows = services->HasScreen && services->HasScreen(ScreenNames::TrainFollowInfo);
     spawned->trainFollowButton->Object().SetActive(follows);
     spawned->trainFollowButton->AddEventTrigger([bus, id] { bus->FireEvent(TrainFollowClickEvent{.TrainId = id}); });
   }

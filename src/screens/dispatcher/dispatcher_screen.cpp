@@ -12,6 +12,7 @@
 #include "model/warehouse/warehouse.h"
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_events.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/top_bar/widget_controller.h"
 #include "world/trains/train_follow_events.h"
 
@@ -291,7 +292,7 @@ Task<> TrainDispatcherState::OnTransitionIn(TransitionInfoPtr /*info*/) {
 
 Task<> TrainDispatcherState::OnPostTransitionIn() {
   // The shop is where dispatchers are bought; without it the offer leads nowhere.
-  const bool shop = services->HasScreen && services->HasScreen("ShopScreenState");
+  const bool shop = services->HasScreen && services->HasScreen(ScreenNames::Shop);
   ViewController().ShowBuySlotButton(shop && services->DepotHasNextSlot && services->DepotHasNextSlot());
   co_await ViewController().ShowAllTrains();
 }
@@ -299,7 +300,7 @@ Task<> TrainDispatcherState::OnPostTransitionIn() {
 void TrainDispatcherState::OnBuySlotClick(const ShowBuySlotEvent& /*event*/) {
   // The shop reads what it opens on from its arguments: it opens on the tab that sells dispatchers.
   ShowDisplayable(
-      "ShopScreenState",
+      ScreenNames::Shop,
       ShopScreenArguments{.ShopScreenType = ShopTabs::Dispatchers,
                           .StoreItemDefinitionName = services->ShopItem ? services->ShopItem() : std::string()});
 }
@@ -358,7 +359,8 @@ void TrainDispatcherState::OnTrainFollowClick(const TrainFollowClickEvent& event
     return;
   }
   if (services->IsOnRails && services->IsOnRails(train->Id)) {
-    ShowDisplayable("TrainFollowInfoState", OnTrainFollowInfoData{.TrainModel = std::make_shared<const Train>(*train)});
+    ShowDisplayable(ScreenNames::TrainFollowInfo,
+                    OnTrainFollowInfoData{.TrainModel = std::make_shared<const Train>(*train)});
     return;
   }
   const Map* active = services->Continent ? services->Continent->ActiveMap() : nullptr;
@@ -415,7 +417,7 @@ Task<> TrainDispatcherState::ResendTrain(ResendTrainClickEvent event) {
 
 void RegisterTrainDispatcherScreen(ViewVortexManager& navigation, DispatcherScreenServices services) {
   navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "TrainDispatcherState",
+      .Name = ScreenNames::TrainDispatcher,
       .Options = {.DisplayableType = DisplayableType::Window},
       .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
         DispatcherScreenServices made = services;

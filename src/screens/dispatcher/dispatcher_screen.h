@@ -15,6 +15,7 @@
 #include "screens/dispatcher/dispatcher_cards.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/dialogs/tooltips.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/top_bar/warehouse_widget.h"
 
 namespace Tavrin::Lumex {
@@ -106,7 +107,7 @@ class TrainDispatcherState final : public Displayable {
 
  private:
   void OnScreenClose(const ScreenCloseEvent& /*event*/) { SwitchToPreviousCheckpoint(); }
-  void OnWarehouseOpenEvent(const WarehouseScreenOpenEvent& event) { ShowDisplayable("WarehouseState", event); }
+  void OnWarehouseOpenEvent(const WarehouseScreenOpenEvent& event) { ShowDisplayable(ScreenNames::Warehouse, event); }
   void OnBuySlotClick(const ShowBuySlotEvent& event);
   void OnCollectTrainClick(const CollectTrainClickEvent& event);
   void OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event);

@@ -1,11 +1,12 @@
 #include "screens/fortune_wheel/fortune_wheel_screen.h"
 
 #include "framework/navigation/screen_registration.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
 void RegisterFortuneWheelScreen(ViewVortexManager& navigation, FortuneWheelScreenServices services) {
-  navigation.RegisterDisplayable(MadeOverServices<FortuneWheelState>("FortuneWheelState", services));
+  navigation.RegisterDisplayable(MadeOverServices<FortuneWheelState>(ScreenNames::FortuneWheel, services));
 }
 
 void AddFortuneWheelBehaviours(BehaviourTypes& types) {

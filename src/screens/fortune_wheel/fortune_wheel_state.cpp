@@ -7,15 +7,13 @@
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_screen_data.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
 
 namespace {
 
-constexpr const char* ShopScreen = "ShopScreenState";
-constexpr const char* GachaRewardScreen = "GachaRewardState";
-constexpr const char* BasicRewardScreen = "BasicRewardScreenState";
 // The label colours of the wheel's tab that is shown, "#070707", and of the other, "#FFEAB8".
 const Colour DefaultTabLabel{7 / 255.0f, 7 / 255.0f, 7 / 255.0f, 1};
 const Colour OtherTabLabel{1, 234 / 255.0f, 184 / 255.0f, 1};
@@ -320,7 +318,7 @@ void FortuneWheelState::OnEventRegister(EventBuilder& events) {
 
 Task<> FortuneWheelState::OnTransitionIn(TransitionInfoPtr info) {
   if (info && !info->IsCheckpoint) {
-    openedFromShop = info->SourceState == ShopScreen;
+    openedFromShop = info->SourceState == ScreenNames::Shop;
   }
   if (services.Common.WorldShown) {
     services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
@@ -334,8 +332,8 @@ Task<> FortuneWheelState::OnPostTransitionIn() {
 }
 
 void FortuneWheelState::OnShopScreenOpenEvent(const ShopScreenOpenEvent& event) {
-  if (!spinning && services.HasScreen(ShopScreen)) {
-    ShowDisplayable(ShopScreen, ShopScreenArguments{.ShopScreenType = event.ScreenType});
+  if (!spinning && services.HasScreen(ScreenNames::Shop)) {
+    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType});
   }
 }
 
@@ -436,10 +434,10 @@ Task<> FortuneWheelState::OnSpinFinished(bool isPremium, bool jackpot, Reward re
 }
 
 void FortuneWheelState::ShowReward(const Reward& reward) {
-  if (!reward.TrainReceiveResults.empty() && services.HasScreen(GachaRewardScreen)) {
-    ShowDisplayable(GachaRewardScreen, GachaRewardOpenEvent{.Reward = reward});
-  } else if (services.HasScreen(BasicRewardScreen)) {
-    ShowDisplayable(BasicRewardScreen, reward);
+  if (!reward.TrainReceiveResults.empty() && services.HasScreen(ScreenNames::GachaReveal)) {
+    ShowDisplayable(ScreenNames::GachaReveal, GachaRewardOpenEvent{.Reward = reward});
+  } else if (services.HasScreen(ScreenNames::BasicReward)) {
+    ShowDisplayable(ScreenNames::BasicReward, reward);
   }
 }
 

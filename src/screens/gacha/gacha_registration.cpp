@@ -1,6 +1,7 @@
 #include "screens/gacha/gacha_registration.h"
 
 #include "framework/navigation/screen_registration.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -13,7 +14,7 @@ void AddGachaScreenBehaviours(BehaviourTypes& types) {
 
 void RegisterGachaScreens(ViewVortexManager& navigation, GachaScreenServices services) {
   navigation.RegisterDisplayable(MadeOverServices<GachaRewardState>(
-      "GachaRewardState", services,
+      ScreenNames::GachaReveal, services,
       DisplayableOptions{.DisplayableType = DisplayableType::Screen, .CheckpointOptions = {.IgnoreCheckpoint = true}}));
 }
 

@@ -13,12 +13,11 @@
 #include "model/reward/reward_extension.h"
 #include "screens/depot/train_station_view.h"
 #include "widgets/destination/destination_steps.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 namespace {
 
-constexpr const char* ShopScreen = "ShopScreenState";
-constexpr const char* TrainDetailScreen = "TrainDetailState";
 // How long a converted train's currencies rest in the top bar before the conversion is awaited.
 constexpr double ConvertedCollectPauseMs = 600;
 
@@ -411,13 +410,13 @@ void GachaRewardState::Leave() {
 }
 
 void GachaRewardState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  if (Navigation().IsRegistered(ShopScreen)) {
-    ShowDisplayable(ShopScreen, ShopScreenArguments{event.ScreenType, event.DefinitionName});
+  if (Navigation().IsRegistered(ScreenNames::Shop)) {
+    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
   }
 }
 
 void GachaRewardState::OnOnboardingSwitchStateEvent(const OnboardingEvolutionTutorialStateSwitchEvent& event) {
-  ShowDisplayable(TrainDetailScreen,
+  ShowDisplayable(ScreenNames::TrainDetail,
                   TrainDetailOpenEvent{.TrainDefinitionId = event.TrainDefinitionId, .MapDefinitionId = event.MapId});
 }
 

@@ -12,14 +12,12 @@
 #include "kernel/log/log.h"
 #include "model/reward/reward_extension.h"
 #include "model/reward/reward_table.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/onboarding/onboarding_marks.h"
 
 namespace Tavrin::Lumex {
 
 namespace {
-
-constexpr const char* RevealScreen = "GachaRewardState";
-constexpr const char* ShopScreen = "ShopScreenState";
 
 std::string Lowered(std::string_view text) {
   std::string lowered(text);
@@ -110,7 +108,7 @@ Task<> TrainPreviewViewController::OnTransitionOut(TransitionInfoPtr info) {
   shopItemWidget = Ref<AShopItemWidget>();
   shopItemWidgetName.clear();
   // The reveal plays in the depot: it stays loaded and shown for it.
-  if (depotSceneDataModel != nullptr && info->TargetState != RevealScreen) {
+  if (depotSceneDataModel != nullptr && info->TargetState != ScreenNames::GachaReveal) {
     depotSceneDataModel->Deinitialize();
   }
   depotSceneDataModel = nullptr;
@@ -481,7 +479,7 @@ Task<> TrainPreviewState::OnClaimTrainEvent(BuyGachaItemEvent event) {
     co_return;
   }
   // The flag holds until the screen is left for the reveal.
-  ShowDisplayable(RevealScreen, GachaRewardOpenEvent{.Reward = std::move(*reward)});
+  ShowDisplayable(ScreenNames::GachaReveal, GachaRewardOpenEvent{.Reward = std::move(*reward)});
 }
 
 Task<> TrainPreviewState::OnFreeClaimTrainEvent(ClaimShopItemEvent event) {
@@ -523,8 +521,8 @@ void TrainPreviewState::OnScreenCloseHandler(const ScreenCloseEvent& /*event*/) 
 }
 
 void TrainPreviewState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  if (Navigation().IsRegistered(ShopScreen)) {
-    ShowDisplayable(ShopScreen, ShopScreenArguments{event.ScreenType, event.DefinitionName});
+  if (Navigation().IsRegistered(ScreenNames::Shop)) {
+    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
   }
 }
 
@@ -532,7 +530,7 @@ void TrainPreviewState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
 
 void RegisterTrainPreviewScreen(ViewVortexManager& navigation, TrainPreviewServices services) {
   navigation.RegisterDisplayable(MadeOverServices<TrainPreviewState>(
-      "TrainPreviewState", services, DisplayableOptions{.DisplayableType = DisplayableType::Screen}));
+      ScreenNames::TrainPreview, services, DisplayableOptions{.DisplayableType = DisplayableType::Screen}));
 }
 
 void AddTrainPreviewBehaviours(BehaviourTypes& types) {

@@ -4,6 +4,7 @@
 #include "model/live_ops/live_ops_rules.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/events/screen_events.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -163,7 +164,7 @@ Task<> LiveOpsEventQuestState::ClaimQuest() {
   data->QuestGiverIconKey = giverIcon;
   // The claimed quest is gone: back from the reward, the map takes over.
   data->SwitchToFirstCheckpoint = true;
-  ShowDisplayable("QuestRewardScreenState", RewardScreenDataPtr(data));
+  ShowDisplayable(ScreenNames::QuestReward, RewardScreenDataPtr(data));
 }
 
 std::any LiveOpsEventQuestState::ParseDeeplinkData(std::string text) {

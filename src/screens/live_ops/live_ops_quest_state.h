@@ -10,13 +10,14 @@
 
 #include "client/live_ops/live_ops_api.h"
 #include "screens/delivery/delivery_state.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
 struct LiveOpsEventQuestClaimEvent {};
 
 namespace LiveOpsQuestScreen {
-inline constexpr const char* Name = "LiveOpsEventQuestState";
+inline constexpr const char* Name = ScreenNames::LiveOpsEventQuest;
 inline constexpr const char* ViewKey = "LiveOpsEventQuestView";
 inline constexpr const char* Trigger = "LiveOpsQuestEventScreen";
 }  // namespace LiveOpsQuestScreen

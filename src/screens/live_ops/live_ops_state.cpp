@@ -8,18 +8,12 @@
 #include "screens/gacha/gacha_cards.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/destination/destination_steps.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/shop/shop_item_widget.h"
 
 namespace Tavrin::Lumex {
 
-namespace {
-
-constexpr const char* ShopScreen = "ShopScreenState";
-constexpr const char* QuestLogScreen = "QuestLogState";
-constexpr const char* GachaRewardScreen = "GachaRewardState";
-constexpr const char* BasicRewardScreen = "BasicRewardScreenState";
-
-}  // namespace
+namespace {}  // namespace
 
 // The services.
 
@@ -93,7 +87,7 @@ Task<> LiveOpsViewController::LoadLiveOpsPass(const LiveOpsEventStatisticListene
       [this] { Events().FireEvent(OpenQuestScreenEvent{.SectionKey = std::string(DestinationTypes::LiveOpsEvent)}); });
   view.taskButton->SetLabel(services->Common.Text(std::string(LiveOpsScreen::TaskButtonPrefix) + name));
   // The quests are listed in the quest log; without it the line leads nowhere.
-  view.taskButton->Object().SetActive(!services->HasScreen || services->HasScreen(QuestLogScreen));
+  view.taskButton->Object().SetActive(!services->HasScreen || services->HasScreen(ScreenNames::QuestLog));
   co_await view.rewardController->SetupRewardWidgets(listener, &Events(), services->Track());
   co_await view.leftController->Setup(listener, state, &Events(), services->Track());
   co_await view.backgroundImage->SetImage(screenImage + "_Blur");
@@ -203,10 +197,10 @@ Task<> LiveOpsState::OnClaimEvent(LiveOpsClaimEvent event) {
   // The API has already taken the reward into the client's copies.
   const Reward reward = result.Reward.value_or(Reward{});
   if (!reward.TrainReceiveResults.empty() || (table && table->RewardRowDefinitions.size() >= 2)) {
-    if (services.HasScreen(GachaRewardScreen)) {
-      ShowDisplayable(GachaRewardScreen, GachaRewardOpenEvent{.Reward = reward});
-    } else if (services.HasScreen(BasicRewardScreen)) {
-      ShowDisplayable(BasicRewardScreen, reward);
+    if (services.HasScreen(ScreenNames::GachaReveal)) {
+      ShowDisplayable(ScreenNames::GachaReveal, GachaRewardOpenEvent{.Reward = reward});
+    } else if (services.HasScreen(ScreenNames::BasicReward)) {
+      ShowDisplayable(ScreenNames::BasicReward, reward);
     }
     co_return;
   }
@@ -232,14 +226,14 @@ void LiveOpsState::OnVideoClaimEvent(const LiveOpsVideoClaimEvent& event) {
 }
 
 void LiveOpsState::OnShopScreenOpenEvent(const ShopScreenOpenEvent& event) {
-  if (services.HasScreen(ShopScreen)) {
-    ShowDisplayable(ShopScreen, ShopScreenArguments{.ShopScreenType = event.ScreenType});
+  if (services.HasScreen(ScreenNames::Shop)) {
+    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType});
   }
 }
 
 void LiveOpsState::OnQuestLogOpenHandler(const OpenQuestScreenEvent& event) {
-  if (services.HasScreen(QuestLogScreen)) {
-    ShowDisplayable(QuestLogScreen, event);
+  if (services.HasScreen(ScreenNames::QuestLog)) {
+    ShowDisplayable(ScreenNames::QuestLog, event);
   }
 }
 

@@ -16,12 +16,13 @@
 #include "widgets/destination/destination_services.h"
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_events.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/top_bar/widget_controller.h"
 
 namespace Tavrin::Lumex {
 
 namespace LiveOpsScreen {
-inline constexpr const char* Name = "LiveOpsState";
+inline constexpr const char* Name = ScreenNames::LiveOps;
 inline constexpr const char* ViewKey = "LiveOpsView";
 inline constexpr const char* VideoPlacement = "RV_LiveOpsStage";
 // Beginnings of keys, which the event's name key ends: no texts of their own.

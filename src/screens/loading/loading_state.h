@@ -19,6 +19,7 @@
 #include "widgets/dialogs/connection_error.h"
 #include "widgets/dialogs/dialog_manager.h"
 #include "widgets/dialogs/toast_manager.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -46,7 +47,7 @@ enum class LoadingOutcome {
 
 class LoadingState : public Displayable {
  public:
-  static constexpr std::string_view State = "LoadingState";
+  static constexpr std::string_view State = ScreenNames::Loading;
 
   explicit LoadingState(ViewVortexManager& manager);
 

@@ -391,7 +391,7 @@ Task<> LongDistanceTravelState::CollectTrain(TrainWidgetOnCollectEvent event) {
   }
   co_await UpdateData();
   if (claimed.Reward) {
-    ShowIfRegistered("BasicRewardScreenState", *claimed.Reward);
+    ShowIfRegistered(ScreenNames::BasicReward, *claimed.Reward);
   }
 }
 

@@ -87,23 +87,10 @@ bool MainState::Open(const std::string& screen, std::any data) {
   return true;
 }
 
-namespace {
-
-template <typename... Types>
-struct TypeList {};
-
-// The events that open the screen they name as they come; the factory's first asks whether the factory stands.
-using OpenedAsTheyCome =
-    TypeList<MineScreenOpenEvent, RefineryScreenOpenEvent, QuestStationScreenOpenEvent, ConstructionScreenOpenEvent,
-             TradeDestinationScreenOpenEvent, BranchOfficeScreenOpenEvent, OpenLongDistanceDestinationEvent,
-             LiveOpsEventQuestScreenOpenEvent, WarehouseScreenOpenEvent, TrainPreviewOpenEvent>;
-
-}  // namespace
-
 void MainState::OnEventRegister(EventBuilder& events) {
-  [&]<typename... OpenEvent>(TypeList<OpenEvent...>) {
-    (events.AddListener(*this, &MainState::OpenScreenOf<OpenEvent>), ...);
-  }(OpenedAsTheyCome{});
+  for (const MapOpener& opener : services.Opens) {
+    opener.Listen(events, *this);
+  }
   events.AddListener(*this, &MainState::OnOpenCollectionScreen);
   events.AddListener(*this, &MainState::OnOpenDebugMenuEventHandler);
   events.AddListener(*this, &MainState::OnMineCollect);
@@ -121,7 +108,6 @@ void MainState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &MainState::OnRefineryCollect);
   events.AddListener(*this, &MainState::OnQuestStationCollect);
   events.AddListener(*this, &MainState::OnTradeDestinationCollect);
-  events.AddListener(*this, &MainState::OnFactoryOpenEvent);
   events.AddListener(*this, &MainState::OnTrainFollowOpenEvent);
   events.AddListenerAsync(*this, &MainState::OnResourceGeneratorCollect);
   events.AddListenerAsync(*this, &MainState::OnQuestCompletedEvent);
@@ -561,8 +547,13 @@ Task<> MainState::OnFocusGained(TransitionInfoPtr /*info*/) {
   ViewController().EnableOnboarding(true);
 }
 
-void RegisterMainMapScreens(ViewVortexManager& navigation) {
-  navigation.RegisterDisplayable<MainState>({.CheckpointOptions = {.IsFirstCheckpoint = true}});
+void RegisterMainMapScreens(ViewVortexManager& navigation, std::vector<MapOpener> opens) {
+  navigation.RegisterDisplayable(DisplayableDefinition{
+      .Name = ScreenNames::Main,
+      .Options = {.CheckpointOptions = {.IsFirstCheckpoint = true}},
+      .Make = [opens = std::move(opens)](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+        return std::make_unique<MainState>(manager, MainStateServices{.Opens = opens});
+      }});
 }
 
 void AddMainMapBehaviours(BehaviourTypes& types) {

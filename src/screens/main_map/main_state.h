@@ -7,6 +7,8 @@
 #include <any>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <boost/describe.hpp>
 
@@ -49,8 +51,16 @@
 namespace Tavrin::Lumex {
 
 class AdsManager;
+class MainState;
 class PerformanceLogger;
 class PurchaseHelper;
+
+// How the map opens a screen folder's screen: the screen, and the listener of the event that opens it, which the map
+// adds as it shows (`OpenedOnTheMap`).
+struct MapOpener {
+  std::string_view Screen;
+  void (*Listen)(EventBuilder& events, MainState& map) = nullptr;
+};
 
 // What the state asks of the rest of the game; unset members are taken from the common locator.
 struct MainStateServices {
@@ -90,6 +100,8 @@ struct MainStateServices {
   std::shared_ptr<FrameRateAnalyticsManager> FrameRates;
   // A purchase made over the map shows in its counters.
   std::shared_ptr<PurchaseHelper> Purchases;
+  // The events that open the screen folders' screens over the map, as the folders register them.
+  std::vector<MapOpener> Opens;
 
   void FillFromLocator();
 };
@@ -127,6 +139,14 @@ class MainState : public Displayable {
   MainViewController& ViewController() const { return static_cast<MainViewController&>(Controller()); }
   const MainStateServices& Services() const { return services; }
 
+  // Opens the screen that the event names, with the event.
+  template <typename OpenEvent>
+  void OpenScreenOf(const OpenEvent& event) {
+    Open(OpenEvent::Screen, event);
+  }
+  // Opens the factory screen only once the continent has its factory: the locked factory's pin asks as well.
+  void OnFactoryOpenEvent(const FactoryScreenOpenEvent& event);
+
  protected:
   void OnEventRegister(EventBuilder& events) override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
@@ -153,11 +173,6 @@ class MainState : public Displayable {
   Task<> ReloadRewards();
   void OnShowReward(const Lumex::GraphReward& reward) { Open(ScreenNames::GraphReward, reward); }
 
-  // Opens the screen that the event names, with the event.
-  template <typename OpenEvent>
-  void OpenScreenOf(const OpenEvent& event) {
-    Open(OpenEvent::Screen, event);
-  }
   void OnMineCollect(const PinMineCollectEvent& event);
   // A station's pin that shows its reward waiting opens the station, where the reward is claimed.
   void OnQuestStationCollect(const QuestStationCollectEvent& event) {
@@ -168,8 +183,6 @@ class MainState : public Displayable {
   void OnTradeDestinationCollect(const PinTradeDestinationCollectEvent& event) {
     OpenScreenOf(TradeDestinationScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
   }
-  // Opens the factory screen only once the continent has its factory: the locked factory's pin asks as well.
-  void OnFactoryOpenEvent(const FactoryScreenOpenEvent& event);
   void OnTrainFollowOpenEvent(const TrainFollowInfoOpenEvent& event);
   // Claims on the spot, without leaving the map; a refused claim shows nothing.
   Task<> OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent event);
@@ -221,7 +234,14 @@ class MainState : public Displayable {
 };
 
 // Registers the main map and what it opens of its own with the navigation.
-void RegisterMainMapScreens(ViewVortexManager& navigation);
+// The map opens the screen that the event names as the event comes, or hands the event to its own handler.
+template <typename OpenEvent, void (MainState::*Handler)(const OpenEvent&) = &MainState::OpenScreenOf<OpenEvent>>
+constexpr MapOpener OpenedOnTheMap() {
+  return {OpenEvent::Screen, [](EventBuilder& events, MainState& map) { events.AddListener(map, Handler); }};
+}
+
+// Registers the map, the first checkpoint, which opens the screens of those events.
+void RegisterMainMapScreens(ViewVortexManager& navigation, std::vector<MapOpener> opens);
 void AddMainMapBehaviours(BehaviourTypes& types);
 
 }  // namespace Tavrin::Lumex

@@ -5,24 +5,11 @@
 #include <fmt/format.h>
 
 #include "client/battle_pass/battle_pass_api.h"
-#include "client/branch_office/branch_office_api.h"
-#include "client/chest/chest_api.h"
-#include "client/construction/construction_api.h"
-#include "client/depot/train_station_api.h"
 #include "client/episode/episode_api.h"
 #include "client/episode/onboarding_api.h"
-#include "client/factory/factory_api.h"
 #include "client/level/player_level_api.h"
-#include "client/long_distance/long_distance_api.h"
 #include "client/map/continent_api.h"
-#include "client/mine/mine_api.h"
-#include "client/quest_station/quest_station_api.h"
-#include "client/refinery/refinery_api.h"
-#include "client/resource_generator/resource_generator_api.h"
-#include "client/trade/trade_destination_api.h"
-#include "client/train/train_api.h"
-#include "client/train/train_dispatcher_api.h"
-#include "client/warehouse/warehouse_api.h"
+#include "client/map/map_loads.h"
 #include "framework/services/gadsme_manager.h"
 #include "kernel/app/application_error.h"
 #include "screens/start/start_components.h"
@@ -38,7 +25,9 @@ namespace {
 using namespace LoadingOverlayConstants;
 
 // The deep link that opens a live event's quest over the main map, by the quest's id.
-constexpr std::string_view LiveOpsEventQuestLink = "MainState/LiveOpsEventQuestState={0}";
+std::string LiveOpsEventQuestLink(Id quest) {
+  return fmt::format("{}/{}={}", ScreenNames::Main, ScreenNames::LiveOpsEventQuest, quest);
+}
 
 }  // namespace
 
@@ -115,17 +104,11 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   const Map map = *activeMap;
 
   performance.Add("MapLoadingStatePreload");
+  // The copies that come with each map, in the client table's order, then the map's episode and the battle pass.
   std::vector<Task<>> loads;
-  StartLoad<MineApi>(loads);
-  StartLoad<RefineryApi>(loads);
-  StartLoad<TrainApi>(loads);
-  StartLoad<TrainDispatcherApi>(loads);
-  StartLoad<WarehouseApi>(loads);
-  StartLoad<FactoryApi>(loads);
-  StartLoad<ChestApi>(loads);
-  StartLoad<QuestStationApi>(loads);
-  StartLoad<ConstructionApi>(loads);
-  StartLoad<TrainStationApi>(loads);
+  if (const auto withTheMap = FindService<MapLoads>()) {
+    loads = withTheMap->Start();
+  }
   if (const auto episodes = FindService<EpisodeApi>()) {
     if (map.EpisodeId) {
       loads.emplace_back(episodes->LoadGraph(*map.EpisodeId));
@@ -134,15 +117,10 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
       logger.Warning("Map {MapId} has no episode", map.Id);
     }
   }
-  StartLoad<LongDistanceDestinationApi>(loads);
-  StartLoad<ResourceGeneratorApi>(loads);
   if (const auto pass = FindService<IBattlePassApi>()) {
     // An expired pass stays as it is: renewing it is the season-end dialog's work.
     loads.emplace_back(pass->Load(false));
   }
-  // The trade posts stand on the map, so their copies are wanted before it is set down.
-  StartLoad<TradeDestinationApi>(loads);
-  StartLoad<BranchOfficeApi>(loads);
   loadingOverlay->SetPercentage(65, 1);
   co_await WhenAll(std::move(loads));
   performance.Add("MapLoadingStatePreload");
@@ -258,7 +236,7 @@ Task<> MapLoadingState::OnPostTransitionIn() {
     co_return;
   }
   if (liveOpsEventQuestScreenOpenEvent) {
-    ShowDisplayableUrl(fmt::format(fmt::runtime(LiveOpsEventQuestLink), liveOpsEventQuestScreenOpenEvent->Id));
+    ShowDisplayableUrl(LiveOpsEventQuestLink(liveOpsEventQuestScreenOpenEvent->Id));
     co_return;
   }
   if (appStartEvent) {

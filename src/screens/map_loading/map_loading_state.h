@@ -15,6 +15,7 @@
 #include "widgets/dialogs/connection_error.h"
 #include "widgets/dialogs/dialog_manager.h"
 #include "widgets/events/screen_events.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/events/start_events.h"
 #include "world/map/map_world.h"
 
@@ -47,9 +48,9 @@ class MapLoadingViewController : public ViewController<MapLoadingView> {
 
 class MapLoadingState : public Displayable {
  public:
-  static constexpr std::string_view State = "MapLoadingState";
+  static constexpr std::string_view State = ScreenNames::MapLoading;
   // Where the game goes once the map stands, when that screen is registered; otherwise the map stays idle.
-  static constexpr std::string_view MainStateName = "MainState";
+  static constexpr std::string_view MainStateName = ScreenNames::Main;
 
   // The tutorial step before which no chest is shown on the map.
   static constexpr Id ChestOnboardingStepId = 58;

@@ -1,11 +1,12 @@
 #include "screens/mega_box/mega_box_screen.h"
 
 #include "framework/navigation/screen_registration.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
 void RegisterMegaBoxScreen(ViewVortexManager& navigation, MegaBoxScreenServices services) {
-  navigation.RegisterDisplayable(MadeOverServices<MegaBoxScreen::MegaBoxState>("MegaBoxState", services));
+  navigation.RegisterDisplayable(MadeOverServices<MegaBoxScreen::MegaBoxState>(ScreenNames::MegaBox, services));
 }
 
 void AddMegaBoxBehaviours(BehaviourTypes& types) {

@@ -13,15 +13,13 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/destination/destination_steps.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
 
 namespace {
 
-constexpr const char* ShopScreen = "ShopScreenState";
-constexpr const char* GachaRewardScreen = "GachaRewardState";
-constexpr const char* BasicRewardScreen = "BasicRewardScreenState";
 constexpr const char* NoVideoText = "UI/States/MegaBox/NoVideo";
 // The goal's text names the counted statistic; "{0}" in it is the amount that opens the box.
 std::string GoalTextKey(std::string_view statistic) {
@@ -359,16 +357,16 @@ Task<> MegaBoxState::OnClaimMegaBox(ClaimMegaBoxEvent event) {
     logger.Error("{Error}", result.Error);
     co_return;
   }
-  if (result.Reward && !result.Reward->TrainReceiveResults.empty() && services.HasScreen(GachaRewardScreen)) {
-    ShowDisplayable(GachaRewardScreen, GachaRewardOpenEvent{.Reward = result.Reward});
-  } else if (result.Reward && services.HasScreen(BasicRewardScreen)) {
-    ShowDisplayable(BasicRewardScreen, *result.Reward);
+  if (result.Reward && !result.Reward->TrainReceiveResults.empty() && services.HasScreen(ScreenNames::GachaReveal)) {
+    ShowDisplayable(ScreenNames::GachaReveal, GachaRewardOpenEvent{.Reward = result.Reward});
+  } else if (result.Reward && services.HasScreen(ScreenNames::BasicReward)) {
+    ShowDisplayable(ScreenNames::BasicReward, *result.Reward);
   }
 }
 
 void MegaBoxState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  if (services.HasScreen(ShopScreen)) {
-    ShowDisplayable(ShopScreen, ShopScreenArguments{event.ScreenType, event.DefinitionName});
+  if (services.HasScreen(ScreenNames::Shop)) {
+    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
   }
 }
 

@@ -1,11 +1,12 @@
 #include "screens/quest/quest_screen.h"
 
 #include "framework/navigation/screen_registration.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
 void RegisterQuestScreen(ViewVortexManager& navigation, QuestScreenServices services) {
-  navigation.RegisterDisplayable(MadeOverServices<QuestGroup::QuestState>("QuestState", services));
+  navigation.RegisterDisplayable(MadeOverServices<QuestGroup::QuestState>(ScreenNames::Quests, services));
 }
 
 void AddQuestScreenBehaviours(BehaviourTypes& types) {

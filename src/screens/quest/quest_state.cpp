@@ -8,6 +8,7 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/destination/destination_steps.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/onboarding/onboarding_step_component.h"
 
 namespace Tavrin::Lumex {
@@ -15,9 +16,6 @@ namespace Tavrin::Lumex {
 namespace {
 
 constexpr const char* QuestInterstitialSource = "achievements";
-constexpr const char* GachaRewardScreen = "GachaRewardState";
-constexpr const char* BasicRewardScreen = "BasicRewardScreenState";
-constexpr const char* ShopScreen = "ShopScreenState";
 
 }  // namespace
 
@@ -487,16 +485,16 @@ Task<> QuestState::OnClaimDailyLogin(ClaimDailyLoginEvent event) {
   }
   // Marked before the reward screen takes this one's place.
   OnQuestAvailabilityValueChanged();
-  if (claimed.Reward && !claimed.Reward->TrainReceiveResults.empty() && services.HasScreen(GachaRewardScreen)) {
-    ShowDisplayable(GachaRewardScreen, GachaRewardOpenEvent{.Reward = claimed.Reward});
-  } else if (claimed.Reward && services.HasScreen(BasicRewardScreen)) {
-    ShowDisplayable(BasicRewardScreen, *claimed.Reward);
+  if (claimed.Reward && !claimed.Reward->TrainReceiveResults.empty() && services.HasScreen(ScreenNames::GachaReveal)) {
+    ShowDisplayable(ScreenNames::GachaReveal, GachaRewardOpenEvent{.Reward = claimed.Reward});
+  } else if (claimed.Reward && services.HasScreen(ScreenNames::BasicReward)) {
+    ShowDisplayable(ScreenNames::BasicReward, *claimed.Reward);
   }
 }
 
 void QuestState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  if (services.HasScreen(ShopScreen)) {
-    ShowDisplayable(ShopScreen, ShopScreenArguments{event.ScreenType, event.DefinitionName});
+  if (services.HasScreen(ScreenNames::Shop)) {
+    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
   }
 }
 

@@ -1,5 +1,7 @@
 #include "screens/quest_log/quest_log_state.h"
 
+#include <algorithm>
+
 #include "engine/scene/scene_object.h"
 #include "model/live_ops/live_ops_rules.h"
 #include "model/quest_station/delivery_task.h"
@@ -71,20 +73,14 @@ void QuestLogState::OnTrackQuestEvent(const TrackQuestEvent& event) {
 
 Task<> QuestLogState::OnClaimQuest(ClaimQuestFromQuestLogEvent event) {
   std::shared_ptr<QuestRewardScreenData> reward;
-  if (event.DestinationType == DestinationTypes::QuestStation) {
-    reward = co_await ClaimQuestStation(event);
-  }
-  if (event.DestinationType == DestinationTypes::Construction) {
-    reward = co_await ClaimConstruction(event);
-  }
-  if (event.DestinationType == DestinationTypes::LiveOpsEvent) {
-    reward = co_await ClaimLiveOpsQuest(event);
+  if (const GiverKind* giver = GiverOf(event.DestinationType)) {
+    reward = co_await (this->*giver->Claim)(event);
   }
   co_await ViewController().UpdateCurrencyWidgetManager();
   MarkAllVisibleQuestsAsSeen();
   // Last: the reward screen takes the log's place, and the log opens afresh after it.
-  if (reward && Navigation().IsRegistered(QuestLogConstants::QuestRewardScreen)) {
-    ShowDisplayable(QuestLogConstants::QuestRewardScreen, RewardScreenDataPtr(reward));
+  if (reward && Navigation().IsRegistered(ScreenNames::QuestReward)) {
+    ShowDisplayable(ScreenNames::QuestReward, RewardScreenDataPtr(reward));
   }
 }
 
@@ -147,25 +143,41 @@ Task<std::shared_ptr<QuestRewardScreenData>> QuestLogState::ClaimLiveOpsQuest(Cl
   co_return RewardOf(claimed.Reward, event.DestinationAsset2DKey);
 }
 
+const QuestLogState::GiverKind* QuestLogState::GiverOf(std::string_view type) {
+  static constexpr GiverKind givers[] = {
+      {DestinationTypes::QuestStation, &QuestLogState::ClaimQuestStation, &QuestLogState::OpenQuestStationDetails},
+      {DestinationTypes::Construction, &QuestLogState::ClaimConstruction, &QuestLogState::OpenConstructionDetails},
+      {DestinationTypes::LiveOpsEvent, &QuestLogState::ClaimLiveOpsQuest, &QuestLogState::OpenLiveOpsQuestDetails},
+  };
+  const auto found = std::ranges::find(givers, type, &GiverKind::Type);
+  return found == std::ranges::end(givers) ? nullptr : &*found;
+}
+
 Task<> QuestLogState::OnDetailsQuestEvent(DetailsQuestEvent event) {
-  const DefinitionSet* definitions = services.Common().Definitions;
-  if (event.DestinationType == DestinationTypes::QuestStation && services.Delivery.QuestStations) {
-    QuestStationCache& stations = services.Delivery.QuestStations->Stations();
-    if (const QuestStation* station = stations.Find(event.DestinationId)) {
-      OpenDeliveryDetails(station->SpawnInfo, QuestLogConstants::QuestStationScreen,
-                          QuestStationScreenOpenEvent{.Id = event.DestinationId},
-                          "Could not find quest station spawn point with definition id: {0}",
-                          station->DefinitionId.DefinitionId);
-    }
-  } else if (event.DestinationType == DestinationTypes::Construction && services.Delivery.Constructions) {
-    if (const Construction* site = services.Delivery.Constructions->GetConstruction(event.DestinationId)) {
-      OpenDeliveryDetails(site->SpawnInfo, QuestLogConstants::ConstructionScreen,
-                          ConstructionScreenOpenEvent{.Id = event.DestinationId},
-                          "Could not find construction spawn point with definition id: {0}",
-                          site->DefinitionId.DefinitionId);
-    }
-  } else if (event.DestinationType == DestinationTypes::LiveOpsEvent && definitions) {
-    co_await OpenLiveOpsQuestDetails(event.DestinationId);
+  if (const GiverKind* giver = GiverOf(event.DestinationType)) {
+    co_await (this->*giver->Details)(event.DestinationId);
+  }
+}
+
+Task<> QuestLogState::OpenQuestStationDetails(Id stationId) {
+  if (!services.Delivery.QuestStations) {
+    co_return;
+  }
+  if (const QuestStation* station = services.Delivery.QuestStations->Stations().Find(stationId)) {
+    OpenDeliveryDetails(station->SpawnInfo, ScreenNames::QuestStation, QuestStationScreenOpenEvent{.Id = stationId},
+                        "Could not find quest station spawn point with definition id: {0}",
+                        station->DefinitionId.DefinitionId);
+  }
+}
+
+Task<> QuestLogState::OpenConstructionDetails(Id siteId) {
+  if (!services.Delivery.Constructions) {
+    co_return;
+  }
+  if (const Construction* site = services.Delivery.Constructions->GetConstruction(siteId)) {
+    OpenDeliveryDetails(site->SpawnInfo, ScreenNames::Construction, ConstructionScreenOpenEvent{.Id = siteId},
+                        "Could not find construction spawn point with definition id: {0}",
+                        site->DefinitionId.DefinitionId);
   }
 }
 
@@ -183,6 +195,9 @@ void QuestLogState::OpenDeliveryDetails(const SpawnInfo& spawn, const char* scre
 }
 
 Task<> QuestLogState::OpenLiveOpsQuestDetails(Id questId) {
+  if (!services.Common().Definitions) {
+    co_return;
+  }
   LiveOpsEventApi* liveOps = services.LiveOps;
   ContinentApi* continent = services.Delivery.Continent;
   const DefinitionSet& definitions = *services.Common().Definitions;
@@ -223,13 +238,13 @@ Task<> QuestLogState::OpenLiveOpsQuestDetails(Id questId) {
       logger.Error("{Error}", unlocked.Error);
       co_return;
     }
-    ShowDisplayable(QuestLogConstants::MapLoadingScreen, opened);
+    ShowDisplayable(ScreenNames::MapLoading, opened);
     co_return;
   }
   const Map* active = continent->ActiveMap();
   if (active && mapId == active->Id) {
-    if (Navigation().IsRegistered(QuestLogConstants::LiveOpsQuestScreen)) {
-      ShowDisplayable(QuestLogConstants::LiveOpsQuestScreen, opened);
+    if (Navigation().IsRegistered(ScreenNames::LiveOpsEventQuest)) {
+      ShowDisplayable(ScreenNames::LiveOpsEventQuest, opened);
     }
     co_return;
   }
@@ -239,7 +254,7 @@ Task<> QuestLogState::OpenLiveOpsQuestDetails(Id questId) {
     logger.Error("{Error}", selected.Error);
     co_return;
   }
-  ShowDisplayable(QuestLogConstants::MapLoadingScreen, opened);
+  ShowDisplayable(ScreenNames::MapLoading, opened);
 }
 
 }  // namespace Tavrin::Lumex

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "framework/navigation/displayable.h"
 #include "framework/services/log_manager.h"
@@ -42,9 +43,21 @@ class QuestLogState final : public Displayable {
                                                          const std::string& iconKey);
   void ShowClaimError(const std::string& error);
   Task<> OnDetailsQuestEvent(DetailsQuestEvent event);
+  // Each opens the screen of the quest's giver, where its details lie.
+  Task<> OpenQuestStationDetails(Id stationId);
+  Task<> OpenConstructionDetails(Id siteId);
+  Task<> OpenLiveOpsQuestDetails(Id questId);
   void OpenDeliveryDetails(const SpawnInfo& spawn, const char* screen, std::any opened, const char* failure,
                            Id definitionId);
-  Task<> OpenLiveOpsQuestDetails(Id questId);
+
+  // What the log does with the quests of one kind of giver, by the type text that its quests carry.
+  struct GiverKind {
+    std::string_view Type;
+    Task<std::shared_ptr<QuestRewardScreenData>> (QuestLogState::*Claim)(ClaimQuestFromQuestLogEvent event);
+    Task<> (QuestLogState::*Details)(Id destinationId);
+  };
+  // Null for a type that gives no quests.
+  static const GiverKind* GiverOf(std::string_view type);
   Task<> OnShowAllQuestEvent(ShowAllQuestsEvent event);
   void OnTrackQuestEvent(const TrackQuestEvent& event);
   void OnScreenClose(const ScreenCloseEvent& /*event*/) { SwitchToPreviousCheckpoint(); }

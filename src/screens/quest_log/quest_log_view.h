@@ -21,12 +21,6 @@ inline constexpr const char* QUEST_LOG_DETAILS_BTN_TEXT_LIVEOPS_SWITCH_MAP =
     "QuestLog/Screen/DetailsBtn/TextLiveOpsSwitchMap";
 inline constexpr const char* InterstitialPlacement = "interstitial";
 inline constexpr const char* InterstitialSource = "quest_Log";
-// The screens the details open.
-inline constexpr const char* QuestStationScreen = "QuestStationState";
-inline constexpr const char* ConstructionScreen = "ConstructionState";
-inline constexpr const char* LiveOpsQuestScreen = "LiveOpsEventQuestState";
-inline constexpr const char* MapLoadingScreen = "MapLoadingState";
-inline constexpr const char* QuestRewardScreen = "QuestRewardScreenState";
 }  // namespace QuestLogConstants
 
 struct ShowAllQuestsEvent {

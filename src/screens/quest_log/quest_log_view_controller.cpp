@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.h"
 #include "model/live_ops/live_ops_rules.h"
 #include "model/quest_station/delivery_task.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/onboarding/onboarding_step_component.h"
 
 namespace Tavrin::Lumex {
@@ -208,7 +209,7 @@ void QuestLogViewController::SetupWidgetButtons(const std::shared_ptr<IQuestLogV
   bool opens = true;
   if (type == DestinationTypes::LiveOpsEvent) {
     // The event's quest screen is where its details lie; without it there is nothing to open.
-    opens = services->HasScreen(QuestLogConstants::LiveOpsQuestScreen);
+    opens = services->HasScreen(ScreenNames::LiveOpsEventQuest);
     const auto* liveOps = services->LiveOps;
     const LiveOpsEventQuest* quest = liveOps ? liveOps->EventQuests().Find(id) : nullptr;
     const auto* pin =
@@ -224,8 +225,8 @@ void QuestLogViewController::SetupWidgetButtons(const std::shared_ptr<IQuestLogV
       }
     }
   } else {
-    opens = services->HasScreen(type == DestinationTypes::QuestStation ? QuestLogConstants::QuestStationScreen
-                                                                       : QuestLogConstants::ConstructionScreen);
+    opens = services->HasScreen(type == DestinationTypes::QuestStation ? ScreenNames::QuestStation
+                                                                       : ScreenNames::Construction);
   }
   card.detailsBtn->SetLabel(label);
   card.detailsBtn->AddEventTrigger(

@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "screens/rewards/reward_screen_data.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -162,7 +163,7 @@ Task<> QuestStationState::ClaimQuest() {
   data->QuestGiverIconKey = definition && definition->Large2DAssetKey ? *definition->Large2DAssetKey : "";
   // Back from the reward, a station without a task has nothing to show: the reward returns to the map.
   data->SwitchToFirstCheckpoint = !hasTask;
-  ShowDisplayable("QuestRewardScreenState", RewardScreenDataPtr(data));
+  ShowDisplayable(ScreenNames::QuestReward, RewardScreenDataPtr(data));
   if (hasTask && checks) {
     checks->MarkQuestAsSeen(stationId, after->CurrentQuestTask->DefinitionIndex);
   }

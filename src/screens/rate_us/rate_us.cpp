@@ -9,6 +9,7 @@
 #include "sdk/app/rate_me.h"
 #include "sdk/core/core.h"
 #include "sdk/texts/texts.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -136,7 +137,7 @@ void ShowRateUsPopup(DialogManager& dialogs) {
 
 void RegisterRateUsScreen(ViewVortexManager& navigation, RateUsServices services) {
   navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = "RateUsPopupState", .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+      .Name = ScreenNames::RateUs, .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
         return std::make_unique<RateUsPopupState>(manager, services);
       }});
 }

@@ -10,6 +10,7 @@
 #include "kernel/log/log.h"
 #include "model/reward/gatcha_chest.h"
 #include "model/reward/reward_extension.h"
+#include "widgets/events/screen_names.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
@@ -489,9 +490,8 @@ Task<> ARewardScreenState::OnClaimReward(ClaimRewardEvent event) {
 
 void ARewardScreenState::OpenGachaReveal(GachaRewardOpenEvent event, std::any otherwise,
                                          bool otherwiseFirstCheckpoint) {
-  static constexpr const char* GachaReveal = "GachaRewardState";
-  if (Navigation().IsRegistered(GachaReveal)) {
-    ShowDisplayable(GachaReveal, std::move(event));
+  if (Navigation().IsRegistered(ScreenNames::GachaReveal)) {
+    ShowDisplayable(ScreenNames::GachaReveal, std::move(event));
   } else if (otherwiseFirstCheckpoint) {
     SwitchToFirstCheckpoint(std::move(otherwise));
   } else {

@@ -12,6 +12,7 @@
 #include "model/quest_station/delivery_task.h"
 #include "model/reward/item_received_event.h"
 #include "model/warehouse/warehouse.h"
+#include "widgets/events/screen_names.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
@@ -446,7 +447,7 @@ Task<> TrainFollowInfoState::ResendTrain(ResendTrainClickEvent event) {
 
 void RegisterTrainFollowInfoScreen(ViewVortexManager& navigation, TrainFollowScreenServices services) {
   navigation.RegisterDisplayable(MadeOverServices<TrainFollowInfoState>(
-      "TrainFollowInfoState", services, DisplayableOptions{.DisplayableType = DisplayableType::Screen}));
+      ScreenNames::TrainFollowInfo, services, DisplayableOptions{.DisplayableType = DisplayableType::Screen}));
 }
 
 void AddTrainFollowInfoBehaviours(BehaviourTypes& types) {

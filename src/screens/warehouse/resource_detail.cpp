@@ -11,6 +11,7 @@
 #include "model/mine/mine.h"
 #include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_services.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -184,7 +185,7 @@ void ResourceDetailState::OnMineOpenEvent(const ResourceDetailLocationOpenEvent&
   if (const auto world = CommonLocator::Global().TryGet<IDestinationWorld>()) {
     world->FocusOn(taken->SpawnInfo, DestinationScreenCover);
   }
-  ShowDisplayable("MineState", MineScreenOpenEvent{.Id = taken->Id});
+  ShowDisplayable(ScreenNames::Mine, MineScreenOpenEvent{.Id = taken->Id});
 }
 
 }  // namespace Tavrin::Lumex

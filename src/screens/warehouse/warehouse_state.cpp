@@ -9,6 +9,7 @@
 #include "model/level/level_helper.h"
 #include "model/warehouse/warehouse.h"
 #include "widgets/events/building_upgraded_event.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -84,7 +85,7 @@ void WarehouseState::OnResourceDetailWindowOpenEvent(const ResourceDetailWindowO
   const std::int32_t stock = services.currencyApi->Balances().Get(event.CurrencyDefinitionId).Amount;
   resourceDetailData =
       ResourceDetailData{.CurrencyDefinitionId = event.CurrencyDefinitionId, .CurrencyStockAmount = stock};
-  ShowDisplayable("ResourceDetailState", *resourceDetailData);
+  ShowDisplayable(ScreenNames::ResourceDetail, *resourceDetailData);
 }
 
 void WarehouseState::OnCloseEvent(const ScreenCloseEvent& /*event*/) {
@@ -97,9 +98,8 @@ void WarehouseState::OnShopScreenEvent(const ShopScreenOpenEvent& event) {
 }
 
 void WarehouseState::OpenShop(ShopScreenArguments arguments, const std::string& refusal) {
-  static constexpr const char* Shop = "ShopScreenState";
-  if (Navigation().IsRegistered(Shop)) {
-    ShowDisplayable(Shop, std::move(arguments));
+  if (Navigation().IsRegistered(ScreenNames::Shop)) {
+    ShowDisplayable(ScreenNames::Shop, std::move(arguments));
   } else if (!refusal.empty() && services.toastManager) {
     services.toastManager->ShowToast(services.Text(refusal), ToastType::Default);
   }

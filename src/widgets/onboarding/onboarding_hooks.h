@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/episode/onboarding.h"
+#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -26,12 +27,12 @@ inline constexpr std::string_view Quests = "QuestView";
 
 inline constexpr std::array All = {
     OnboardingHook{Map, OnboardingMapScreen},
-    OnboardingHook{Mine, "MineState"},
-    OnboardingHook{Warehouse, "WarehouseState"},
-    OnboardingHook{QuestStation, "QuestStationState"},
-    OnboardingHook{Construction, "ConstructionState"},
-    OnboardingHook{QuestLog, "QuestLogState"},
-    OnboardingHook{Quests, "QuestState"},
+    OnboardingHook{Mine, ScreenNames::Mine},
+    OnboardingHook{Warehouse, ScreenNames::Warehouse},
+    OnboardingHook{QuestStation, ScreenNames::QuestStation},
+    OnboardingHook{Construction, ScreenNames::Construction},
+    OnboardingHook{QuestLog, ScreenNames::QuestLog},
+    OnboardingHook{Quests, ScreenNames::Quests},
 };
 
 // The hook of that key, or null.

@@ -18,8 +18,18 @@
 #include "client/trade/trade_destination_api.h"
 #include "client/warehouse/client_stock.h"
 #include "framework/host/common_locator.h"
+#include "model/construction/construction.h"
+#include "model/factory/factory.h"
+#include "model/live_ops/live_ops.h"
+#include "model/long_distance/long_distance.h"
 #include "model/map/placed_kinds.h"
+#include "model/mine/mine.h"
+#include "model/quest_station/quest_station.h"
+#include "model/refinery/refinery.h"
+#include "model/resource_generator/resource_generator.h"
+#include "model/trade/trade_destination.h"
 #include "platform/preferences.h"
+#include "world/environment/destinations/branch_office_environment.h"
 #include "world/environment/destinations/construction_environment.h"
 #include "world/environment/destinations/factory_environment.h"
 #include "world/environment/destinations/live_ops_quest_environment.h"
@@ -39,102 +49,7 @@ bool WasVisited(const Preferences* marks, const std::string& key) {
   return marks == nullptr || marks->GetInt(key) != 0;
 }
 
-}  // namespace
-
-EnvironmentKind MineEnvironment(MineCache& mines) {
-  return {DestinationTypes::Mine, [&mines](const EnvironmentInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-            return std::make_unique<MineEnvironmentSubSystem>(in.Context, mines, in.Definitions);
-          }};
-}
-
-EnvironmentKind WarehouseEnvironment(ClientStock& stock, std::function<int()> playerLevel) {
-  return {"Warehouse",
-          [&stock, playerLevel =
-                       std::move(playerLevel)](const EnvironmentInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-            return std::make_unique<WarehouseEnvironmentSubSystem>(in.Context, stock, in.Definitions, playerLevel);
-          }};
-}
-
-EnvironmentKind TradeDestinationEnvironment(TradeDestinationCache& destinations, ClientStock& stock) {
-  return {DestinationTypes::TradeDestination,
-          [&destinations, &stock](const EnvironmentInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-            return std::make_unique<TradeDestinationEnvironmentSubSystem>(in.Context, destinations, stock,
-                                                                          in.Definitions);
-          }};
-}
-
-EnvironmentKind QuestStationEnvironment(QuestStationCache& stations, const Preferences* marks) {
-  return {DestinationTypes::QuestStation,
-          [&stations, marks](const EnvironmentInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-            return std::make_unique<QuestStationEnvironmentSubSystem>(
-                in.Context, stations, in.Definitions,
-                [marks](const QuestStation& station) { return WasVisited(marks, GetVisitedKey(station)); });
-          }};
-}
-
-EnvironmentKind RefineryEnvironment(RefineryCache& refineries) {
-  return {DestinationTypes::Refinery,
-          [&refineries](const EnvironmentInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-            return std::make_unique<RefineryEnvironmentSubSystem>(in.Context, refineries, in.Definitions);
-          }};
-}
-
-EnvironmentKind ResourceGeneratorEnvironment(ResourceGeneratorCache& generators) {
-  return {DestinationTypes::ResourceGenerator,
-          [&generators](const EnvironmentInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-            return std::make_unique<ResourceGeneratorEnvironmentSubSystem>(in.Context, generators, in.Definitions);
-          }};
-}
-
-EnvironmentKind ConstructionEnvironment(ConstructionApi& constructions, const Preferences* marks) {
-  return {DestinationTypes::Construction,
-          [&constructions, marks](const EnvironmentInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-            return std::make_unique<ConstructionEnvironmentSubSystem>(
-                in.Context, ConstructionSites::Of(constructions), in.Definitions,
-                [marks](const Construction& site) { return WasVisited(marks, GetVisitedKey(site)); },
-                in.InitializeStage);
-          }};
-}
-
-EnvironmentKind FactoryEnvironment(FactoryApi& factories) {
-  return {DestinationTypes::Factory,
-          [&factories](const EnvironmentInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-            return std::make_unique<FactoryEnvironmentSubSystem>(
-                in.Context,
-                [&factories]() -> const Factory* {
-                  const auto& factory = factories.CurrentFactory();
-                  return factory ? &*factory : nullptr;
-                },
-                in.Definitions, [name = in.Definition.Name] { return name; });
-          }};
-}
-
-EnvironmentKind LiveOpsEventEnvironment(LiveOpsEventApi& liveOps) {
-  return {DestinationTypes::LiveOpsEvent,
-          [&liveOps](const EnvironmentInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-            return std::make_unique<LiveOpsEventQuestEnvironmentSubSystem>(in.Context, liveOps.LiveOpsEvent(),
-                                                                           liveOps.EventQuests(), in.Definitions);
-          }};
-}
-
-EnvironmentKind BranchOfficeEnvironment(BranchOfficeEnvironmentSubSystem::OfficesOnMap offices) {
-  return {BranchOfficeEnvironmentSubSystem::DestinationType,
-          [offices = std::move(offices)](const EnvironmentInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-            return std::make_unique<BranchOfficeEnvironmentSubSystem>(in.Context, offices, in.Definitions);
-          }};
-}
-
-EnvironmentKind LongDistanceEnvironment(LongDistanceEnvironmentSubSystem::LineOfMap lines) {
-  return {DestinationTypes::LongDistanceDestination,
-          [lines = std::move(lines)](const EnvironmentInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
-            return std::make_unique<LongDistanceEnvironmentSubSystem>(in.Context, lines, *in.LongDistanceStations,
-                                                                      in.Definitions);
-          }};
-}
-
-namespace {
-
-// The client's part of that type, which the maker of a kind's row reads.
+// The client's part of that type, which the row of a kind reads.
 template <typename Part>
 std::shared_ptr<Part> PartOf(const CommonLocator& client) {
   std::shared_ptr<Part> part = client.TryGet<Part>();
@@ -144,65 +59,116 @@ std::shared_ptr<Part> PartOf(const CommonLocator& client) {
   return part;
 }
 
-using MakeKind = EnvironmentKind (*)(const CommonLocator& client, const Preferences* marks);
+using Subsystem = std::unique_ptr<IEnvironmentSubSystem>;
+using MakeKind = EnvironmentKind::Maker (*)(const CommonLocator& client, const Preferences* marks);
 
-// The maker of each placed kind's row, by its type text.
+// Each placed kind's row, by its type text: what makes its subsystem over the client's copy of its destinations.
 const std::pair<std::string_view, MakeKind> KindMakers[] = {
-    {DestinationTypes::Mine,
-     [](const CommonLocator& client, const Preferences*) { return MineEnvironment(PartOf<MineApi>(client)->Mines()); }},
+    {Mine::DestinationType, [](const CommonLocator& client,
+                               const Preferences*) { return MineEnvironment(PartOf<MineApi>(client)->Mines()).Make; }},
     {WarehouseEnvironmentSubSystem::DestinationType,
-     [](const CommonLocator& client, const Preferences*) {
-       return WarehouseEnvironment(*PartOf<ClientStock>(client), [level = PartOf<PlayerLevelApi>(client)] {
-         return static_cast<int>(level->Level());
-       });
+     [](const CommonLocator& client, const Preferences*) -> EnvironmentKind::Maker {
+       // The warehouse's level follows the player's.
+       return [&stock = *PartOf<ClientStock>(client),
+               level = PartOf<PlayerLevelApi>(client)](const EnvironmentInputs& in) {
+         return Subsystem(std::make_unique<WarehouseEnvironmentSubSystem>(
+             in.Context, stock, in.Definitions, [level] { return static_cast<int>(level->Level()); }));
+       };
      }},
-    {DestinationTypes::TradeDestination,
-     [](const CommonLocator& client, const Preferences*) {
-       return TradeDestinationEnvironment(PartOf<TradeDestinationApi>(client)->Destinations(),
-                                          *PartOf<ClientStock>(client));
+    {TradeDestination::DestinationType,
+     [](const CommonLocator& client, const Preferences*) -> EnvironmentKind::Maker {
+       return [&posts = PartOf<TradeDestinationApi>(client)->Destinations(),
+               &stock = *PartOf<ClientStock>(client)](const EnvironmentInputs& in) {
+         return Subsystem(
+             std::make_unique<TradeDestinationEnvironmentSubSystem>(in.Context, posts, stock, in.Definitions));
+       };
      }},
-    {DestinationTypes::QuestStation,
-     [](const CommonLocator& client, const Preferences* marks) {
-       return QuestStationEnvironment(PartOf<QuestStationApi>(client)->Stations(), marks);
+    {QuestStation::DestinationType,
+     [](const CommonLocator& client, const Preferences* marks) -> EnvironmentKind::Maker {
+       return [&stations = PartOf<QuestStationApi>(client)->Stations(), marks](const EnvironmentInputs& in) {
+         return Subsystem(std::make_unique<QuestStationEnvironmentSubSystem>(
+             in.Context, stations, in.Definitions,
+             [marks](const QuestStation& station) { return WasVisited(marks, GetVisitedKey(station)); }));
+       };
      }},
-    {DestinationTypes::Refinery,
-     [](const CommonLocator& client, const Preferences*) {
-       return RefineryEnvironment(PartOf<RefineryApi>(client)->Refineries());
+    {Refinery::DestinationType,
+     [](const CommonLocator& client, const Preferences*) -> EnvironmentKind::Maker {
+       return [&refineries = PartOf<RefineryApi>(client)->Refineries()](const EnvironmentInputs& in) {
+         return Subsystem(std::make_unique<RefineryEnvironmentSubSystem>(in.Context, refineries, in.Definitions));
+       };
      }},
-    {DestinationTypes::ResourceGenerator,
-     [](const CommonLocator& client, const Preferences*) {
-       return ResourceGeneratorEnvironment(PartOf<ResourceGeneratorApi>(client)->Generators());
+    {ResourceGenerator::DestinationType,
+     [](const CommonLocator& client, const Preferences*) -> EnvironmentKind::Maker {
+       return [&generators = PartOf<ResourceGeneratorApi>(client)->Generators()](const EnvironmentInputs& in) {
+         return Subsystem(
+             std::make_unique<ResourceGeneratorEnvironmentSubSystem>(in.Context, generators, in.Definitions));
+       };
      }},
-    {DestinationTypes::Construction,
-     [](const CommonLocator& client, const Preferences* marks) {
-       return ConstructionEnvironment(*PartOf<ConstructionApi>(client), marks);
+    {Construction::DestinationType,
+     [](const CommonLocator& client, const Preferences* marks) -> EnvironmentKind::Maker {
+       return [&sites = *PartOf<ConstructionApi>(client), marks](const EnvironmentInputs& in) {
+         return Subsystem(std::make_unique<ConstructionEnvironmentSubSystem>(
+             in.Context, ConstructionSites::Of(sites), in.Definitions,
+             [marks](const Construction& site) { return WasVisited(marks, GetVisitedKey(site)); }, in.InitializeStage));
+       };
      }},
-    {DestinationTypes::Factory,
-     [](const CommonLocator& client, const Preferences*) { return FactoryEnvironment(*PartOf<FactoryApi>(client)); }},
-    {DestinationTypes::LiveOpsEvent,
-     [](const CommonLocator& client, const Preferences*) {
-       return LiveOpsEventEnvironment(*PartOf<LiveOpsEventApi>(client));
+    {Factory::DestinationType,
+     [](const CommonLocator& client, const Preferences*) -> EnvironmentKind::Maker {
+       return [&factories = *PartOf<FactoryApi>(client)](const EnvironmentInputs& in) {
+         return Subsystem(std::make_unique<FactoryEnvironmentSubSystem>(
+             in.Context,
+             [&factories]() -> const Factory* {
+               const auto& factory = factories.CurrentFactory();
+               return factory ? &*factory : nullptr;
+             },
+             in.Definitions, [name = in.Definition.Name] { return name; }));
+       };
+     }},
+    {LiveOpsEventQuest::DestinationType,
+     [](const CommonLocator& client, const Preferences*) -> EnvironmentKind::Maker {
+       // The running live event, whose quests stand on the maps where their spawn points are.
+       return [&liveOps = *PartOf<LiveOpsEventApi>(client)](const EnvironmentInputs& in) {
+         return Subsystem(std::make_unique<LiveOpsEventQuestEnvironmentSubSystem>(
+             in.Context, liveOps.LiveOpsEvent(), liveOps.EventQuests(), in.Definitions));
+       };
      }},
     {BranchOfficeEnvironmentSubSystem::DestinationType,
-     [](const CommonLocator& client, const Preferences*) {
-       return BranchOfficeEnvironment(
-           [offices = PartOf<BranchOfficeApi>(client)](Id mapId) { return offices->GetBranchOfficesByMapId(mapId); });
+     [](const CommonLocator& client, const Preferences*) -> EnvironmentKind::Maker {
+       return [offices = PartOf<BranchOfficeApi>(client)](const EnvironmentInputs& in) {
+         return Subsystem(std::make_unique<BranchOfficeEnvironmentSubSystem>(
+             in.Context, [offices](Id mapId) { return offices->GetBranchOfficesByMapId(mapId); }, in.Definitions));
+       };
      }},
-    {DestinationTypes::LongDistanceDestination,
+    {LongDistanceDestinationSlot::DestinationType,
      [](const CommonLocator& client, const Preferences*) {
        return LongDistanceEnvironment(
-           [lines = PartOf<LongDistanceDestinationApi>(client)](Id mapId) -> const LongDistanceDestination* {
-             for (const LongDistanceDestination& line : lines->AllDestinations()) {
-               if (line.MapId == mapId) {
-                 return lines->GetById(line.Id);
-               }
-             }
-             return nullptr;
-           });
+                  [lines = PartOf<LongDistanceDestinationApi>(client)](Id mapId) -> const LongDistanceDestination* {
+                    for (const LongDistanceDestination& line : lines->AllDestinations()) {
+                      if (line.MapId == mapId) {
+                        return lines->GetById(line.Id);
+                      }
+                    }
+                    return nullptr;
+                  })
+           .Make;
      }},
 };
 
 }  // namespace
+
+EnvironmentKind MineEnvironment(MineCache& mines) {
+  return {Mine::DestinationType, [&mines](const EnvironmentInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
+            return std::make_unique<MineEnvironmentSubSystem>(in.Context, mines, in.Definitions);
+          }};
+}
+
+EnvironmentKind LongDistanceEnvironment(LongDistanceEnvironmentSubSystem::LineOfMap lines) {
+  return {LongDistanceDestinationSlot::DestinationType,
+          [lines = std::move(lines)](const EnvironmentInputs& in) -> std::unique_ptr<IEnvironmentSubSystem> {
+            return std::make_unique<LongDistanceEnvironmentSubSystem>(in.Context, lines, *in.LongDistanceStations,
+                                                                      in.Definitions);
+          }};
+}
 
 std::vector<EnvironmentKind> MapEnvironmentKinds(const CommonLocator& client, const Preferences* marks) {
   std::vector<EnvironmentKind> kinds;
@@ -214,7 +180,7 @@ std::vector<EnvironmentKind> MapEnvironmentKinds(const CommonLocator& client, co
     if (maker == std::end(KindMakers)) {
       throw std::logic_error("The placed kind " + std::string(placed.Type) + " has no environment");
     }
-    kinds.push_back(maker->second(client, marks));
+    kinds.push_back({placed.Type, maker->second(client, marks)});
   }
   return kinds;
 }

@@ -10,7 +10,6 @@
 
 #include "model/common/definition_set.h"
 #include "model/map/continent.h"
-#include "world/environment/destinations/branch_office_environment.h"
 #include "world/environment/destinations/long_distance_environment.h"
 #include "world/environment/environment_subsystem.h"
 
@@ -21,15 +20,7 @@ class Preferences;
 
 namespace Tavrin::Lumex {
 
-class ClientStock;
-class ConstructionApi;
-class FactoryApi;
-class LiveOpsEventApi;
 class MineCache;
-class QuestStationCache;
-class RefineryCache;
-class ResourceGeneratorCache;
-class TradeDestinationCache;
 
 // What the map world gives a kind's subsystem while a map is set down.
 struct EnvironmentInputs {
@@ -45,24 +36,12 @@ struct EnvironmentInputs {
 struct EnvironmentKind {
   // The type text that the kind's spawn points carry.
   std::string_view Type;
-  std::function<std::unique_ptr<IEnvironmentSubSystem>(const EnvironmentInputs&)> Make;
+  using Maker = std::function<std::unique_ptr<IEnvironmentSubSystem>(const EnvironmentInputs&)>;
+  Maker Make;
 };
 
+// The rows of two kinds, for maps set down without the client's locator.
 EnvironmentKind MineEnvironment(MineCache& mines);
-// The warehouse's level follows the player's.
-EnvironmentKind WarehouseEnvironment(ClientStock& stock, std::function<int()> playerLevel);
-EnvironmentKind TradeDestinationEnvironment(TradeDestinationCache& destinations, ClientStock& stock);
-// The device's marks of the stations and sites the player has opened; without them every one counts as opened.
-EnvironmentKind QuestStationEnvironment(QuestStationCache& stations, const Preferences* marks);
-EnvironmentKind RefineryEnvironment(RefineryCache& refineries);
-EnvironmentKind ResourceGeneratorEnvironment(ResourceGeneratorCache& generators);
-EnvironmentKind ConstructionEnvironment(ConstructionApi& constructions, const Preferences* marks);
-EnvironmentKind FactoryEnvironment(FactoryApi& factories);
-// The running live event, whose quests stand on the maps where their spawn points are.
-EnvironmentKind LiveOpsEventEnvironment(LiveOpsEventApi& liveOps);
-// The branch offices of a map and the long-distance line that stands on it; without them the offices stand without a
-// pin and the line's station with none.
-EnvironmentKind BranchOfficeEnvironment(BranchOfficeEnvironmentSubSystem::OfficesOnMap offices);
 EnvironmentKind LongDistanceEnvironment(LongDistanceEnvironmentSubSystem::LineOfMap lines);
 
 // The rows of the kinds that the maps place: one for each placed kind that has an environment, in the placed kinds'

@@ -18,6 +18,7 @@
 #include "model/depot/train_station.h"
 #include "sdk/texts/texts.h"
 #include "world/camera/tunnel_mouths.h"
+#include "world/environment/destinations/branch_office_environment.h"
 #include "world/environment/destinations/construction_environment.h"
 #include "world/environment/spawn_points.h"
 #include "world/environment/stage_components.h"

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "app/screen_registry.h"
 #include "base/scope_guard.h"
 #include "client/store/store_api.h"
 #include "framework/host/common_locator.h"
@@ -120,7 +121,8 @@ struct MainMapGame {
                                      .Performance = performance,
                                      .ConsentDisplayTime = [] { return 1.25f; },
                                      .FrameRates = frameRates,
-                                     .Purchases = purchases};
+                                     .Purchases = purchases,
+                                     .Opens = MapOpeners()};
           MainViewServices view{.CurrencyWidgets = widgets,
                                 .Dialogs = dialogs,
                                 .PlayerLevel = levels,
