@@ -14,6 +14,7 @@
 #include "framework/services/audio_manager.h"
 #include "support/reported_errors.h"
 #include "world/interaction/tappable_object.h"
+#include "world/map/destination_world.h"
 #include "world/trains/train_follow_events.h"
 #include "world/trains/train_sounds.h"
 #include "world/trains/train_spawner.h"
@@ -784,6 +785,23 @@ TEST(TrainSpawner, EveryCarOfATrainTakesATapThatAsksToFollowIt) {
     car->Get<TappableObjectComponent>()->OnPointerClick();
   }
   EXPECT_THAT(opened.Trains, testing::ElementsAre(1, 1, 1, 1));
+}
+
+// A train raised while it stands on no rail (one a chest has just given) is left to take its wagons when it is placed,
+// without a word; one on its rail is rebuilt at once.
+TEST(MapDestinationWorld, RaisesTheWagonsOfATrainOnItsRailAndSaysNothingOfOneThatStandsOnNone) {
+  Depot depot;
+  depot.manager->SpawnTrainsOnRails({MakeTrain(1)}, MapId);
+  const DefinitionSet definitions;
+  MapDestinationWorld world(depot.manager, nullptr, nullptr, definitions);
+  Testing::ReportedErrors errors;
+  world.UpdateWagons(MakeTrain(4));
+  Train raised = MakeTrain(1);
+  raised.StarLevel = 3;
+  world.UpdateWagons(raised);
+  EXPECT_THAT(errors.Take(), testing::IsEmpty());
+  ASSERT_NE(depot.manager->GetBinding(1), nullptr);
+  EXPECT_EQ(depot.manager->GetBinding(1)->TrainModel.StarLevel, 3);
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ void MapDestinationWorld::SendTrain(const Train& train, std::string_view destina
 }
 
 void MapDestinationWorld::UpdateWagons(const Train& train) {
-  if (trains) {
+  // A train that stands on no rail (one a chest has just given, still in the depot) takes its wagons when it is
+  // placed.
+  if (trains && trains->GetBinding(train.Id) != nullptr) {
     trains->UpdateTrainWagonCount(train);
   }
 }
