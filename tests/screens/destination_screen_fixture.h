@@ -38,6 +38,12 @@ inline RewardTableDefinition GoldReward(std::int32_t amount) {
   return reward;
 }
 
+// The shop's tabs asked for, in order.
+struct ShopOpenings {
+  void OnOpen(const ShopScreenOpenEvent& event) { Types.push_back(event.ScreenType); }
+  std::vector<std::string> Types;
+};
+
 struct DestinationScreenTest : testing::Test {
   explicit DestinationScreenTest(HostOptions options = {}) : ui(std::move(options)) {}
 

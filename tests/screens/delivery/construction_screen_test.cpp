@@ -171,11 +171,8 @@ TEST_F(ConstructionScreenTest, ShortOfTheResourceTheListLeadsToItsMineUnderTheRe
 // A site that needs a kind of train the player has none of lists no train and leads to the shop's trains instead; one
 // that any train serves lists them without the way to the shop.
 TEST_F(ConstructionScreenTest, WithoutATrainOfTheKindTheSiteNeedsTheListLeadsToTheShopsTrains) {
-  struct ShopOpenings {
-    void OnOpen(const ShopScreenOpenEvent& event) { Types.push_back(event.ScreenType); }
-    std::vector<std::string> Types;
-  } shop;
-  navigation.Events().AddListener(shop, &ShopOpenings::OnOpen);
+  Testing::ShopOpenings shop;
+  navigation.Events().AddListener(shop, &Testing::ShopOpenings::OnOpen);
   ConstructionDefinition shed = *client.world.definitions.Find<ConstructionDefinition>(830);
   shed.RarityDefinitions = {999};
   client.world.definitions.Put(shed);

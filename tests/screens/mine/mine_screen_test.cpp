@@ -373,11 +373,8 @@ TEST_F(MineScreenTest, SortsFinishedTripsFirstThenTheLargestCargoAndKeepsTheOrde
 // With every dispatcher out the row opens with the offer of more, which leads to the shop's dispatchers; the
 // tutorial's steps before the first dispatcher is bought make no offer.
 TEST_F(MineScreenTest, WithEveryDispatcherOutTheRowOpensWithTheOfferOfMore) {
-  struct ShopOpenings {
-    void OnOpen(const ShopScreenOpenEvent& event) { Types.push_back(event.ScreenType); }
-    std::vector<std::string> Types;
-  } shop;
-  navigation.Events().AddListener(shop, &ShopOpenings::OnOpen);
+  Testing::ShopOpenings shop;
+  navigation.Events().AddListener(shop, &Testing::ShopOpenings::OnOpen);
   Unlock();
   auto& state = Open();
   // The list of the mine's screen that stands.
