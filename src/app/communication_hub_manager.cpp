@@ -122,8 +122,8 @@ Task<> CommunicationHubManager::Initialize() {
       sockets = MakeQtWebSocketFactory(mainThread);
     }
   }
-  // The hub's waits are frames of the game, so a paused game does not time its requests out.
   const CommonLocator* found = &locator;
+  // The hub's waits are frames of the game, so a paused game does not time its requests out.
   factory.emplace(connectionSettings.profiles, serverType,
                   HubEnvironment{.Clock = settings.Clock,
                                  .MainThread = mainThread,

@@ -169,7 +169,7 @@ class ServerManager final : public Lifetime {
   ServerManager(ICommunicationHub& hub, LocalStorageHelper& storage, std::string serverType,
                 AccountLoginProvider accountLogin = nullptr, TimeSource time = nullptr);
   // Frames stop taking their times from the clock, which may not outlive this.
-  ~ServerManager();
+  ~ServerManager() override;
   ServerManager(const ServerManager&) = delete;
   ServerManager& operator=(const ServerManager&) = delete;
 
