@@ -102,16 +102,17 @@ TEST_F(DriveHostTest, TheScreenListsWhatAPointerReaches) {
   EXPECT_EQ(screen.at("texts"), ParseJson(R"(["Coal mine"])"));
   // The covered button and the one beyond the edge are not there; positions are canvas units with y up.
   const auto centre = glm::vec2(ButtonNamed("send").Object().WorldPosition());
-  EXPECT_EQ(screen.at("targets"),
-            ParseJson(fmt::format(R"([{{"name":"send","text":"Send","x":{},"y":{},"enabled":true,"refused":false}},)"
-                                  R"({{"name":"upgrade","text":"Upgrade","x":{},"y":{},"enabled":true,"refused":false}},)"
-                                  R"({{"name":"sound","text":"off","x":{},"y":{},"enabled":true,"refused":false}},)"
-                                  R"({{"name":"code","text":"","x":1200,"y":{},"enabled":true,"refused":false}},)"
-                                  R"({{"name":"coins/press","text":"","x":1100,"y":{},"enabled":true,"refused":false}},)"
-                                  R"({{"name":"gems/press","text":"","x":1500,"y":{},"enabled":true,"refused":false}}])",
-                                  std::lround(centre.x), std::lround(centre.y), std::lround(centre.x),
-                                  std::lround(centre.y - 200), 700 + 70, 1080 - (200 + 38), 1080 - (400 + 84 / 2),
-                                  std::lround(centre.y - 700), std::lround(centre.y - 700))));
+  EXPECT_EQ(
+      screen.at("targets"),
+      ParseJson(fmt::format(R"([{{"name":"send","text":"Send","x":{},"y":{},"enabled":true,"refused":false}},)"
+                            R"({{"name":"upgrade","text":"Upgrade","x":{},"y":{},"enabled":true,"refused":false}},)"
+                            R"({{"name":"sound","text":"off","x":{},"y":{},"enabled":true,"refused":false}},)"
+                            R"({{"name":"code","text":"","x":1200,"y":{},"enabled":true,"refused":false}},)"
+                            R"({{"name":"coins/press","text":"","x":1100,"y":{},"enabled":true,"refused":false}},)"
+                            R"({{"name":"gems/press","text":"","x":1500,"y":{},"enabled":true,"refused":false}}])",
+                            std::lround(centre.x), std::lround(centre.y), std::lround(centre.x),
+                            std::lround(centre.y - 200), 700 + 70, 1080 - (200 + 38), 1080 - (400 + 84 / 2),
+                            std::lround(centre.y - 700), std::lround(centre.y - 700))));
 
   ButtonNamed("upgrade").SetInteractable(false);
   const JsonArray targets = Answer(commands, "screen").at("targets").as_array();

@@ -108,8 +108,8 @@ TEST_F(TruthfulButtons, ARefusedPurchaseSaysWhyAndAVideoThatCannotBeShownIsNotOf
   Quit();
 }
 
-// A speed-up offers its video only where one can be shown: with no provider to fill it the dialog's video button has the
-// refused look from the start, and a tap on it says why and finishes nothing; the paid choice still stands.
+// A speed-up offers its video only where one can be shown: with no provider to fill it the dialog's video button has
+// the refused look from the start, and a tap on it says why and finishes nothing; the paid choice still stands.
 TEST_F(TruthfulButtons, ASpeedUpsVideoThatCannotBeShownLooksRefusedAndSaysWhy) {
   OpenTheCoalMineOfANewGame();
   const JsonObject mine = Look();

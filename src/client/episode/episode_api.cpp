@@ -69,11 +69,11 @@ bool EpisodeApi::IsStartReward(Id rewardId) const {
     return false;
   }
   const auto node = std::ranges::find(*nodes, rewardId, &GraphNode::EntityId);
-  return node != nodes->end() &&
-         std::ranges::any_of(definition->StartNodeDefinition.StepConnections,
-                             [&](const GraphStepConnectionDefinition& next) {
-                               return next.StepId == node->StepId && next.PluginType == RewardPluginType;
-                             });
+  return node != nodes->end() && std::ranges::any_of(definition->StartNodeDefinition.StepConnections,
+                                                     [&](const GraphStepConnectionDefinition& next) {
+                                                       return next.StepId == node->StepId &&
+                                                              next.PluginType == RewardPluginType;
+                                                     });
 }
 
 Task<PluginResponseData> EpisodeApi::StepEndRequest(PluginData data) {

@@ -14,7 +14,8 @@ bool IsDrawn(const Widget& widget) {
 }
 
 InterfaceTarget TargetOf(const Widget& widget, std::string text) {
-  return {&widget.Object(), widget.Object().Name(), std::move(text), glm::vec2(widget.Object().WorldPosition()),
+  return {&widget.Object(),      widget.Object().Name(),
+          std::move(text),       glm::vec2(widget.Object().WorldPosition()),
           widget.Interactable(), widget.Item().Flag("dimmed")};
 }
 

@@ -111,14 +111,14 @@ Task<> TradeDestinationState::Open(TransitionInfoPtr info) {
                             found->Name + TradeScreenTexts::UnlockButtonSuffix,
                             [this] { Detach(ProtectedTask(OnUnlockTradeDestinationClick())); }));
   }
-  co_await WhenAll(controller.SetupCurrencyWidget(std::move(shownInTopBar)),
-                   controller.SetTradeDestinationCard(
-                       {.Name = services.Common.Text(found->Name),
-                        .Price = std::move(price),
-                        .Reward = reward,
-                        .DestinationIconAsset2DKey = found->Asset2DKeyDefinitionThumbnail.Asset2DKey,
-                        .Description = services.Common.Text(trade.Description)}),
-                   trainScrollSubStateController->CreateTrains(std::move(data)));
+  co_await WhenAll(
+      controller.SetupCurrencyWidget(std::move(shownInTopBar)),
+      controller.SetTradeDestinationCard({.Name = services.Common.Text(found->Name),
+                                          .Price = std::move(price),
+                                          .Reward = reward,
+                                          .DestinationIconAsset2DKey = found->Asset2DKeyDefinitionThumbnail.Asset2DKey,
+                                          .Description = services.Common.Text(trade.Description)}),
+      trainScrollSubStateController->CreateTrains(std::move(data)));
   ShowAnimation(locked);
 }
 
