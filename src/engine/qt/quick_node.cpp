@@ -1,11 +1,14 @@
 #include "engine/qt/quick_node.h"
 
+#include <optional>
+
 #include <QColor>
 #include <QHash>
 #include <QJSValue>
 #include <QMetaMethod>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QTransform>
 #include <QVector4D>
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
@@ -327,17 +330,46 @@ bool QuickNode::IsDrawn() const {
 
 namespace {
 
-// Adds what `drawn` and the items below it draw to `bounds`, in the coordinates of `reference`.
-void AddDrawn(const QQuickItem& drawn, const QQuickItem& reference, QRectF& bounds) {
+// The transform from a child's coordinates into those of `reference`, given its parent's, composed as Qt composes an
+// item's: its place, then its scale and rotation about its origin. None for a child with transforms of its own, which
+// Qt applies between those two; that child and the items below it are mapped by Qt itself.
+std::optional<QTransform> ChildToReference(const QQuickItem& child,
+                                           const std::optional<QTransform>& parentToReference) {
+  if (!parentToReference) {
+    return std::nullopt;
+  }
+  QQmlListProperty<QQuickTransform> transforms = const_cast<QQuickItem&>(child).transform();
+  if (transforms.count != nullptr && transforms.count(&transforms) > 0) {
+    return std::nullopt;
+  }
+  QTransform composed = *parentToReference;
+  if (child.x() != 0 || child.y() != 0) {
+    composed.translate(child.x(), child.y());
+  }
+  if (child.scale() != 1 || child.rotation() != 0) {
+    const QPointF origin = child.transformOriginPoint();
+    composed.translate(origin.x(), origin.y());
+    composed.scale(child.scale(), child.scale());
+    composed.rotate(child.rotation());
+    composed.translate(-origin.x(), -origin.y());
+  }
+  return composed;
+}
+
+// Adds what `drawn` and the items below it draw to `bounds`, in the coordinates of `reference`. The transform is
+// carried down the tree: Qt's own mapping walks up to the window from each item, and a pin's items are many and deep.
+void AddDrawn(const QQuickItem& drawn, const QQuickItem& reference, const std::optional<QTransform>& toReference,
+              QRectF& bounds) {
   if (!drawn.isVisible() || drawn.opacity() <= 0) {
     return;
   }
   if (drawn.flags().testFlag(QQuickItem::ItemHasContents) && drawn.width() > 0 && drawn.height() > 0) {
-    const QRectF own = drawn.mapRectToItem(&reference, QRectF(0, 0, drawn.width(), drawn.height()));
+    const QRectF rect(0, 0, drawn.width(), drawn.height());
+    const QRectF own = toReference ? toReference->mapRect(rect) : drawn.mapRectToItem(&reference, rect);
     bounds = bounds.isNull() ? own : bounds.united(own);
   }
   for (const auto* child : drawn.childItems()) {
-    AddDrawn(*child, reference, bounds);
+    AddDrawn(*child, reference, ChildToReference(*child, toReference), bounds);
   }
 }
 
@@ -348,7 +380,7 @@ InterfaceRect QuickNode::DrawnBounds() const {
     return {};
   }
   QRectF bounds;
-  AddDrawn(*item, *item, bounds);
+  AddDrawn(*item, *item, QTransform(), bounds);
   if (bounds.isNull()) {
     return {};
   }

@@ -163,6 +163,27 @@ TEST_F(InterfaceTest, TheScreenIsSurveyedAsAPlayerSeesIt) {
   EXPECT_TRUE(ListTexts(loop).empty());
 }
 
+// What an item draws is measured through every place, scale and turn of the items inside it, as Qt draws them, and
+// through a transform of an item's own; the game measures from the item's centre, y up.
+TEST_F(InterfaceTest, WhatAnItemDrawsIsMeasuredThroughThePlaceScaleAndTurnOfEachPartInside) {
+  auto& parts = Make("TurnedParts");
+  const auto drawn = [&parts](std::string_view name) {
+    const SceneObject& part = name.empty() ? parts : *parts.FindDescendant(name);
+    return dynamic_cast<const InterfaceNode&>(part.Node()).DrawnBounds();
+  };
+  const auto near = [](const InterfaceRect& rect, glm::vec2 min, glm::vec2 max) {
+    return glm::all(glm::lessThan(glm::abs(rect.Min - min), glm::vec2(0.01f))) &&
+           glm::all(glm::lessThan(glm::abs(rect.Max - max), glm::vec2(0.01f)));
+  };
+  // Each in its own terms, where its own scale and turn do not count: 5 to 15 within the 50 x 50 item, and the whole
+  // of the 20 x 40 one.
+  EXPECT_TRUE(near(drawn("scaled"), {5 - 25, 25 - 15}, {15 - 25, 25 - 5}));
+  EXPECT_TRUE(near(drawn("turned"), {-10, -20}, {10, 20}));
+  // In the whole: 20 to 40 across and 30 to 50 down of the part twice as large from its top left; 190 to 230 and 10
+  // to 30 of the one turned a quarter about its middle; the moved one from 9 across and 300 down.
+  EXPECT_TRUE(near(drawn(""), {9 - 50, 50 - 310}, {230 - 50, 50 - 10}));
+}
+
 TEST_F(InterfaceTest, ALabelThatItsPrefabHidUntilItSaysSomethingIsSurveyedOnceItShows) {
   Make("StageLine");
   host.Step(TimeSpan::FromSeconds(1.0 / 60));
