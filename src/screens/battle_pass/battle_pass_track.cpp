@@ -316,7 +316,7 @@ Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std
     for (const bool free : {false, true}) {
       BattlePassRewardWidget* widget =
           co_await (free ? freeWidgets : paidWidgets)
-              .Take(*services.Pool, index, free ? FreeRewardWidgetKey : PremiumRewardWidgetKey,
+              .Take(services.Pool, index, free ? FreeRewardWidgetKey : PremiumRewardWidgetKey,
                     free ? freeContent.Get() : paidContent.Get());
       if (!widget) {
         co_return;
@@ -331,7 +331,7 @@ Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std
                              .Claimable = reached});
     }
     if (BattlePassStageWidget* marker =
-            co_await stageWidgets.Take(*services.Pool, index, StageWidgetKey, stageContent.Get())) {
+            co_await stageWidgets.Take(services.Pool, index, StageWidgetKey, stageContent.Get())) {
       marker->UpdateWidget(
           stage.Level(),
           {.Reached = reached, .Checked = stage.ClaimedFree && (!pass.IsPremiumPassActive || stage.ClaimedPaid)});
@@ -348,7 +348,7 @@ Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std
                                     definition.LastRewardClaimLimit);
   // The last stage's marker never shows a check: its reward can be claimed again.
   if (BattlePassStageWidget* marker =
-          co_await stageWidgets.Take(*services.Pool, count - 1, StageWidgetKey, stageContent.Get())) {
+          co_await stageWidgets.Take(services.Pool, count - 1, StageWidgetKey, stageContent.Get())) {
     marker->UpdateWidget(last.Level(), {.Reached = battlePassPoints >= required, .Checked = false});
   }
 }

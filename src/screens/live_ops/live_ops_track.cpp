@@ -194,8 +194,7 @@ Task<> LiveOpsRewardController::SetupRewardWidgets(const LiveOpsEventStatisticLi
   const auto count = static_cast<std::int32_t>(stages.size());
   for (std::int32_t index = 0; index + 1 < count; ++index) {
     const LiveOpsEventStageDefinition& stage = stages[static_cast<std::size_t>(index)];
-    LiveOpsRewardWidget* widget =
-        co_await rewardWidgets.Take(*services.Pool, index, RewardWidgetKey, freeContent.Get());
+    LiveOpsRewardWidget* widget = co_await rewardWidgets.Take(services.Pool, index, RewardWidgetKey, freeContent.Get());
     if (!widget) {
       co_return;
     }
@@ -208,7 +207,7 @@ Task<> LiveOpsRewardController::SetupRewardWidgets(const LiveOpsEventStatisticLi
         LiveOpsEventExtension::GetScaledStageRewardData(listener->LiveOpsEvent(), reward, *services.Definitions),
         model);
     if (LiveOpsStageWidget* marker =
-            co_await stageWidgets.Take(*services.Pool, index, StageWidgetKey, stageContent.Get())) {
+            co_await stageWidgets.Take(services.Pool, index, StageWidgetKey, stageContent.Get())) {
       marker->UpdateWidget(fmt::format("{0}", stage.Level()), model.IsClaimable);
     }
   }
@@ -217,7 +216,7 @@ Task<> LiveOpsRewardController::SetupRewardWidgets(const LiveOpsEventStatisticLi
   const LiveOpsEventStageModel lastModel = listener->GetStage(last.Index);
   co_await finalRewardWidget->Setup(lastModel, last, services, events);
   if (LiveOpsStageWidget* marker =
-          co_await stageWidgets.Take(*services.Pool, last.Index, StageWidgetKey, stageContent.Get())) {
+          co_await stageWidgets.Take(services.Pool, last.Index, StageWidgetKey, stageContent.Get())) {
     marker->UpdateWidget(fmt::format("{0}", last.Level()), lastModel.IsClaimable);
   }
 }

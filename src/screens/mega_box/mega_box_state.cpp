@@ -130,7 +130,7 @@ Task<> MegaBoxViewController::CreateStages() {
   for (std::size_t index = 0; index < definition->Stages.size(); ++index) {
     const BoxStageDefinition stage = definition->Stages[index];
     MegaBoxStagePoolable* card = co_await megaBoxStagesCardPoolables.Take(
-        *services->Common.Pool, static_cast<std::int32_t>(index), MegaBoxLogConstants::MEGABOX_CARD,
+        services->Common.Pool, static_cast<std::int32_t>(index), MegaBoxLogConstants::MEGABOX_CARD,
         View()->megaBoxStagesContainer.Get());
     if (!card) {
       co_return;

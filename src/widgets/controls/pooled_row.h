@@ -26,13 +26,16 @@ class PooledRow {
     return found != widgets.end() ? found->second.Get() : nullptr;
   }
 
-  // The place's widget, spawned from the prefab under the parent when the place has none; null when the pool makes
-  // none.
-  Task<Widget*> Take(Pooling::PoolManager& pool, std::int32_t place, std::string key, SceneObject* parent) {
+  // The place's widget, spawned from the prefab under the parent when the place has none; null when there is no pool
+  // or it makes none.
+  Task<Widget*> Take(Pooling::PoolManager* pool, std::int32_t place, std::string key, SceneObject* parent) {
     if (Widget* kept = Find(place)) {
       co_return kept;
     }
-    Widget* made = co_await pool.SpawnUnderParentAsync<Widget>(std::move(key), parent);
+    if (!pool) {
+      co_return nullptr;
+    }
+    Widget* made = co_await pool->SpawnUnderParentAsync<Widget>(std::move(key), parent);
     if (made) {
       made->Object().SetSiblingIndex(static_cast<std::size_t>(place));
       widgets.insert_or_assign(place, Ref<Widget>(made));
