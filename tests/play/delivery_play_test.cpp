@@ -149,6 +149,10 @@ class DeliveryPlay : public DrivePlay {
     return 0;
   }
 
+  // The later legs start on the same day, past the minutes that the legs before them played.
+  static constexpr std::string_view ShaftLegClock = "2027-01-04T13:00:00Z";
+  static constexpr std::string_view IronOreLegClock = "2027-01-04T14:00:00Z";
+
   // Starts the game at that time over a copy of the save that an earlier leg of the walk left.
   void StartFrom(std::string_view leg, std::string_view clock) {
     std::filesystem::copy(FixtureFolder() / "play" / "delivery_saves" / leg, Save(),
@@ -229,7 +233,7 @@ TEST_F(DeliveryPlay, ANewPlayerSuppliesTheForemanWithCoalAndClaimsHisTask) {
 }
 
 TEST_F(DeliveryPlay, TheIronShaftIsSuppliedStageByStageAndPlaysItsCutScene) {
-  StartFrom("foreman_claimed", "2027-01-04T13:00:00Z");
+  StartFrom("foreman_claimed", ShaftLegClock);
 
   // The iron shaft's two stages of coal, each claimed; the last one's cut scene plays on the map.
   bool sawCutScene = false;
@@ -269,7 +273,7 @@ TEST_F(DeliveryPlay, TheIronShaftIsSuppliedStageByStageAndPlaysItsCutScene) {
 }
 
 TEST_F(DeliveryPlay, TheIronOreMineSuppliesTheForemanUntilThePlayerStandsAtLevelSeven) {
-  StartFrom("shaft_built", "2027-01-04T14:00:00Z");
+  StartFrom("shaft_built", IronOreLegClock);
 
   // The site is now the iron ore mine, whose ore the foreman asked for.
   MineRound("IronOreMine");
@@ -281,7 +285,7 @@ TEST_F(DeliveryPlay, TheIronOreMineSuppliesTheForemanUntilThePlayerStandsAtLevel
 
   // Closed and opened again during the trip, the card shows the same figures.
   Quit();
-  Start("2027-01-04T14:00:00Z");
+  Start(IronOreLegClock);
   station = OpenPin("ColoradoForeman", "QuestStationState");
   EXPECT_EQ(ShownStartingWith(station, "0+"), onTheWay);
   Send("skip 25");
