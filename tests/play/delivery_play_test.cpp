@@ -6,6 +6,8 @@
 // as an error and no text key shows on the way.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include <boost/json/serialize.hpp>
@@ -147,10 +149,48 @@ class DeliveryPlay : public DrivePlay {
     return 0;
   }
 
+  // The later legs start on the same day, past the minutes that the legs before them played.
+  static constexpr std::string_view ShaftLegClock = "2027-01-04T13:00:00Z";
+  static constexpr std::string_view IronOreLegClock = "2027-01-04T14:00:00Z";
+
+  // Starts the game at that time over a copy of the save that an earlier leg of the walk left.
+  void StartFrom(std::string_view leg, std::string_view clock) {
+    std::filesystem::copy(FixtureFolder() / "play" / "delivery_saves" / leg, Save(),
+                          std::filesystem::copy_options::recursive);
+    Start(clock);
+  }
+
+  // The level-ups whose reward screens the leg took, the last ones on its way back to the map: from level 1 to 7 the
+  // legs take at least five of them between them, as a reward that raises two levels at once shows one screen.
+  void ExpectLevelUpsShown(int atLeast) {
+    TakeRewardsUntil("MainState");
+    EXPECT_GE(rewardsTaken["LevelUpRewardScreenState"], atLeast);
+  }
+
+  // Quits and checks the answers that the leg's sessions read; the save of a leg that another starts from is left
+  // under that name where LUMEX_KEEP_PLAY_SAVES says.
+  void EndLeg(std::string_view keptAs = {}) {
+    Quit();
+    ExpectFirstHourAnswersRecorded(DriveLog());
+    if (const char* kept = std::getenv("LUMEX_KEEP_PLAY_SAVES"); kept != nullptr && !keptAs.empty()) {
+      const std::filesystem::path into = std::filesystem::path(kept) / keptAs;
+      std::filesystem::remove_all(into);
+      std::filesystem::create_directories(into.parent_path());
+      std::filesystem::copy(Save(), into, std::filesystem::copy_options::recursive);
+      // The game's hold on the folder while it runs.
+      std::filesystem::remove(into / ".lock");
+    }
+  }
+
   std::map<std::string, int> rewardsTaken;
 };
 
-TEST_F(DeliveryPlay, ANewPlayerSuppliesTheForemanAndTheIronShaftAndReachesLevelSeven) {
+// The walk is played in three legs, tests of their own that run side by side. A later leg starts from the save that
+// the game left at the end of the leg before, kept under tests/play/delivery_saves/. When the game's saves or the
+// first map change, the legs are run one after another with LUMEX_KEEP_PLAY_SAVES set to that folder, and each leaves
+// its save there again. Each leg checks the answers that its own sessions read, so that together they check every
+// answer of the walk.
+TEST_F(DeliveryPlay, ANewPlayerSuppliesTheForemanWithCoalAndClaimsHisTask) {
   Start();
   EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
   TakeRewardsUntil("MainState");
@@ -188,6 +228,12 @@ TEST_F(DeliveryPlay, ANewPlayerSuppliesTheForemanAndTheIronShaftAndReachesLevelS
   EXPECT_TRUE(Shows(station, "0/30")) << "the next task asks for iron ore";
   EXPECT_THAT(Targets(station, "send", "Send"), IsEmpty()) << "no iron ore before the shaft is built";
   Close();
+  ExpectLevelUpsShown(2);
+  EndLeg("foreman_claimed");
+}
+
+TEST_F(DeliveryPlay, TheIronShaftIsSuppliedStageByStageAndPlaysItsCutScene) {
+  StartFrom("foreman_claimed", ShaftLegClock);
 
   // The iron shaft's two stages of coal, each claimed; the last one's cut scene plays on the map.
   bool sawCutScene = false;
@@ -202,7 +248,7 @@ TEST_F(DeliveryPlay, ANewPlayerSuppliesTheForemanAndTheIronShaftAndReachesLevelS
         sawCutScene = true;
         Send("until QuestRewardScreenState");
       }
-      reward = TakeRewardsUntil("QuestRewardScreenState");
+      const JsonObject reward = TakeRewardsUntil("QuestRewardScreenState");
       EXPECT_TRUE(Shows(reward, fmt::format("Stage {} of 2 completed!", ++stagesClaimed)));
       Send("tap claim");
       Send("wait 2");
@@ -222,18 +268,24 @@ TEST_F(DeliveryPlay, ANewPlayerSuppliesTheForemanAndTheIronShaftAndReachesLevelS
   }
   EXPECT_EQ(stagesClaimed, 2);
   EXPECT_TRUE(sawCutScene) << "the shaft's first stage plays its cut scene";
+  ExpectLevelUpsShown(2);
+  EndLeg("shaft_built");
+}
+
+TEST_F(DeliveryPlay, TheIronOreMineSuppliesTheForemanUntilThePlayerStandsAtLevelSeven) {
+  StartFrom("shaft_built", IronOreLegClock);
 
   // The site is now the iron ore mine, whose ore the foreman asked for.
   MineRound("IronOreMine");
   MineRound("IronOreMine");
-  station = OpenPin("ColoradoForeman", "QuestStationState");
+  JsonObject station = OpenPin("ColoradoForeman", "QuestStationState");
   ASSERT_TRUE(SendTo(station)) << "iron ore goes to the foreman";
   const std::string onTheWay = ShownStartingWith(station, "0+");
   EXPECT_FALSE(onTheWay.empty());
 
   // Closed and opened again during the trip, the card shows the same figures.
   Quit();
-  Start();
+  Start(IronOreLegClock);
   station = OpenPin("ColoradoForeman", "QuestStationState");
   EXPECT_EQ(ShownStartingWith(station, "0+"), onTheWay);
   Send("skip 25");
@@ -259,9 +311,8 @@ TEST_F(DeliveryPlay, ANewPlayerSuppliesTheForemanAndTheIronShaftAndReachesLevelS
     MineRound(Shows(station, "Deliver Coal to Foreman's yard") ? "CoalMine" : "IronOreMine");
   }
   EXPECT_GE(Level(), 7) << boost::json::serialize(station.at("texts"));
-  EXPECT_GE(rewardsTaken["LevelUpRewardScreenState"], 5);
-  Quit();
-  ExpectFirstHourAnswersRecorded(DriveLog());
+  ExpectLevelUpsShown(1);
+  EndLeg();
 }
 
 TEST_F(DeliveryPlay, ATrainWhoseTripEndsWhileItsSendStillPlaysComesBackReadyToSendAgain) {
