@@ -155,8 +155,7 @@ class DeliveryPlay : public DrivePlay {
 
   // Starts the game at that time over a copy of the save that an earlier leg of the walk left.
   void StartFrom(std::string_view leg, std::string_view clock) {
-    std::filesystem::copy(FixtureFolder() / "play" / "delivery_saves" / leg, Save(),
-                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(FixtureFolder() / "play" / "saves" / leg, Save(), std::filesystem::copy_options::recursive);
     Start(clock);
   }
 
@@ -186,7 +185,7 @@ class DeliveryPlay : public DrivePlay {
 };
 
 // The walk is played in three legs, tests of their own that run side by side. A later leg starts from the save that
-// the game left at the end of the leg before, kept under tests/play/delivery_saves/. When the game's saves or the
+// the game left at the end of the leg before, kept under tests/play/saves/. When the game's saves or the
 // first map change, the legs are run one after another with LUMEX_KEEP_PLAY_SAVES set to that folder, and each leaves
 // its save there again. Each leg checks the answers that its own sessions read, so that together they check every
 // answer of the walk.
