@@ -17,7 +17,7 @@ const DateTime Now = DateTime::FromDate(2027, 1, 4, 10);
 struct HeldChest final : IMapChestSource {
   std::optional<TimeSpan> SpawnWait() override { return TimeSpan::FromSeconds(60); }
   bool WantsVideo() override { return video; }
-  Task<bool> OfferVideo() override { return CompletedTask(watched); }
+  Task<ChestVideoAnswer> OfferVideo() override { return CompletedTask(answered); }
   Task<ChestCollectResult> Collect() override {
     ++collects;
     return answer.GetTask();
@@ -28,7 +28,7 @@ struct HeldChest final : IMapChestSource {
   }
 
   bool video = false;
-  bool watched = false;
+  ChestVideoAnswer answered = ChestVideoAnswer::Declined;
   int collects = 0;
   int cancels = 0;
   TaskSource<ChestCollectResult> answer;
@@ -112,6 +112,16 @@ TEST(MapChest, ADeclinedVideoCancelsTheChestAndStartsTheWaitAgain) {
   EXPECT_EQ(map.source.collects, 0);
   EXPECT_FALSE(map.chest.IsStanding());
   EXPECT_TRUE(map.chest.SpawnDate().has_value());
+
+  // A question closed while no video could be shown gives up nothing: the chest stays for another tap.
+  map.clock.Advance(TimeSpan::FromSeconds(60));
+  map.chest.Update();
+  ASSERT_TRUE(map.chest.IsStanding());
+  map.source.answered = ChestVideoAnswer::NotShown;
+  Detach(map.chest.ClaimChest());
+  EXPECT_EQ(map.source.cancels, 1);
+  EXPECT_EQ(map.source.collects, 0);
+  EXPECT_TRUE(map.chest.IsStanding());
 }
 
 TEST(MapChest, AMapLoadedDuringTheTutorialWaitsForItsEndBeforeTheChestsWaitStarts) {

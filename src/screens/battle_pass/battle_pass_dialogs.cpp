@@ -104,14 +104,17 @@ void BattlePassPremiumOfferDialog::OnTick() {
     return;
   }
   const BattlePassTrackServices& track = dialogData->Services.Track;
-  const auto* model = track.BattlePass && track.BattlePass->BpModel() ? &*track.BattlePass->BpModel() : nullptr;
-  if (model && model->BattlePass.Status == BattlePassStatus::Expired) {
+  const auto& current = track.BattlePass ? track.BattlePass->BpModel() : std::optional<BattlePassModel>();
+  const bool timed = current && current->Definition && track.Clock;
+  const std::optional<TimeSpan> left =
+      timed ? SeasonTimeLeft(current, BattlePassRules::GetTotalDuration(current->BattlePass, *current->Definition) -
+                                          track.Clock->UtcNow())
+            : std::nullopt;
+  if (left) {
+    timerSection->SetupTimerSection(*left, track.Text(BattlePassTexts::OfferEnds), true, track.Texts);
+  } else if (timed || (current && current->BattlePass.Status == BattlePassStatus::Expired)) {
     timerSection->timerGroup->SetActive(true);
     timerSection->SetTimerText(track.Text(BattlePassTexts::SeasonHasEnded));
-  } else if (model && model->Definition && track.Clock) {
-    timerSection->SetupTimerSection(
-        BattlePassRules::GetTotalDuration(model->BattlePass, *model->Definition) - track.Clock->UtcNow(),
-        track.Text(BattlePassTexts::OfferEnds), true, track.Texts);
   }
   Detach(premiumItemWidget->OnTimerTick());
   Detach(premiumPlusItemWidget->OnTimerTick());

@@ -457,13 +457,21 @@ void BattlePassLeftContainerController::UpdateTimer(const BattlePassModel& model
   UpdateTimer(BattlePassRules::GetTotalDuration(model.BattlePass, *model.Definition) - services.Clock->UtcNow());
 }
 
+std::optional<TimeSpan> SeasonTimeLeft(const std::optional<BattlePassModel>& current, TimeSpan timeLeft) {
+  if ((current && current->BattlePass.Status == BattlePassStatus::Expired) || timeLeft <= TimeSpan::Zero()) {
+    return std::nullopt;
+  }
+  return timeLeft;
+}
+
 void BattlePassLeftContainerController::UpdateTimer(TimeSpan timeLeft) {
   const auto& current = services.BattlePass ? services.BattlePass->BpModel() : std::optional<BattlePassModel>();
-  if (current && current->BattlePass.Status == BattlePassStatus::Expired) {
+  const std::optional<TimeSpan> left = SeasonTimeLeft(current, timeLeft);
+  if (!left) {
     timerText->SetText(services.Text(BattlePassTexts::SeasonHasEnded));
     return;
   }
-  timerText->SetText(services.Texts ? services.Texts->FormatTime(timeLeft) : std::to_string(timeLeft.TotalSeconds()));
+  timerText->SetText(services.Texts ? services.Texts->FormatTime(*left) : std::to_string(left->TotalSeconds()));
 }
 
 glm::vec2 BattlePassLeftContainerController::GetCurrencyWidgetPosition() const {

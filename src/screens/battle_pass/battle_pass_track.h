@@ -263,6 +263,10 @@ class BattlePassRewardController : public Behaviour {
 BOOST_DESCRIBE_STRUCT(BattlePassRewardController, (),
                       (paidContent, stageContent, freeContent, progressSlider, finalRewardWidget, buyStageButton))
 
+// The time left in the current season, to the end of its down time; none once the season is over: its status says it
+// ended, or its end lies at or before the clock, as it may for a moment before the status next follows the clock.
+std::optional<TimeSpan> SeasonTimeLeft(const std::optional<BattlePassModel>& current, TimeSpan timeLeft);
+
 class BattlePassLeftContainerController : public Behaviour {
  public:
   Ref<Label> timerText;

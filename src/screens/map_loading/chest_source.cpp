@@ -40,14 +40,30 @@ Task<bool> PlayChestVideo(AdsManager& manager) {
   return watched;
 }
 
+// Where no question may show: the video plays at once when it can, and otherwise nothing is given up.
+Task<ChestVideoAnswer> PlayChestVideoAtOnce(std::shared_ptr<AdsManager> manager) {
+  if (!manager || !manager->IsRewardedReady(ChestVideoPlacement)) {
+    co_return ChestVideoAnswer::NotShown;
+  }
+  co_return co_await PlayChestVideo(*manager) ? ChestVideoAnswer::Watched : ChestVideoAnswer::Declined;
+}
+
 }  // namespace
 
-Task<bool> OfferChestVideo(DialogManager* dialogs, std::weak_ptr<AdsManager> ads, RewardTableDefinition table) {
+Task<ChestVideoAnswer> OfferChestVideo(DialogManager* dialogs, std::weak_ptr<AdsManager> ads,
+                                       RewardTableDefinition table) {
+  const auto playable = [ads] {
+    const auto manager = ads.lock();
+    return manager && manager->IsRewardedReady(ChestVideoPlacement);
+  };
   auto watched = std::make_shared<bool>(false);
   auto question = std::make_shared<ChestDialogData>();
   question->RewardTableDefinition = std::move(table);
   question->HeaderText = ChestVideoHeader;
   question->ConfirmLabelText = ChestVideoConfirm;
+  // The button follows the ads service: refused with its reason while no provider can fill.
+  question->ConfirmReady = playable;
+  question->ConfirmRefusal = NoAdAvailableText;
   question->OnConfirmAction = [ads, watched] {
     if (const auto manager = ads.lock()) {
       // Without a video to show the manager says so, and the question stays to be closed.
@@ -58,30 +74,30 @@ Task<bool> OfferChestVideo(DialogManager* dialogs, std::weak_ptr<AdsManager> ads
   question->OnCancelAction = [] {};
   ChestDialog* asked = co_await dialogs->Show<ChestDialog>(std::move(question), true);
   if (asked == nullptr) {
-    const auto manager = ads.lock();
-    if (!manager) {
-      co_return false;
-    }
-    co_return co_await PlayChestVideo(*manager);
+    co_return co_await PlayChestVideoAtOnce(ads.lock());
   }
   const Ref<ADialog> open(*asked);
   co_await dialogs->Loop().WaitUntil([&] { return *watched || !open || !dialogs->HasOpenThisDialog(*open); });
   if (*watched && open && dialogs->HasOpenThisDialog(*open)) {
     dialogs->Hide(*open);
   }
-  co_return *watched;
+  if (*watched) {
+    co_return ChestVideoAnswer::Watched;
+  }
+  // Only a video that could have played is given up by closing the question.
+  co_return playable() ? ChestVideoAnswer::Declined : ChestVideoAnswer::NotShown;
 }
 
-Task<bool> ChestApiSource::OfferVideo() {
+Task<ChestVideoAnswer> ChestApiSource::OfferVideo() {
   const auto manager = ads ? ads() : nullptr;
   if (!manager) {
-    co_return false;
+    co_return ChestVideoAnswer::NotShown;
   }
   if (const auto shown = dialogs ? dialogs() : nullptr) {
     const RewardTableDefinition* table = chests.CurrentRewardTable();
     co_return co_await OfferChestVideo(shown.get(), manager, table ? *table : RewardTableDefinition{});
   }
-  co_return co_await PlayChestVideo(*manager);
+  co_return co_await PlayChestVideoAtOnce(manager);
 }
 
 Task<ChestCollectResult> ChestApiSource::Collect() {

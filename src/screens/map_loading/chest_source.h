@@ -18,9 +18,10 @@ inline constexpr std::string_view ChestVideoHeader = "Watch Ad Bonus";
 inline constexpr std::string_view ChestVideoConfirm = "WATCH AD";
 
 // Asks the player whether to watch the chest's video, over what the slot's table may give: "WATCH AD" plays it, and
-// the question goes once it was watched to its end; closing the question declines the video. True once it was watched.
-// Where the question may not show, the video plays at once.
-Task<bool> OfferChestVideo(DialogManager* dialogs, std::weak_ptr<AdsManager> ads, RewardTableDefinition table);
+// the question goes once it was watched to its end; closing the question declines the video. While no video can be
+// shown, "WATCH AD" looks refused and says why, and closing the question declines nothing. Where the question may not
+// show, the video plays at once.
+Task<ChestVideoAnswer> OfferChestVideo(DialogManager* dialogs, std::weak_ptr<AdsManager> ads, RewardTableDefinition table);
 
 class ChestApiSource final : public IMapChestSource {
  public:
@@ -32,7 +33,7 @@ class ChestApiSource final : public IMapChestSource {
 
   std::optional<TimeSpan> SpawnWait() override;
   bool WantsVideo() override;
-  Task<bool> OfferVideo() override;
+  Task<ChestVideoAnswer> OfferVideo() override;
   Task<ChestCollectResult> Collect() override;
   Task<Result> Cancel() override;
 

@@ -16,6 +16,9 @@ Task<> ChestDialog::OnShow(std::shared_ptr<ChestDialogData> data) {
   }
   confirmButtonWithIcon->AddEventTrigger(data->OnConfirmAction);
   confirmButtonWithIcon->SetState(data->ConfirmButtonState);
+  confirmReady = data->ConfirmReady;
+  confirmRefusal = Texts() ? Texts()->GetText(data->ConfirmRefusal) : data->ConfirmRefusal;
+  FollowConfirmReady();
   if (!data->ConfirmLabelText.empty()) {
     confirmButtonWithIcon->SetLabel(data->ConfirmLabelText);
   }
@@ -38,7 +41,22 @@ Task<> ChestDialog::OnShow(std::shared_ptr<ChestDialogData> data) {
   }
 }
 
+void ChestDialog::FollowConfirmReady() {
+  if (!confirmReady) {
+    return;
+  }
+  const bool ready = confirmReady();
+  if (ready == confirmButtonWithIcon->IsRefused()) {
+    confirmButtonWithIcon->Refuse(ready ? std::string() : confirmRefusal);
+  }
+}
+
+void ChestDialog::OnTick() {
+  FollowConfirmReady();
+}
+
 void ChestDialog::OnClear() {
+  confirmReady = nullptr;
   for (const auto& slot : rewards) {
     slot->Clear();
   }

@@ -2,6 +2,7 @@
 // the button that plays the video.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ struct ChestDialogData : ADialogData {
   ChestDialogData() { DialogAssetKey = "Popup_Chest"; }
   // The table the chest's slot draws from.
   RewardTableDefinition RewardTableDefinition;
+  // Whether the confirm button can act, asked as the dialog shows and on every tick; while it cannot, the button looks
+  // refused and says why (the text id `ConfirmRefusal`) when tapped. Without it the button always acts.
+  std::function<bool()> ConfirmReady;
+  std::string ConfirmRefusal;
 };
 
 class ChestDialog : public ADialogOf<ChestDialogData> {
@@ -32,8 +37,14 @@ class ChestDialog : public ADialogOf<ChestDialogData> {
   Task<> OnShow(std::shared_ptr<ChestDialogData> data) override;
   // Lets go of the rows' pictures.
   void OnClear() override;
+  void OnTick() override;
 
  private:
+  // Refuses the confirm button while it cannot act, and gives it back once it can.
+  void FollowConfirmReady();
+
+  std::function<bool()> confirmReady;
+  std::string confirmRefusal;
   // Taken from the common locator the first time the dialog shows.
   std::shared_ptr<const DefinitionSet> definitions;
 };

@@ -117,7 +117,12 @@ Task<> MapChest::ClaimChest() {
   }
   const ScopedFlag busy(claiming);
   if (services.Source->WantsVideo()) {
-    if (!co_await services.Source->OfferVideo()) {
+    const ChestVideoAnswer answer = co_await services.Source->OfferVideo();
+    if (answer == ChestVideoAnswer::NotShown) {
+      // The slot is kept for a video that can play: the chest stays for another tap.
+      co_return;
+    }
+    if (answer == ChestVideoAnswer::Declined) {
       const Result cancelled = co_await services.Source->Cancel();
       if (cancelled.HasError()) {
         Refuse(cancelled.Error);

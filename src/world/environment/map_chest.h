@@ -46,6 +46,10 @@ struct MapChestRefusedEvent {
   std::string Error;
 };
 
+// How the question over a chest's video ended: watched to its end, declined, or closed while no video could be shown,
+// which gives up nothing.
+enum class ChestVideoAnswer { Watched, Declined, NotShown };
+
 // What the map needs of the player's chest; the chest feature's client API stands behind it.
 class IMapChestSource {
  public:
@@ -55,8 +59,8 @@ class IMapChestSource {
   virtual std::optional<TimeSpan> SpawnWait() = 0;
   // The chest's reward asks for a video that can be watched now.
   virtual bool WantsVideo() = 0;
-  // Offers the video; true once it was watched.
-  virtual Task<bool> OfferVideo() = 0;
+  // Offers the video.
+  virtual Task<ChestVideoAnswer> OfferVideo() = 0;
   virtual Task<ChestCollectResult> Collect() = 0;
   virtual Task<Result> Cancel() = 0;
 };

@@ -336,6 +336,22 @@ TEST_F(BattlePassWithoutSpeedupItem, OffersTheSpeedupAtOpeningWithoutCountsOrABu
   EXPECT_FALSE(speedup->buySection->Object().ActiveSelf());
 }
 
+// The countdown never runs below zero: once the season's end lies behind the clock, before the pass's status has
+// followed it, the pass says the season has ended.
+TEST_F(BattlePassScreenTest, SaysTheSeasonHasEndedOnceItsEndIsBehindTheClock) {
+  Visited();
+  Open();
+  game.clock.Advance(TimeSpan::FromHours(660) - TimeSpan::FromSeconds(40));
+  game.Settle(12);
+  EXPECT_EQ(Season().timerText->Text(), game.texts->FormatTime(TimeSpan::FromSeconds(40)));
+  for (const int seconds : {40, 37, 3600}) {
+    game.clock.Advance(TimeSpan::FromSeconds(seconds));
+    game.Settle(12);
+    EXPECT_EQ(Season().timerText->Text(), "The season has ended") << seconds;
+  }
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
 TEST_F(BattlePassScreenTest, KeepsAnEndedSeasonOnItsDialogUntilThePlayerMovesOnToTheNext) {
   Visited();
   game.clock.Advance(TimeSpan::FromDays(28));

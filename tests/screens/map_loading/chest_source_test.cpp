@@ -69,10 +69,24 @@ RewardTableDefinition SlotTable() {
 
 TEST(ChestVideo, IsOfferedOverTheSlotsRewardsAndPlaysOrIsClosedToDeclineIt) {
   ChestVideo game;
-  Task<bool> watched = OfferChestVideo(&game.ui.dialogs, game.ads, SlotTable());
+  // Closing the question over a video that could play declines it.
+  Task<ChestVideoAnswer> declined = OfferChestVideo(&game.ui.dialogs, game.ads, SlotTable());
+  ChestDialog& first = game.Question();
+  game.ui.Frames(12);
+  ASSERT_FALSE(first.confirmButtonWithIcon->IsRefused());
+  UIButton::Of(*first.cancel).Click();
+  game.ui.Frames();
+  ASSERT_TRUE(declined.IsDone());
+  EXPECT_EQ(declined.Result(), ChestVideoAnswer::Declined);
+  EXPECT_THAT(game.platform.Rewarded().Shows, testing::IsEmpty());
+
+  Task<ChestVideoAnswer> watched = OfferChestVideo(&game.ui.dialogs, game.ads, SlotTable());
   ChestDialog& question = game.Question();
   EXPECT_EQ(question.headerText->Text(), "Watch Ad Bonus");
   EXPECT_EQ(question.confirmButtonWithIcon->LabelText(), "WATCH AD");
+  // The video loads once asked for, and the button follows within a tick.
+  game.ui.Frames(12);
+  EXPECT_FALSE(question.confirmButtonWithIcon->IsRefused());
   // Each row keeps its own slot; the train's stays empty.
   ASSERT_EQ(question.rewards.size(), 4u);
   EXPECT_TRUE(question.rewards[0]->Object().ActiveSelf());
@@ -86,24 +100,43 @@ TEST(ChestVideo, IsOfferedOverTheSlotsRewardsAndPlaysOrIsClosedToDeclineIt) {
   question.confirmButtonWithIcon->Click();
   game.ui.Frames();
   ASSERT_TRUE(watched.IsDone());
-  EXPECT_TRUE(watched.Result());
+  EXPECT_EQ(watched.Result(), ChestVideoAnswer::Watched);
   EXPECT_EQ(game.platform.Rewarded().Shows.size(), 1U);
   EXPECT_EQ(game.ui.dialogs.OpenCount(), 0U) << "the question goes once the video was watched";
-
-  // With no video to be had the question stays, and closing it declines the video.
-  game.platform.Rewarded().RunDry();
-  Task<bool> declined = OfferChestVideo(&game.ui.dialogs, game.ads, SlotTable());
-  ChestDialog& again = game.Question();
-  again.confirmButtonWithIcon->Click();
-  game.ui.Frames();
-  EXPECT_FALSE(declined.IsDone());
-  EXPECT_THAT(game.toasts, testing::ElementsAre(testing::HasSubstr("NoAdAvailable")));
-  UIButton::Of(*again.cancel).Click();
-  game.ui.Frames();
-  ASSERT_TRUE(declined.IsDone());
-  EXPECT_FALSE(declined.Result());
-  EXPECT_EQ(game.platform.Rewarded().Shows.size(), 1U);
   EXPECT_THAT(game.ui.problems.Take(), testing::IsEmpty());
+}
+
+// Where no provider can fill, "WATCH AD" looks refused and says why; closing the question gives up nothing, also when
+// the video that was offered is gone by then.
+TEST(ChestVideo, ThatNoProviderCanShowIsRefusedAndClosingItGivesUpNothing) {
+  for (const bool dryBeforeAsking : {true, false}) {
+    SCOPED_TRACE(dryBeforeAsking ? "dry before the question" : "dry while it is open");
+    ChestVideo game;
+    if (dryBeforeAsking) {
+      game.platform.Rewarded().RunDry();
+    }
+    Task<ChestVideoAnswer> closed = OfferChestVideo(&game.ui.dialogs, game.ads, SlotTable());
+    ChestDialog& question = game.Question();
+    game.ui.Frames(12);
+    if (dryBeforeAsking) {
+      EXPECT_TRUE(question.confirmButtonWithIcon->IsRefused()) << "refused from the first look";
+    } else {
+      EXPECT_FALSE(question.confirmButtonWithIcon->IsRefused());
+      game.platform.Rewarded().RunDry();
+      game.ui.Frames(12);
+    }
+    EXPECT_EQ(question.confirmButtonWithIcon->State(), UIButtonState::DisabledWithInteraction);
+    EXPECT_THAT(question.confirmButtonWithIcon->Refusal(), testing::HasSubstr("NoAdAvailable"));
+    question.confirmButtonWithIcon->Click();
+    game.ui.Frames();
+    EXPECT_FALSE(closed.IsDone()) << "the question stays to be closed";
+    UIButton::Of(*question.cancel).Click();
+    game.ui.Frames();
+    ASSERT_TRUE(closed.IsDone());
+    EXPECT_EQ(closed.Result(), ChestVideoAnswer::NotShown);
+    EXPECT_THAT(game.platform.Rewarded().Shows, testing::IsEmpty());
+    EXPECT_THAT(game.ui.problems.Take(), testing::IsEmpty());
+  }
 }
 
 }  // namespace
