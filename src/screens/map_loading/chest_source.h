@@ -21,7 +21,8 @@ inline constexpr std::string_view ChestVideoConfirm = "WATCH AD";
 // the question goes once it was watched to its end; closing the question declines the video. While no video can be
 // shown, "WATCH AD" looks refused and says why, and closing the question declines nothing. Where the question may not
 // show, the video plays at once.
-Task<ChestVideoAnswer> OfferChestVideo(DialogManager* dialogs, std::weak_ptr<AdsManager> ads, RewardTableDefinition table);
+Task<ChestVideoAnswer> OfferChestVideo(DialogManager* dialogs, std::weak_ptr<AdsManager> ads,
+                                       RewardTableDefinition table);
 
 class ChestApiSource final : public IMapChestSource {
  public:
