@@ -103,7 +103,8 @@ TEST_F(Journey, ANewPlayersGiftLevelUpTripsUpgradeAndRestart) {
   Send("tap speedup");
   Send("wait 1");
   const JsonObject speedup = Look();
-  EXPECT_TRUE(Shows(speedup, "Finish this trip now? The train arrives at once."));
+  EXPECT_TRUE(Shows(
+      speedup, "Speed up this trip? Pay the price to bring the train in at once, or watch a video to speed it up."));
   EXPECT_TRUE(Shows(speedup, "1")) << "a gem for the seconds left";
   EXPECT_EQ(CountTargets(speedup, "pay"), 1);
   Send("back");

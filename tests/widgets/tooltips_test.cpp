@@ -60,5 +60,33 @@ TEST_F(TooltipTest, ATapElsewhereClosesEveryBubbleButTheTappedButtons) {
   EXPECT_EQ(tooltips.OpenCount(), 0u);
 }
 
+// Over a window of the bubble's own colour, the arrow still shows: its outline crosses a line drawn across it, and
+// where it meets the bubble no edge divides the two.
+TEST_F(TooltipTest, TheArrowReadsAsPartOfTheBubbleOverACreamWindow) {
+  ui.loop.Instantiate("CreamBackdrop", &ui.canvas);
+  auto& button = Button(TooltipArrowPosition::LeftCenter, "Coal piles up here until a train fetches it.");
+  ui.Frames();
+  button.Click();
+  ui.host.Advance(TimeSpan::FromSeconds(0.5));
+  const Picture picture = ui.host.Grab();
+  ASSERT_GT(picture.Size.y, 0);
+  const float scale = static_cast<float>(picture.Size.y) / QuickHost::CanvasHeight;
+  // The blue of the pixel at a canvas point: the cream's is 234, the bubble's outline's 165.
+  const auto blueAt = [&](glm::vec2 point) {
+    const int x = static_cast<int>(point.x * scale);
+    const int y = picture.Size.y - 1 - static_cast<int>(point.y * scale);
+    return picture.Bytes[(static_cast<std::size_t>(y) * picture.Size.x + x) * 4 + 2];
+  };
+  // The arrow's tip touches the button's right edge; the bubble begins an arrow's length (22) beyond it.
+  const glm::vec2 edge = glm::vec2(button.Object().WorldPosition()) + glm::vec2(38, 0);
+  int outlined = 0;
+  for (float y = -24; y <= 24; y += 0.5f) {
+    outlined += blueAt(edge + glm::vec2(12, y)) < 210 ? 1 : 0;
+  }
+  EXPECT_GE(outlined, 4) << "the arrow's two sides are drawn across the cream";
+  EXPECT_GT(blueAt(edge + glm::vec2(23.5f, 0)), 225) << "the bubble's edge is open where the arrow joins it";
+  EXPECT_THAT(ui.problems.Take(), testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace Tavrin::Lumex

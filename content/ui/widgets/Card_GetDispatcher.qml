@@ -2,7 +2,8 @@ import QtQuick
 import Lumex
 import Lumex.Widgets
 
-// The offer at the head of the train list that leads to hiring more dispatchers.
+// The offer at the head of the train list that leads to hiring more dispatchers: the dispatcher's sign, why the offer
+// stands here, and a button that says in words where it leads, as the train cards' buttons do.
 Item {
     width: 400
     height: 310
@@ -19,28 +20,37 @@ Item {
             y: Theme.spacing
         }
         Label {
-            id: caption
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.margins: Theme.spacing
             y: 140
             height: 60
             horizontalAlignment: Text.AlignHCenter
+            color: Theme.muted
+            font.pixelSize: Theme.smallTextSize
+            Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/Dispatchers/AllOut" }) }
         }
         GameButton {
             id: offer
+            variant: "premium"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: Theme.spacing
             anchors.bottomMargin: Theme.spacing + Theme.lipHeight
-            // The shop's sign alone says where the button leads, so it fills the face as a caption would.
-            Icon {
-                key: "Icon_Shop"
-                width: 64
-                height: 64
+            // The list writes the offer's words on the button's face, beside the shop's sign.
+            Row {
                 anchors.centerIn: parent
                 anchors.verticalCenterOffset: (offer.pressed ? 0 : -Theme.lipHeight) / 2
+                spacing: 8
+                Label {
+                    id: caption
+                    width: Math.min(implicitWidth, offer.width - 2 * Theme.gap - shopSign.width - 8)
+                    height: shopSign.height
+                    color: Theme.onColour
+                    wrapMode: Text.NoWrap
+                }
+                Icon { id: shopSign; key: "Icon_Shop"; width: 48; height: 48 }
             }
         }
     }

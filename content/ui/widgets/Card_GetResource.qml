@@ -2,7 +2,8 @@ import QtQuick
 import Lumex
 import Lumex.Widgets
 
-// The offer at the head of the train list that leads to getting more of a resource.
+// The offer at the head of the train list that leads to getting more of a resource: the resource, and a button that
+// says in words what it does, as the train cards' buttons do. It leads to the place that makes the resource.
 Item {
     width: 400
     height: 310
@@ -13,19 +14,10 @@ Item {
         // The resource that the offer leads to, as the list loads it.
         AddressableIcon {
             id: picture
-            width: 110
-            height: 110
+            width: 130
+            height: 130
             anchors.horizontalCenter: parent.horizontalCenter
-            y: Theme.spacing
-        }
-        Label {
-            id: caption
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.margins: Theme.spacing
-            y: 140
-            height: 60
-            horizontalAlignment: Text.AlignHCenter
+            y: Theme.spacing + 20
         }
         GameButton {
             id: offer
@@ -34,13 +26,15 @@ Item {
             anchors.bottom: parent.bottom
             anchors.margins: Theme.spacing
             anchors.bottomMargin: Theme.spacing + Theme.lipHeight
-            // The shop's sign alone says where the button leads, so it fills the face as a caption would.
-            Icon {
-                key: "Icon_Shop"
-                width: 64
-                height: 64
+            // The list writes the offer's words on the button's face.
+            Label {
+                id: caption
                 anchors.centerIn: parent
                 anchors.verticalCenterOffset: (offer.pressed ? 0 : -Theme.lipHeight) / 2
+                width: Math.min(implicitWidth, offer.width - 2 * Theme.gap)
+                horizontalAlignment: Text.AlignHCenter
+                color: Theme.onColour
+                wrapMode: Text.NoWrap
             }
         }
     }

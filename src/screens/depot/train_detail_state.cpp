@@ -211,27 +211,21 @@ NewTextRowDialogData TrainDetailState::EvolutionDialogData(const TrainModel& mod
   std::vector<TextRowData> prices;
   for (const auto& entry : next.UpgradePrice) {
     const auto* currency = services.Common.Definitions->Find<CurrencyDefinition>(entry.DefinitionId());
-    prices.push_back({.IconKey = currency ? currency->Asset2DKey.Asset2DKey : std::string(),
-                      .TextLeft = currency ? services.Common.Text(currency->Name) : std::string(),
-                      .TextRight = std::to_string(entry.Amount),
-                      .ColorStateTextRight =
-                          CanAfford(&services, {entry}) ? TextStyleStates::PrimaryDefault : TextStyleStates::Error});
+    prices.push_back(UpgradeRows::Price(currency ? currency->Asset2DKey.Asset2DKey : std::string(),
+                                        currency ? services.Common.Text(currency->Name) : std::string(), entry.Amount,
+                                        CanAfford(&services, {entry})));
   }
   dialog.LeftTextRowData = std::move(prices);
   dialog.RightTitleText = services.Common.Text(TrainDetailConstants::EvolveGains);
   const auto cap = model.GetCurrentMaxLevelDefinition();
   const auto nextCap = model.GetCurrentMaxLevel(next.Level);
-  std::vector<TextRowData> gains{
-      {.TextLeft = fmt::format("{} {} > ", services.Common.Text(TrainDetailConstants::EvolveLevel),
-                               model.Train()->Evolution.Level),
-       .TextRight = fmt::format("<b>{}</b>", next.Level),
-       .ColorStateTextRight = TextStyleStates::Success}};
+  std::vector<TextRowData> gains{UpgradeRows::Gain(
+      fmt::format("{} {}", services.Common.Text(TrainDetailConstants::EvolveLevel), model.Train()->Evolution.Level),
+      std::to_string(next.Level))};
   if (cap && nextCap) {
-    gains.push_back(
-        {.IconKey = TrainDetailConstants::CapacityIcon,
-         .TextLeft = fmt::format("{} {} > ", services.Common.Text(TrainDetailConstants::EvolveTopCapacity), cap->Cargo),
-         .TextRight = fmt::format("<b>{}</b>", nextCap->Cargo),
-         .ColorStateTextRight = TextStyleStates::Success});
+    gains.push_back(UpgradeRows::Gain(
+        fmt::format("{} {}", services.Common.Text(TrainDetailConstants::EvolveTopCapacity), cap->Cargo),
+        std::to_string(nextCap->Cargo), TrainDetailConstants::CapacityIcon));
   }
   dialog.RightTextRowData = std::move(gains);
   return dialog;

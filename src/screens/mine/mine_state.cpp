@@ -252,20 +252,16 @@ NewTextRowDialogData MineState::UpgradeDialogData(const MineLevelDefinition& cur
   dialog.LeftTitleText = text(MineUpgradeDialog::Price);
   const CurrencyDefinition* currency =
       services.Common.Definitions->Find<CurrencyDefinition>(next.BuyPrice.DefinitionId());
-  dialog.LeftTextRowData =
-      std::vector<TextRowData>{{.IconKey = currency ? currency->Asset2DKey.Asset2DKey : std::string(),
-                                .TextLeft = currency ? text(currency->Name) : std::string(),
-                                .TextRight = std::to_string(next.BuyPrice.Amount),
-                                .ColorStateTextRight = TextStyleStates::PrimaryDefault}};
+  // Asked only of a player who can pay it.
+  dialog.LeftTextRowData = std::vector<TextRowData>{
+      UpgradeRows::Price(currency ? currency->Asset2DKey.Asset2DKey : std::string(),
+                         currency ? text(currency->Name) : std::string(), next.BuyPrice.Amount, true)};
   dialog.RightTitleText = text(MineUpgradeDialog::Gains);
-  std::vector<TextRowData> gains{{.TextLeft = fmt::format("{} {} > ", text(MineScreenTexts::Level), current.Level),
-                                  .TextRight = fmt::format("<b>{}</b>", next.Level),
-                                  .ColorStateTextRight = TextStyleStates::Success}};
+  std::vector<TextRowData> gains{
+      UpgradeRows::Gain(fmt::format("{} {}", text(MineScreenTexts::Level), current.Level), std::to_string(next.Level))};
   if (next.ResourceCapacity != current.ResourceCapacity) {
-    gains.push_back({.IconKey = MineUpgradeDialog::CapacityIcon,
-                     .TextLeft = fmt::format("{} {} > ", text(MineUpgradeDialog::Capacity), current.ResourceCapacity),
-                     .TextRight = fmt::format("<b>{}</b>", next.ResourceCapacity),
-                     .ColorStateTextRight = TextStyleStates::Success});
+    gains.push_back(UpgradeRows::Gain(fmt::format("{} {}", text(MineUpgradeDialog::Capacity), current.ResourceCapacity),
+                                      std::to_string(next.ResourceCapacity), MineUpgradeDialog::CapacityIcon));
   }
   if (next.ResourceReplenishAmount != current.ResourceReplenishAmount ||
       next.ResourceReplenishTime != current.ResourceReplenishTime) {
@@ -274,9 +270,7 @@ NewTextRowDialogData MineState::UpgradeDialogData(const MineLevelDefinition& cur
           ReplaceAll(text(MineUpgradeDialog::Output), "{0}", std::to_string(level.ResourceReplenishAmount)), "{1}",
           time(level.ResourceReplenishTime));
     };
-    gains.push_back({.TextLeft = output(current) + " > ",
-                     .TextRight = fmt::format("<b>{}</b>", output(next)),
-                     .ColorStateTextRight = TextStyleStates::Success});
+    gains.push_back(UpgradeRows::Gain(output(current), output(next)));
   }
   dialog.RightTextRowData = std::move(gains);
   return dialog;

@@ -39,10 +39,8 @@ std::vector<TextRowData> WarehouseDialogHelper::GetLeftSideTextData(const Wareho
                                                : TextStyleStates::PrimaryDefault});
   }
   for (const auto& [iconKey, entry] : data.CurrencyRequirements) {
-    rows.push_back(
-        {.IconKey = iconKey,
-         .TextRight = fmt::format("{}", entry.Amount),
-         .ColorStateTextRight = services.CanPay({entry}) ? TextStyleStates::PrimaryDefault : TextStyleStates::Error});
+    // The warehouse names a price by its icon alone.
+    rows.push_back(UpgradeRows::Price(iconKey, std::string(), entry.Amount, services.CanPay({entry})));
   }
   return rows;
 }
@@ -50,13 +48,10 @@ std::vector<TextRowData> WarehouseDialogHelper::GetLeftSideTextData(const Wareho
 std::vector<TextRowData> WarehouseDialogHelper::GetRightSideTextData(const WarehouseDialogPreData& data,
                                                                      const WarehouseServices& services) {
   return {
-      {.TextLeft = fmt::format("{}{} > ", services.Text(WarehouseConstants::TEXT_LEVEL), data.CurrentWarehouseLevel),
-       .TextRight = fmt::format("<b>{}</b>", data.NextWarehouseLevel),
-       .ColorStateTextRight = TextStyleStates::Success},
-      {.IconKey = WarehouseConstants::CAPACITY_ICON_DARK,
-       .TextLeft = fmt::format("{}{} > ", services.Text(WarehouseConstants::TEXT_CAPACITY), data.CurrentCapacity),
-       .TextRight = fmt::format("<b>{}</b>", data.NextCapacity),
-       .ColorStateTextRight = TextStyleStates::Success}};
+      UpgradeRows::Gain(fmt::format("{}{}", services.Text(WarehouseConstants::TEXT_LEVEL), data.CurrentWarehouseLevel),
+                        std::to_string(data.NextWarehouseLevel)),
+      UpgradeRows::Gain(fmt::format("{}{}", services.Text(WarehouseConstants::TEXT_CAPACITY), data.CurrentCapacity),
+                        std::to_string(data.NextCapacity), WarehouseConstants::CAPACITY_ICON_DARK)};
 }
 
 }  // namespace Tavrin::Lumex

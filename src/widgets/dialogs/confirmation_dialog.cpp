@@ -168,6 +168,20 @@ void TextRowDialog::OnClear() {
   }
 }
 
+TextRowData UpgradeRows::Price(std::string iconKey, std::string currencyName, std::int64_t amount, bool affordable) {
+  return {.IconKey = std::move(iconKey),
+          .TextLeft = std::move(currencyName),
+          .TextRight = std::to_string(amount),
+          .ColorStateTextRight = affordable ? TextStyleStates::PrimaryDefault : TextStyleStates::Error};
+}
+
+TextRowData UpgradeRows::Gain(std::string now, std::string next, std::string iconKey) {
+  return {.IconKey = std::move(iconKey),
+          .TextLeft = std::move(now) + " > ",
+          .TextRight = "<b>" + std::move(next) + "</b>",
+          .ColorStateTextRight = TextStyleStates::Success};
+}
+
 Task<> NewTextRowDialog::OnShow(std::shared_ptr<NewTextRowDialogData> data) {
   auto button = SetupConfirmButton(data);
   auto left =

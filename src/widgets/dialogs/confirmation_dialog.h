@@ -162,6 +162,14 @@ struct TextRowData {
   TextStyleStates ColorStateTextRight = TextStyleStates::Normal;
 };
 
+// The lines that every paid upgrade's question is made of, so that each says its price and its gains alike.
+namespace UpgradeRows {
+// One entry of the price: the currency's icon and name and the amount, red when the player cannot pay it.
+TextRowData Price(std::string iconKey, std::string currencyName, std::int64_t amount, bool affordable);
+// One gain: what there is now ("Level 2", "Holds 24") and, bold and green after an arrow, what the upgrade makes it.
+TextRowData Gain(std::string now, std::string next, std::string iconKey = {});
+}  // namespace UpgradeRows
+
 // An upgrade with two titled panels side by side, such as its requirements and its gains.
 struct NewTextRowDialogData : ADialogData {
   std::string LeftTitleText;

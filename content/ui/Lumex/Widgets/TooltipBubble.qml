@@ -91,13 +91,34 @@ Item {
             font.pixelSize: Theme.smallTextSize
         }
     }
+    // The arrow is a square turned on its corner behind the bubble, outlined as the bubble is so that it reads on a
+    // backdrop of the card's own colour; a strip of the card's colour over the bubble's edge, where the two meet, makes
+    // them one shape.
     Rectangle {
+        id: pointer
+        readonly property real offset: root.arrow * 0.9
         width: root.arrow * 1.2
         height: width
         rotation: 45
         color: Theme.card
-        x: root.edgeX - width / 2 + (root.side === "left" ? root.arrow * 0.9 : root.side === "right" ? -root.arrow * 0.9 : 0)
-        y: root.edgeY - height / 2 + (root.side === "top" ? root.arrow * 0.9 : root.side === "bottom" ? -root.arrow * 0.9 : 0)
+        border.width: bubble.border.width
+        border.color: bubble.border.color
+        antialiasing: true
+        x: root.edgeX - width / 2 + (root.side === "left" ? offset : root.side === "right" ? -offset : 0)
+        y: root.edgeY - height / 2 + (root.side === "top" ? offset : root.side === "bottom" ? -offset : 0)
         z: -1
+    }
+    Rectangle {
+        id: join
+        readonly property bool across: root.side === "top" || root.side === "bottom"
+        // Half the arrow's width where it meets the bubble, inside its outline.
+        readonly property real half: pointer.width * Math.SQRT1_2 - (root.arrow - pointer.offset)
+            - bubble.border.width * Math.SQRT2
+        readonly property real thickness: bubble.border.width + 1
+        width: across ? 2 * half : thickness
+        height: across ? thickness : 2 * half
+        color: Theme.card
+        x: across ? root.edgeX - half : root.side === "left" ? bubble.x - 1 : bubble.x + bubble.width - bubble.border.width
+        y: across ? (root.side === "top" ? bubble.y - 1 : bubble.y + bubble.height - bubble.border.width) : root.edgeY - half
     }
 }
