@@ -160,16 +160,16 @@ Task<> MineViewController::UpdateUpgradeValues() {
   if (!current) {
     co_return;
   }
-  // The stock reads as what the mine holds of what it has room for now ("24 / 24"); the upgrade's gain in room is
-  // said once, in the line above the upgrade's button, where it cannot be read as room the mine already has.
-  card.maxResourceWidget->SetupText(fmt::format("/ {}", current->ResourceCapacity));
   if (!next) {
     card.upgradePriceButton->Object().SetActive(false);
     card.replenishAmountUpgrade->Object().SetActive(false);
     card.replenishTimeUpgrade->Object().SetActive(false);
+    card.maxResourceWidget->SetupText(fmt::format("/ {}", current->ResourceCapacity));
     co_return;
   }
   const std::int32_t gain = next->ResourceCapacity - current->ResourceCapacity;
+  card.maxResourceWidget->SetupText("/ " + (gain != 0 ? AmountFormat::Increased(current->ResourceCapacity, gain)
+                                                      : AmountFormat::Single(current->ResourceCapacity)));
   card.replenishAmountUpgrade->Object().SetActive(true);
   // A step that takes as long at the next level is not worth a line.
   card.replenishTimeUpgrade->Object().SetActive(next->ResourceReplenishTime != current->ResourceReplenishTime);
