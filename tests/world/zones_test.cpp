@@ -5,7 +5,10 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "framework/services/object_pool.h"
+#include "widgets/controls/ui_button.h"
+#include "widgets/interface_fixture.h"
 #include "world/environment/environment_manager.h"
+#include "world/pins/pin_view.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -158,6 +161,49 @@ TEST(Zones, ShowALockedPinFromItsEnabledStageUntilItsDisabledStage) {
   loop.RunFrame(TimeSpan::FromSeconds(1.0 / 60));
   EXPECT_EQ(late.LockedPin(), nullptr) << "a site past the marker's stages shows no pin";
   EXPECT_EQ(environment.LockedPinCount(), 0u);
+}
+
+// The lock over ground says what opens it; while its clouds part after the stage that opens it, it says nothing stale
+// and takes no tap, and a site that went back below that stage meanwhile has it say so again.
+TEST(Zones, ALockedPinTakesNoTapWhileItsGroundOpens) {
+  Testing::Interface ui;
+  SpawnPointLocator spawnPoints(ui.loop.ActiveScene());
+  DestinationDependencyValidator validator;
+  auto& environment =
+      ui.loop.ActiveScene().CreateObject("Environment").AddBehaviour<EnvironmentComponent>(spawnPoints, validator);
+  auto& marker = ui.loop.ActiveScene().CreateObject("Marker").AddBehaviour<PinStageComponent>(
+      environment, PinDisplay{.Pool = &ui.pool});
+  const std::string reason = "Finish stage 1 of the Iron shaft to open this land.";
+  marker.Reason = [&reason] { return reason; };
+  bool parting = true;
+  marker.StaysWhile = [&parting] { return parting; };
+  marker.DisabledStage = 1;
+  marker.SetStage(0);
+  marker.RunVFX(false);
+  ui.Frames();
+  ASSERT_NE(marker.LockedPin(), nullptr);
+  UIButton* lock = marker.LockedPin()->Button();
+  ASSERT_NE(lock, nullptr);
+  EXPECT_EQ(lock->Refusal(), reason);
+  EXPECT_TRUE(lock->Control().Interactable());
+
+  marker.SetStage(1);
+  marker.RunVFX(false);
+  ui.Frames();
+  ASSERT_NE(marker.LockedPin(), nullptr) << "the lock stays while the clouds part";
+  EXPECT_FALSE(lock->IsRefused()) << "no stale reason";
+  EXPECT_FALSE(lock->Control().Interactable());
+
+  marker.SetStage(0);
+  parting = false;
+  ui.Frames();
+  ASSERT_NE(marker.LockedPin(), nullptr);
+  EXPECT_EQ(lock->Refusal(), reason) << "the site went back: the lock says again what opens the ground";
+  EXPECT_TRUE(lock->Control().Interactable());
+  // The pin goes back to the pool while the pool lives.
+  marker.SetStage(1);
+  marker.RunVFX(false);
+  EXPECT_EQ(marker.LockedPin(), nullptr);
 }
 
 }  // namespace

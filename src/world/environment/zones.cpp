@@ -108,6 +108,10 @@ void PinStageComponent::RunVFX(bool /*showParticle*/) {
   }
   if (StaysWhile && StaysWhile()) {
     if (lockedPin && !lingering) {
+      // The ground is opening: its lock no longer says what opens it, and takes no tap while it goes.
+      if (UIButton* button = lockedPin->Button()) {
+        button->SetState(UIButtonState::Disabled);
+      }
       Detach(RemoveWhenLetGo());
     }
     return;
@@ -123,6 +127,9 @@ Task<> PinStageComponent::RemoveWhenLetGo() {
   lingering = false;
   if (ActiveStage() >= DisabledStage) {
     RemovePin();
+  } else if (PinView* pin = lockedPin.Get()) {
+    // The site went back below the stage meanwhile: the lock says again what opens the ground.
+    Refuse(*pin);
   }
 }
 
@@ -136,16 +143,24 @@ Task<> PinStageComponent::ShowPin() {
   PinView* pin = co_await pool->SpawnUnderParentAsync<PinView>(std::string(LockedPinAssetKey), parent);
   spawning = false;
   pin->SetOriginalPosition(Object().WorldPosition());
-  // A tap does nothing but say, in a toast, what opens the ground.
   if (UIButton* button = pin->Button()) {
     button->AddEventTrigger(nullptr);
-    button->Refuse(Reason ? Reason() : std::string());
   }
+  Refuse(*pin);
   lockedPin = *pin;
   environment.RegisterLockedPin(pin->Object());
   // The site moved on while the pin was on its way.
   if (ActiveStage() >= DisabledStage) {
     RunVFX(false);
+  }
+}
+
+void PinStageComponent::Refuse(PinView& pin) const {
+  // A tap does nothing but say, in a toast, what opens the ground. A pin back from the pool may have been taking no
+  // taps while its last ground opened.
+  if (UIButton* button = pin.Button()) {
+    button->SetState(UIButtonState::Default);
+    button->Refuse(Reason ? Reason() : std::string());
   }
 }
 

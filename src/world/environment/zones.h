@@ -106,6 +106,7 @@ class PinStageComponent : public AStageComponent {
   Task<> ShowPin();
   // Removes the pin once StaysWhile lets it go, unless the site went back below the disabled stage meanwhile.
   Task<> RemoveWhenLetGo();
+  void Refuse(PinView& pin) const;
   void RemovePin();
 
   EnvironmentComponent& environment;
