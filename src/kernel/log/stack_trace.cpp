@@ -361,11 +361,11 @@ std::string Demangle(const char* symbol) {
 
 namespace {
 
-// The functions that the program itself exports, sorted by address and read once from the symbol table of its own file.
-// The program keeps no dynamic symbol table of its functions, which would stay loaded all the while it runs for the
-// sake of the few traces that are told: the file's table is read the first time a frame of the program is told, and
-// its pages are given back once the names of its functions are in hand. A program whose table was stripped tells its
-// frames by module and offset.
+// The program's own functions, sorted by address and read once from the symbol table of its file. The program keeps no
+// dynamic symbol table of its functions, which would stay loaded all the while it runs for the sake of the few traces
+// that are told: the file's table is read the first time a frame of the program is told, its pages are given back
+// once the functions are listed, and a name is read from the file when a frame needs it. A program whose table was
+// stripped tells its frames by module and offset.
 class ProgramSymbols {
  public:
   static const ProgramSymbols& Get() {
@@ -383,7 +383,7 @@ class ProgramSymbols {
     if (after != functions.begin()) {
       const Function& function = *std::prev(after);
       if (at < function.Start + function.Size || (function.Size == 0 && at == function.Start)) {
-        return Demangle(names.c_str() + function.Name);
+        return Demangle(names.data() + function.Name);
       }
     }
     return fmt::format("{}+0x{:x}", name, at - base);
@@ -398,7 +398,7 @@ class ProgramSymbols {
   struct Function {
     std::uintptr_t Start = 0;
     std::uintptr_t Size = 0;
-    // Where its name starts in `names`.
+    // Where its name starts in `names`; it ends with a zero.
     std::size_t Name = 0;
   };
 
@@ -428,8 +428,8 @@ class ProgramSymbols {
     std::ranges::sort(functions, {}, &Function::Start);
   }
 
-  // The functions of the file's symbol table that other programs could have linked to: global and weak ones that are
-  // not hidden. Those of a single source file keep being told by module and offset.
+  // Every function of the file's symbol table, those local to a source file as well: the linker lists as local all
+  // that the program does not export.
   bool ReadSymbols() {
     const int descriptor = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
@@ -443,9 +443,15 @@ class ProgramSymbols {
     if (mapped == MAP_FAILED) {
       return false;
     }
+    // The mapping stays for the names, which are read from it as frames are told; the pages read to list the
+    // functions are given back, and come again from the file when they are needed.
     const std::span file(static_cast<const std::byte*>(mapped), length);
     const bool read = ReadSymbols(file);
-    ::munmap(mapped, length);
+    if (read) {
+      ::madvise(mapped, length, MADV_DONTNEED);
+    } else {
+      ::munmap(mapped, length);
+    }
     return read;
   }
 
@@ -466,20 +472,18 @@ class ProgramSymbols {
         return false;
       }
       const std::string_view table(reinterpret_cast<const char*>(file.data() + strings.sh_offset), strings.sh_size);
+      // A name runs to its zero, which the table's last byte must be.
+      if (table.empty() || table.back() != '\0') {
+        return false;
+      }
       for (const Symbol& symbol : Array<Symbol>(file, section.sh_offset, section.sh_size / sizeof(Symbol))) {
-        const auto binding = ELF64_ST_BIND(symbol.st_info);
-        const auto visibility = ELF64_ST_VISIBILITY(symbol.st_other);
         if (ELF64_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_value == 0 || symbol.st_shndx == SHN_UNDEF ||
-            (binding != STB_GLOBAL && binding != STB_WEAK) ||
-            (visibility != STV_DEFAULT && visibility != STV_PROTECTED) || symbol.st_name >= table.size()) {
+            symbol.st_name >= table.size()) {
           continue;
         }
-        const auto end = table.find('\0', symbol.st_name);
-        functions.push_back({base + symbol.st_value, symbol.st_size, names.size()});
-        names.append(table.substr(symbol.st_name, end - symbol.st_name));
-        names.push_back('\0');
+        functions.push_back({base + symbol.st_value, symbol.st_size, symbol.st_name});
       }
-      names.shrink_to_fit();
+      names = table;
       functions.shrink_to_fit();
       return true;
     }
@@ -501,8 +505,8 @@ class ProgramSymbols {
   }
 
   std::vector<Function> functions;
-  // The functions' names, each ended by a zero.
-  std::string names;
+  // The file's table of names, mapped from it.
+  std::string_view names;
   std::uintptr_t base = 0;
   std::uintptr_t low = 0;
   std::uintptr_t high = 0;
