@@ -1,6 +1,8 @@
 #include "kernel/log/stack_trace.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -363,9 +365,8 @@ namespace {
 
 // The program's own functions, sorted by address and read once from the symbol table of its file. The program keeps no
 // dynamic symbol table of its functions, which would stay loaded all the while it runs for the sake of the few traces
-// that are told: the file's table is read the first time a frame of the program is told, its pages are given back
-// once the functions are listed, and a name is read from the file when a frame needs it. A program whose table was
-// stripped tells its frames by module and offset.
+// that are told: the file's table is read the first time a frame of the program is told, and a name is read from the
+// file when a frame needs it. A program whose table was stripped tells its frames by module and offset.
 class ProgramSymbols {
  public:
   static const ProgramSymbols& Get() {
@@ -383,7 +384,7 @@ class ProgramSymbols {
     if (after != functions.begin()) {
       const Function& function = *std::prev(after);
       if (at < function.Start + function.Size || (function.Size == 0 && at == function.Start)) {
-        return Demangle(names.data() + function.Name);
+        return Demangle(NameAt(function.Name).c_str());
       }
     }
     return fmt::format("{}+0x{:x}", name, at - base);
@@ -398,7 +399,7 @@ class ProgramSymbols {
   struct Function {
     std::uintptr_t Start = 0;
     std::uintptr_t Size = 0;
-    // Where its name starts in `names`; it ends with a zero.
+    // Where its name starts in the file; it ends with a zero.
     std::size_t Name = 0;
   };
 
@@ -439,20 +440,40 @@ class ProgramSymbols {
     const bool sized = ::fstat(descriptor, &status) == 0 && status.st_size > 0;
     const auto length = sized ? static_cast<std::size_t>(status.st_size) : 0;
     void* mapped = sized ? ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, descriptor, 0) : MAP_FAILED;
-    ::close(descriptor);
     if (mapped == MAP_FAILED) {
+      ::close(descriptor);
       return false;
     }
-    // The mapping stays for the names, which are read from it as frames are told; the pages read to list the
-    // functions are given back, and come again from the file when they are needed.
-    const std::span file(static_cast<const std::byte*>(mapped), length);
-    const bool read = ReadSymbols(file);
+    const bool read = ReadSymbols(std::span(static_cast<const std::byte*>(mapped), length));
+    ::munmap(mapped, length);
     if (read) {
-      ::madvise(mapped, length, MADV_DONTNEED);
+      // Kept open for the names, which are read as frames are told.
+      program = descriptor;
     } else {
-      ::munmap(mapped, length);
+      ::close(descriptor);
     }
     return read;
+  }
+
+  // The zero-ended name at that offset of the file.
+  std::string NameAt(std::size_t offset) const {
+    std::string name;
+    std::array<char, 256> block{};
+    while (true) {
+      const auto count = ::pread(program, block.data(), block.size(), static_cast<off_t>(offset + name.size()));
+      if (count < 0 && errno == EINTR) {
+        continue;
+      }
+      if (count <= 0) {
+        return name;
+      }
+      const std::string_view part(block.data(), static_cast<std::size_t>(count));
+      const auto end = part.find('\0');
+      name.append(part.substr(0, end));
+      if (end != std::string_view::npos) {
+        return name;
+      }
+    }
   }
 
   // Every offset is checked against the file's length, so that a damaged file names nothing rather than crashing.
@@ -481,9 +502,8 @@ class ProgramSymbols {
             symbol.st_name >= table.size()) {
           continue;
         }
-        functions.push_back({base + symbol.st_value, symbol.st_size, symbol.st_name});
+        functions.push_back({base + symbol.st_value, symbol.st_size, strings.sh_offset + symbol.st_name});
       }
-      names = table;
       functions.shrink_to_fit();
       return true;
     }
@@ -505,8 +525,8 @@ class ProgramSymbols {
   }
 
   std::vector<Function> functions;
-  // The file's table of names, mapped from it.
-  std::string_view names;
+  // The program's file, open for the names of its functions.
+  int program = -1;
   std::uintptr_t base = 0;
   std::uintptr_t low = 0;
   std::uintptr_t high = 0;
