@@ -1,5 +1,6 @@
 #include "framework/services/log_manager.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -86,21 +87,28 @@ namespace {
 template <typename Output, typename Filler>
 void FillTemplate(Output& text, std::string_view message, const Filler& fill) {
   std::size_t next = 0;
-  for (std::size_t at = 0; at < message.size(); ++at) {
-    const char letter = message[at];
-    const bool doubled = at + 1 < message.size() && message[at + 1] == letter;
-    if ((letter == '{' || letter == '}') && doubled) {
+  while (!message.empty()) {
+    // What runs up to the next brace is copied whole.
+    const auto brace = std::min(message.find_first_of("{}"), message.size());
+    text.append(message.data(), message.data() + brace);
+    message.remove_prefix(brace);
+    if (message.empty()) {
+      break;
+    }
+    const char letter = message.front();
+    if (message.size() > 1 && message[1] == letter) {
       text.push_back(letter);
-      ++at;
+      message.remove_prefix(2);
       continue;
     }
-    const auto close = letter == '{' ? message.find('}', at) : std::string_view::npos;
-    if (close == std::string_view::npos || !fill(text, next)) {
+    const auto close = letter == '{' ? message.find('}') : std::string_view::npos;
+    if (close != std::string_view::npos && fill(text, next)) {
+      ++next;
+      message.remove_prefix(close + 1);
+    } else {
       text.push_back(letter);
-      continue;
+      message.remove_prefix(1);
     }
-    ++next;
-    at = close;
   }
 }
 
