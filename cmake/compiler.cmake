@@ -24,10 +24,11 @@ endif()
 
 add_compile_options(${LUMEX_CODE_FLAGS}
   -Wall -Wextra -Werror -Wnon-virtual-dtor -Wimplicit-fallthrough -Wno-missing-field-initializers)
-# Function names in the stack traces that log records carry come from the dynamic symbol table. Each segment starts on
+# No symbol is exported: the stack traces that log records carry read the functions' names from the program's own file,
+# so that its dynamic symbol table does not stay loaded for them (kernel/log/stack_trace.cpp). Each segment starts on
 # a page of its own: else mold may place a lone thread_local's segment, and with it the read-only-after-relocation
 # range, on a page that nothing maps, and the program fails to load.
-add_link_options(-fuse-ld=mold -Wl,--as-needed -rdynamic -Wl,-z,separate-loadable-segments)
+add_link_options(-fuse-ld=mold -Wl,--as-needed -Wl,-z,separate-loadable-segments)
 
 # Paths are made relative to the checkout, so that one cache serves every checkout on the machine.
 find_program(CCACHE_PROGRAM ccache)

@@ -19,11 +19,13 @@ std::string CaptureThroughAFunctionObject() {
 
 TEST(StackTrace, NamesTheProgramsFunctionsAndTheLibrariesFrames) {
   const std::string trace = CaptureThroughAFunctionObject();
-  // The test runner is part of this program and exports its functions.
+  // The test runner is part of this program, and none of its functions is exported.
   EXPECT_THAT(trace, testing::HasSubstr("  at testing::Test::Run()\n"));
   EXPECT_THAT(trace, testing::HasSubstr("  at main\n"));
-  // A function the program does not export is told by module and offset, as the system's lookup tells it.
-  EXPECT_THAT(trace, testing::ContainsRegex("  at kernel_tests\\+0x[0-9a-f]+\n"));
+  // A function local to its source file is named as well.
+  EXPECT_THAT(trace,
+              testing::HasSubstr("  at Tavrin::(anonymous namespace)::"
+                                 "StackTrace_NamesTheProgramsFunctionsAndTheLibrariesFrames_Test::TestBody()\n"));
   EXPECT_THAT(trace, testing::HasSubstr("  at std::function<std::__cxx11::basic_string<char, std::char_traits<char>, "
                                         "std::allocator<char> > ()>::operator()() const\n"));
   // The C library's frames come from its own table.

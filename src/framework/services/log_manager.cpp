@@ -1,8 +1,11 @@
 #include "framework/services/log_manager.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <memory>
 #include <mutex>
 
 #include "base/report.h"
@@ -14,7 +17,8 @@ std::atomic<LogLevel> minimumLevel = LogLevel::Trace;
 
 struct OutputHolder {
   std::mutex Mutex;
-  LogOutput Output;
+  // Shared, so that a line takes the output without copying it.
+  std::shared_ptr<const LogOutput> Output;
 };
 
 // Never destroyed, because destructors of other statics may still log.
@@ -23,14 +27,27 @@ OutputHolder& Holder() {
   return *holder;
 }
 
-std::string LocalTimeText() {
+// The time of day to the millisecond, "14:03:12.457". The clock's reading of hours, minutes and seconds is kept for
+// the second in which a thread logs again, as a busy thread does many times.
+void AppendLocalTime(fmt::memory_buffer& line) {
+  struct Second {
+    std::time_t Seconds = -1;
+    std::array<char, 8> Text{};
+  };
+  thread_local Second last;
   const auto now = std::chrono::system_clock::now();
   const auto seconds = std::chrono::system_clock::to_time_t(now);
   const auto milliseconds =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return fmt::format("{:02}:{:02}:{:02}.{:03}", local.tm_hour, local.tm_min, local.tm_sec, milliseconds);
+  if (seconds != last.Seconds) {
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    fmt::format_to_n(last.Text.data(), last.Text.size(), "{:02}:{:02}:{:02}", local.tm_hour, local.tm_min,
+                     local.tm_sec);
+    last.Seconds = seconds;
+  }
+  line.append(last.Text.data(), last.Text.data() + last.Text.size());
+  fmt::format_to(fmt::appender(line), ".{:03}", milliseconds);
 }
 
 void WriteToReport(LogLevel level, std::string_view, std::string_view line) {
@@ -63,27 +80,62 @@ std::string_view ToShortName(LogLevel level) {
   return "[UNK]";
 }
 
+namespace {
+
+// Fills the template's holes in turn: `Fill(text, index)` appends the argument of that index and says whether there was
+// one.
+template <typename Output, typename Filler>
+void FillTemplate(Output& text, std::string_view message, const Filler& fill) {
+  std::size_t next = 0;
+  while (!message.empty()) {
+    // What runs up to the next brace is copied whole.
+    const auto brace = std::min(message.find_first_of("{}"), message.size());
+    text.append(message.data(), message.data() + brace);
+    message.remove_prefix(brace);
+    if (message.empty()) {
+      break;
+    }
+    const char letter = message.front();
+    if (message.size() > 1 && message[1] == letter) {
+      text.push_back(letter);
+      message.remove_prefix(2);
+      continue;
+    }
+    const auto close = letter == '{' ? message.find('}') : std::string_view::npos;
+    if (close != std::string_view::npos && fill(text, next)) {
+      ++next;
+      message.remove_prefix(close + 1);
+    } else {
+      text.push_back(letter);
+      message.remove_prefix(1);
+    }
+  }
+}
+
+}  // namespace
+
 std::string FillLogTemplate(std::string_view message, const std::vector<std::string>& arguments) {
   std::string text;
   text.reserve(message.size());
-  std::size_t next = 0;
-  for (std::size_t at = 0; at < message.size(); ++at) {
-    const char letter = message[at];
-    const bool doubled = at + 1 < message.size() && message[at + 1] == letter;
-    if ((letter == '{' || letter == '}') && doubled) {
-      text += letter;
-      ++at;
-      continue;
+  FillTemplate(text, message, [&arguments](std::string& into, std::size_t index) {
+    if (index >= arguments.size()) {
+      return false;
     }
-    const auto close = letter == '{' ? message.find('}', at) : std::string_view::npos;
-    if (close == std::string_view::npos || next >= arguments.size()) {
-      text += letter;
-      continue;
-    }
-    text += arguments[next++];
-    at = close;
-  }
+    into += arguments[index];
+    return true;
+  });
   return text;
+}
+
+void FillLogTemplate(fmt::memory_buffer& text, std::string_view message, fmt::format_args arguments) {
+  FillTemplate(text, message, [&arguments](fmt::memory_buffer& into, std::size_t index) {
+    const auto argument = arguments.get(static_cast<int>(index));
+    if (!argument) {
+      return false;
+    }
+    fmt::vformat_to(fmt::appender(into), "{}", fmt::format_args(&argument, 1));
+    return true;
+  });
 }
 
 void Logger::Error(std::string_view message, const std::exception_ptr& failure) const {
@@ -102,17 +154,27 @@ bool Logger::IsWritten(LogLevel level) {
   return level >= minimumLevel.load(std::memory_order_relaxed);
 }
 
-void Logger::Emit(LogLevel level, std::string message) const {
-  const auto line = fmt::format("{}[{}] {}\n{}", ToShortName(level), LocalTimeText(), category, message);
-  LogOutput output;
+void Logger::Emit(LogLevel level, std::string_view message, fmt::format_args arguments) const {
+  fmt::memory_buffer line;
+  const auto name = ToShortName(level);
+  line.append(name.data(), name.data() + name.size());
+  line.push_back('[');
+  AppendLocalTime(line);
+  constexpr std::string_view after = "] ";
+  line.append(after.data(), after.data() + after.size());
+  line.append(category.data(), category.data() + category.size());
+  line.push_back('\n');
+  FillLogTemplate(line, message, arguments);
+  std::shared_ptr<const LogOutput> output;
   {
     const std::scoped_lock lock(Holder().Mutex);
     output = Holder().Output;
   }
+  const std::string_view text(line.data(), line.size());
   if (output) {
-    output(level, category, line);
+    (*output)(level, category, text);
   } else {
-    WriteToReport(level, category, line);
+    WriteToReport(level, category, text);
   }
 }
 
@@ -126,8 +188,13 @@ void LogManager::SetMinimumLevel(LogLevel level) {
 }
 
 LogOutput LogManager::SetOutput(LogOutput output) {
-  const std::scoped_lock lock(Holder().Mutex);
-  return std::exchange(Holder().Output, std::move(output));
+  auto replacement = output ? std::make_shared<const LogOutput>(std::move(output)) : nullptr;
+  std::shared_ptr<const LogOutput> previous;
+  {
+    const std::scoped_lock lock(Holder().Mutex);
+    previous = std::exchange(Holder().Output, std::move(replacement));
+  }
+  return previous ? *previous : LogOutput();
 }
 
 }  // namespace Tavrin

@@ -23,6 +23,7 @@ std::string_view ToShortName(LogLevel level);
 // Fills each named hole of the template with the next argument; a hole without an argument stays as written, and
 // doubled braces stand for one.
 std::string FillLogTemplate(std::string_view message, const std::vector<std::string>& arguments);
+void FillLogTemplate(fmt::memory_buffer& text, std::string_view message, fmt::format_args arguments);
 
 // Where the lines go: by default to the program's error report (base/report.h).
 using LogOutput = std::function<void(LogLevel level, std::string_view category, std::string_view line)>;
@@ -36,7 +37,8 @@ class Logger {
   template <typename... Arguments>
   void Write(LogLevel level, std::string_view message, const Arguments&... arguments) const {
     if (IsWritten(level)) {
-      Emit(level, FillLogTemplate(message, {ToLogText(arguments)...}));
+      // The line is made in one buffer on the stack; only a failure's description is text of its own.
+      Emit(level, message, fmt::make_format_args(LogValue(arguments)...));
     }
   }
 
@@ -70,20 +72,21 @@ class Logger {
   void Warning(std::string_view message, const std::exception_ptr& failure) const;
 
  private:
+  // What fills a hole: the value itself, but a failure's description and a small number where a byte is.
   template <typename Value>
-  static std::string ToLogText(const Value& value) {
+  static decltype(auto) LogValue(const Value& value) {
     if constexpr (std::is_same_v<Value, std::exception_ptr>) {
       return DescribeFailure(value);
     } else if constexpr (std::is_same_v<Value, unsigned char> || std::is_same_v<Value, signed char>) {
-      return std::to_string(static_cast<int>(value));
+      return static_cast<int>(value);
     } else {
-      return fmt::format("{}", value);
+      return (value);
     }
   }
 
   static std::string DescribeFailure(const std::exception_ptr& failure);
   static bool IsWritten(LogLevel level);
-  void Emit(LogLevel level, std::string message) const;
+  void Emit(LogLevel level, std::string_view message, fmt::format_args arguments) const;
 
   std::string category;
 };

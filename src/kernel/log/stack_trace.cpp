@@ -1,12 +1,16 @@
 #include "kernel/log/stack_trace.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -15,8 +19,12 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <execinfo.h>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <link.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "kernel/registry/demangle.h"
 
@@ -355,9 +363,10 @@ std::string Demangle(const char* symbol) {
 
 namespace {
 
-// The functions that the program itself exports, sorted by address and read once from its loaded symbol table. The
-// system's lookup searches that table from the start for every frame, which in a program of this size costs most of a
-// millisecond a frame: a warning's trace took tens of milliseconds of the start-up.
+// The program's own functions, sorted by address and read once from the symbol table of its file. The program keeps no
+// dynamic symbol table of its functions, which would stay loaded all the while it runs for the sake of the few traces
+// that are told: the file's table is read the first time a frame of the program is told, and a name is read from the
+// file when a frame needs it. A program whose table was stripped tells its frames by module and offset.
 class ProgramSymbols {
  public:
   static const ProgramSymbols& Get() {
@@ -375,17 +384,23 @@ class ProgramSymbols {
     if (after != functions.begin()) {
       const Function& function = *std::prev(after);
       if (at < function.Start + function.Size || (function.Size == 0 && at == function.Start)) {
-        return Demangle(function.Name);
+        return Demangle(NameAt(function.Name).c_str());
       }
     }
     return fmt::format("{}+0x{:x}", name, at - base);
   }
 
  private:
+  using FileHeader = ElfW(Ehdr);
+  using Section = ElfW(Shdr);
+  using Symbol = ElfW(Sym);
+  static constexpr unsigned char NativeClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+
   struct Function {
     std::uintptr_t Start = 0;
     std::uintptr_t Size = 0;
-    const char* Name = nullptr;
+    // Where its name starts in the file; it ends with a zero.
+    std::size_t Name = 0;
   };
 
   ProgramSymbols() {
@@ -394,87 +409,124 @@ class ProgramSymbols {
         [](dl_phdr_info* info, std::size_t, void* data) {
           auto& self = *static_cast<ProgramSymbols*>(data);
           self.base = info->dlpi_addr;
-          const ElfW(Dyn)* dynamic = nullptr;
           for (ElfW(Half) index = 0; index < info->dlpi_phnum; ++index) {
             const ElfW(Phdr)& header = info->dlpi_phdr[index];
             if (header.p_type == PT_LOAD) {
               const std::uintptr_t start = info->dlpi_addr + header.p_vaddr;
               self.low = self.low == 0 ? start : std::min(self.low, start);
               self.high = std::max(self.high, static_cast<std::uintptr_t>(start + header.p_memsz));
-            } else if (header.p_type == PT_DYNAMIC) {
-              dynamic = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + header.p_vaddr);
             }
-          }
-          if (dynamic == nullptr || !self.ReadSymbols(dynamic)) {
-            // Every frame is then told by the system's lookup.
-            self.low = self.high = 0;
           }
           return 1;
         },
         this);
     std::error_code failed;
     name = std::filesystem::read_symlink("/proc/self/exe", failed).filename().string();
+    if (!ReadSymbols()) {
+      // Every frame is then told by the system's lookup.
+      low = high = 0;
+    }
     std::ranges::sort(functions, {}, &Function::Start);
   }
 
-  // An address of the dynamic section, which the loader may or may not have moved by the program's base.
-  std::uintptr_t Loaded(std::uintptr_t address) const { return address < low ? base + address : address; }
-
-  // The table's length is not written down: the GNU hash table ends with its last chain, which gives it.
-  bool ReadSymbols(const ElfW(Dyn) * dynamic) {
-    const ElfW(Sym)* symbols = nullptr;
-    const char* names = nullptr;
-    std::size_t namesSize = 0;
-    const std::uint32_t* hash = nullptr;
-    for (const ElfW(Dyn)* entry = dynamic; entry->d_tag != DT_NULL; ++entry) {
-      switch (entry->d_tag) {
-        case DT_SYMTAB:
-          symbols = reinterpret_cast<const ElfW(Sym)*>(Loaded(entry->d_un.d_ptr));
-          break;
-        case DT_STRTAB:
-          names = reinterpret_cast<const char*>(Loaded(entry->d_un.d_ptr));
-          break;
-        case DT_STRSZ:
-          namesSize = entry->d_un.d_val;
-          break;
-        case DT_GNU_HASH:
-          hash = reinterpret_cast<const std::uint32_t*>(Loaded(entry->d_un.d_ptr));
-          break;
-        default:
-          break;
-      }
-    }
-    if (symbols == nullptr || names == nullptr || hash == nullptr) {
+  // Every function of the file's symbol table, those local to a source file as well: the linker lists as local all
+  // that the program does not export.
+  bool ReadSymbols() {
+    const int descriptor = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
       return false;
     }
-    const std::uint32_t bucketCount = hash[0];
-    const std::uint32_t firstHashed = hash[1];
-    const std::uint32_t bloomWords = hash[2];
-    const auto* buckets =
-        reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const ElfW(Addr)*>(hash + 4) + bloomWords);
-    const std::uint32_t* chains = buckets + bucketCount;
-    std::uint32_t last = 0;
-    for (std::uint32_t bucket = 0; bucket < bucketCount; ++bucket) {
-      last = std::max(last, buckets[bucket]);
+    struct stat status{};
+    const bool sized = ::fstat(descriptor, &status) == 0 && status.st_size > 0;
+    const auto length = sized ? static_cast<std::size_t>(status.st_size) : 0;
+    void* mapped = sized ? ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, descriptor, 0) : MAP_FAILED;
+    if (mapped == MAP_FAILED) {
+      ::close(descriptor);
+      return false;
     }
-    std::size_t count = firstHashed;
-    if (last >= firstHashed) {
-      while ((chains[last - firstHashed] & 1U) == 0) {
-        ++last;
+    const bool read = ReadSymbols(std::span(static_cast<const std::byte*>(mapped), length));
+    ::munmap(mapped, length);
+    if (read) {
+      // Kept open for the names, which are read as frames are told.
+      program = descriptor;
+    } else {
+      ::close(descriptor);
+    }
+    return read;
+  }
+
+  // The zero-ended name at that offset of the file.
+  std::string NameAt(std::size_t offset) const {
+    std::string name;
+    std::array<char, 256> block{};
+    while (true) {
+      const auto count = ::pread(program, block.data(), block.size(), static_cast<off_t>(offset + name.size()));
+      if (count < 0 && errno == EINTR) {
+        continue;
       }
-      count = last + 1;
-    }
-    for (std::size_t index = 0; index < count; ++index) {
-      const ElfW(Sym)& symbol = symbols[index];
-      if (ELF64_ST_TYPE(symbol.st_info) == STT_FUNC && symbol.st_value != 0 && symbol.st_shndx != SHN_UNDEF &&
-          symbol.st_name < namesSize) {
-        functions.push_back({base + symbol.st_value, symbol.st_size, names + symbol.st_name});
+      if (count <= 0) {
+        return name;
+      }
+      const std::string_view part(block.data(), static_cast<std::size_t>(count));
+      const auto end = part.find('\0');
+      name.append(part.substr(0, end));
+      if (end != std::string_view::npos) {
+        return name;
       }
     }
-    return true;
+  }
+
+  // Every offset is checked against the file's length, so that a damaged file names nothing rather than crashing.
+  bool ReadSymbols(std::span<const std::byte> file) {
+    const auto* header = At<FileHeader>(file, 0);
+    if (header == nullptr || std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 ||
+        header->e_ident[EI_CLASS] != NativeClass || header->e_shentsize != sizeof(Section)) {
+      return false;
+    }
+    const auto sections = Array<Section>(file, header->e_shoff, header->e_shnum);
+    for (const Section& section : sections) {
+      if (section.sh_type != SHT_SYMTAB || section.sh_link >= sections.size() || section.sh_entsize != sizeof(Symbol)) {
+        continue;
+      }
+      const Section& strings = sections[section.sh_link];
+      if (strings.sh_offset > file.size() || strings.sh_size > file.size() - strings.sh_offset) {
+        return false;
+      }
+      const std::string_view table(reinterpret_cast<const char*>(file.data() + strings.sh_offset), strings.sh_size);
+      // A name runs to its zero, which the table's last byte must be.
+      if (table.empty() || table.back() != '\0') {
+        return false;
+      }
+      for (const Symbol& symbol : Array<Symbol>(file, section.sh_offset, section.sh_size / sizeof(Symbol))) {
+        if (ELF64_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_value == 0 || symbol.st_shndx == SHN_UNDEF ||
+            symbol.st_name >= table.size()) {
+          continue;
+        }
+        functions.push_back({base + symbol.st_value, symbol.st_size, strings.sh_offset + symbol.st_name});
+      }
+      functions.shrink_to_fit();
+      return true;
+    }
+    return false;
+  }
+
+  template <typename T>
+  static const T* At(std::span<const std::byte> file, std::size_t offset) {
+    return offset <= file.size() && sizeof(T) <= file.size() - offset ? reinterpret_cast<const T*>(file.data() + offset)
+                                                                      : nullptr;
+  }
+
+  template <typename T>
+  static std::span<const T> Array(std::span<const std::byte> file, std::size_t offset, std::size_t count) {
+    if (offset > file.size() || count > (file.size() - offset) / sizeof(T)) {
+      return {};
+    }
+    return {reinterpret_cast<const T*>(file.data() + offset), count};
   }
 
   std::vector<Function> functions;
+  // The program's file, open for the names of its functions.
+  int program = -1;
   std::uintptr_t base = 0;
   std::uintptr_t low = 0;
   std::uintptr_t high = 0;
