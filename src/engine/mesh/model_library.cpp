@@ -61,6 +61,7 @@ std::vector<std::string> ModelLibrary::Names() const {
 }
 
 std::shared_ptr<const Model> ModelLibrary::Get(std::string_view name) {
+  const std::scoped_lock guard(*builtGuard);
   if (const auto found = built.find(name); found != built.end()) {
     return found->second;
   }

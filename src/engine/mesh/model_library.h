@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace Tavrin {
 
 using ColourTable = std::map<std::string, Rgb, std::less<>>;
 
-// The models of all model files, by name (docs/models.md). A model is built when it is first asked for.
+// The models of all model files, by name (docs/models.md). A model is built when it is first asked for. Once the
+// files are read, models may be asked for from several threads at once.
 class ModelLibrary {
  public:
   // Reads every model file below a folder. A broken file is reported and the others are still read.
@@ -47,6 +49,8 @@ class ModelLibrary {
   ColourTable palette;
   std::map<std::string, Source, std::less<>> sources;
   std::map<std::string, std::shared_ptr<const Model>, std::less<>> built;
+  // Held by pointer, so that a library can still be moved.
+  std::unique_ptr<std::mutex> builtGuard = std::make_unique<std::mutex>();
   int foldersRead = 0;
 };
 

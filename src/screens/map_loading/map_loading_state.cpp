@@ -102,6 +102,12 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
     throw InvalidOperationError("The continent could not be loaded: " + continent.Error);
   }
   const Map map = *activeMap;
+  // The map's landscape is generated while its data loads.
+  if (const auto known = FindService<DefinitionSet>()) {
+    if (const MapDefinition* shape = known->Find(map.Definition)) {
+      world->PrepareLandscape(*shape);
+    }
+  }
 
   performance.Add("MapLoadingStatePreload");
   // The copies that come with each map, in the client table's order, then the map's episode and the battle pass.

@@ -178,6 +178,46 @@ void MapWorld::Build(const MapDefinition& definition, const Map& map) {
   Build(definition, std::make_shared<MapModel>(std::make_shared<Map>(map), &definition));
 }
 
+namespace {
+
+// Where the scene of an environment is described.
+std::filesystem::path SceneFile(const std::filesystem::path& worldFolder, const EnvironmentDefinition& environment) {
+  return worldFolder / (EnvironmentSceneKey(environment.Asset3DKey) + ".json");
+}
+
+}  // namespace
+
+MapWorld::PreparedLandscape MapWorld::MakeLandscape(const std::filesystem::path& file, ModelLibrary& library) {
+  MapDescription description = LoadMapDescription(file);
+  Landscape shape = BuildLandscape(description, library);
+  return PreparedLandscape{.Description = std::move(description), .Shape = std::move(shape)};
+}
+
+void MapWorld::PrepareLandscape(const MapDefinition& definition) {
+  const EnvironmentDefinition* environment = settings.Definitions.Find(definition.EnvironmentDefinitionSelection);
+  if (environment == nullptr) {
+    return;
+  }
+  const std::filesystem::path file = SceneFile(settings.WorldFolder, *environment);
+  if (prepared.valid() && preparedFile == file) {
+    return;
+  }
+  preparedFile = file;
+  // The library is the world's, which waits for this to end before it goes.
+  prepared = std::async(std::launch::async, [file, &library = library] { return MakeLandscape(file, library); });
+}
+
+MapWorld::PreparedLandscape MapWorld::TakeLandscape(const std::filesystem::path& file) {
+  if (prepared.valid()) {
+    // Another map's landscape is waited for all the same, and dropped.
+    std::future<PreparedLandscape> taken = std::move(prepared);
+    if (preparedFile == file) {
+      return taken.get();
+    }
+  }
+  return MakeLandscape(file, library);
+}
+
 void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> model) {
   Unload();
   const EnvironmentDefinition* environmentDefinition =
@@ -187,8 +227,8 @@ void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> 
               definition.EnvironmentDefinitionSelection.DefinitionId);
     return;
   }
-  auto built = std::make_unique<Part>(
-      LoadMapDescription(settings.WorldFolder / (EnvironmentSceneKey(environmentDefinition->Asset3DKey) + ".json")));
+  PreparedLandscape ready = TakeLandscape(SceneFile(settings.WorldFolder, *environmentDefinition));
+  auto built = std::make_unique<Part>(std::move(ready.Description));
   built->Model = std::move(model);
   for (const auto& [name, zone] : built->Model->Zones()) {
     if (!zone.IsUnlocked()) {
@@ -200,7 +240,7 @@ void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> 
   SceneObject& root = scene.CreateObject("Map");
   built->Root = root;
 
-  Landscape landscape = BuildLandscape(built->Description, library);
+  Landscape& landscape = ready.Shape;
   const auto shared = [](Mesh& mesh) { return std::make_shared<const Mesh>(std::move(mesh)); };
   for (Mesh* mesh : {&landscape.Ground, &landscape.Water}) {
     built->Landscape.push_back(settings.Stage.MakeModel(shared(*mesh)));

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -33,6 +34,7 @@
 #include "world/environment/environment_kinds.h"
 #include "world/environment/environment_manager.h"
 #include "world/interaction/map_input.h"
+#include "world/landscape/landscape.h"
 #include "world/rails/crossroads.h"
 #include "world/rails/map_rails.h"
 #include "world/trains/train_manager.h"
@@ -112,6 +114,10 @@ class MapWorld final : public IEnvironmentComponent,
 
   // Takes the map that stands down: trains, destinations, rails, landscape and camera.
   void Unload();
+  // Starts reading the description of the map's environment and generating its ground, water, track and woods on a
+  // thread of their own, so that they are made while the map's data loads; the next `Build` of that map takes them
+  // over, and a map built without them makes them as it builds.
+  void PrepareLandscape(const MapDefinition& definition);
   // Sets down the landscape, rails and camera of the map's environment and readies its destinations and trains.
   // Throws DescriptionError when the environment's scene cannot be read; a map without an environment definition is
   // reported and nothing is set down.
@@ -186,7 +192,15 @@ class MapWorld final : public IEnvironmentComponent,
 
  private:
   struct Part;
+  // The description of an environment's scene and the landscape generated from it.
+  struct PreparedLandscape {
+    MapDescription Description;
+    Landscape Shape;
+  };
 
+  static PreparedLandscape MakeLandscape(const std::filesystem::path& file, ModelLibrary& library);
+  // The prepared landscape of that file, waited for, or one made now; throws what reading or generating threw.
+  PreparedLandscape TakeLandscape(const std::filesystem::path& file);
   MapDestinationWorld DestinationWorld() const;
   std::vector<int> DepotSlots() const;
   void ShowDepotRails();
@@ -224,6 +238,9 @@ class MapWorld final : public IEnvironmentComponent,
   Subscription liveOpsQuestRemoved;
   Subscription liveOpsQuestAdded;
   Logger log = LogManager::GetLogger("EnvironmentComponent");
+  // Last, so that a generation still running ends before the library it reads goes.
+  std::filesystem::path preparedFile;
+  std::future<PreparedLandscape> prepared;
 };
 
 }  // namespace Tavrin::Lumex

@@ -450,6 +450,34 @@ TEST(MapWorld, ALockedMiniZoneStaysCoveredUntilTheContinentOpensIt) {
   game.world.UnlockMiniZone("Bay", "Nowhere");
 }
 
+// The landscape is generated while the map's data loads; the map then set down is the one asked for, whichever was
+// prepared, and a scene that cannot be read fails the build as it would have without the preparation.
+TEST(MapWorld, SetsDownTheMapAskedForWhicheverLandscapeWasPrepared) {
+  EnvironmentWorld game;
+  game.definitions.Put(EnvironmentDefinition{.Id = 70, .Name = "Ohio", .Asset3DKey = "ohio"});
+  game.definitions.Put(EnvironmentDefinition{.Id = 71, .Name = "Colorado", .Asset3DKey = "colorado"});
+  game.definitions.Put(EnvironmentDefinition{.Id = 72, .Name = "Nowhere", .Asset3DKey = "nowhere"});
+  const MapDefinition ohio = game.definition;
+  MapDefinition colorado = game.definition;
+  colorado.EnvironmentDefinitionSelection = 71;
+  MapDefinition nowhere = game.definition;
+  nowhere.EnvironmentDefinitionSelection = 72;
+
+  game.world.PrepareLandscape(ohio);
+  game.world.Build(ohio, game.map);
+  ASSERT_TRUE(game.world.IsBuilt());
+  EXPECT_EQ(game.world.Description()->Name, "Ohio");
+  game.world.PrepareLandscape(ohio);
+  game.world.Build(colorado, game.map);
+  EXPECT_EQ(game.world.Description()->Name, "Colorado");
+  // Built again without a preparation, the map is made as it is set down.
+  game.world.Build(ohio, game.map);
+  EXPECT_EQ(game.world.Description()->Name, "Ohio");
+
+  game.world.PrepareLandscape(nowhere);
+  EXPECT_THROW(game.world.Build(nowhere, game.map), DescriptionError);
+}
+
 TEST(MapWorld, SetsDownNothingForAMapWithoutItsEnvironment) {
   Testing::ReportedErrors errors;
   EnvironmentWorld game;
