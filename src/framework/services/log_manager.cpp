@@ -5,8 +5,6 @@
 #include <ctime>
 #include <mutex>
 
-#include "base/report.h"
-
 namespace Tavrin {
 namespace {
 
@@ -31,16 +29,6 @@ std::string LocalTimeText() {
   std::tm local{};
   localtime_r(&seconds, &local);
   return fmt::format("{:02}:{:02}:{:02}.{:03}", local.tm_hour, local.tm_min, local.tm_sec, milliseconds);
-}
-
-void WriteToReport(LogLevel level, std::string_view, std::string_view line) {
-  if (level >= LogLevel::Error) {
-    ReportError(line);
-  } else if (level == LogLevel::Warning) {
-    ReportWarning(line);
-  } else {
-    ReportInfo(line);
-  }
 }
 
 }  // namespace
@@ -112,7 +100,7 @@ void Logger::Emit(LogLevel level, std::string message) const {
   if (output) {
     output(level, category, line);
   } else {
-    WriteToReport(level, category, line);
+    Report(level, line);
   }
 }
 

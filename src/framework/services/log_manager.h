@@ -13,9 +13,9 @@
 
 #include <fmt/format.h>
 
-namespace Tavrin {
+#include "base/report.h"
 
-enum class LogLevel { Trace, Debug, Information, Warning, Error, Critical };
+namespace Tavrin {
 
 // "[TRC]" and so on.
 std::string_view ToShortName(LogLevel level);
@@ -24,7 +24,7 @@ std::string_view ToShortName(LogLevel level);
 // doubled braces stand for one.
 std::string FillLogTemplate(std::string_view message, const std::vector<std::string>& arguments);
 
-// Where the lines go: by default to the program's error report (base/report.h).
+// Where the lines go: by default to the program's report sink (base/report.h), at their own level.
 using LogOutput = std::function<void(LogLevel level, std::string_view category, std::string_view line)>;
 
 class Logger {
