@@ -27,7 +27,9 @@ ReportSink CurrentSink() {
   return Holder().Sink;
 }
 
-void Report(ReportLevel level, std::string_view text) {
+}  // namespace
+
+void Report(LogLevel level, std::string_view text) {
   if (const ReportSink sink = CurrentSink()) {
     sink(level, text);
   } else {
@@ -35,23 +37,21 @@ void Report(ReportLevel level, std::string_view text) {
   }
 }
 
-}  // namespace
-
 ReportSink SetReportSink(ReportSink sink) {
   const std::scoped_lock lock(Holder().Mutex);
   return std::exchange(Holder().Sink, std::move(sink));
 }
 
 void ReportInfo(std::string_view text) {
-  Report(ReportLevel::Info, text);
+  Report(LogLevel::Information, text);
 }
 
 void ReportWarning(std::string_view text) {
-  Report(ReportLevel::Warning, text);
+  Report(LogLevel::Warning, text);
 }
 
 void ReportError(std::string_view text) {
-  Report(ReportLevel::Error, text);
+  Report(LogLevel::Error, text);
 }
 
 void ReportException(std::string_view context, const std::exception_ptr& exception) {

@@ -1,5 +1,7 @@
-// Where errors go that nobody is there to catch: a detached task's, an event handler's, a frame's. The kernel's log
-// takes them over at start-up; until then they go to standard error.
+// The one way out of every logger of the program, and where errors go that nobody is there to catch: a detached task's,
+// an event handler's, a frame's. The kernel's log takes the sink over at start-up; until then lines go to standard
+// error. The loggers above keep their own names for levels where files and settings store them, and each says once
+// which of these levels a name stands for.
 #pragma once
 
 #include <exception>
@@ -9,13 +11,15 @@
 
 namespace Tavrin {
 
-enum class ReportLevel { Info, Warning, Error };
+// The one scale of importance that every logger's levels map onto, least important first.
+enum class LogLevel { Trace, Debug, Information, Warning, Error, Critical };
 
-using ReportSink = std::function<void(ReportLevel level, std::string_view text)>;
+using ReportSink = std::function<void(LogLevel level, std::string_view text)>;
 
 // Replaces the sink and returns the one before. An empty sink stands for standard error. Any thread may report.
 ReportSink SetReportSink(ReportSink sink);
 
+void Report(LogLevel level, std::string_view text);
 void ReportInfo(std::string_view text);
 void ReportWarning(std::string_view text);
 void ReportError(std::string_view text);

@@ -151,8 +151,8 @@ TEST_F(LocalStorage, KeepsTheDeviceKeyInThePreferencesWithAWarningWhereNoSecretS
   MemorySecretStore secrets;
   secrets.Running = false;
   std::vector<std::string> warnings;
-  const ReportSink previous = SetReportSink([&](ReportLevel level, std::string_view text) {
-    if (level == ReportLevel::Warning) {
+  const ReportSink previous = SetReportSink([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Warning) {
       warnings.emplace_back(text);
     }
   });

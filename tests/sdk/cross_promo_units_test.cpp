@@ -385,7 +385,7 @@ namespace {
 TEST_F(CrossPromoUnits, TheTesterSectionShowsEachUnitForThePlacementChosen) {
   std::vector<std::string> console;
   const Tavrin::ReportSink before =
-      Tavrin::SetReportSink([&](Tavrin::ReportLevel, std::string_view text) { console.emplace_back(text); });
+      Tavrin::SetReportSink([&](Tavrin::LogLevel, std::string_view text) { console.emplace_back(text); });
   const Tavrin::ScopeGuard restore([&] { Tavrin::SetReportSink(before); });
   // The library's log goes there as well.
   const auto said = [&](const std::string& line) { return std::ranges::count(console, line); };

@@ -26,7 +26,7 @@ namespace Ombrel::Testing {
 class LoggedLines {
  public:
   LoggedLines()
-      : previous(Tavrin::SetReportSink([this](Tavrin::ReportLevel, std::string_view text) {
+      : previous(Tavrin::SetReportSink([this](Tavrin::LogLevel, std::string_view text) {
           const std::scoped_lock lock(mutex);
           lines.emplace_back(text);
         })) {}

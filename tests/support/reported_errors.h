@@ -12,7 +12,7 @@ namespace Tavrin::Testing {
 
 class ReportedErrors {
  public:
-  ReportedErrors() : previous(SetReportSink([this](ReportLevel level, std::string_view text) { Add(level, text); })) {}
+  ReportedErrors() : previous(SetReportSink([this](LogLevel level, std::string_view text) { Add(level, text); })) {}
   ~ReportedErrors() { SetReportSink(std::move(previous)); }
 
   // The errors since the last call.
@@ -22,9 +22,9 @@ class ReportedErrors {
   }
 
  private:
-  void Add(ReportLevel level, std::string_view text) {
+  void Add(LogLevel level, std::string_view text) {
     const std::scoped_lock lock(mutex);
-    if (level == ReportLevel::Error) {
+    if (level >= LogLevel::Error) {
       errors.emplace_back(text);
     }
   }

@@ -20,8 +20,7 @@ namespace Tavrin::Lumex::Testing {
 // Keeps warnings and errors while it lives.
 class ReportedProblems {
  public:
-  ReportedProblems()
-      : previous(SetReportSink([this](ReportLevel level, std::string_view text) { Add(level, text); })) {}
+  ReportedProblems() : previous(SetReportSink([this](LogLevel level, std::string_view text) { Add(level, text); })) {}
   ~ReportedProblems() { SetReportSink(std::move(previous)); }
 
   std::vector<std::string> Take() {
@@ -30,9 +29,9 @@ class ReportedProblems {
   }
 
  private:
-  void Add(ReportLevel level, std::string_view text) {
+  void Add(LogLevel level, std::string_view text) {
     const std::scoped_lock lock(mutex);
-    if (level != ReportLevel::Info) {
+    if (level >= LogLevel::Warning) {
       problems.emplace_back(text);
     }
   }

@@ -41,38 +41,12 @@ void InlineExecutor::Post(std::function<void()> work) {
   RunReported(std::move(work));
 }
 
-QueueExecutor::~QueueExecutor() {
-  // Dropping work unwinds coroutines, which may post again.
-  while (!IsEmpty()) {
-    TakePending();
-  }
-}
-
 void QueueExecutor::Post(std::function<void()> work) {
-  const std::scoped_lock lock(mutex);
-  pending.push_back(std::move(work));
+  queue.Post(std::move(work));
 }
 
 std::size_t QueueExecutor::RunPending() {
-  if (IsEmpty()) {
-    return 0;
-  }
-
-  auto batch = TakePending();
-  for (auto& work : batch) {
-    RunReported(std::move(work));
-  }
-  return batch.size();
-}
-
-bool QueueExecutor::IsEmpty() const {
-  const std::scoped_lock lock(mutex);
-  return pending.empty();
-}
-
-std::deque<std::function<void()>> QueueExecutor::TakePending() {
-  const std::scoped_lock lock(mutex);
-  return std::exchange(pending, {});
+  return queue.Run([](const std::exception_ptr& failure) { ReportException("Posted work failed", failure); });
 }
 
 ThreadExecutor::ThreadExecutor() : thread([this] { Run(); }) {}

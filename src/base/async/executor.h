@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "base/async/main_thread_queue.h"
+
 namespace Tavrin {
 
 class IExecutor {
@@ -25,22 +27,18 @@ class InlineExecutor final : public IExecutor {
   void Post(std::function<void()> work) override;
 };
 
-// Keeps work until its owner, such as the frame loop, asks for it to run.
+// Keeps work until its owner, such as the frame loop, asks for it to run: the main-thread queue as an executor.
+// Destroying it drops what was not run.
 class QueueExecutor final : public IExecutor {
  public:
-  ~QueueExecutor() override;
-
   void Post(std::function<void()> work) override;
 
   // Runs what was posted before this call, and returns how much that was.
   std::size_t RunPending();
-  bool IsEmpty() const;
+  bool IsEmpty() const { return queue.Pending() == 0; }
 
  private:
-  std::deque<std::function<void()>> TakePending();
-
-  mutable std::mutex mutex;
-  std::deque<std::function<void()>> pending;
+  MainThreadQueue queue;
 };
 
 // One background thread. Destroying it first finishes all posted work.

@@ -1,60 +1,52 @@
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/value_stack.hpp>
 #include <fmt/format.h>
 
 #include "base/json/json.h"
 #include "base/json/json_field_error.h"
+#include "base/json/json_text_parser.h"
 #include "base/json/repeated_members.h"
 #include "base/strings.h"
 
 namespace Tavrin {
 namespace {
 
-// What Boost's parser asks of every handler besides its events: the sizes a document may reach, those of its types.
-struct DocumentHandler {
-  using Error = boost::json::error_code;
-  using Piece = boost::json::string_view;
-
-  static constexpr std::size_t max_object_size = JsonObject::max_size();
-  static constexpr std::size_t max_array_size = JsonArray::max_size();
-  static constexpr std::size_t max_key_size = boost::json::string::max_size();
-  static constexpr std::size_t max_string_size = boost::json::string::max_size();
-};
-
-// Builds the document as Boost's own parser would, except that it reads fractions exactly. Boost 1.81 can be off in
-// the last digit, and a saved number must come back as it was.
-class DocumentBuilder : public DocumentHandler {
+// Builds the document. Integers stay 64-bit, unsigned where they only fit so, and fractions are read exactly, so
+// that a saved number comes back as it was.
+class DocumentBuilder final : public JsonTextHandler {
  public:
+  DocumentBuilder() { stack.reset(); }
+
   JsonValue Release() { return stack.release(); }
 
-  // clang-format off
-  bool on_document_begin(Error&) { stack.reset(); return true; }
-  bool on_document_end(Error&) { return true; }
-  bool on_object_begin(Error&) { return true; }
-  bool on_object_end(std::size_t count, Error&) { stack.push_object(count); return true; }
-  bool on_array_begin(Error&) { return true; }
-  bool on_array_end(std::size_t count, Error&) { stack.push_array(count); return true; }
-  bool on_key_part(Piece piece, std::size_t, Error&) { stack.push_chars(piece); return true; }
-  bool on_key(Piece piece, std::size_t, Error&) { stack.push_key(piece); return true; }
-  bool on_string_part(Piece piece, std::size_t, Error&) { stack.push_chars(piece); return true; }
-  bool on_string(Piece piece, std::size_t, Error&) { stack.push_string(piece); return true; }
-  bool on_number_part(Piece, Error&) { return true; }
-  bool on_int64(std::int64_t number, Piece, Error&) { stack.push_int64(number); return true; }
-  bool on_uint64(std::uint64_t number, Piece, Error&) { stack.push_uint64(number); return true; }
-  bool on_bool(bool value, Error&) { stack.push_bool(value); return true; }
-  bool on_null(Error&) { stack.push_null(); return true; }
-  bool on_comment_part(Piece, Error&) { return true; }
-  bool on_comment(Piece, Error&) { return true; }
-  // clang-format on
+  void BeginObject() override {}
+  void Key(std::string name) override { stack.push_key(name); }
+  void EndObject(std::size_t members) override { stack.push_object(members); }
+  void BeginArray() override {}
+  void EndArray(std::size_t items) override { stack.push_array(items); }
+  void Text(std::string text) override { stack.push_string(text); }
+  void Bool(bool value) override { stack.push_bool(value); }
+  void Null() override { stack.push_null(); }
+  void Word(std::string_view) override {}
 
-  bool on_double(double approximate, Piece digits, Error&) {
-    stack.push_double(ParseNumber<double>({digits.data(), digits.size()}).value_or(approximate));
-    return true;
+  void Number(std::string_view digits) override {
+    if (digits.find_first_of(".eE") == std::string_view::npos) {
+      if (const auto integer = ParseNumber<std::int64_t>(digits)) {
+        stack.push_int64(*integer);
+        return;
+      }
+      if (const auto large = ParseNumber<std::uint64_t>(digits)) {
+        stack.push_uint64(*large);
+        return;
+      }
+    }
+    // Out of a double's range the nearest that strtod finds: an infinity, or zero.
+    stack.push_double(ParseNumber<double>(digits).value_or(std::strtod(std::string(digits).c_str(), nullptr)));
   }
 
  private:
@@ -62,36 +54,24 @@ class DocumentBuilder : public DocumentHandler {
 };
 
 // Follows where the parser is, to name each member that an object holds twice; a document keeps only one of them.
-class RepeatFinder : public DocumentHandler {
+class RepeatFinder final : public JsonTextHandler {
  public:
-  // clang-format off
-  bool on_document_begin(Error&) { return true; }
-  bool on_document_end(Error&) { return true; }
-  bool on_object_begin(Error&) { frames.push_back({.Object = true}); return true; }
-  bool on_object_end(std::size_t, Error&) { frames.pop_back(); return Value(); }
-  bool on_array_begin(Error&) { frames.push_back({.Object = false}); return true; }
-  bool on_array_end(std::size_t, Error&) { frames.pop_back(); return Value(); }
-  bool on_key_part(Piece piece, std::size_t, Error&) { key.append(piece.data(), piece.size()); return true; }
-  bool on_string_part(Piece, std::size_t, Error&) { return true; }
-  bool on_string(Piece, std::size_t, Error&) { return Value(); }
-  bool on_number_part(Piece, Error&) { return true; }
-  bool on_int64(std::int64_t, Piece, Error&) { return Value(); }
-  bool on_uint64(std::uint64_t, Piece, Error&) { return Value(); }
-  bool on_double(double, Piece, Error&) { return Value(); }
-  bool on_bool(bool, Error&) { return Value(); }
-  bool on_null(Error&) { return Value(); }
-  bool on_comment_part(Piece, Error&) { return true; }
-  bool on_comment(Piece, Error&) { return true; }
-  // clang-format on
+  void BeginObject() override { frames.push_back({.Object = true}); }
+  void EndObject(std::size_t) override { Closed(); }
+  void BeginArray() override { frames.push_back({.Object = false}); }
+  void EndArray(std::size_t) override { Closed(); }
+  void Text(std::string) override { Value(); }
+  void Number(std::string_view) override { Value(); }
+  void Bool(bool) override { Value(); }
+  void Null() override { Value(); }
+  void Word(std::string_view) override { Value(); }
 
-  bool on_key(Piece piece, std::size_t, Error&) {
-    key.append(piece.data(), piece.size());
+  void Key(std::string name) override {
     Frame& frame = frames.back();
-    frame.Member = std::exchange(key, {});
+    frame.Member = std::move(name);
     if (!frame.Keys.insert(frame.Member).second) {
       repeated.push_back(Path());
     }
-    return true;
   }
 
   std::vector<std::string> repeated;
@@ -104,11 +84,15 @@ class RepeatFinder : public DocumentHandler {
     std::size_t Index = 0;
   };
 
-  bool Value() {
+  void Closed() {
+    frames.pop_back();
+    Value();
+  }
+
+  void Value() {
     if (!frames.empty() && !frames.back().Object) {
       ++frames.back().Index;
     }
-    return true;
   }
 
   std::string Path() const {
@@ -124,18 +108,53 @@ class RepeatFinder : public DocumentHandler {
   }
 
   std::vector<Frame> frames;
-  std::string key;
 };
+
+std::string_view Described(JsonFault fault) {
+  switch (fault) {
+    case JsonFault::UnexpectedEnd:
+      return "the text ends too early";
+    case JsonFault::UnexpectedCharacter:
+      return "syntax error";
+    case JsonFault::TrailingText:
+      return "extra data";
+    case JsonFault::TooDeep:
+      return "the document nests too deeply";
+    case JsonFault::BadLiteral:
+      return "misspelt literal";
+    case JsonFault::BadNumber:
+      return "malformed number";
+    case JsonFault::UnterminatedText:
+      return "unterminated string";
+    case JsonFault::UnterminatedEscape:
+    case JsonFault::BadEscape:
+      return "illegal escape";
+    case JsonFault::BadUnicodeEscape:
+    case JsonFault::BadHexDigit:
+      return "expected hex digit";
+    case JsonFault::LoneSurrogate:
+      return "unpaired surrogate";
+    case JsonFault::BadText:
+      return "illegal character in a string";
+    case JsonFault::ColonWithoutKey:
+    case JsonFault::MissingColon:
+      return "expected colon";
+    case JsonFault::QuoteInBareValue:
+      return "syntax error";
+  }
+  return "syntax error";
+}
 
 }  // namespace
 
 std::vector<std::string> RepeatedMembers(std::string_view text) {
-  boost::json::parse_options options;
-  options.max_depth = JsonMaximumDepth;
-  boost::json::basic_parser<RepeatFinder> parser(options);
-  boost::json::error_code error;
-  parser.write_some(false, text.data(), text.size(), error);
-  return std::move(parser.handler().repeated);
+  RepeatFinder finder;
+  try {
+    ParseJsonText(text, JsonDialect::Strict, finder);
+  } catch (const JsonSyntaxError&) {
+    // What was read up to the fault stands.
+  }
+  return std::move(finder.repeated);
 }
 
 JsonValue ParseJson(std::string_view text) {
@@ -146,21 +165,15 @@ JsonValue ParseJson(std::string_view text) {
   if (IsBlank(text)) {
     throw JsonFieldError({}, {}, "Malformed JSON: the text is empty", "JsonParser");
   }
-
-  boost::json::parse_options options;
-  options.max_depth = JsonMaximumDepth;
-  boost::json::basic_parser<DocumentBuilder> parser(options);
-
-  boost::json::error_code error;
-  const std::size_t read = parser.write_some(false, text.data(), text.size(), error);
-  if (!error && read < text.size()) {
-    error = boost::json::error::extra_data;
+  DocumentBuilder builder;
+  try {
+    ParseJsonText(text, JsonDialect::Strict, builder);
+  } catch (const JsonSyntaxError& error) {
+    const auto line = std::ranges::count(text.substr(0, error.Position), '\n') + 1;
+    throw JsonFieldError({}, {}, fmt::format("Malformed JSON in line {}: {}", line, Described(error.Fault)),
+                         "JsonParser");
   }
-  if (error) {
-    const auto line = std::ranges::count(text.substr(0, read), '\n') + 1;
-    throw JsonFieldError({}, {}, fmt::format("Malformed JSON in line {}: {}", line, error.message()), "JsonParser");
-  }
-  return parser.handler().Release();
+  return builder.Release();
 }
 
 }  // namespace Tavrin

@@ -8,8 +8,6 @@
 #include <memory>
 #include <mutex>
 
-#include "base/report.h"
-
 namespace Tavrin {
 namespace {
 
@@ -48,16 +46,6 @@ void AppendLocalTime(fmt::memory_buffer& line) {
   }
   line.append(last.Text.data(), last.Text.data() + last.Text.size());
   fmt::format_to(fmt::appender(line), ".{:03}", milliseconds);
-}
-
-void WriteToReport(LogLevel level, std::string_view, std::string_view line) {
-  if (level >= LogLevel::Error) {
-    ReportError(line);
-  } else if (level == LogLevel::Warning) {
-    ReportWarning(line);
-  } else {
-    ReportInfo(line);
-  }
 }
 
 }  // namespace
@@ -174,7 +162,7 @@ void Logger::Emit(LogLevel level, std::string_view message, fmt::format_args arg
   if (output) {
     (*output)(level, category, text);
   } else {
-    WriteToReport(level, category, text);
+    Report(level, text);
   }
 }
 

@@ -13,9 +13,9 @@
 
 #include <fmt/format.h>
 
-namespace Tavrin {
+#include "base/report.h"
 
-enum class LogLevel { Trace, Debug, Information, Warning, Error, Critical };
+namespace Tavrin {
 
 // "[TRC]" and so on.
 std::string_view ToShortName(LogLevel level);
@@ -25,7 +25,7 @@ std::string_view ToShortName(LogLevel level);
 std::string FillLogTemplate(std::string_view message, const std::vector<std::string>& arguments);
 void FillLogTemplate(fmt::memory_buffer& text, std::string_view message, fmt::format_args arguments);
 
-// Where the lines go: by default to the program's error report (base/report.h).
+// Where the lines go: by default to the program's report sink (base/report.h), at their own level.
 using LogOutput = std::function<void(LogLevel level, std::string_view category, std::string_view line)>;
 
 class Logger {

@@ -50,16 +50,16 @@ void EngineLogCollector::OnEngineLog(std::string_view message, std::string_view 
   }
 }
 
-void EngineLogCollector::OnReport(ReportLevel level, std::string_view text) {
+void EngineLogCollector::OnReport(LogLevel level, std::string_view text) {
   thread_local bool reporting = false;
   if (reporting || !Log::HasHandlers()) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     return;
   }
   const ScopedFlag inside(reporting);
-  const auto type = level == ReportLevel::Error     ? EngineLogType::Error
-                    : level == ReportLevel::Warning ? EngineLogType::Warning
-                                                    : EngineLogType::Log;
+  const auto type = level >= LogLevel::Error     ? EngineLogType::Error
+                    : level == LogLevel::Warning ? EngineLogType::Warning
+                                                 : EngineLogType::Log;
   OnEngineLog(text, {}, type);
 }
 

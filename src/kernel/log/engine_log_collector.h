@@ -26,7 +26,7 @@ class EngineLogCollector {
 
   // The report sink of a running application. With nobody listening to the log, or when a log handler reports in
   // turn, the text goes to standard error rather than nowhere.
-  static void OnReport(ReportLevel level, std::string_view text);
+  static void OnReport(LogLevel level, std::string_view text);
 };
 
 }  // namespace Tavrin

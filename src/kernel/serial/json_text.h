@@ -1,5 +1,6 @@
-// The serializer's JSON text: a compact writer that calls back into the serializer for objects, and a tolerant reader
-// whose nodes keep members in the order they came. Only the serializer uses these.
+// The serializer's JSON text: a compact writer that calls back into the serializer for objects, and the nodes that the
+// program's JSON parser reads in its tolerant dialect, which keep members in the order they came. Only the serializer
+// uses these.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/json/json.h"
+#include "base/json/json_text_parser.h"
 #include "base/strings.h"
 #include "kernel/serial/json_text.h"
 
@@ -13,45 +14,125 @@ namespace {
 constexpr std::size_t FullSizeThreshold = 500;
 constexpr std::size_t PartialSizeThreshold = 100;
 
-// A tolerant reader of the writer's text: letter case of keywords, the word undefined, trailing commas, stray white
-// space and control characters pass. Nesting and length are bounded before anything is allocated for them.
-class JsonTextReader {
+// Builds the nodes of a document as the one parser reads it in its tolerant dialect.
+class NodeBuilder final : public JsonTextHandler {
  public:
-  JsonTextReader(std::string_view input, int readVersion, std::string readType)
-      : text(input), version(readVersion), typeName(std::move(readType)) {
-    if (text.size() > MaximumJsonTextLength) {
-      throw Fail("The text of " + std::to_string(text.size()) + " bytes is longer than " +
-                     std::to_string(MaximumJsonTextLength) + " bytes",
-                 "Read");
-    }
-  }
+  JsonNode Release() { return std::move(root); }
 
-  JsonNode ReadDocument() {
-    JsonNode root = ReadValue(0);
-    SkipSpace();
-    if (position < text.size()) {
-      throw Fail(fmt::format("Unexpected character '{}' after the value.", text[position]), "Read");
-    }
-    return root;
+  void BeginObject() override { Open(JsonNode::Kinds::Object); }
+  void Key(std::string name) override { open.back().Names.push_back(std::move(name)); }
+  void EndObject(std::size_t) override { Close(); }
+  void BeginArray() override { Open(JsonNode::Kinds::Array); }
+  void EndArray(std::size_t) override { Close(); }
+  void Text(std::string text) override { Add(JsonNode::Kinds::Text, std::move(text)); }
+  void Number(std::string_view digits) override { Add(JsonNode::Kinds::Number, std::string(digits)); }
+  void Word(std::string_view word) override { Add(JsonNode::Kinds::Raw, std::string(word)); }
+  void Null() override { Add(JsonNode::Kinds::Null, {}); }
+
+  void Bool(bool value) override {
+    JsonNode node;
+    node.Kind = JsonNode::Kinds::Bool;
+    node.Flag = value;
+    Attach(std::move(node));
   }
 
  private:
-  static bool IsSkipped(char letter) {
-    return letter == '\0' || letter == '\r' || letter == '\t' || letter == '\n' || letter == ' ';
+  void Open(JsonNode::Kinds kind) { open.emplace_back().Kind = kind; }
+
+  void Close() {
+    JsonNode node = std::move(open.back());
+    open.pop_back();
+    Attach(std::move(node));
   }
 
-  void SkipSpace() {
-    while (position < text.size() && IsSkipped(text[position])) {
-      ++position;
+  void Add(JsonNode::Kinds kind, std::string text) {
+    JsonNode node;
+    node.Kind = kind;
+    node.Text = std::move(text);
+    Attach(std::move(node));
+  }
+
+  void Attach(JsonNode node) {
+    if (open.empty()) {
+      root = std::move(node);
+    } else if (open.back().Kind == JsonNode::Kinds::Array) {
+      open.back().Items.push_back(std::move(node));
+    } else {
+      open.back().Members.push_back(std::move(node));
     }
   }
 
-  int Peek() {
-    SkipSpace();
-    return position < text.size() ? static_cast<unsigned char>(text[position]) : -1;
+  JsonNode root;
+  std::vector<JsonNode> open;
+};
+
+// Reads the writer's text tolerantly: letter case of keywords, the word undefined, trailing commas, stray white space
+// and control characters pass. Nesting and length are bounded before anything is allocated for them.
+class JsonTextReader {
+ public:
+  JsonTextReader(std::string_view input, int readVersion, std::string readType)
+      : text(input), version(readVersion), typeName(std::move(readType)) {}
+
+  JsonNode ReadDocument() {
+    if (text.size() > MaximumJsonTextLength) {
+      throw Fail("The text of " + std::to_string(text.size()) + " bytes is longer than " +
+                     std::to_string(MaximumJsonTextLength) + " bytes",
+                 "Read", 0);
+    }
+    NodeBuilder builder;
+    try {
+      ParseJsonText(text, JsonDialect::Tolerant, builder);
+    } catch (const JsonSyntaxError& error) {
+      Reword(error);
+    }
+    return builder.Release();
   }
 
-  SerializationException Fail(const std::string& message, std::string_view method) const {
+ private:
+  // The serializer's words for where the reading stopped.
+  [[noreturn]] void Reword(const JsonSyntaxError& error) const {
+    // At the end of the text the character named is the end's mark, as the serializer has always said.
+    const char found = error.Position < text.size() ? text[error.Position] : static_cast<char>(-1);
+    const std::size_t at = error.Position;
+    switch (error.Fault) {
+      case JsonFault::TrailingText:
+        throw Fail(fmt::format("Unexpected character '{}' after the value.", found), "Read", at);
+      case JsonFault::TooDeep:
+        throw Fail("The value nests deeper than " + std::to_string(JsonMaximumDepth) + " levels", "ParseValue", at);
+      case JsonFault::BadLiteral:
+        if (error.Detail == "null" || error.Detail == "undefined") {
+          throw Fail("Error parsing '" + error.Detail + "' value.", "ParseNullOrUndefined", at);
+        }
+        throw Fail("Error parsing 'true/false' value.", "ParseBoolean", at);
+      case JsonFault::UnterminatedText:
+        throw Fail("Unexpected termination delimiter '\"' (acceptable is '\"')!", "ParseString", at);
+      case JsonFault::UnterminatedEscape:
+        throw Fail("Unexpected delimiter '\\' (acceptable is '\\\\')!", "ParseString", at);
+      case JsonFault::BadHexDigit:
+        throw std::invalid_argument("A \\u escape holds a character that is no hexadecimal digit");
+      case JsonFault::MissingColon:
+        throw Fail("Unterminated property string '" + error.Detail + "' (acceptable is ':')", "ParseString", at);
+      case JsonFault::UnexpectedEnd:
+        if (error.InObject) {
+          throw Fail("Unexpected end of the text, required is '}'.", "ParseProperty", at);
+        }
+        throw Fail("Unexpected end of the text, required is ']'.", "ParseList", at);
+      case JsonFault::UnexpectedCharacter:
+        if (!error.InObject) {
+          throw Fail(fmt::format("Unexpected character '{}', required is ','.", found), "ParseList", at);
+        }
+        if (error.Detail == "\"") {
+          throw Fail(fmt::format("Unexpected character '{}', required is '\"'.", found), "ParseProperty", at);
+        }
+        throw Fail(fmt::format("Unexpected character '{}', required is ','.", found), "ParseTable<>", at);
+      case JsonFault::BadUnicodeEscape:
+        throw Fail("The \\u escape lacks its four hexadecimal digits", "ParseString", at);
+      default:
+        throw Fail("Malformed JSON text", "Read", at);
+    }
+  }
+
+  SerializationException Fail(const std::string& message, std::string_view method, std::size_t position) const {
     SerializationException error(message);
     error.Data = {{"TYPE", typeName},
                   {"METHOD", std::string(method)},
@@ -78,207 +159,7 @@ class JsonTextReader {
     return error;
   }
 
-  // A keyword, ignoring letter case; one that the text cuts short still counts.
-  bool MatchWord(std::string_view word) {
-    const std::size_t start = position;
-    for (const char letter : word) {
-      if (position >= text.size()) {
-        return true;
-      }
-      if (ToLower(std::string_view(&text[position], 1))[0] != letter) {
-        position = start;
-        return false;
-      }
-      ++position;
-    }
-    return true;
-  }
-
-  JsonNode ReadValue(std::size_t depth) {
-    if (depth > JsonMaximumDepth) {
-      throw Fail("The value nests deeper than " + std::to_string(JsonMaximumDepth) + " levels", "ParseValue");
-    }
-    JsonNode node;
-    const int next = Peek();
-    switch (next) {
-      case -1:
-        return node;
-      case '"':
-        node.Kind = JsonNode::Kinds::Text;
-        node.Text = ReadString();
-        return node;
-      case '[':
-        return ReadArray(depth);
-      case '{':
-        return ReadObject(depth);
-      default:
-        break;
-    }
-    const char lower = static_cast<char>(std::tolower(next));
-    if (lower == 'n' || lower == 'u') {
-      if (!MatchWord(lower == 'n' ? "null" : "undefined")) {
-        throw Fail(lower == 'n' ? "Error parsing 'null' value." : "Error parsing 'undefined' value.",
-                   "ParseNullOrUndefined");
-      }
-      return node;
-    }
-    if (lower == 't' || lower == 'f') {
-      if (!MatchWord(lower == 't' ? "true" : "false")) {
-        throw Fail("Error parsing 'true/false' value.", "ParseBoolean");
-      }
-      node.Kind = JsonNode::Kinds::Bool;
-      node.Flag = lower == 't';
-      return node;
-    }
-    // A number or another unquoted word runs to the next delimiter.
-    node.Kind = next == '-' || next == '.' || std::isdigit(next) ? JsonNode::Kinds::Number : JsonNode::Kinds::Raw;
-    while (position < text.size() && std::string_view("\",] }").find(text[position]) == std::string_view::npos) {
-      if (!IsSkipped(text[position])) {
-        node.Text += text[position];
-      }
-      ++position;
-    }
-    return node;
-  }
-
-  std::string ReadString() {
-    ++position;
-    std::string token;
-    // Escaped code units are gathered so that a surrogate pair becomes one character.
-    std::u16string units;
-    const auto flushUnits = [&] {
-      token += ToUtf8(units);
-      units.clear();
-    };
-    while (true) {
-      if (position >= text.size()) {
-        throw Fail("Unexpected termination delimiter '\"' (acceptable is '\"')!", "ParseString");
-      }
-      const char letter = text[position++];
-      if (letter == '"') {
-        break;
-      }
-      if (letter != '\\') {
-        flushUnits();
-        if (static_cast<unsigned char>(letter) >= 32) {
-          token += letter;
-        }
-        continue;
-      }
-      if (position >= text.size()) {
-        throw Fail("Unexpected delimiter '\\' (acceptable is '\\\\')!", "ParseString");
-      }
-      const char escaped = text[position++];
-      if (escaped == 'u' || escaped == 'U') {
-        if (text.size() - position < 4) {
-          throw Fail("The \\u escape lacks its four hexadecimal digits", "ParseString");
-        }
-        const unsigned code = ParseHex(text.substr(position, 4));
-        position += 4;
-        if (code >= 32) {
-          units += static_cast<char16_t>(code);
-        }
-        continue;
-      }
-      flushUnits();
-      switch (escaped) {
-        case 'b':
-          token += '\b';
-          break;
-        case 'f':
-          token += '\f';
-          break;
-        case 'n':
-          token += '\n';
-          break;
-        case 'r':
-          token += '\r';
-          break;
-        case 't':
-          token += '\t';
-          break;
-        default:
-          if (static_cast<unsigned char>(escaped) >= 32) {
-            token += escaped;
-          }
-          break;
-      }
-    }
-    flushUnits();
-    return token;
-  }
-
-  static unsigned ParseHex(std::string_view digits) {
-    unsigned code = 0;
-    for (const char digit : digits) {
-      code *= 16;
-      if (digit >= '0' && digit <= '9') {
-        code += static_cast<unsigned>(digit - '0');
-      } else if (digit >= 'a' && digit <= 'f') {
-        code += static_cast<unsigned>(digit - 'a' + 10);
-      } else if (digit >= 'A' && digit <= 'F') {
-        code += static_cast<unsigned>(digit - 'A' + 10);
-      } else {
-        throw std::invalid_argument("A \\u escape holds a character that is no hexadecimal digit");
-      }
-    }
-    return code;
-  }
-
-  JsonNode ReadArray(std::size_t depth) {
-    JsonNode node;
-    node.Kind = JsonNode::Kinds::Array;
-    ++position;
-    while (Peek() != ']') {
-      if (Peek() == -1) {
-        throw Fail("Unexpected end of the text, required is ']'.", "ParseList");
-      }
-      node.Items.push_back(ReadValue(depth + 1));
-      if (Peek() == ']') {
-        break;
-      }
-      if (Peek() != ',') {
-        throw Fail(fmt::format("Unexpected character '{}', required is ','.", static_cast<char>(Peek())), "ParseList");
-      }
-      ++position;
-    }
-    ++position;
-    return node;
-  }
-
-  JsonNode ReadObject(std::size_t depth) {
-    JsonNode node;
-    node.Kind = JsonNode::Kinds::Object;
-    ++position;
-    while (Peek() != '}') {
-      if (Peek() != '"') {
-        throw Fail(Peek() == -1
-                       ? std::string("Unexpected end of the text, required is '}'.")
-                       : fmt::format("Unexpected character '{}', required is '\"'.", static_cast<char>(Peek())),
-                   "ParseProperty");
-      }
-      std::string name = ReadString();
-      if (Peek() != ':') {
-        throw Fail("Unterminated property string '" + name + "' (acceptable is ':')", "ParseString");
-      }
-      ++position;
-      node.Names.push_back(std::move(name));
-      node.Members.push_back(ReadValue(depth + 1));
-      if (Peek() == '}') {
-        break;
-      }
-      if (Peek() != ',') {
-        throw Fail(fmt::format("Unexpected character '{}', required is ','.", static_cast<char>(Peek())),
-                   "ParseTable<>");
-      }
-      ++position;
-    }
-    ++position;
-    return node;
-  }
-
   std::string_view text;
-  std::size_t position = 0;
   int version;
   std::string typeName;
 };

@@ -8,25 +8,21 @@
 namespace Tavrin {
 namespace {
 
-std::string_view NameOf(ReportLevel level) {
-  switch (level) {
-    case ReportLevel::Info:
-      return "info";
-    case ReportLevel::Warning:
-      return "warning";
-    case ReportLevel::Error:
-      return "error";
+// The drive's lines say "info", "warning" or "error", whatever finer level a logger wrote at.
+std::string_view NameOf(LogLevel level) {
+  if (level >= LogLevel::Error) {
+    return "error";
   }
-  return "report";
+  return level == LogLevel::Warning ? "warning" : "info";
 }
 
 }  // namespace
 
 DriveErrorLog::DriveErrorLog()
-    : previous(SetReportSink([this](ReportLevel level, std::string_view text) {
+    : previous(SetReportSink([this](LogLevel level, std::string_view text) {
         fmt::print(stderr, "{}: {}\n", NameOf(level), text);
         std::fflush(stderr);
-        if (level == ReportLevel::Error) {
+        if (level >= LogLevel::Error) {
           const std::scoped_lock lock(mutex);
           errors.emplace_back(text);
         }

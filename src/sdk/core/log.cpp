@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <mutex>
 
-#include "base/report.h"
 #include "base/strings.h"
 #include "sdk/core/logger_configurator.h"
 
@@ -20,18 +19,8 @@ bool Takes(std::int32_t mask, Severity severity) {
 class EngineLogOutput final : public ILoggerOutput {
  public:
   void Write(std::string_view message, std::uint32_t, Severity severity) override {
-    switch (severity) {
-      case Severity::Error:
-        Tavrin::ReportError(message);
-        break;
-      case Severity::Warning:
-        Tavrin::ReportWarning(message);
-        break;
-      case Severity::Info:
-        Tavrin::ReportInfo(message);
-        break;
-      default:
-        break;
+    if (const auto level = LevelOf(severity)) {
+      Tavrin::Report(*level, message);
     }
   }
 };
@@ -39,7 +28,7 @@ class EngineLogOutput final : public ILoggerOutput {
 class ConsoleOutput final : public ILoggerOutput {
  public:
   void Write(std::string_view message, std::uint32_t, Severity severity) override {
-    if (severity == Severity::Info || severity == Severity::Warning || severity == Severity::Error) {
+    if (LevelOf(severity)) {
       std::fwrite(message.data(), 1, message.size(), stdout);
       std::fputc('\n', stdout);
     }

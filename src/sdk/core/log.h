@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include <fmt/format.h>
 
 #include "base/async/event.h"
+#include "base/report.h"
 
 namespace Ombrel {
 
@@ -27,6 +29,20 @@ enum class Severity : std::int32_t { None = 0, Info = 1, Warning = 2, Error = 4,
 BOOST_DESCRIBE_ENUM(Severity, None, Info, Warning, Error, All)
 
 inline constexpr std::int32_t EverySeverity = 0x7FFFFFFF;
+
+// The program's level for a severity a message is written at; none for None and All, which only filter.
+constexpr std::optional<Tavrin::LogLevel> LevelOf(Severity severity) {
+  switch (severity) {
+    case Severity::Info:
+      return Tavrin::LogLevel::Information;
+    case Severity::Warning:
+      return Tavrin::LogLevel::Warning;
+    case Severity::Error:
+      return Tavrin::LogLevel::Error;
+    default:
+      return std::nullopt;
+  }
+}
 
 struct CategoryConfig {
   std::string category;

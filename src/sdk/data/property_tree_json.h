@@ -1,5 +1,6 @@
-// The JSON text of the library's trees: its own reader, which keeps every value as the text it was written as, the
-// writer, and the conversions to and from the JSON values of the rest of the program.
+// The JSON text of the library's trees: the reading, in the program's JSON parser's textual dialect, which keeps every
+// value as the text it was written as; the writer; and the conversions to and from the JSON values of the rest of the
+// program.
 #pragma once
 
 #include <memory>

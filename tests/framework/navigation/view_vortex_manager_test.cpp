@@ -129,8 +129,8 @@ class ViewPrefabs : public IPrefabSource {
 struct NavigationTest : testing::Test {
   NavigationTest() {
     journal = &record;
-    previousSink = SetReportSink([this](ReportLevel level, std::string_view text) {
-      if (level != ReportLevel::Info) {
+    previousSink = SetReportSink([this](LogLevel level, std::string_view text) {
+      if (level >= LogLevel::Warning) {
         record.Messages.emplace_back(text);
       }
     });
