@@ -1,6 +1,13 @@
 #include "app/screen_registry.h"
 
-#include "model/assignment/assignment.h"
+#include "model/construction/construction.h"
+#include "model/factory/factory.h"
+#include "model/live_ops/live_ops.h"
+#include "model/long_distance/long_distance.h"
+#include "model/mine/mine.h"
+#include "model/quest_station/quest_station.h"
+#include "model/refinery/refinery.h"
+#include "model/trade/trade_destination.h"
 #include "screens/battle_pass/battle_pass_screen.h"
 #include "screens/branch_office/branch_office_screen.h"
 #include "screens/construction/construction_screen.h"
@@ -78,11 +85,11 @@ constexpr ScreenFolder ScreenFolders[] = {
     {.Screens = RegisterTheMap, .Behaviours = AddMainMapBehaviours},
     {.Screens = OnItsOwn<RegisterMineScreen>,
      .Behaviours = AddMineScreenBehaviours,
-     .Shows = {DestinationTypes::Mine, ScreenNames::Mine},
+     .Shows = {Mine::DestinationType, ScreenNames::Mine},
      .Opens = OpenedOnTheMap<MineScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterRefineryScreen>,
      .Behaviours = AddRefineryScreenBehaviours,
-     .Shows = {DestinationTypes::Refinery, ScreenNames::Refinery},
+     .Shows = {Refinery::DestinationType, ScreenNames::Refinery},
      .Opens = OpenedOnTheMap<RefineryScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterWarehouseScreens>,
      .Behaviours = AddWarehouseScreenBehaviours,
@@ -90,7 +97,7 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Opens = OpenedOnTheMap<WarehouseScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterTradeDestinationScreen>,
      .Behaviours = AddTradeDestinationScreenBehaviours,
-     .Shows = {DestinationTypes::TradeDestination, ScreenNames::TradeDestination},
+     .Shows = {TradeDestination::DestinationType, ScreenNames::TradeDestination},
      .Opens = OpenedOnTheMap<TradeDestinationScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterBranchOfficeScreen>,
      .Behaviours = AddBranchOfficeScreenBehaviours,
@@ -101,7 +108,7 @@ constexpr ScreenFolder ScreenFolders[] = {
     {.Screens = OnItsOwn<RegisterContinentScreen>, .Behaviours = AddContinentScreenBehaviours},
     {.Screens = OnItsOwn<RegisterLongDistanceScreen>,
      .Behaviours = AddLongDistanceScreenBehaviours,
-     .Shows = {DestinationTypes::LongDistanceDestination, ScreenNames::LongDistance},
+     .Shows = {LongDistanceDestinationSlot::DestinationType, ScreenNames::LongDistance},
      .Opens = OpenedOnTheMap<OpenLongDistanceDestinationEvent>()},
     {.Screens = OnItsOwn<RegisterDepotScreens>,
      .Behaviours = AddDepotScreenBehaviours,
@@ -113,24 +120,24 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Opens = OpenedOnTheMap<TrainPreviewOpenEvent>()},
     {.Screens = OnItsOwn<RegisterQuestStationScreen>,
      .Behaviours = AddDeliveryScreenBehaviours,
-     .Shows = {DestinationTypes::QuestStation, ScreenNames::QuestStation},
+     .Shows = {QuestStation::DestinationType, ScreenNames::QuestStation},
      .Opens = OpenedOnTheMap<QuestStationScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterQuestLogScreen>, .Behaviours = AddQuestLogBehaviours},
     {.Screens = OnItsOwn<RegisterTrainDispatcherScreen>, .Behaviours = AddTrainDispatcherBehaviours},
     {.Screens = OnItsOwn<RegisterTrainFollowInfoScreen>, .Behaviours = AddTrainFollowInfoBehaviours},
     {.Screens = OnItsOwn<RegisterConstructionScreens>,
      .Behaviours = AddConstructionScreenBehaviours,
-     .Shows = {DestinationTypes::Construction, ScreenNames::Construction},
+     .Shows = {Construction::DestinationType, ScreenNames::Construction},
      .Opens = OpenedOnTheMap<ConstructionScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterFactoryScreen>,
      .Behaviours = AddFactoryScreenBehaviours,
-     .Shows = {DestinationTypes::Factory, ScreenNames::Factory},
+     .Shows = {Factory::DestinationType, ScreenNames::Factory},
      .Opens = OpenedOnTheMap<FactoryScreenOpenEvent, &MainState::OnFactoryOpenEvent>()},
     {.Screens = OnItsOwn<RegisterQuestScreen>, .Behaviours = AddQuestScreenBehaviours},
     {.Screens = OnItsOwn<RegisterBattlePassScreen>, .Behaviours = AddBattlePassScreenBehaviours},
     {.Screens = OnItsOwn<RegisterLiveOpsScreens>,
      .Behaviours = AddLiveOpsScreenBehaviours,
-     .Shows = {DestinationTypes::LiveOpsEvent, ScreenNames::LiveOpsEventQuest},
+     .Shows = {LiveOpsEventQuest::DestinationType, ScreenNames::LiveOpsEventQuest},
      .Opens = OpenedOnTheMap<LiveOpsEventQuestScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterMegaBoxScreen>, .Behaviours = AddMegaBoxBehaviours},
     {.Screens = OnItsOwn<RegisterRateUsScreen>, .Behaviours = AddRateUsBehaviours},

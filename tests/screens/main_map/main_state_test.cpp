@@ -12,6 +12,7 @@
 #include "client/store/store_api.h"
 #include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "model/construction/construction.h"
 #include "platform/preferences.h"
 #include "screens/delivery/delivery_state.h"
 #include "support/client_world.h"
@@ -516,7 +517,7 @@ TEST_F(MainStateTest, ATapOnTheFactoryBeforeItStandsSaysWhatOpensIt) {
   site.CompletedDefinition.Type = std::string(Factory::DestinationType);
   game.world.definitions.Put(site);
   game.world.definitions.Put(SpawnDefinition{
-      .Id = 3007, .Name = "Factory", .Type = std::string(DestinationTypes::Construction), .Selection = {805}});
+      .Id = 3007, .Name = "Factory", .Type = std::string(Construction::DestinationType), .Selection = {805}});
   MapDefinition ohio;
   ohio.Id = 3;
   ohio.Name = "Ohio";
