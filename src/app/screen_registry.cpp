@@ -39,6 +39,10 @@
 #include "screens/train_follow/train_follow_screen.h"
 #include "screens/warehouse/warehouse_registration.h"
 #include "widgets/events/screen_names.h"
+#include "world/environment/destinations/mine_environment.h"
+#include "world/environment/destinations/quest_station_environment.h"
+#include "world/environment/destinations/refinery_environment.h"
+#include "world/environment/destinations/trade_destination_environment.h"
 
 namespace Tavrin::Lumex {
 
@@ -63,6 +67,8 @@ struct ScreenFolder {
   KindScreen Shows;
   // The event that opens the folder's screen over the map, where the map opens one.
   MapOpener Opens;
+  // What the map does with a collect on a pin of the folder's kind, where the kind's pins collect on its screen.
+  MapOpener Collects;
 };
 
 // The map, made over the events that the folders open over it.
@@ -86,11 +92,13 @@ constexpr ScreenFolder ScreenFolders[] = {
     {.Screens = OnItsOwn<RegisterMineScreen>,
      .Behaviours = AddMineScreenBehaviours,
      .Shows = {Mine::DestinationType, ScreenNames::Mine},
-     .Opens = OpenedOnTheMap<MineScreenOpenEvent>()},
+     .Opens = OpenedOnTheMap<MineScreenOpenEvent>(),
+     .Collects = CollectedOnItsScreen<PinMineCollectEvent, MineScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterRefineryScreen>,
      .Behaviours = AddRefineryScreenBehaviours,
      .Shows = {Refinery::DestinationType, ScreenNames::Refinery},
-     .Opens = OpenedOnTheMap<RefineryScreenOpenEvent>()},
+     .Opens = OpenedOnTheMap<RefineryScreenOpenEvent>(),
+     .Collects = CollectedOnItsScreen<PinRefineryCollectEvent, RefineryScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterWarehouseScreens>,
      .Behaviours = AddWarehouseScreenBehaviours,
      .Shows = {"Warehouse", ScreenNames::Warehouse},
@@ -98,7 +106,8 @@ constexpr ScreenFolder ScreenFolders[] = {
     {.Screens = OnItsOwn<RegisterTradeDestinationScreen>,
      .Behaviours = AddTradeDestinationScreenBehaviours,
      .Shows = {TradeDestination::DestinationType, ScreenNames::TradeDestination},
-     .Opens = OpenedOnTheMap<TradeDestinationScreenOpenEvent>()},
+     .Opens = OpenedOnTheMap<TradeDestinationScreenOpenEvent>(),
+     .Collects = CollectedOnItsScreen<PinTradeDestinationCollectEvent, TradeDestinationScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterBranchOfficeScreen>,
      .Behaviours = AddBranchOfficeScreenBehaviours,
      .Shows = {"BranchOffice", ScreenNames::BranchOffice},
@@ -121,7 +130,8 @@ constexpr ScreenFolder ScreenFolders[] = {
     {.Screens = OnItsOwn<RegisterQuestStationScreen>,
      .Behaviours = AddDeliveryScreenBehaviours,
      .Shows = {QuestStation::DestinationType, ScreenNames::QuestStation},
-     .Opens = OpenedOnTheMap<QuestStationScreenOpenEvent>()},
+     .Opens = OpenedOnTheMap<QuestStationScreenOpenEvent>(),
+     .Collects = CollectedOnItsScreen<QuestStationCollectEvent, QuestStationScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterQuestLogScreen>, .Behaviours = AddQuestLogBehaviours},
     {.Screens = OnItsOwn<RegisterTrainDispatcherScreen>, .Behaviours = AddTrainDispatcherBehaviours},
     {.Screens = OnItsOwn<RegisterTrainFollowInfoScreen>, .Behaviours = AddTrainFollowInfoBehaviours},
@@ -171,8 +181,10 @@ std::vector<KindScreen> KindScreens() {
 std::vector<MapOpener> MapOpeners() {
   std::vector<MapOpener> opens;
   for (const ScreenFolder& folder : ScreenFolders) {
-    if (folder.Opens.Listen != nullptr) {
-      opens.push_back(folder.Opens);
+    for (const MapOpener& opener : {folder.Opens, folder.Collects}) {
+      if (opener.Listen != nullptr) {
+        opens.push_back(opener);
+      }
     }
   }
   return opens;

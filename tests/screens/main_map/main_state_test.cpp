@@ -351,7 +351,6 @@ TEST_F(MainStateTest, EachStepsEndShowsTheButtonsThatTheNextStepMayPointAt) {
 }
 
 TEST_F(MainStateTest, TheMapsEventsOpenTheirScreensWithTheirDataAndNothingForScreensTheGameLacks) {
-  AddScreen("MineState");
   manager.ShowDisplayable("MainState", {});
   Pass();
 
@@ -362,15 +361,25 @@ TEST_F(MainStateTest, TheMapsEventsOpenTheirScreensWithTheirDataAndNothingForScr
   EXPECT_EQ(Shown(), "MainState");
   EXPECT_THAT(opened, testing::IsEmpty());
 
-  // A collect on a mine's pin opens the mine at the pin.
-  manager.Events().FireEvent(PinMineCollectEvent{.Id = 7, .StartingPosition = {300, 400}});
-  Pass();
-  ASSERT_EQ(Shown(), "MineState");
-  ASSERT_EQ(opened.size(), 1);
-  const auto* event = std::any_cast<MineScreenOpenEvent>(&opened[0].second);
-  ASSERT_NE(event, nullptr);
-  EXPECT_EQ(event->Id, 7);
-  EXPECT_EQ(event->StartingPosition, glm::vec2(300, 400));
+  // A collect on the pin of a kind whose screen collects opens that screen at the pin.
+  const auto collects = [&]<typename CollectEvent, typename OpenEvent>(const char* screen) {
+    AddScreen(screen);
+    manager.ShowDisplayable("MainState", {});
+    Pass();
+    const std::size_t before = opened.size();
+    manager.Events().FireEvent(CollectEvent{.Id = 7, .StartingPosition = {300, 400}});
+    Pass();
+    ASSERT_EQ(Shown(), screen);
+    ASSERT_EQ(opened.size(), before + 1) << screen;
+    const auto* event = std::any_cast<OpenEvent>(&opened.back().second);
+    ASSERT_NE(event, nullptr) << screen;
+    EXPECT_EQ(event->Id, 7) << screen;
+    EXPECT_EQ(event->StartingPosition, glm::vec2(300, 400)) << screen;
+  };
+  collects.operator()<PinMineCollectEvent, MineScreenOpenEvent>("MineState");
+  collects.operator()<PinRefineryCollectEvent, RefineryScreenOpenEvent>("RefineryState");
+  collects.operator()<PinTradeDestinationCollectEvent, TradeDestinationScreenOpenEvent>("TradeDestinationState");
+  collects.operator()<QuestStationCollectEvent, QuestStationScreenOpenEvent>("QuestStationState");
 
   // The gacha opened from the map gets the offer it was opened on.
   AddScreen("TrainPreviewState");
