@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -52,6 +53,7 @@
 #include "framework/content/version_content_api.h"
 #include "framework/host/common_locator.h"
 #include "framework/protocol/api.h"
+#include "framework/protocol/service_facade.h"
 #include "model/common/game_analytics.h"
 #include "platform/preferences.h"
 #include "sdk/analytics/analytics_service.h"
@@ -87,6 +89,25 @@ class ServiceAnalytics final : public IGameAnalytics {
  private:
   std::shared_ptr<Kestro::IAnalyticsService> service;
 };
+
+// The service that all of a facade's calls go to.
+template <ServiceId Service>
+constexpr ServiceId ServiceOf(const FeatureFacade<Service>* /*facade*/) {
+  return Service;
+}
+
+// The one service that an API's facade asks; none for a part that is no API, or whose facade asks several.
+template <typename Facade>
+constexpr std::optional<ServiceId> ServiceAskedBy(const AApi<Facade>* /*api*/) {
+  if constexpr (requires(const Facade* facade) { ServiceOf(facade); }) {
+    return ServiceOf(static_cast<const Facade*>(nullptr));
+  } else {
+    return std::nullopt;
+  }
+}
+constexpr std::optional<ServiceId> ServiceAskedBy(const void* /*part*/) {
+  return std::nullopt;
+}
 
 // The table of the client's parts: each row makes its part once, and the game registers the rows in the table's
 // order, which is the order of the updates, the pauses and the quit. A row's part that is a kind of destination is
@@ -124,16 +145,22 @@ class ClientApiTable {
     if constexpr (std::is_base_of_v<IDestinationKind, Part>) {
       Kinds->Add(*part);
     }
+    if (const std::optional<ServiceId> service = ServiceAskedBy(part.get())) {
+      asked.push_back(*service);
+    }
     rows.push_back({std::move(updates), [part](CommonLocator& locator) { locator.Register<Face>(part); }});
   }
 
   const std::vector<Row>& Rows() const { return rows; }
+  // The services that the rows' APIs ask, in the rows' order: the server the client speaks to serves each.
+  const std::vector<ServiceId>& ServicesAsked() const { return asked; }
 
   const std::shared_ptr<DestinationKinds> Kinds = std::make_shared<DestinationKinds>();
   const std::shared_ptr<MapLoads> Maps = std::make_shared<MapLoads>();
 
  private:
   std::vector<Row> rows;
+  std::vector<ServiceId> asked;
 };
 
 // A row of the table: it keeps the part that it made, which the table shares, and lends it to the parts made after it.

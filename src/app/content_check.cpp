@@ -900,15 +900,15 @@ class ContentChecker {
       const std::string where = fmt::format("ConstructionDefinitions.json, record {}, CompletedDefinition", site->Id);
       const Id id = completed.DefinitionId;
       bool found = id == 0;
-      if (completed.Type == DestinationTypes::Mine) {
+      if (completed.Type == Mine::DestinationType) {
         found = Find<MineDefinition>(id) != nullptr;
-      } else if (completed.Type == DestinationTypes::Refinery) {
+      } else if (completed.Type == Refinery::DestinationType) {
         found = Find<RefineryDefinition>(id) != nullptr;
-      } else if (completed.Type == DestinationTypes::QuestStation) {
+      } else if (completed.Type == QuestStation::DestinationType) {
         found = Find<QuestStationDefinition>(id) != nullptr;
-      } else if (completed.Type == DestinationTypes::ResourceGenerator) {
+      } else if (completed.Type == ResourceGenerator::DestinationType) {
         found = Find<ResourceGeneratorDefinition>(id) != nullptr;
-      } else if (completed.Type == DestinationTypes::Factory) {
+      } else if (completed.Type == Factory::DestinationType) {
         found = Find<FactoryDefinition>(id) != nullptr;
       }
       if (!found) {
@@ -1134,11 +1134,11 @@ class ContentChecker {
                  fmt::format("the mini-zone name \"{}\" is used twice", miniZone.Name));
           }
           for (const auto& [spawns, kind] :
-               {std::pair{&miniZone.Mines, DestinationTypes::Mine},
-                std::pair{&miniZone.Refineries, DestinationTypes::Refinery},
-                std::pair{&miniZone.QuestStations, DestinationTypes::QuestStation},
-                std::pair{&miniZone.Constructions, DestinationTypes::Construction},
-                std::pair{&miniZone.TradeDestinations, DestinationTypes::TradeDestination}}) {
+               {std::pair{&miniZone.Mines, Mine::DestinationType},
+                std::pair{&miniZone.Refineries, Refinery::DestinationType},
+                std::pair{&miniZone.QuestStations, QuestStation::DestinationType},
+                std::pair{&miniZone.Constructions, Construction::DestinationType},
+                std::pair{&miniZone.TradeDestinations, TradeDestination::DestinationType}}) {
             for (const auto& spawn : *spawns) {
               const auto* found = Find<SpawnDefinition>(spawn.DefinitionId);
               if (found != nullptr && (found->Type != kind || found->MiniZoneName != miniZone.Name)) {

@@ -1,6 +1,13 @@
 #include "app/screen_registry.h"
 
-#include "model/assignment/assignment.h"
+#include "model/construction/construction.h"
+#include "model/factory/factory.h"
+#include "model/live_ops/live_ops.h"
+#include "model/long_distance/long_distance.h"
+#include "model/mine/mine.h"
+#include "model/quest_station/quest_station.h"
+#include "model/refinery/refinery.h"
+#include "model/trade/trade_destination.h"
 #include "screens/battle_pass/battle_pass_screen.h"
 #include "screens/branch_office/branch_office_screen.h"
 #include "screens/construction/construction_screen.h"
@@ -32,6 +39,10 @@
 #include "screens/train_follow/train_follow_screen.h"
 #include "screens/warehouse/warehouse_registration.h"
 #include "widgets/events/screen_names.h"
+#include "world/environment/destinations/mine_environment.h"
+#include "world/environment/destinations/quest_station_environment.h"
+#include "world/environment/destinations/refinery_environment.h"
+#include "world/environment/destinations/trade_destination_environment.h"
 
 namespace Tavrin::Lumex {
 
@@ -56,6 +67,8 @@ struct ScreenFolder {
   KindScreen Shows;
   // The event that opens the folder's screen over the map, where the map opens one.
   MapOpener Opens;
+  // What the map does with a collect on a pin of the folder's kind, where the kind's pins collect on its screen.
+  MapOpener Collects;
 };
 
 // The map, made over the events that the folders open over it.
@@ -78,20 +91,23 @@ constexpr ScreenFolder ScreenFolders[] = {
     {.Screens = RegisterTheMap, .Behaviours = AddMainMapBehaviours},
     {.Screens = OnItsOwn<RegisterMineScreen>,
      .Behaviours = AddMineScreenBehaviours,
-     .Shows = {DestinationTypes::Mine, ScreenNames::Mine},
-     .Opens = OpenedOnTheMap<MineScreenOpenEvent>()},
+     .Shows = {Mine::DestinationType, ScreenNames::Mine},
+     .Opens = OpenedOnTheMap<MineScreenOpenEvent>(),
+     .Collects = CollectedOnItsScreen<PinMineCollectEvent, MineScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterRefineryScreen>,
      .Behaviours = AddRefineryScreenBehaviours,
-     .Shows = {DestinationTypes::Refinery, ScreenNames::Refinery},
-     .Opens = OpenedOnTheMap<RefineryScreenOpenEvent>()},
+     .Shows = {Refinery::DestinationType, ScreenNames::Refinery},
+     .Opens = OpenedOnTheMap<RefineryScreenOpenEvent>(),
+     .Collects = CollectedOnItsScreen<PinRefineryCollectEvent, RefineryScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterWarehouseScreens>,
      .Behaviours = AddWarehouseScreenBehaviours,
      .Shows = {"Warehouse", ScreenNames::Warehouse},
      .Opens = OpenedOnTheMap<WarehouseScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterTradeDestinationScreen>,
      .Behaviours = AddTradeDestinationScreenBehaviours,
-     .Shows = {DestinationTypes::TradeDestination, ScreenNames::TradeDestination},
-     .Opens = OpenedOnTheMap<TradeDestinationScreenOpenEvent>()},
+     .Shows = {TradeDestination::DestinationType, ScreenNames::TradeDestination},
+     .Opens = OpenedOnTheMap<TradeDestinationScreenOpenEvent>(),
+     .Collects = CollectedOnItsScreen<PinTradeDestinationCollectEvent, TradeDestinationScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterBranchOfficeScreen>,
      .Behaviours = AddBranchOfficeScreenBehaviours,
      .Shows = {"BranchOffice", ScreenNames::BranchOffice},
@@ -101,7 +117,7 @@ constexpr ScreenFolder ScreenFolders[] = {
     {.Screens = OnItsOwn<RegisterContinentScreen>, .Behaviours = AddContinentScreenBehaviours},
     {.Screens = OnItsOwn<RegisterLongDistanceScreen>,
      .Behaviours = AddLongDistanceScreenBehaviours,
-     .Shows = {DestinationTypes::LongDistanceDestination, ScreenNames::LongDistance},
+     .Shows = {LongDistanceDestinationSlot::DestinationType, ScreenNames::LongDistance},
      .Opens = OpenedOnTheMap<OpenLongDistanceDestinationEvent>()},
     {.Screens = OnItsOwn<RegisterDepotScreens>,
      .Behaviours = AddDepotScreenBehaviours,
@@ -113,24 +129,25 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Opens = OpenedOnTheMap<TrainPreviewOpenEvent>()},
     {.Screens = OnItsOwn<RegisterQuestStationScreen>,
      .Behaviours = AddDeliveryScreenBehaviours,
-     .Shows = {DestinationTypes::QuestStation, ScreenNames::QuestStation},
-     .Opens = OpenedOnTheMap<QuestStationScreenOpenEvent>()},
+     .Shows = {QuestStation::DestinationType, ScreenNames::QuestStation},
+     .Opens = OpenedOnTheMap<QuestStationScreenOpenEvent>(),
+     .Collects = CollectedOnItsScreen<QuestStationCollectEvent, QuestStationScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterQuestLogScreen>, .Behaviours = AddQuestLogBehaviours},
     {.Screens = OnItsOwn<RegisterTrainDispatcherScreen>, .Behaviours = AddTrainDispatcherBehaviours},
     {.Screens = OnItsOwn<RegisterTrainFollowInfoScreen>, .Behaviours = AddTrainFollowInfoBehaviours},
     {.Screens = OnItsOwn<RegisterConstructionScreens>,
      .Behaviours = AddConstructionScreenBehaviours,
-     .Shows = {DestinationTypes::Construction, ScreenNames::Construction},
+     .Shows = {Construction::DestinationType, ScreenNames::Construction},
      .Opens = OpenedOnTheMap<ConstructionScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterFactoryScreen>,
      .Behaviours = AddFactoryScreenBehaviours,
-     .Shows = {DestinationTypes::Factory, ScreenNames::Factory},
+     .Shows = {Factory::DestinationType, ScreenNames::Factory},
      .Opens = OpenedOnTheMap<FactoryScreenOpenEvent, &MainState::OnFactoryOpenEvent>()},
     {.Screens = OnItsOwn<RegisterQuestScreen>, .Behaviours = AddQuestScreenBehaviours},
     {.Screens = OnItsOwn<RegisterBattlePassScreen>, .Behaviours = AddBattlePassScreenBehaviours},
     {.Screens = OnItsOwn<RegisterLiveOpsScreens>,
      .Behaviours = AddLiveOpsScreenBehaviours,
-     .Shows = {DestinationTypes::LiveOpsEvent, ScreenNames::LiveOpsEventQuest},
+     .Shows = {LiveOpsEventQuest::DestinationType, ScreenNames::LiveOpsEventQuest},
      .Opens = OpenedOnTheMap<LiveOpsEventQuestScreenOpenEvent>()},
     {.Screens = OnItsOwn<RegisterMegaBoxScreen>, .Behaviours = AddMegaBoxBehaviours},
     {.Screens = OnItsOwn<RegisterRateUsScreen>, .Behaviours = AddRateUsBehaviours},
@@ -164,8 +181,10 @@ std::vector<KindScreen> KindScreens() {
 std::vector<MapOpener> MapOpeners() {
   std::vector<MapOpener> opens;
   for (const ScreenFolder& folder : ScreenFolders) {
-    if (folder.Opens.Listen != nullptr) {
-      opens.push_back(folder.Opens);
+    for (const MapOpener& opener : {folder.Opens, folder.Collects}) {
+      if (opener.Listen != nullptr) {
+        opens.push_back(opener);
+      }
     }
   }
   return opens;

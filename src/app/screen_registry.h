@@ -25,7 +25,8 @@ struct KindScreen {
 // The kinds' screens that the screen folders declare, in the folders' order.
 std::vector<KindScreen> KindScreens();
 
-// The events that the folders open over the map, in the folders' order.
+// The events that the folders open over the map, and the collects on their kinds' pins that open their screens, in the
+// folders' order.
 std::vector<MapOpener> MapOpeners();
 
 // The behaviours of the same folders' prefabs.

@@ -18,6 +18,7 @@
 #include "model/common/definition_kinds.h"
 #include "model/live_ops/live_ops.h"
 #include "model/map/placed_kinds.h"
+#include "model/resource_generator/resource_generator.h"
 #include "server/host/game_server.h"
 #include "support/temporary_folder.h"
 #include "world/environment/environment_kinds.h"
@@ -199,10 +200,11 @@ TEST(ClientApis, FindEachDestinationKindThroughItsApiAndRegisterEveryRowOnce) {
 }
 
 // Every kind that a feature registers in the model is registered in each layer that it reaches: the content defines
-// what its spawn points select, the map sets down each kind that has an environment, the client finds the trips of each
-// kind that trains go to and loads their copies with each map, each of those has a screen that its pins open and that
-// the map opens from its event, and every kind's screen is known to the navigation. A layer that leaves a kind out, or
-// holds one that the model does not register, fails here.
+// what its spawn points select, the server serves every client API's requests, the map sets down each kind that has an
+// environment, the client finds the trips of each kind that trains go to and loads their copies with each map, every
+// kind but the one that the map claims itself has a screen that its pins open and that the navigation knows, and the
+// map opens the screen of each kind that it sets down from its event. A layer that leaves a kind out, or holds one that
+// the model does not register, fails here.
 TEST(ClientApis, EveryPlacedKindIsRegisteredInEachLayer) {
   std::vector<std::string> placed;
   std::vector<std::string> travelled;
@@ -227,6 +229,15 @@ TEST(ClientApis, EveryPlacedKindIsRegisteredInEachLayer) {
   }
 
   ShippedApis shipped;
+  std::vector<int> served;
+  for (const ServiceId service : shipped.shipped.server.Dispatcher().RegisteredServiceIds()) {
+    served.push_back(service);
+  }
+  ASSERT_FALSE(shipped.apis.Table.ServicesAsked().empty());
+  for (const ServiceId asked : shipped.apis.Table.ServicesAsked()) {
+    EXPECT_THAT(served, testing::Contains(int{asked})) << "the server serves the service that the client asks";
+  }
+
   CommonLocator client;
   for (const ClientApiTable::Row& row : shipped.apis.Table.Rows()) {
     row.Register(client);
@@ -258,7 +269,14 @@ TEST(ClientApis, EveryPlacedKindIsRegisteredInEachLayer) {
     EXPECT_TRUE(navigation.IsRegistered(std::string(screen.Screen))) << screen.Type << "'s screen " << screen.Screen;
     shown.emplace_back(screen.Type);
   }
-  EXPECT_THAT(shown, testing::IsSupersetOf(travelled)) << "the screens of the kinds that trains go to";
+  // The resource generators are claimed from their pins on the map itself.
+  std::vector<std::string> withScreens;
+  for (const PlacedKind& kind : PlacedKinds().Kinds()) {
+    if (kind.Type != ResourceGenerator::DestinationType) {
+      withScreens.emplace_back(kind.Type);
+    }
+  }
+  EXPECT_THAT(shown, testing::UnorderedElementsAreArray(withScreens)) << "the kinds' screens";
 
   std::vector<std::string_view> opened;
   for (const MapOpener& opener : MapOpeners()) {
@@ -267,7 +285,7 @@ TEST(ClientApis, EveryPlacedKindIsRegisteredInEachLayer) {
   }
   for (const KindScreen& screen : KindScreens()) {
     const PlacedKind* kind = PlacedKinds().Find(screen.Type);
-    if (kind != nullptr && kind->TakesTrains) {
+    if (kind != nullptr && kind->HasEnvironment) {
       EXPECT_THAT(opened, testing::Contains(screen.Screen)) << "the map opens " << screen.Type << "'s screen";
     }
   }

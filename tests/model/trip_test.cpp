@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "base/json/json.h"
+#include "model/mine/mine.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 const DateTime Noon = DateTime::FromDate(2027, 1, 4, 12);
 
 struct Depot {
-  static constexpr std::string_view DestinationType = DestinationTypes::Mine;
+  static constexpr std::string_view DestinationType = Mine::DestinationType;
   Tavrin::Id Id = 70;
   Assignments Assignment;
 };

@@ -51,8 +51,10 @@
 #include "model/level/player_level.h"
 #include "model/long_distance/long_distance.h"
 #include "model/map/continent.h"
+#include "model/mine/mine.h"
 #include "model/mine/mine_messages.h"
 #include "model/quest_station/quest_station_messages.h"
+#include "model/refinery/refinery.h"
 #include "model/refinery/refinery_messages.h"
 #include "model/resource_generator/resource_generator_messages.h"
 #include "model/statistics/statistic.h"
@@ -225,16 +227,16 @@ class PlayBot {
       // Trips on the maps left behind are claimed too, so that they give back their dispatchers; trains are only sent
       // on the active map.
       const bool here = train.MapId == activeMap || train.IsIndependent();
-      const bool toMine = train.AssigneeData && train.AssigneeData->DestinationType == DestinationTypes::Mine;
+      const bool toMine = train.AssigneeData && train.AssigneeData->DestinationType == Mine::DestinationType;
       const bool onLine =
-          train.AssigneeData && train.AssigneeData->DestinationType == DestinationTypes::LongDistanceDestination;
+          train.AssigneeData && train.AssigneeData->DestinationType == LongDistanceDestinationSlot::DestinationType;
       if (onLine && train.AssigneeData->IsClaimable) {
         lineBusy = true;
         if (train.AssigneeData->HasAssignmentEnded(now)) {
           Require(road->apis.LongDistance->ClaimReward(train.Id, 0));
           ++LongTrips;
         }
-      } else if (train.AssigneeData && train.AssigneeData->DestinationType == DestinationTypes::Refinery &&
+      } else if (train.AssigneeData && train.AssigneeData->DestinationType == Refinery::DestinationType &&
                  train.AssigneeData->IsClaimable) {
         if (train.AssigneeData->HasAssignmentEnded(now)) {
           Attempt(road->apis.Refineries->ClaimFetchAssignment(train.Id));
@@ -836,7 +838,7 @@ class PlayBot {
       }
       bool open = false;
       for (const auto& spawn : definitions.All<SpawnDefinition>()) {
-        open = open || (spawn->Type == DestinationTypes::LongDistanceDestination &&
+        open = open || (spawn->Type == LongDistanceDestinationSlot::DestinationType &&
                         spawn->Selection.DefinitionId == line->DefinitionId && IsOpen(activeMap, spawn->Id));
       }
       for (const auto& slot : lines.Slots) {

@@ -22,6 +22,11 @@
 #include "framework/services/log_manager.h"
 #include "kernel/collections/random.h"
 #include "model/common/context_types.h"
+#include "model/construction/construction.h"
+#include "model/mine/mine.h"
+#include "model/quest_station/quest_station.h"
+#include "model/refinery/refinery.h"
+#include "model/trade/trade_destination.h"
 #include "server/host/game_server.h"
 #include "support/temporary_folder.h"
 
@@ -181,7 +186,7 @@ class Game {
     if (const Assignment* trip = trips.GetAssignment(&train)) {
       EXPECT_EQ(trip->TimerData, train.AssigneeData->TimerData) << type;
     } else {
-      EXPECT_THAT(type, testing::AnyOf(DestinationTypes::Construction, DestinationTypes::QuestStation))
+      EXPECT_THAT(type, testing::AnyOf(Construction::DestinationType, QuestStation::DestinationType))
           << "the " << type << " holds no trip of train " << train.Id;
     }
   }
@@ -190,15 +195,15 @@ class Game {
   void Claim(const Train& train) {
     Result claimed;
     const std::string& kind = train.AssigneeData->DestinationType;
-    if (kind == DestinationTypes::Mine) {
+    if (kind == Mine::DestinationType) {
       claimed = apis.Mines->ClaimAssignment(train.Id).Result();
-    } else if (kind == DestinationTypes::Refinery) {
+    } else if (kind == Refinery::DestinationType) {
       const Refinery* refinery = apis.Refineries->Refineries().Find(train.AssigneeData->DestinationId);
       ASSERT_NE(refinery, nullptr);
       claimed = std::ranges::find(refinery->SendAssignments, train.Id) != refinery->SendAssignments.end()
                     ? apis.Refineries->ClaimSendAssignment(train.Id).Result()
                     : apis.Refineries->ClaimFetchAssignment(train.Id).Result();
-    } else if (kind == DestinationTypes::TradeDestination) {
+    } else if (kind == TradeDestination::DestinationType) {
       claimed = apis.TradeDestinations->ClaimAssignment(train.Id).Result();
     }
     ASSERT_FALSE(claimed.HasError()) << kind << ": " << claimed.Error;

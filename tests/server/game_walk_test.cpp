@@ -28,6 +28,7 @@
 #include "client/store/store_api.h"
 #include "client/trade/trade_destination_api.h"
 #include "episode_world.h"
+#include "model/long_distance/long_distance.h"
 #include "server/achievements/achievement_service.h"
 #include "server/assignment/early_finish.h"
 #include "server/battle_pass/battle_pass_distributor.h"
@@ -711,7 +712,7 @@ class GameWalk : public Testing::ClientWorld {
         for (const Id each : world.trainIds) {
           const Train* traveller = trains.Find(each);
           if (!missing && traveller->AssigneeData &&
-              traveller->AssigneeData->DestinationType == DestinationTypes::LongDistanceDestination) {
+              traveller->AssigneeData->DestinationType == LongDistanceDestinationSlot::DestinationType) {
             claimed = each;
           }
         }

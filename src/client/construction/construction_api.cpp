@@ -3,7 +3,13 @@
 #include "client/destination/cached_copies.h"
 #include "client/destination/send_step.h"
 #include "client/quest_station/delivery_mirror.h"
+#include "model/construction/construction.h"
 #include "model/construction/construction_analytics.h"
+#include "model/factory/factory.h"
+#include "model/mine/mine.h"
+#include "model/quest_station/quest_station.h"
+#include "model/refinery/refinery.h"
+#include "model/resource_generator/resource_generator.h"
 
 namespace Tavrin::Lumex {
 
@@ -159,30 +165,30 @@ Task<> ConstructionApi::PlaceOutcome(ConstructionCompleteResult answer, const Co
     }
     all.push_back(std::make_shared<Mine>(*mine));
     outcomes.Mines->Replace(all);
-    co_await Place(std::string(DestinationTypes::Mine), mine->Id);
+    co_await Place(std::string(Mine::DestinationType), mine->Id);
     const MineDefinition* built = definitions.Find(mine->Definition);
     SendBuilt(mine->Id, mine->Definition.DefinitionId, built ? built->Name : "", playerLevel, rarity);
   }
   if (const auto& refinery = answer.CreatedRefineryDestination; refinery && outcomes.Refineries != nullptr) {
     // A refinery that is cached already stays as it is.
     static_cast<void>(outcomes.Refineries->Add(*refinery));
-    co_await Place(std::string(DestinationTypes::Refinery), refinery->Id);
+    co_await Place(std::string(Refinery::DestinationType), refinery->Id);
     const RefineryDefinition* built = definitions.Find(refinery->Definition);
     SendBuilt(refinery->Id, refinery->Definition.DefinitionId, built ? built->Name : "", playerLevel, rarity);
   }
   if (const auto& station = answer.CreatedQuestStation; station && outcomes.QuestStations != nullptr) {
     outcomes.QuestStations->Add(*station);
-    co_await Place(std::string(DestinationTypes::QuestStation), station->Id);
+    co_await Place(std::string(QuestStation::DestinationType), station->Id);
   }
   if (const auto& factory = answer.CreatedFactory; factory && outcomes.Factories != nullptr) {
     outcomes.Factories->AddFactory(*factory);
-    co_await Place(std::string(DestinationTypes::Factory), factory->Id);
+    co_await Place(std::string(Factory::DestinationType), factory->Id);
     const FactoryDefinition* built = definitions.Find(factory->DefinitionId);
     SendBuilt(factory->Id, factory->DefinitionId.DefinitionId, built ? built->Name : "", playerLevel, rarity);
   }
   if (const auto& generator = answer.CreatedResourceGenerator; generator && outcomes.Generators != nullptr) {
     outcomes.Generators->Add(*generator);
-    co_await Place(std::string(DestinationTypes::ResourceGenerator), generator->Id);
+    co_await Place(std::string(ResourceGenerator::DestinationType), generator->Id);
     const ResourceGeneratorDefinition* built = definitions.Find(generator->DefinitionId);
     SendBuilt(generator->Id, generator->DefinitionId.DefinitionId, built ? built->Name : "", playerLevel, rarity);
   }
@@ -227,7 +233,7 @@ Task<> ConstructionApi::MirrorComplete(ConstructionCompleteResult answer, Id con
     site->IsCompleted = true;
     SetStage(key, definition ? static_cast<std::int32_t>(definition->TaskDefinitions.size()) : 0);
     if (map.Destinations != nullptr) {
-      map.Destinations->RemoveDestination(DestinationTypes::Construction, siteId, key);
+      map.Destinations->RemoveDestination(Construction::DestinationType, siteId, key);
     }
     co_await PlaceOutcome(answer, definition, playerLevel, rarity);
   } else {

@@ -25,6 +25,7 @@
 #include "framework/protocol/request_filter.h"
 #include "framework/services/log_manager.h"
 #include "model/common/game_analytics.h"
+#include "model/construction/construction.h"
 #include "model/construction/construction_messages.h"
 
 namespace Tavrin::Lumex {
@@ -132,7 +133,7 @@ class ConstructionApi final : public AApi<ConstructionServiceFacade>, public IDe
   Task<ConstructionSpeedupAssignmentResult> SpeedupAssignment(Id trainId, bool seenVideo);
 
   // A building site's trip ends with the stage's completion, not the train's claim.
-  std::string_view DestinationType() const override { return DestinationTypes::Construction; }
+  std::string_view DestinationType() const override { return Construction::DestinationType; }
   Id DestinationMapId(Id constructionId) override { return MapIdOf(GetConstruction(constructionId)); }
   const Assignment* FindTrip(Id constructionId, Id trainId) override {
     return TripIn(GetConstruction(constructionId), trainId);

@@ -6,6 +6,7 @@
 
 #include "client/destination/send_step.h"
 #include "client/map/continent_api.h"
+#include "model/live_ops/live_ops.h"
 #include "model/warehouse/warehouse.h"
 
 namespace Tavrin::Lumex {
@@ -296,7 +297,7 @@ Id LiveOpsEventApi::DestinationMapId(Id questId) {
     return -1;
   }();
   if (mapId < 0) {
-    tripLogger.Error("Unknown destination type: {Type}", DestinationTypes::LiveOpsEvent);
+    tripLogger.Error("Unknown destination type: {Type}", LiveOpsEventQuest::DestinationType);
   }
   return mapId;
 }

@@ -23,6 +23,7 @@
 #include "framework/protocol/api.h"
 #include "framework/protocol/request_filter.h"
 #include "framework/protocol/service_facade.h"
+#include "model/live_ops/live_ops.h"
 #include "model/live_ops/live_ops_rules.h"
 #include "platform/preferences.h"
 
@@ -148,7 +149,7 @@ class LiveOpsEventApi final : public AApi<LiveOpsEventServiceFacade>, public Lif
   static std::string VisitedKey(Id eventId, LiveOpsEventStatus status);
 
   // A trip to the event names its quest; it ends with the quest's claim, not the train's.
-  std::string_view DestinationType() const override { return DestinationTypes::LiveOpsEvent; }
+  std::string_view DestinationType() const override { return LiveOpsEventQuest::DestinationType; }
   Id DestinationMapId(Id questId) override;
   const Assignment* FindTrip(Id questId, Id trainId) override;
 

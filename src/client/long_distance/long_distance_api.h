@@ -81,7 +81,7 @@ class LongDistanceDestinationApi final : public AApi<LongDistanceDestinationServ
   Task<Result> RefreshRewards(std::vector<Id> slotIds);
 
   // A trip to a long-distance destination names the slot that it takes.
-  std::string_view DestinationType() const override { return DestinationTypes::LongDistanceDestination; }
+  std::string_view DestinationType() const override { return LongDistanceDestinationSlot::DestinationType; }
   Id DestinationMapId(Id slotId) override;
   const Assignment* FindTrip(Id slotId, Id trainId) override { return TripIn(GetSlotById(slotId), trainId); }
   Task<Result> ClaimTrip(Train train) override;

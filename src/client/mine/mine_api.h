@@ -8,6 +8,7 @@
 #include "client/mine/mine_cache.h"
 #include "framework/protocol/api.h"
 #include "framework/protocol/request_filter.h"
+#include "model/mine/mine.h"
 
 namespace Tavrin::Lumex {
 
@@ -60,7 +61,7 @@ class MineApi final : public AApi<MineServiceFacade>, public IDestinationKind {
   Task<Result> Upgrade(Id mineId);
   Task<Result> Replenish(Id mineId, bool video);
 
-  std::string_view DestinationType() const override { return DestinationTypes::Mine; }
+  std::string_view DestinationType() const override { return Mine::DestinationType; }
   Id DestinationMapId(Id mineId) override { return MapIdOf(mines.Find(mineId)); }
   const Assignment* FindTrip(Id mineId, Id trainId) override { return TripIn(mines.Find(mineId), trainId); }
   Task<Result> ClaimTrip(Train train) override { return ClaimAssignment(train.Id); }

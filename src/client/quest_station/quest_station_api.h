@@ -17,6 +17,7 @@
 #include "framework/protocol/service_facade.h"
 #include "framework/services/log_manager.h"
 #include "model/common/game_analytics.h"
+#include "model/quest_station/quest_station.h"
 #include "model/quest_station/quest_station_messages.h"
 
 namespace Tavrin::Lumex {
@@ -102,7 +103,7 @@ class QuestStationApi final : public AApi<QuestStationServiceFacade>, public IDe
   Task<QuestStationSpeedupAssignmentResult> SpeedupAssignment(Id trainId, bool seenVideo);
 
   // A quest station's trip ends with the quest's claim, not the train's.
-  std::string_view DestinationType() const override { return DestinationTypes::QuestStation; }
+  std::string_view DestinationType() const override { return QuestStation::DestinationType; }
   Id DestinationMapId(Id stationId) override { return MapIdOf(stations.Find(stationId)); }
   const Assignment* FindTrip(Id stationId, Id trainId) override { return TripIn(stations.Find(stationId), trainId); }
 

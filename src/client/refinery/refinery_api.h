@@ -8,6 +8,7 @@
 #include "client/refinery/refinery_cache.h"
 #include "framework/protocol/api.h"
 #include "framework/protocol/service_facade.h"
+#include "model/refinery/refinery.h"
 
 namespace Tavrin::Lumex {
 
@@ -62,7 +63,7 @@ class RefineryApi final : public AApi<RefineryServiceFacade>, public IDestinatio
   Task<Result> ClaimSendAssignment(Id trainId, std::optional<PaidBy> speedup = std::nullopt);
   Task<Result> ClaimFetchAssignment(Id trainId, std::optional<PaidBy> speedup = std::nullopt);
 
-  std::string_view DestinationType() const override { return DestinationTypes::Refinery; }
+  std::string_view DestinationType() const override { return Refinery::DestinationType; }
   Id DestinationMapId(Id refineryId) override { return MapIdOf(refineries.Find(refineryId)); }
   const Assignment* FindTrip(Id refineryId, Id trainId) override {
     return TripIn(refineries.Find(refineryId), trainId);

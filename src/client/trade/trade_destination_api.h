@@ -7,6 +7,7 @@
 #include "client/trade/trade_destination_cache.h"
 #include "framework/protocol/api.h"
 #include "framework/protocol/service_facade.h"
+#include "model/trade/trade_destination.h"
 
 namespace Tavrin::Lumex {
 
@@ -60,7 +61,7 @@ class TradeDestinationApi final : public AApi<TradeDestinationServiceFacade>, pu
   Task<TradeDestinationClaimAllAssignmentsResult> ClaimAllAssignments(Id destinationId);
   Task<TradeDestinationUnlockResult> Unlock(Id destinationId);
 
-  std::string_view DestinationType() const override { return DestinationTypes::TradeDestination; }
+  std::string_view DestinationType() const override { return TradeDestination::DestinationType; }
   Id DestinationMapId(Id destinationId) override { return MapIdOf(destinations.Find(destinationId)); }
   const Assignment* FindTrip(Id destinationId, Id trainId) override {
     return TripIn(destinations.Find(destinationId), trainId);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include <boost/describe.hpp>
 
@@ -16,19 +15,6 @@
 #include "model/reward/reward_table.h"
 
 namespace Tavrin::Lumex {
-
-// The kinds of destination, as they travel.
-namespace DestinationTypes {
-inline constexpr std::string_view Mine = "Mine";
-inline constexpr std::string_view Refinery = "Refinery";
-inline constexpr std::string_view QuestStation = "QuestStation";
-inline constexpr std::string_view Construction = "Construction";
-inline constexpr std::string_view TradeDestination = "TradeDestination";
-inline constexpr std::string_view ResourceGenerator = "ResourceGenerator";
-inline constexpr std::string_view Factory = "Factory";
-inline constexpr std::string_view LiveOpsEvent = "LiveOpsEvent";
-inline constexpr std::string_view LongDistanceDestination = "LongDistanceDestination";
-}  // namespace DestinationTypes
 
 // How a speed-up or another early finish is paid: with currency, or with a rewarded video.
 enum class PaidBy { Currency, Video };

@@ -97,7 +97,7 @@ BOOST_DESCRIBE_STRUCT(ConstructionDefinition, (),
                        OnCompletedStatistic, RarityDefinitions))
 
 struct Construction {
-  static constexpr std::string_view DestinationType = DestinationTypes::Construction;
+  static constexpr std::string_view DestinationType = "Construction";
 
   Tavrin::Id Id = 0;
   Selection<ConstructionDefinition> DefinitionId;

@@ -92,7 +92,7 @@ struct FactoryStorageSlot {
 BOOST_DESCRIBE_STRUCT(FactoryStorageSlot, (), (SlotIndex, Unlocked, Reward))
 
 struct Factory {
-  static constexpr std::string_view DestinationType = DestinationTypes::Factory;
+  static constexpr std::string_view DestinationType = "Factory";
 
   Tavrin::Id Id = 0;
   // Kept as stored; nothing sets or reads it.

@@ -222,7 +222,7 @@ BOOST_DESCRIBE_STRUCT(LiveOpsEvent, (),
 
 // A quest at one pin of the player's event; its id is the destination id of the trains sent to it.
 struct LiveOpsEventQuest {
-  static constexpr std::string_view DestinationType = DestinationTypes::LiveOpsEvent;
+  static constexpr std::string_view DestinationType = "LiveOpsEvent";
 
   Tavrin::Id Id = 0;
   Tavrin::Id EventId = 0;

@@ -9,6 +9,7 @@
 
 #include "framework/services/log_manager.h"
 #include "model/common/bounded.h"
+#include "model/live_ops/live_ops.h"
 #include "model/map/placed_kinds.h"
 
 namespace Tavrin::Lumex {
@@ -508,7 +509,7 @@ bool IsCurrentTaskFinished(const LiveOpsEventQuest& quest, DateTime currentTime)
 }  // namespace LiveOpsQuestExtension
 
 void RegisterLiveOpsEventKind(PlacedKindRegistry& kinds) {
-  kinds.Add({.Type = DestinationTypes::LiveOpsEvent, .TakesTrains = true});
+  kinds.Add({.Type = LiveOpsEventQuest::DestinationType, .TakesTrains = true});
 }
 
 }  // namespace Tavrin::Lumex

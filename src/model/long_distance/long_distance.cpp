@@ -102,7 +102,7 @@ std::string SlotNotOnApiLevel(Id slotId) {
 }  // namespace LongDistanceTexts
 
 void RegisterLongDistanceKind(PlacedKindRegistry& kinds) {
-  kinds.Add({.Type = DestinationTypes::LongDistanceDestination,
+  kinds.Add({.Type = LongDistanceDestinationSlot::DestinationType,
              .TakesTrains = true,
              .SpawnSelects = typeid(LongDistanceDestinationDefinition)});
 }

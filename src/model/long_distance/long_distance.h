@@ -51,7 +51,7 @@ struct LongDistanceDestinationSlotReward {
 BOOST_DESCRIBE_STRUCT(LongDistanceDestinationSlotReward, (), (Expiration, CommonRewards, PremiumReward))
 
 struct LongDistanceDestinationSlot {
-  static constexpr std::string_view DestinationType = DestinationTypes::LongDistanceDestination;
+  static constexpr std::string_view DestinationType = "LongDistanceDestination";
 
   Tavrin::Id Id = 0;
   // The train sent here and its trip; empty while the slot is free.

@@ -86,7 +86,7 @@ BOOST_DESCRIBE_STRUCT(MineDefinition, (),
                        OnRailsTime, SumTime, AudioKey, ProgressionDescriptionKey, AdWatchStatistic, OnboardingTimes))
 
 struct Mine {
-  static constexpr std::string_view DestinationType = DestinationTypes::Mine;
+  static constexpr std::string_view DestinationType = "Mine";
 
   Tavrin::Id Id = 0;
   std::int32_t Level = 1;

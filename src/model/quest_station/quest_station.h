@@ -74,7 +74,7 @@ BOOST_DESCRIBE_STRUCT(QuestStationDefinition, (),
                        AdWatchStatistic, MainConstructionType, RarityDefinitions))
 
 struct QuestStation {
-  static constexpr std::string_view DestinationType = DestinationTypes::QuestStation;
+  static constexpr std::string_view DestinationType = "QuestStation";
 
   Tavrin::Id Id = 0;
   Selection<QuestStationDefinition> DefinitionId;

@@ -101,7 +101,7 @@ BOOST_DESCRIBE_STRUCT(RefineryProductionSlot, (),
                       (SlotIndex, Unlocked, StartTime, FinishTime, IsActive, AdditionalProdution))
 
 struct Refinery {
-  static constexpr std::string_view DestinationType = DestinationTypes::Refinery;
+  static constexpr std::string_view DestinationType = "Refinery";
 
   Tavrin::Id Id = 0;
   bool Unlocked = false;

@@ -42,7 +42,7 @@ BOOST_DESCRIBE_STRUCT(ResourceGeneratorDefinition, (),
                        ProgressionDescriptionKey))
 
 struct ResourceGenerator {
-  static constexpr std::string_view DestinationType = DestinationTypes::ResourceGenerator;
+  static constexpr std::string_view DestinationType = "ResourceGenerator";
 
   Tavrin::Id Id = 0;
   Selection<ResourceGeneratorDefinition> DefinitionId;

@@ -61,7 +61,7 @@ BOOST_DESCRIBE_STRUCT(TradeDestinationDefinition, (),
                        OnRailsTime, SumTime, AudioKey, ProgressionDescriptionKey))
 
 struct TradeDestination {
-  static constexpr std::string_view DestinationType = DestinationTypes::TradeDestination;
+  static constexpr std::string_view DestinationType = "TradeDestination";
 
   Tavrin::Id Id = 0;
   Lumex::SpawnInfo SpawnInfo;

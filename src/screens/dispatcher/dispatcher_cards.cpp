@@ -12,7 +12,12 @@
 #include "framework/host/common_locator.h"
 #include "framework/host/locator_fill.h"
 #include "kernel/log/log.h"
+#include "model/construction/construction.h"
+#include "model/live_ops/live_ops.h"
+#include "model/mine/mine.h"
 #include "model/quest_station/delivery_task.h"
+#include "model/quest_station/quest_station.h"
+#include "model/refinery/refinery.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/destination/trip_claims.h"
 #include "widgets/events/screen_events.h"
@@ -173,7 +178,7 @@ Task<DispatcherClaim> NoSpeedup(DispatcherScreenServices /*services*/, Train /*t
 const std::array<DispatcherCardKind, 5>& CardKinds() {
   static const std::array<DispatcherCardKind, 5> kinds{
       DispatcherCardKind{
-          .DestinationType = DestinationTypes::Mine,
+          .DestinationType = Mine::DestinationType,
           .Prefix = "TrainDispatcherCard_Mine_",
           .Collects = true,
           .LeavesOnTick = false,
@@ -184,13 +189,13 @@ const std::array<DispatcherCardKind, 5>& CardKinds() {
               [](DispatcherScreenServices services, Train train, bool seenVideo) {
                 return ClaimMine(std::move(services), std::move(train), SpeedupPayment(seenVideo));
               }},
-      DispatcherCardKind{.DestinationType = DestinationTypes::QuestStation,
+      DispatcherCardKind{.DestinationType = QuestStation::DestinationType,
                          .Prefix = "TrainDispatcherCard_Quest_",
                          .Read = ReadQuestStation,
                          .Collect = NoClaim,
                          .Speedup = SpeedupQuestStation},
       DispatcherCardKind{
-          .DestinationType = DestinationTypes::Refinery,
+          .DestinationType = Refinery::DestinationType,
           .Prefix = "TrainDispatcherCard_Refinery_",
           .Collects = true,
           .Read = ReadRefinery,
@@ -200,12 +205,12 @@ const std::array<DispatcherCardKind, 5>& CardKinds() {
               [](DispatcherScreenServices services, Train train, bool seenVideo) {
                 return ClaimRefinery(std::move(services), std::move(train), SpeedupPayment(seenVideo));
               }},
-      DispatcherCardKind{.DestinationType = DestinationTypes::Construction,
+      DispatcherCardKind{.DestinationType = Construction::DestinationType,
                          .Prefix = "TrainDispatcherCard_Construction_",
                          .Read = ReadConstruction,
                          .Collect = NoClaim,
                          .Speedup = SpeedupConstruction},
-      DispatcherCardKind{.DestinationType = DestinationTypes::LiveOpsEvent,
+      DispatcherCardKind{.DestinationType = LiveOpsEventQuest::DestinationType,
                          .Prefix = "TrainDispatcherCard_Quest_",
                          .SpeedsUp = false,
                          .LabelOnly = true,
@@ -231,8 +236,8 @@ const DispatcherCardKind* CardKindOf(const Train& train, DateTime now) {
   if (train.HasActiveAssignment(now)) {
     return FindCardKind(train.AssigneeData->DestinationType);
   }
-  if (train.PreviousAssigneeData && train.PreviousAssigneeData->DestinationType == DestinationTypes::Mine) {
-    return FindCardKind(DestinationTypes::Mine);
+  if (train.PreviousAssigneeData && train.PreviousAssigneeData->DestinationType == Mine::DestinationType) {
+    return FindCardKind(Mine::DestinationType);
   }
   return nullptr;
 }
@@ -443,7 +448,7 @@ Task<> DispatcherCard::Initialize(SceneObject* container) {
     UIButton* speedup = spawned->speedUpButton.Get();
     speedup->SetLabel(services->Common.Text(kind.LabelOnly ? DispatcherTexts::TrainOnRoute : DispatcherTexts::Speedup));
     if (kind.SpeedsUp) {
-      const bool quest = kind.DestinationType == DestinationTypes::QuestStation;
+      const bool quest = kind.DestinationType == QuestStation::DestinationType;
       const DispatcherScreenServices* shared = services;
       speedup->AddEventTrigger([bus, id, speedup, quest, shared] {
         const Train* now = shared->Common.Trains->Find(id);

@@ -1,6 +1,7 @@
 #include "screens/live_ops/live_ops_quest_state.h"
 
 #include "engine/scene/scene_object.h"
+#include "model/live_ops/live_ops.h"
 #include "model/live_ops/live_ops_rules.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/events/screen_events.h"
@@ -15,7 +16,7 @@ constexpr const char* AllNeededMaterialsWasSent = "QuestStation/Error/AllNeededM
 
 DeliveryKind LiveOpsQuestKind() {
   // A trip to the event earns no battle-pass points, so its cards show none.
-  return {.DestinationType = std::string(DestinationTypes::LiveOpsEvent),
+  return {.DestinationType = std::string(LiveOpsEventQuest::DestinationType),
           .NotEnoughMaterials = NotEnoughMaterials,
           .AllNeededMaterialsWasSent = AllNeededMaterialsWasSent,
           .PointsPerUnit = 0,

@@ -4,6 +4,7 @@
 #include "framework/host/common_locator.h"
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "model/live_ops/live_ops.h"
 #include "model/reward/reward_extension.h"
 #include "screens/gacha/gacha_cards.h"
 #include "screens/rewards/reward_screen_data.h"
@@ -83,8 +84,9 @@ Task<> LiveOpsViewController::LoadLiveOpsPass(const LiveOpsEventStatisticListene
   view.headerText->SetText(services->Common.Text(std::string(LiveOpsScreen::HeaderPrefix) + name));
   view.taskText->SetText(services->Common.Text(std::string(LiveOpsScreen::TaskInfoPrefix) + name));
   // The quest log opens on the fair's quests.
-  view.taskButton->AddEventTrigger(
-      [this] { Events().FireEvent(OpenQuestScreenEvent{.SectionKey = std::string(DestinationTypes::LiveOpsEvent)}); });
+  view.taskButton->AddEventTrigger([this] {
+    Events().FireEvent(OpenQuestScreenEvent{.SectionKey = std::string(LiveOpsEventQuest::DestinationType)});
+  });
   view.taskButton->SetLabel(services->Common.Text(std::string(LiveOpsScreen::TaskButtonPrefix) + name));
   // The quests are listed in the quest log; without it the line leads nowhere.
   view.taskButton->Object().SetActive(!services->HasScreen || services->HasScreen(ScreenNames::QuestLog));

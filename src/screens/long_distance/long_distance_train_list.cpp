@@ -1,6 +1,7 @@
 #include "screens/long_distance/long_distance_train_list.h"
 
 #include "engine/scene/scene_object.h"
+#include "model/long_distance/long_distance.h"
 
 namespace Tavrin::Lumex {
 
@@ -51,7 +52,7 @@ Task<> LongDistanceTravelTrainScrollSubViewController::OnUpdate(Id trainId) {
 Task<bool> LongDistanceTravelTrainScrollSubViewController::SetTripRewardFace(CurrencyWidget* widget, Id trainId) {
   const Train* train = TrainOf(trainId);
   if (!train || !train->AssigneeData ||
-      train->AssigneeData->DestinationType != DestinationTypes::LongDistanceDestination || !lineData ||
+      train->AssigneeData->DestinationType != LongDistanceDestinationSlot::DestinationType || !lineData ||
       !lineData->SlotDefinitionOf) {
     co_return false;
   }

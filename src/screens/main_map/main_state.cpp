@@ -93,7 +93,6 @@ void MainState::OnEventRegister(EventBuilder& events) {
   }
   events.AddListener(*this, &MainState::OnOpenCollectionScreen);
   events.AddListener(*this, &MainState::OnOpenDebugMenuEventHandler);
-  events.AddListener(*this, &MainState::OnMineCollect);
   events.AddListener(*this, &MainState::OnOpenContinentEventHandler);
   events.AddListener(*this, &MainState::OnGatchaChestClaim);
   events.AddListener(*this, &MainState::OnOpenShopWindow);
@@ -105,9 +104,6 @@ void MainState::OnEventRegister(EventBuilder& events) {
   events.AddListener(*this, &MainState::OnLiveOpsOpenEvent);
   events.AddListener(*this, &MainState::OnOpenSettings);
   events.AddListener(*this, &MainState::OnOpenRateUs);
-  events.AddListener(*this, &MainState::OnRefineryCollect);
-  events.AddListener(*this, &MainState::OnQuestStationCollect);
-  events.AddListener(*this, &MainState::OnTradeDestinationCollect);
   events.AddListener(*this, &MainState::OnTrainFollowOpenEvent);
   events.AddListenerAsync(*this, &MainState::OnResourceGeneratorCollect);
   events.AddListenerAsync(*this, &MainState::OnQuestCompletedEvent);
@@ -169,10 +165,6 @@ void MainState::OnFactoryOpenEvent(const FactoryScreenOpenEvent& event) {
   text = ReplaceAll(text, "{1}", services.Texts->GetText(building->MapName));
   text = ReplaceAll(text, "{2}", std::to_string(building->Level));
   services.Toasts->ShowToast(text, ToastType::Default);
-}
-
-void MainState::OnRefineryCollect(const PinRefineryCollectEvent& event) {
-  OpenScreenOf(RefineryScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
 }
 
 Task<> MainState::OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent event) {
@@ -278,10 +270,6 @@ Task<> MainState::AnimateReward(RewardScreenResultPtr result) {
   result->RewardParticlesAnimated = true;
   co_await Navigation().Loop().Delay(TimeSpan::FromMilliseconds(200));
   co_await ViewController().AnimateCollect(result->RewardSourcePosition, *result->Reward, {.AllAtOnce = true});
-}
-
-void MainState::OnMineCollect(const PinMineCollectEvent& event) {
-  OpenScreenOf(MineScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
 }
 
 void MainState::OnLiveOpsOpenEvent(const LiveOpsOpenEvent& /*event*/) {

@@ -100,7 +100,8 @@ struct MainStateServices {
   std::shared_ptr<FrameRateAnalyticsManager> FrameRates;
   // A purchase made over the map shows in its counters.
   std::shared_ptr<PurchaseHelper> Purchases;
-  // The events that open the screen folders' screens over the map, as the folders register them.
+  // The events that open the screen folders' screens over the map, and the collects on their kinds' pins, as the
+  // folders register them.
   std::vector<MapOpener> Opens;
 
   void FillFromLocator();
@@ -144,6 +145,11 @@ class MainState : public Displayable {
   void OpenScreenOf(const OpenEvent& event) {
     Open(OpenEvent::Screen, event);
   }
+  // Opens the screen of the destination whose pin was tapped to collect, at the pin: the screen collects.
+  template <typename CollectEvent, typename OpenEvent>
+  void OpenScreenToCollect(const CollectEvent& event) {
+    OpenScreenOf(OpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
+  }
   // Opens the factory screen only once the continent has its factory: the locked factory's pin asks as well.
   void OnFactoryOpenEvent(const FactoryScreenOpenEvent& event);
 
@@ -173,16 +179,6 @@ class MainState : public Displayable {
   Task<> ReloadRewards();
   void OnShowReward(const Lumex::GraphReward& reward) { Open(ScreenNames::GraphReward, reward); }
 
-  void OnMineCollect(const PinMineCollectEvent& event);
-  // A station's pin that shows its reward waiting opens the station, where the reward is claimed.
-  void OnQuestStationCollect(const QuestStationCollectEvent& event) {
-    OpenScreenOf(QuestStationScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
-  }
-  void OnRefineryCollect(const PinRefineryCollectEvent& event);
-  // A train waiting at a trade post is collected on the post's screen.
-  void OnTradeDestinationCollect(const PinTradeDestinationCollectEvent& event) {
-    OpenScreenOf(TradeDestinationScreenOpenEvent{.Id = event.Id, .StartingPosition = event.StartingPosition});
-  }
   void OnTrainFollowOpenEvent(const TrainFollowInfoOpenEvent& event);
   // Claims on the spot, without leaving the map; a refused claim shows nothing.
   Task<> OnResourceGeneratorCollect(PinResourceGeneratorCollectEvent event);
@@ -238,6 +234,14 @@ class MainState : public Displayable {
 template <typename OpenEvent, void (MainState::*Handler)(const OpenEvent&) = &MainState::OpenScreenOf<OpenEvent>>
 constexpr MapOpener OpenedOnTheMap() {
   return {OpenEvent::Screen, [](EventBuilder& events, MainState& map) { events.AddListener(map, Handler); }};
+}
+
+// A collect on a pin of a folder's kind opens the kind's screen at the pin, where what waits is collected.
+template <typename CollectEvent, typename OpenEvent>
+constexpr MapOpener CollectedOnItsScreen() {
+  return {OpenEvent::Screen, [](EventBuilder& events, MainState& map) {
+            events.AddListener(map, &MainState::OpenScreenToCollect<CollectEvent, OpenEvent>);
+          }};
 }
 
 // Registers the map, the first checkpoint, which opens the screens of those events.

@@ -5,7 +5,9 @@
 #include "base/strings.h"
 #include "client/train/train_models.h"
 #include "engine/scene/scene_object.h"
+#include "model/construction/construction.h"
 #include "model/quest_station/delivery_task.h"
+#include "model/quest_station/quest_station.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
@@ -146,7 +148,7 @@ void QuestLogCardPoolable::UpdateCardState() {
 Task<> QuestLogCardPoolable::TrySpawnRarityLabel() {
   const IQuestLogViewModel& model = *Data.QuestLogViewModel;
   const std::string_view type = model.Destination().DestinationType;
-  const bool shown = type == DestinationTypes::QuestStation || type == DestinationTypes::Construction;
+  const bool shown = type == QuestStation::DestinationType || type == Construction::DestinationType;
   rarityContainerObject->SetActive(shown);
   DespawnRarityLabelIfNeeded();
   SetTopSectionColors(ColourOf(TrainRarityColors::GetDefaultPrimaryColor()),

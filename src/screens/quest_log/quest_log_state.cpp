@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engine/scene/scene_object.h"
+#include "model/construction/construction.h"
+#include "model/live_ops/live_ops.h"
 #include "model/live_ops/live_ops_rules.h"
 #include "model/quest_station/delivery_task.h"
+#include "model/quest_station/quest_station.h"
 #include "screens/map_loading/map_loading_state.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/events/main_screen_events.h"
@@ -49,7 +52,7 @@ void QuestLogState::OnEventRegister(EventBuilder& events) {
 
 Task<> QuestLogState::OnTransitionIn(TransitionInfoPtr info) {
   if (const auto* opened = info ? info->GetData<OpenQuestScreenEvent>() : nullptr) {
-    ViewController().FairFirst = opened->SectionKey == DestinationTypes::LiveOpsEvent;
+    ViewController().FairFirst = opened->SectionKey == LiveOpsEventQuest::DestinationType;
   }
   MarkAllVisibleQuestsAsSeen();
   QuestLogViewController& controller = ViewController();
@@ -145,9 +148,9 @@ Task<std::shared_ptr<QuestRewardScreenData>> QuestLogState::ClaimLiveOpsQuest(Cl
 
 const QuestLogState::GiverKind* QuestLogState::GiverOf(std::string_view type) {
   static constexpr GiverKind givers[] = {
-      {DestinationTypes::QuestStation, &QuestLogState::ClaimQuestStation, &QuestLogState::OpenQuestStationDetails},
-      {DestinationTypes::Construction, &QuestLogState::ClaimConstruction, &QuestLogState::OpenConstructionDetails},
-      {DestinationTypes::LiveOpsEvent, &QuestLogState::ClaimLiveOpsQuest, &QuestLogState::OpenLiveOpsQuestDetails},
+      {QuestStation::DestinationType, &QuestLogState::ClaimQuestStation, &QuestLogState::OpenQuestStationDetails},
+      {Construction::DestinationType, &QuestLogState::ClaimConstruction, &QuestLogState::OpenConstructionDetails},
+      {LiveOpsEventQuest::DestinationType, &QuestLogState::ClaimLiveOpsQuest, &QuestLogState::OpenLiveOpsQuestDetails},
   };
   const auto found = std::ranges::find(givers, type, &GiverKind::Type);
   return found == std::ranges::end(givers) ? nullptr : &*found;

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/scene/scene_object.h"
+#include "model/live_ops/live_ops.h"
 #include "model/live_ops/live_ops_rules.h"
 #include "model/quest_station/delivery_task.h"
+#include "model/quest_station/quest_station.h"
 #include "widgets/events/screen_names.h"
 #include "widgets/onboarding/onboarding_step_component.h"
 
@@ -207,7 +209,7 @@ void QuestLogViewController::SetupWidgetButtons(const std::shared_ptr<IQuestLogV
   const DestinationServices& common = services->Common();
   std::string label = common.Text(QuestLogConstants::QUEST_LOG_DETAILS_BTN_TEXT);
   bool opens = true;
-  if (type == DestinationTypes::LiveOpsEvent) {
+  if (type == LiveOpsEventQuest::DestinationType) {
     // The event's quest screen is where its details lie; without it there is nothing to open.
     opens = services->HasScreen(ScreenNames::LiveOpsEventQuest);
     const auto* liveOps = services->LiveOps;
@@ -225,8 +227,8 @@ void QuestLogViewController::SetupWidgetButtons(const std::shared_ptr<IQuestLogV
       }
     }
   } else {
-    opens = services->HasScreen(type == DestinationTypes::QuestStation ? ScreenNames::QuestStation
-                                                                       : ScreenNames::Construction);
+    opens = services->HasScreen(type == QuestStation::DestinationType ? ScreenNames::QuestStation
+                                                                      : ScreenNames::Construction);
   }
   card.detailsBtn->SetLabel(label);
   card.detailsBtn->AddEventTrigger(
@@ -275,7 +277,7 @@ void QuestLogViewController::SortQuestsMainFirst() {
   }
   for (auto card = walk.rbegin(); card != walk.rend(); ++card) {
     if ((*card)->Data.QuestLogViewModel &&
-        (*card)->Data.QuestLogViewModel->Destination().DestinationType == DestinationTypes::LiveOpsEvent) {
+        (*card)->Data.QuestLogViewModel->Destination().DestinationType == LiveOpsEventQuest::DestinationType) {
       (*card)->Object().SetAsFirstSibling();
     }
   }

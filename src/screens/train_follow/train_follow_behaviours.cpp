@@ -9,8 +9,13 @@
 #include "framework/host/common_locator.h"
 #include "framework/host/locator_fill.h"
 #include "kernel/log/log.h"
+#include "model/construction/construction.h"
+#include "model/live_ops/live_ops.h"
 #include "model/live_ops/live_ops_rules.h"
+#include "model/mine/mine.h"
 #include "model/quest_station/delivery_task.h"
+#include "model/quest_station/quest_station.h"
+#include "model/refinery/refinery.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/destination/trip_claims.h"
 #include "widgets/events/screen_events.h"
@@ -318,7 +323,7 @@ const TrainFollowKind& IdleKind() {
 // In the order a trip's type is matched.
 const std::array<TrainFollowKind, 5>& FollowKinds() {
   static const std::array<TrainFollowKind, 5> kinds{
-      TrainFollowKind{.DestinationType = DestinationTypes::QuestStation,
+      TrainFollowKind{.DestinationType = QuestStation::DestinationType,
                       .DestinationName = "Quest",
                       .QuestTexts = true,
                       .Figures = QuestFigures,
@@ -326,7 +331,7 @@ const std::array<TrainFollowKind, 5>& FollowKinds() {
                       .Speedup = SpeedupQuestStation,
                       .Collect = NoCollect},
       TrainFollowKind{
-          .DestinationType = DestinationTypes::Mine,
+          .DestinationType = Mine::DestinationType,
           .DestinationName = "Mine",
           .FirstState = DispatcherTrainState::None,
           .Collects = true,
@@ -340,7 +345,7 @@ const std::array<TrainFollowKind, 5>& FollowKinds() {
           .Collect = [](TrainFollowServices services,
                         Train train) { return ClaimMine(std::move(services), std::move(train), std::nullopt); }},
       TrainFollowKind{
-          .DestinationType = DestinationTypes::Refinery,
+          .DestinationType = Refinery::DestinationType,
           .DestinationName = "Refinery",
           .Collects = true,
           .Figures = RefineryFigures,
@@ -351,13 +356,13 @@ const std::array<TrainFollowKind, 5>& FollowKinds() {
           },
           .Collect = [](TrainFollowServices services,
                         Train train) { return ClaimRefinery(std::move(services), std::move(train), std::nullopt); }},
-      TrainFollowKind{.DestinationType = DestinationTypes::Construction,
+      TrainFollowKind{.DestinationType = Construction::DestinationType,
                       .DestinationName = "Construction",
                       .Figures = ConstructionFigures,
                       .Tick = DeliveryTick,
                       .Speedup = SpeedupConstruction,
                       .Collect = NoCollect},
-      TrainFollowKind{.DestinationType = DestinationTypes::LiveOpsEvent,
+      TrainFollowKind{.DestinationType = LiveOpsEventQuest::DestinationType,
                       .DestinationName = "Quest",
                       .SpeedUpLabel = TrainFollowInfoConstants::TrainOnRoute,
                       .SpeedsUp = false,

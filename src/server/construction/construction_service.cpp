@@ -1,6 +1,11 @@
 #include "server/construction/construction_service.h"
 
 #include "model/construction/construction_analytics.h"
+#include "model/factory/factory.h"
+#include "model/mine/mine.h"
+#include "model/quest_station/quest_station.h"
+#include "model/refinery/refinery.h"
+#include "model/resource_generator/resource_generator.h"
 #include "server/assignment/early_finish.h"
 
 namespace Tavrin::Lumex {
@@ -133,9 +138,9 @@ ConstructionSpeedupAssignmentResult ConstructionService::Speedup(Context& contex
 void ConstructionService::CreateOutcome(const Construction& site, const ConstructionCompletedDefinition& completed,
                                         ConstructionCompleteResult& result) {
   const std::string& type = completed.Type;
-  const bool known = type == DestinationTypes::Mine || type == DestinationTypes::Refinery ||
-                     type == DestinationTypes::ResourceGenerator || type == DestinationTypes::QuestStation ||
-                     type == DestinationTypes::Factory;
+  const bool known = type == Mine::DestinationType || type == Refinery::DestinationType ||
+                     type == ResourceGenerator::DestinationType || type == QuestStation::DestinationType ||
+                     type == Factory::DestinationType;
   if (!known) {
     return;
   }
@@ -151,14 +156,14 @@ void ConstructionService::CreateOutcome(const Construction& site, const Construc
   spawn.Type = type;
   spawn.Selection = completed.DefinitionId;
   ConstructionOutcomes& outcomes = parts.Outcomes;
-  if (type == DestinationTypes::Mine) {
+  if (type == Mine::DestinationType) {
     const auto mines = outcomes.Mines.Create({&spawn}, site.MapId, site.ContinentId);
     result.CreatedMineDestination = mines.empty() ? nullptr : mines.front();
-  } else if (type == DestinationTypes::Refinery) {
+  } else if (type == Refinery::DestinationType) {
     result.CreatedRefineryDestination = outcomes.Refineries.Create(spawn, site.MapId, site.ContinentId);
-  } else if (type == DestinationTypes::ResourceGenerator) {
+  } else if (type == ResourceGenerator::DestinationType) {
     result.CreatedResourceGenerator = outcomes.ResourceGenerators.Create(spawn, site.MapId);
-  } else if (type == DestinationTypes::Factory) {
+  } else if (type == Factory::DestinationType) {
     result.CreatedFactory = outcomes.Factories.Create(spawn, site.ContinentId);
   } else {
     result.CreatedQuestStation = outcomes.QuestStations.Create(spawn, site.MapId, site.ContinentId);

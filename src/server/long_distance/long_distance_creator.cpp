@@ -1,5 +1,6 @@
 #include "server/long_distance/long_distance_creator.h"
 
+#include "model/long_distance/long_distance.h"
 #include "model/reward/reward_roll.h"
 #include "server/assignment/destination_records.h"
 
@@ -151,7 +152,7 @@ void LongDistanceDestinationCreator::CreateOn(const Session& session, const MapD
                                               Id /*continentId*/) {
   // The map's spawn points of this kind, wherever its mini-zones are.
   for (const auto& spawn : definitions.All<SpawnDefinition>()) {
-    if (spawn->Type != DestinationTypes::LongDistanceDestination) {
+    if (spawn->Type != LongDistanceDestinationSlot::DestinationType) {
       continue;
     }
     for (const ZoneDefinition& zone : definition.ZoneDefinitions) {

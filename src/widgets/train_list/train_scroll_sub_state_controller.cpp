@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "kernel/log/log.h"
+#include "model/long_distance/long_distance.h"
 
 namespace Tavrin::Lumex {
 
@@ -22,7 +23,7 @@ const Assignment* TrainScrollSubStateController::AssignmentOf(const Train& train
 
 std::optional<std::string> TrainScrollSubStateController::RewardKeyOf(const Assignment& assignment,
                                                                       const std::string& destinationType) const {
-  if (destinationType == DestinationTypes::LongDistanceDestination) {
+  if (destinationType == LongDistanceDestinationSlot::DestinationType) {
     return std::string();
   }
   const Id currencyId =

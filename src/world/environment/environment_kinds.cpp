@@ -171,6 +171,12 @@ EnvironmentKind LongDistanceEnvironment(LongDistanceEnvironmentSubSystem::LineOf
 }
 
 std::vector<EnvironmentKind> MapEnvironmentKinds(const CommonLocator& client, const Preferences* marks) {
+  for (const auto& [type, make] : KindMakers) {
+    const PlacedKind* placed = PlacedKinds().Find(type);
+    if (placed == nullptr || !placed->HasEnvironment) {
+      throw std::logic_error("The environment of " + std::string(type) + " is made for no placed kind that has one");
+    }
+  }
   std::vector<EnvironmentKind> kinds;
   for (const PlacedKind& placed : PlacedKinds().Kinds()) {
     if (!placed.HasEnvironment) {

@@ -47,7 +47,8 @@ EnvironmentKind LongDistanceEnvironment(LongDistanceEnvironmentSubSystem::LineOf
 // The rows of the kinds that the maps place: one for each placed kind that has an environment, in the placed kinds'
 // order, which is the order in which the map sets them down. Each is made over the client's copy of its kind, found in
 // `client` by type; `marks` are the device's marks of the stations and sites the player has opened, and without them
-// every one counts as opened. A placed kind without a maker here, or a client part missing, throws.
+// every one counts as opened. A placed kind without a maker here, a maker of a kind that the model does not place
+// with an environment, or a client part missing, throws.
 std::vector<EnvironmentKind> MapEnvironmentKinds(const CommonLocator& client, const Preferences* marks);
 
 // The type texts of the rows, in their order.

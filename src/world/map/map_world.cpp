@@ -16,6 +16,8 @@
 #include "model/branch_office/branch_office.h"
 #include "model/construction/construction.h"
 #include "model/depot/train_station.h"
+#include "model/live_ops/live_ops.h"
+#include "model/long_distance/long_distance.h"
 #include "sdk/texts/texts.h"
 #include "world/camera/tunnel_mouths.h"
 #include "world/environment/destinations/branch_office_environment.h"
@@ -120,10 +122,10 @@ MapWorld::MapWorld(Settings settings) : settings(std::move(settings)), models(li
   }
   if (LiveOpsEventApi* liveOps = this->settings.LiveOps) {
     liveOpsQuestRemoved = liveOps->QuestRemoved.Subscribe([this](Id questId, const std::string& spawnPointKey) {
-      RemoveDestination(DestinationTypes::LiveOpsEvent, questId, spawnPointKey);
+      RemoveDestination(LiveOpsEventQuest::DestinationType, questId, spawnPointKey);
     });
     liveOpsQuestAdded = liveOps->QuestAdded.Subscribe(
-        [this](Id questId) { Detach(AddDestination(std::string(DestinationTypes::LiveOpsEvent), questId)); });
+        [this](Id questId) { Detach(AddDestination(std::string(LiveOpsEventQuest::DestinationType), questId)); });
   }
 }
 
@@ -288,7 +290,7 @@ void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> 
   }
   // No mini-zone lists the long-distance line; its spawn belongs to the map whose mini-zone it names.
   for (const auto& spawn : settings.Definitions.All<SpawnDefinition>()) {
-    if (spawn->Type == DestinationTypes::LongDistanceDestination &&
+    if (spawn->Type == LongDistanceDestinationSlot::DestinationType &&
         std::ranges::find(miniZones, spawn->MiniZoneName) != miniZones.end()) {
       built->LongDistanceStations.push_back(spawn.get());
     }

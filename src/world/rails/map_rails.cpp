@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/mesh/statement.h"
+#include "model/live_ops/live_ops.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -264,7 +265,7 @@ void MapRails::BindEventQuests(std::span<const LiveOpsEventDefinition> events) {
     }
   }
   for (auto& [quest, bound] : questRoutes) {
-    routes.BindDestination(std::string(DestinationTypes::LiveOpsEvent), quest, std::move(bound));
+    routes.BindDestination(std::string(LiveOpsEventQuest::DestinationType), quest, std::move(bound));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "client/store/store_api.h"
 #include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "model/construction/construction.h"
 #include "platform/preferences.h"
 #include "screens/delivery/delivery_state.h"
 #include "support/client_world.h"
@@ -350,7 +351,6 @@ TEST_F(MainStateTest, EachStepsEndShowsTheButtonsThatTheNextStepMayPointAt) {
 }
 
 TEST_F(MainStateTest, TheMapsEventsOpenTheirScreensWithTheirDataAndNothingForScreensTheGameLacks) {
-  AddScreen("MineState");
   manager.ShowDisplayable("MainState", {});
   Pass();
 
@@ -361,15 +361,25 @@ TEST_F(MainStateTest, TheMapsEventsOpenTheirScreensWithTheirDataAndNothingForScr
   EXPECT_EQ(Shown(), "MainState");
   EXPECT_THAT(opened, testing::IsEmpty());
 
-  // A collect on a mine's pin opens the mine at the pin.
-  manager.Events().FireEvent(PinMineCollectEvent{.Id = 7, .StartingPosition = {300, 400}});
-  Pass();
-  ASSERT_EQ(Shown(), "MineState");
-  ASSERT_EQ(opened.size(), 1);
-  const auto* event = std::any_cast<MineScreenOpenEvent>(&opened[0].second);
-  ASSERT_NE(event, nullptr);
-  EXPECT_EQ(event->Id, 7);
-  EXPECT_EQ(event->StartingPosition, glm::vec2(300, 400));
+  // A collect on the pin of a kind whose screen collects opens that screen at the pin.
+  const auto collects = [&]<typename CollectEvent, typename OpenEvent>(const char* screen) {
+    AddScreen(screen);
+    manager.ShowDisplayable("MainState", {});
+    Pass();
+    const std::size_t before = opened.size();
+    manager.Events().FireEvent(CollectEvent{.Id = 7, .StartingPosition = {300, 400}});
+    Pass();
+    ASSERT_EQ(Shown(), screen);
+    ASSERT_EQ(opened.size(), before + 1) << screen;
+    const auto* event = std::any_cast<OpenEvent>(&opened.back().second);
+    ASSERT_NE(event, nullptr) << screen;
+    EXPECT_EQ(event->Id, 7) << screen;
+    EXPECT_EQ(event->StartingPosition, glm::vec2(300, 400)) << screen;
+  };
+  collects.operator()<PinMineCollectEvent, MineScreenOpenEvent>("MineState");
+  collects.operator()<PinRefineryCollectEvent, RefineryScreenOpenEvent>("RefineryState");
+  collects.operator()<PinTradeDestinationCollectEvent, TradeDestinationScreenOpenEvent>("TradeDestinationState");
+  collects.operator()<QuestStationCollectEvent, QuestStationScreenOpenEvent>("QuestStationState");
 
   // The gacha opened from the map gets the offer it was opened on.
   AddScreen("TrainPreviewState");
@@ -516,7 +526,7 @@ TEST_F(MainStateTest, ATapOnTheFactoryBeforeItStandsSaysWhatOpensIt) {
   site.CompletedDefinition.Type = std::string(Factory::DestinationType);
   game.world.definitions.Put(site);
   game.world.definitions.Put(SpawnDefinition{
-      .Id = 3007, .Name = "Factory", .Type = std::string(DestinationTypes::Construction), .Selection = {805}});
+      .Id = 3007, .Name = "Factory", .Type = std::string(Construction::DestinationType), .Selection = {805}});
   MapDefinition ohio;
   ohio.Id = 3;
   ohio.Name = "Ohio";

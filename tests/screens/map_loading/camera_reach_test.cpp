@@ -11,6 +11,7 @@
 #include "client/currency/currency_cache.h"
 #include "client/mine/mine_cache.h"
 #include "engine/camera/projection.h"
+#include "model/long_distance/long_distance.h"
 #include "server/map/continent_service.h"
 #include "world/landscape/map_description.h"
 #include "world/map/map_world.h"
@@ -108,7 +109,7 @@ std::vector<std::string> OpenPlaces(const MapDefinition& definition, const Map& 
     }
   }
   for (const auto& spawn : definitions.All<SpawnDefinition>()) {
-    if (spawn->Type == DestinationTypes::LongDistanceDestination &&
+    if (spawn->Type == LongDistanceDestinationSlot::DestinationType &&
         std::ranges::find(openMiniZones, spawn->MiniZoneName) != openMiniZones.end()) {
       places.push_back(spawn->Name);
     }

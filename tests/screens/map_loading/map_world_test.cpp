@@ -8,6 +8,7 @@
 #include "client/currency/currency_cache.h"
 #include "client/mine/mine_cache.h"
 #include "model/branch_office/branch_office.h"
+#include "model/construction/construction.h"
 #include "platform/preferences.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"
@@ -291,7 +292,7 @@ T Shipped(std::string_view file, std::string_view id) {
 TEST(MapWorld, TheGroundABuildingSiteOpensLiesUnderCloudsUntilItsStage) {
   Construction site{.Id = 5, .DefinitionId = 801, .MapId = 41};
   site.SpawnInfo.SpawnDefinitionSelection = 1007;
-  const EnvironmentKind sites{DestinationTypes::Construction, [&site](const EnvironmentInputs& in) {
+  const EnvironmentKind sites{Construction::DestinationType, [&site](const EnvironmentInputs& in) {
                                 return std::make_unique<ConstructionEnvironmentSubSystem>(
                                     in.Context,
                                     ConstructionSites{.OnMap = [&site](Id) { return std::vector<Construction>{site}; },

@@ -1,5 +1,11 @@
 #include "world/environment/destinations/construction_environment.h"
 
+#include "model/factory/factory.h"
+#include "model/mine/mine.h"
+#include "model/quest_station/quest_station.h"
+#include "model/refinery/refinery.h"
+#include "model/resource_generator/resource_generator.h"
+
 namespace Tavrin::Lumex {
 
 void ConstructionEnvironmentSubSystem::LoadAll(Id mapId) {
@@ -14,9 +20,9 @@ void ConstructionEnvironmentSubSystem::LoadAll(Id mapId) {
 
 bool ConstructionEnvironmentSubSystem::BecomesDestination(const ConstructionDefinition& definition) {
   const std::string& type = definition.CompletedDefinition.Type;
-  return type == DestinationTypes::Mine || type == DestinationTypes::Refinery ||
-         type == DestinationTypes::ResourceGenerator || type == DestinationTypes::Factory ||
-         type == DestinationTypes::QuestStation;
+  return type == Mine::DestinationType || type == Refinery::DestinationType ||
+         type == ResourceGenerator::DestinationType || type == Factory::DestinationType ||
+         type == QuestStation::DestinationType;
 }
 
 void ConstructionEnvironmentSubSystem::StandLandmark(const Construction& site) {
@@ -43,16 +49,16 @@ std::string_view ConstructionEnvironmentSubSystem::GetAssetKey(const Constructio
   if (definition.MainConstructionType || type == ConstructionConstants::ZoneConstruction) {
     return ZonePinAssetKey;
   }
-  if (type == DestinationTypes::Mine) {
+  if (type == Mine::DestinationType) {
     return MinePinAssetKey;
   }
-  if (type == DestinationTypes::Refinery) {
+  if (type == Refinery::DestinationType) {
     return RefineryPinAssetKey;
   }
-  if (type == DestinationTypes::ResourceGenerator) {
+  if (type == ResourceGenerator::DestinationType) {
     return ResourceGeneratorPinAssetKey;
   }
-  if (type == DestinationTypes::Factory) {
+  if (type == Factory::DestinationType) {
     return FactoryPinAssetKey;
   }
   return QuestPinAssetKey;

@@ -13,7 +13,7 @@ std::optional<FactoryBuilding> WhereTheFactoryIsBuilt(const DefinitionSet& defin
       continue;
     }
     for (const auto& spawn : definitions.All<SpawnDefinition>()) {
-      if (spawn->Type != DestinationTypes::Construction || spawn->Selection.DefinitionId != site->Id) {
+      if (spawn->Type != Construction::DestinationType || spawn->Selection.DefinitionId != site->Id) {
         continue;
       }
       for (const auto& map : definitions.All<MapDefinition>()) {
@@ -65,7 +65,7 @@ void FactoryEnvironmentSubSystem::StandLockedFactory() {
     const auto* definition = definitions.Find<FactoryDefinition>(site->CompletedDefinition.DefinitionId);
     const auto spawns = definitions.All<SpawnDefinition>();
     const auto spawn = std::ranges::find_if(spawns, [&](const auto& candidate) {
-      return candidate->Type == DestinationTypes::Construction && candidate->Selection.DefinitionId == site->Id;
+      return candidate->Type == Construction::DestinationType && candidate->Selection.DefinitionId == site->Id;
     });
     if (definition == nullptr || spawn == spawns.end() || !context.SpawnPoints->DoesSpawnPointExist((*spawn)->Name) ||
         context.SpawnPoints->GetSpawnPoint((*spawn)->Name).Model() != nullptr) {
