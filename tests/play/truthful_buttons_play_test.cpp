@@ -40,7 +40,8 @@ class TruthfulButtons : public DrivePlay {
   void OpenTheDispatchersWithBothTrainsBack() {
     OpenTheCoalMineOfANewGame();
     for (int train = 0; train < 2; ++train) {
-      const std::vector<const JsonObject*> sends = Targets(Look(), "send");
+      const JsonObject mine = Look();
+      const std::vector<const JsonObject*> sends = Targets(mine, "send");
       ASSERT_FALSE(sends.empty());
       TapAt(*sends.front());
       Send("wait 1");
@@ -175,7 +176,8 @@ TEST_F(TruthfulButtons, ATrainCardStaysUnderThePointerAfterASend) {
 }
 
 // In the dispatchers' window a collected card leaves its place empty while the pointer that tapped it is over the
-// row: the other train's Collect stays where it was, and the freed dispatcher's card comes after it. Once the pointer
+// row, also past the moment a touch would hold it: the other train's Collect stays where it was, and the freed
+// dispatcher's card comes after it. Once the pointer
 // leaves, the cards glide together, and a press during the glide collects nothing.
 TEST_F(TruthfulButtons, ADispatchersCardStaysUnderThePointerDuringACollectAndTakesNoPressWhileItGlides) {
   OpenTheDispatchersWithBothTrainsBack();
@@ -186,9 +188,10 @@ TEST_F(TruthfulButtons, ADispatchersCardStaysUnderThePointerDuringACollectAndTak
   const double other = X(*collects[1]);
   const double y = collects[1]->at("y").to_number<double>();
   TapAt(*collects[0]);
-  for (int look = 1; look <= 12; ++look) {
+  for (int look = 1; look <= 20; ++look) {
     Send("wait 0.1");
-    for (const JsonObject* collect : Targets(Look(), "collect")) {
+    const JsonObject window = Look();
+    for (const JsonObject* collect : Targets(window, "collect")) {
       EXPECT_TRUE(std::abs(X(*collect) - tapped) < 1 || std::abs(X(*collect) - other) < 1)
           << "a Collect stood at " << X(*collect) << " " << look * 0.1 << " s after the tap";
     }
@@ -201,7 +204,7 @@ TEST_F(TruthfulButtons, ADispatchersCardStaysUnderThePointerDuringACollectAndTak
 
   // Over the window's title, away from the cards.
   Send("hover 960 900");
-  Send("wait 0.05");
+  Send("wait 0.1");
   EXPECT_EQ(CountTargets(Look(), "collect"), 0) << "a gliding card takes no press";
   Send(fmt::format("tap {} {}", other, y));
   Send("wait 1");
