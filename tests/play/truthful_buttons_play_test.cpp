@@ -1,10 +1,12 @@
 // The screens tell the player the truth, played through lumex-drive from a new game: a window that was closed stays
 // closed, a button whose action will be refused looks refused and says why when tapped, a video reward is offered only
-// where a video can be shown, and a train card stays under the pointer that tapped it.
+// where a video can be shown, and a card stays under the pointer that tapped it, in a train list and in the
+// dispatchers' window.
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "support/drive_play.h"
@@ -33,6 +35,24 @@ class TruthfulButtons : public DrivePlay {
     Send("until MineState");
     Send("wait 1");
   }
+  // Sends both trains of a new game's coal mine and opens the dispatchers' window once both are back, each card
+  // offering its collect.
+  void OpenTheDispatchersWithBothTrainsBack() {
+    OpenTheCoalMineOfANewGame();
+    for (int train = 0; train < 2; ++train) {
+      const JsonObject mine = Look();
+      const std::vector<const JsonObject*> sends = Targets(mine, "send");
+      ASSERT_FALSE(sends.empty());
+      TapAt(*sends.front());
+      Send("wait 1");
+    }
+    Send("back");
+    Send("until MainState");
+    Send("wait 15");
+    Send("tap open");
+    Send("until TrainDispatcherState");
+  }
+  static double X(const JsonObject& target) { return target.at("x").to_number<double>(); }
 };
 
 // The dispatchers' window leads to the shop's dispatchers; back from the shop the window shows again, and once closed
@@ -152,6 +172,48 @@ TEST_F(TruthfulButtons, ATrainCardStaysUnderThePointerAfterASend) {
   ASSERT_EQ(left.size(), 1u) << "one train went";
   EXPECT_NEAR(left[0]->at("x").to_number<double>(), other, 1) << "the other card did not move under the pointer";
   EXPECT_GT(std::abs(left[0]->at("x").to_number<double>() - tapped), 100);
+  Quit();
+}
+
+// In the dispatchers' window a collected card leaves its place empty while the pointer that tapped it is over the
+// row, also past the moment a touch would hold it: the other train's Collect stays where it was, and the freed
+// dispatcher's card comes after it. Once the pointer
+// leaves, the cards glide together, and a press during the glide collects nothing.
+TEST_F(TruthfulButtons, ADispatchersCardStaysUnderThePointerDuringACollectAndTakesNoPressWhileItGlides) {
+  OpenTheDispatchersWithBothTrainsBack();
+  const JsonObject before = Look();
+  const std::vector<const JsonObject*> collects = Targets(before, "collect");
+  ASSERT_EQ(collects.size(), 2u) << testing::PrintToString(Texts(before));
+  const double tapped = X(*collects[0]);
+  const double other = X(*collects[1]);
+  const double y = collects[1]->at("y").to_number<double>();
+  TapAt(*collects[0]);
+  for (int look = 1; look <= 20; ++look) {
+    Send("wait 0.1");
+    const JsonObject window = Look();
+    for (const JsonObject* collect : Targets(window, "collect")) {
+      EXPECT_TRUE(std::abs(X(*collect) - tapped) < 1 || std::abs(X(*collect) - other) < 1)
+          << "a Collect stood at " << X(*collect) << " " << look * 0.1 << " s after the tap";
+    }
+  }
+  const JsonObject held = Look();
+  const std::vector<const JsonObject*> left = Targets(held, "collect");
+  ASSERT_EQ(left.size(), 1u) << "one train was collected";
+  EXPECT_NEAR(X(*left[0]), other, 1) << "the other card did not move under the pointer";
+  EXPECT_TRUE(Shows(held, "Waiting for a train")) << "the freed dispatcher's card came";
+
+  // Over the window's title, away from the cards.
+  Send("hover 960 900");
+  Send("wait 0.1");
+  EXPECT_EQ(CountTargets(Look(), "collect"), 0) << "a gliding card takes no press";
+  Send(fmt::format("tap {} {}", other, y));
+  Send("wait 1");
+  const JsonObject after = Look();
+  EXPECT_THAT(after.at("windows").as_array(), testing::Contains(JsonValue("TrainDispatcherState")))
+      << "the last train is still to collect";
+  const std::vector<const JsonObject*> moved = Targets(after, "collect");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_GT(std::abs(X(*moved[0]) - other), 100) << "the row closed up once the pointer had gone";
   Quit();
 }
 

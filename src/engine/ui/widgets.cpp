@@ -8,6 +8,7 @@
 
 #include "base/report.h"
 #include "engine/assets/asset_catalog.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/game_text.h"
 
@@ -346,7 +347,10 @@ glm::vec2 TouchArea::Pointer() const {
 }
 
 void PressWatch::Awake() {
-  Item().Signal("released").Subscribe(*this, [this] { Released.Raise(); });
+  Item().Signal("released").Subscribe(*this, [this] {
+    releasedAt = Time().RealTime;
+    Released.Raise();
+  });
 }
 
 bool PressWatch::IsHeld() const {
@@ -355,6 +359,10 @@ bool PressWatch::IsHeld() const {
 
 bool PressWatch::IsHovered() const {
   return Item().Flag("hovered");
+}
+
+bool PressWatch::HoldsStill() const {
+  return IsHeld() || IsHovered() || (releasedAt && Time().RealTime < *releasedAt + HoldAfterRelease);
 }
 
 std::unique_ptr<Widget> MakeWidget(std::string_view kind) {

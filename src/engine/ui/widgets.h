@@ -214,9 +214,20 @@ class PressWatch : public Widget {
   bool IsHeld() const;
   // Whether a mouse pointer is over it; a touch is over it only while it is down.
   bool IsHovered() const;
+  // How long what lies under it stays still after a pointer lifts from it, so that a touch's second tap lands where
+  // its first one did.
+  static constexpr double HoldAfterRelease = 1.5;
+
+  // Whether what lies under it must stay where the player sees it: a pointer is down on it or a mouse is over it, or
+  // a pointer lifted from it less than `HoldAfterRelease` ago.
+  bool HoldsStill() const;
 
  protected:
   void Awake() override;
+
+ private:
+  // The loop's real time of the last lift; none yet.
+  std::optional<double> releasedAt;
 };
 
 // The widget for a control's kind, in the order they are tried; null for a kind that needs none.

@@ -90,6 +90,7 @@ DriveCommandTable::DriveCommandTable() {
   Add("until", "until SCREEN", 1, 1);
   Add("screen", "screen", 0, 0);
   Add("tap", "tap NAME, or tap X Y", 1, AnyNumber);
+  Add("hover", "hover X Y", 2, 2);
   Add("drag", "drag X Y X Y", 4, 4);
   Add("wheel", "wheel N", 1, 1);
   Add("back", "back", 0, 0);

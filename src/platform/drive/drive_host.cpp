@@ -129,6 +129,7 @@ void DriveHost::RegisterCommands(DriveCommandTable& commands) {
   add("skip", &DriveHost::Skip);
   add("until", &DriveHost::Until);
   add("tap", &DriveHost::Tap);
+  add("hover", &DriveHost::Hover);
   add("drag", &DriveHost::Drag);
   add("wheel", &DriveHost::Wheel);
   add("link", &DriveHost::Link);
@@ -279,6 +280,19 @@ DriveResult DriveHost::Tap(const DriveCommand& command) {
     return DriveResult::Failure(fmt::format("No target \"{}\" can be tapped on the screen", name));
   }
   return TapAt(target->Position);
+}
+
+DriveResult DriveHost::Hover(const DriveCommand& command) {
+  const auto point = PointAt(command, 0);
+  if (!point) {
+    return DriveResult::Failure("Usage: hover X Y, with numbers");
+  }
+  if (auto refusal = RefusePoint(*point); !refusal.empty()) {
+    return DriveResult::Failure(std::move(refusal));
+  }
+  host.MovePointer(*point);
+  Frame();
+  return DriveResult::Success();
 }
 
 DriveResult DriveHost::Drag(const DriveCommand& command) {

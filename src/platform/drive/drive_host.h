@@ -80,6 +80,7 @@ class DriveHost {
   DriveResult Skip(const DriveCommand& command);
   DriveResult Until(const DriveCommand& command);
   DriveResult Tap(const DriveCommand& command);
+  DriveResult Hover(const DriveCommand& command);
   DriveResult Drag(const DriveCommand& command);
   DriveResult Wheel(const DriveCommand& command);
   DriveResult Screen(const DriveCommand& command);

@@ -6,6 +6,7 @@
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/interface_node.h"
 #include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
@@ -56,6 +57,8 @@ Task<> TrainDispatcherViewController::OnTransitionIn(TransitionInfoPtr /*info*/)
   isViewActive = true;
   viewCancellation = CancellationSource();
   cardDestroyTasks.clear();
+  keptPlaces = 0;
+  HoldTheRow(false);
   UpdateTooltip();
 }
 
@@ -179,14 +182,44 @@ Task<> TrainDispatcherViewController::UpdateEmptyCards(std::int32_t count) {
 
 template <typename Card>
 Task<> TrainDispatcherViewController::HideAndClear(std::shared_ptr<Card> card, CancellationToken token) {
-  co_await card->Hide(std::move(token));
+  co_await card->Hide(token);
+  // Given back now, the card would leave a gap that the cards after it close: the next card's button would slide
+  // under the pointer that has just tapped this one.
+  co_await WhileThePointerHoldsTheRow(token);
   card->Clear();
+  if (--keptPlaces == 0) {
+    HoldTheRow(false);
+  }
 }
 
 template <typename Card>
 void TrainDispatcherViewController::StartHiding(std::shared_ptr<Card> card) {
   std::erase_if(cardDestroyTasks, [](const Task<>& task) { return task.IsDone(); });
+  // Held before the fill that follows adds a free dispatcher's card, which would otherwise centre the row anew.
+  if (keptPlaces++ == 0) {
+    HoldTheRow(true);
+  }
   cardDestroyTasks.push_back(HideAndClear(std::move(card), viewCancellation.Token()));
+}
+
+Task<> TrainDispatcherViewController::WhileThePointerHoldsTheRow(CancellationToken token) {
+  // Frame by frame, so that a screen that closed meanwhile ends the wait.
+  while (!token.IsCancelled()) {
+    TrainDispatcherView* view = View();
+    PressWatch* watch = view ? view->pressWatch.Get() : nullptr;
+    if (!watch || !watch->HoldsStill()) {
+      co_return;
+    }
+    co_await watch->Loop().NextFrame();
+  }
+}
+
+void TrainDispatcherViewController::HoldTheRow(bool held) {
+  TrainDispatcherView* view = View();
+  SceneObject* row = view ? view->trainDispatcherContainer.Get() : nullptr;
+  if (auto* item = row ? dynamic_cast<InterfaceNode*>(&row->Node()) : nullptr) {
+    item->SetProperty("holding", held);
+  }
 }
 
 bool TrainDispatcherViewController::DestroyFinishedCards() {

@@ -11,6 +11,7 @@
 #include <boost/describe.hpp>
 
 #include "engine/scene/behaviour_types.h"
+#include "engine/ui/widgets.h"
 #include "framework/navigation/displayable.h"
 #include "screens/dispatcher/dispatcher_cards.h"
 #include "widgets/destination/destination_steps.h"
@@ -28,13 +29,16 @@ class TrainDispatcherView : public GameView {
   Ref<SceneObject> buySlotWidget;
   Ref<TrainDispatcherExpandableWidget> trainDispatcherWidget;
   Ref<Animator> transitionAnimator;
-  // Where the cards stand, in the order they were made.
+  // Where the cards stand, in the order they were made. While its "holding" is set the row stands where it stood, so
+  // that a card that comes goes after the others and none moves.
   Ref<SceneObject> trainDispatcherContainer;
   Ref<UITooltipButtonWidget> uiTooltipButtonWidget;
+  // Over the cards: while a pointer may tap one, a card that went leaves its place empty.
+  Ref<PressWatch> pressWatch;
 };
 BOOST_DESCRIBE_STRUCT(TrainDispatcherView, (),
                       (closeScreenBtn, closeScreenBackgroundBtn, buySlotButton, buySlotWidget, trainDispatcherWidget,
-                       transitionAnimator, trainDispatcherContainer, uiTooltipButtonWidget))
+                       transitionAnimator, trainDispatcherContainer, uiTooltipButtonWidget, pressWatch))
 
 class TrainDispatcherViewController : public ViewController<TrainDispatcherView> {
  public:
@@ -71,11 +75,15 @@ class TrainDispatcherViewController : public ViewController<TrainDispatcherView>
   Task<> UpdateEmptyCards(std::int32_t count);
   void RefreshWidget();
   void ClearCards();
-  // A card that goes plays its hide animation before it is given back; the screen's closing ends the animation.
+  // A card that goes plays its hide animation, and keeps its place empty while the pointer that may tap the next card
+  // is over the row, before it is given back; the screen's closing ends both.
   template <typename Card>
   Task<> HideAndClear(std::shared_ptr<Card> card, CancellationToken token);
   template <typename Card>
   void StartHiding(std::shared_ptr<Card> card);
+  Task<> WhileThePointerHoldsTheRow(CancellationToken token);
+  // Whether the row stands where it is; it is held while a card that went keeps its place.
+  void HoldTheRow(bool held);
 
   DispatcherScreenServices* services;
   // Shared with the card's own steps, which may still be under way when the card goes.
@@ -87,6 +95,8 @@ class TrainDispatcherViewController : public ViewController<TrainDispatcherView>
   // The hides of cards that went, awaited when the screen closes; and what ends them then, new at each opening.
   std::vector<Task<>> cardDestroyTasks;
   CancellationSource viewCancellation;
+  // The cards that went and still keep their places in the row.
+  int keptPlaces = 0;
 };
 
 class TrainDispatcherState final : public Displayable {

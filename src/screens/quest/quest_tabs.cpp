@@ -435,12 +435,25 @@ void AchievementTabController::SortAchievementCards() {
   }
 }
 
+void AchievementTabController::SortWhenReleased() {
+  if (!sortWaiting) {
+    return;
+  }
+  const PressWatch* watch = achievementTabView ? achievementTabView->pressWatch.Get() : nullptr;
+  if (watch && watch->HoldsStill()) {
+    return;
+  }
+  sortWaiting = false;
+  SortAchievementCards();
+}
+
 void AchievementTabController::OnTimerTick() {
   for (const auto& [id, card] : achievementLogCardPoolables) {
     if (card) {
       card->OnTimerTick();
     }
   }
+  SortWhenReleased();
 }
 
 void AchievementTabController::UpdateItem(Id achievementId) {
@@ -449,7 +462,8 @@ void AchievementTabController::UpdateItem(Id achievementId) {
       Detach(card->Refresh());
     }
   }
-  SortAchievementCards();
+  sortWaiting = true;
+  SortWhenReleased();
 }
 
 void AchievementTabController::Hide() {
@@ -459,6 +473,7 @@ void AchievementTabController::Hide() {
     }
   }
   achievementLogCardPoolables.clear();
+  sortWaiting = false;
   if (auto* view = achievementTabView.Get()) {
     view->Object().SetActive(false);
   }

@@ -303,8 +303,10 @@ BOOST_DESCRIBE_STRUCT(AchievementPoolable, (),
 class AchievementTabView : public Behaviour {
  public:
   Ref<SceneObject> achievementsContainer;
+  // Over the cards: while a pointer may tap one, they keep their order.
+  Ref<PressWatch> pressWatch;
 };
-BOOST_DESCRIBE_STRUCT(AchievementTabView, (), (achievementsContainer))
+BOOST_DESCRIBE_STRUCT(AchievementTabView, (), (achievementsContainer, pressWatch))
 
 class AchievementTabController final : public IQuestTabController {
  public:
@@ -323,11 +325,15 @@ class AchievementTabController final : public IQuestTabController {
  private:
   Task<> SpawnAchievementCard(AchievementStatisticListener* listener);
   void SortAchievementCards();
+  // Sorts once no pointer holds the list: a claimed card's neighbours would otherwise swap places under the pointer
+  // that claimed it.
+  void SortWhenReleased();
 
   Ref<AchievementTabView> achievementTabView;
   EventBuilder& eventBuilder;
   const QuestTabServices& services;
   std::vector<std::pair<Id, Ref<AchievementPoolable>>> achievementLogCardPoolables;
+  bool sortWaiting = false;
 };
 
 }  // namespace Tavrin::Lumex

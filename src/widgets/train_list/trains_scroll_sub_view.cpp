@@ -18,16 +18,10 @@ Task<> CardPoolable::Load(std::int64_t cardId, std::string header, std::string a
   }
 }
 
-void TrainsScrollSubView::Awake() {
-  if (auto* watch = pressWatch.Get()) {
-    watch->Released.Subscribe(*this, [this] { heldUntil = Time().RealTime + HoldAfterRelease; });
-  }
-}
-
 bool TrainsScrollSubView::IsHeld() const {
   const auto* watch = pressWatch.Get();
   // A card stays where it is while the pointer that may tap it is over the list, and a moment after a touch lifts.
-  return watch != nullptr && (watch->IsHeld() || watch->IsHovered() || Time().RealTime < heldUntil);
+  return watch != nullptr && watch->HoldsStill();
 }
 
 void TrainsScrollSubView::Use(Pooling::PoolManager& poolManager, const ITextsApi* textsApi) {

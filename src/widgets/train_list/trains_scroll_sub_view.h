@@ -52,9 +52,6 @@ class TrainsScrollSubView : public Behaviour {
   static constexpr const char* GetDispatcherCardKey = "Card_GetDispatcher";
   static constexpr const char* GetResourceCardKey = "Card_GetResource";
   static constexpr const char* PositionKey = "Card_Train_Position";
-  // How long the row keeps its order after a pointer lifts from it, so that a second tap lands on the card the first
-  // one did.
-  static constexpr double HoldAfterRelease = 1.5;
 
   Ref<SceneObject> trainsContainer;
   Ref<Widget> trainsPositionContainer;
@@ -117,11 +114,6 @@ class TrainsScrollSubView : public Behaviour {
   Ref<Pooling::Poolable> resourceOfferCardPosition;
   Ref<CardPoolable> dispatcherOfferCard;
   Ref<CardPoolable> resourceOfferCard;
-  // The loop's real time until which the row stays as it is.
-  double heldUntil = 0;
-
- protected:
-  void Awake() override;
 };
 BOOST_DESCRIBE_STRUCT(TrainsScrollSubView, (),
                       (trainsContainer, trainsPositionContainer, actionDescription, noAvailableTrainsText,

@@ -13,7 +13,7 @@ Item {
         type: "TrainDispatcherView"
         fields: ({ closeScreenBtn: close, closeScreenBackgroundBtn: background, buySlotButton: buy, buySlotWidget: buyOffer,
                    trainDispatcherWidget: dispatcherPanel, transitionAnimator: animator, trainDispatcherContainer: cards,
-                   uiTooltipButtonWidget: info })
+                   uiTooltipButtonWidget: info, pressWatch: press })
     }
     StateAnimator {
         id: animator
@@ -100,13 +100,50 @@ Item {
             // The row is exactly as high as its cards (each 500 high): the pool puts a card it hands out again at the
             // row's middle, which is then the same place as the top of a card made anew, whether the row is full or
             // emptied for the moment.
+            // A card that goes leaves its place empty while the pointer is over the row, and the row stands where it
+            // stood meanwhile (the window sets "holding"), so that no card moves under the pointer: a free
+            // dispatcher's card that comes meanwhile stands after the others. Once the pointer has gone the cards
+            // glide together, and no press lands on them on the way.
             Row {
                 id: cards
-                x: Math.max(0, (scroll.width - width) / 2)
+                property bool holding: false
+                readonly property real middle: Math.max(0, (scroll.width - width) / 2)
+                // Where the row stands: in the middle of the view, or where it stood when it was held.
+                property real standsAt: 0
+                property bool glides: false
+                x: standsAt
                 y: (scroll.height - height) / 2
                 height: 500
                 spacing: Theme.spacing / 2
+                Component.onCompleted: standsAt = middle
+                onMiddleChanged: if (!holding) standsAt = middle
+                onHoldingChanged: {
+                    if (holding)
+                        return
+                    glides = true
+                    standsAt = middle
+                    glides = glide.running
+                }
+                Behavior on standsAt {
+                    enabled: cards.glides
+                    NumberAnimation {
+                        id: glide
+                        duration: Theme.motion
+                        easing.type: Easing.OutCubic
+                        onRunningChanged: if (!running) cards.glides = false
+                    }
+                }
+                move: Transition {
+                    id: sliding
+                    NumberAnimation { properties: "x"; duration: Theme.motion; easing.type: Easing.OutCubic }
+                }
             }
+        }
+        PressWatch { id: press; anchors.fill: scroll }
+        // Takes the presses on the cards while they glide: a press would land on a card that is not where it was seen.
+        MouseArea {
+            anchors.fill: scroll
+            visible: glide.running || sliding.running
         }
 
         Row {

@@ -121,15 +121,22 @@ Item {
             contentWidth: width
             contentHeight: achievementCards.height + Theme.spacing
             flickableDirection: Flickable.VerticalFlick
-            Script { type: "AchievementTabView"; fields: ({ achievementsContainer: achievementCards }) }
+            Script { type: "AchievementTabView"; fields: ({ achievementsContainer: achievementCards, pressWatch: achievementsPress }) }
+            // The cards take their new order once the pointer has left them, and glide there without taking a press.
             Flow {
                 id: achievementCards
                 readonly property string kind: "Group"
                 width: content.cardsWidth(visibleChildren.length)
                 x: (content.width - width) / 2
                 spacing: Theme.spacing
+                move: Transition {
+                    id: reordering
+                    NumberAnimation { properties: "x,y"; duration: Theme.motion; easing.type: Easing.OutCubic }
+                }
             }
         }
+        PressWatch { id: achievementsPress; anchors.fill: achievements; visible: achievements.visible }
+        MouseArea { anchors.fill: achievements; visible: achievements.visible && reordering.running }
         Item {
             id: login
             visible: false
