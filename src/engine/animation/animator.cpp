@@ -273,7 +273,8 @@ void Animator::Advance(std::size_t layerIndex, double seconds) {
   }
   const auto before = layer.Time;
   auto after = state.Duration > 0 ? before + seconds * state.Speed / state.Duration : 1.0;
-  if (after == before) {
+  // A state that ran out and stays at its end has nothing new to show.
+  if (after == before || (before >= 1 && after >= 1 && !state.Loop && state.Next.empty())) {
     return;
   }
   for (const auto& event : definition.Events) {

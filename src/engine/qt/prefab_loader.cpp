@@ -166,8 +166,7 @@ class Builder {
       QPointer<AnimatorObject> look(declared);
       animator->Published = [look](std::size_t layer, const AnimatorStateInfo& state) {
         if (look) {
-          look->Show(layer, QString::fromStdString(state.Name), QString::fromStdString(state.Tag),
-                     state.NormalizedTime);
+          look->Show(layer, state.Name, state.Tag, state.NormalizedTime);
         }
       };
       made[declared] = animator.get();

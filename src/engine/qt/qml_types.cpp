@@ -6,20 +6,33 @@
 
 namespace Tavrin {
 
-void AnimatorObject::Show(std::size_t layer, const QString& state, const QString& tag, double time) {
+void AnimatorObject::Show(std::size_t layer, std::string_view state, std::string_view tag, double time) {
   const auto index = static_cast<qsizetype>(layer);
   while (states.size() <= index) {
     states.push_back({});
     tags.push_back({});
     progress.push_back(0.0);
+    stateNames.emplace_back();
+    tagNames.emplace_back();
   }
-  if (states[index] == state && tags[index] == tag && progress[index].toDouble() == time) {
-    return;
+  const bool stateMoved = stateNames[layer] != state || tagNames[layer] != tag;
+  const bool progressMoved = progress[index].toDouble() != time;
+  if (stateMoved) {
+    stateNames[layer] = state;
+    tagNames[layer] = tag;
+    states[index] = QString::fromUtf8(state.data(), static_cast<qsizetype>(state.size()));
+    tags[index] = QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size()));
   }
-  states[index] = state;
-  tags[index] = tag;
-  progress[index] = time;
-  Q_EMIT Changed();
+  if (progressMoved) {
+    progress[index] = time;
+  }
+  // Both are set before either is told, so that a look bound to both never sees one new and one old.
+  if (stateMoved) {
+    Q_EMIT StateChanged();
+  }
+  if (progressMoved) {
+    Q_EMIT ProgressChanged();
+  }
 }
 
 void TimelineObject::Show(double now, double share, bool isPlaying) {

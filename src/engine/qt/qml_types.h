@@ -2,6 +2,10 @@
 // animation controller and shows its state, and PointerSurface passes the presses that no control took to the world.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <QMouseEvent>
 #include <QObject>
 #include <QQuickItem>
@@ -34,11 +38,13 @@ class AnimatorObject : public QObject {
   Q_PROPERTY(QVariantList parameters MEMBER parameters)
   Q_PROPERTY(QVariantList layers MEMBER layers)
   Q_PROPERTY(QVariantList events MEMBER events)
-  Q_PROPERTY(QString state READ State NOTIFY Changed)
-  Q_PROPERTY(QString tag READ Tag NOTIFY Changed)
-  Q_PROPERTY(double progress READ Progress NOTIFY Changed)
-  Q_PROPERTY(QStringList layerStates READ LayerStates NOTIFY Changed)
-  Q_PROPERTY(QVariantList layerProgress READ LayerProgress NOTIFY Changed)
+  // The states and the progress notify apart: a looping state moves its progress every frame, and the looks bound to
+  // the state alone need not follow it.
+  Q_PROPERTY(QString state READ State NOTIFY StateChanged)
+  Q_PROPERTY(QString tag READ Tag NOTIFY StateChanged)
+  Q_PROPERTY(double progress READ Progress NOTIFY ProgressChanged)
+  Q_PROPERTY(QStringList layerStates READ LayerStates NOTIFY StateChanged)
+  Q_PROPERTY(QVariantList layerProgress READ LayerProgress NOTIFY ProgressChanged)
 
  public:
   QVariantList parameters;
@@ -51,15 +57,20 @@ class AnimatorObject : public QObject {
   QStringList LayerStates() const { return states; }
   QVariantList LayerProgress() const { return progress; }
 
-  void Show(std::size_t layer, const QString& state, const QString& tag, double time);
+  // Notifies only what changed.
+  void Show(std::size_t layer, std::string_view state, std::string_view tag, double time);
 
  Q_SIGNALS:
-  void Changed();
+  void StateChanged();
+  void ProgressChanged();
 
  private:
   QStringList states;
   QStringList tags;
   QVariantList progress;
+  // The names as last shown, to tell a change without converting them each frame.
+  std::vector<std::string> stateNames;
+  std::vector<std::string> tagNames;
 };
 
 // A timeline's clock, for the look to follow.

@@ -14,6 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/scene_object.h"
+#include "engine/ui/drawn_changes.h"
 
 namespace Tavrin {
 
@@ -389,6 +390,53 @@ InterfaceRect QuickNode::DrawnBounds() const {
   const double centreY = item->height() / 2;
   return {.Min = {bounds.left() - centreX, centreY - bounds.bottom()},
           .Max = {bounds.right() - centreX, centreY - bounds.top()}};
+}
+
+DrawnWatch::DrawnWatch(QQuickItem& root, std::uint64_t counted) : changes(counted) {
+  Watch(root, true);
+}
+
+void DrawnWatch::Watch(QQuickItem& item, bool isRoot) {
+  const auto changed = [this] { ++changes; };
+  connect(&item, &QQuickItem::widthChanged, this, changed);
+  connect(&item, &QQuickItem::heightChanged, this, changed);
+  connect(&item, &QQuickItem::visibleChanged, this, changed);
+  connect(&item, &QQuickItem::opacityChanged, this, changed);
+  connect(&item, &QQuickItem::childrenChanged, this, [this] {
+    ++changes;
+    treeChanged = true;
+  });
+  if (!isRoot) {
+    connect(&item, &QQuickItem::xChanged, this, changed);
+    connect(&item, &QQuickItem::yChanged, this, changed);
+    connect(&item, &QQuickItem::scaleChanged, this, changed);
+    connect(&item, &QQuickItem::rotationChanged, this, changed);
+    connect(&item, &QQuickItem::transformOriginChanged, this, changed);
+  }
+  for (QQuickItem* child : item.childItems()) {
+    Watch(*child, false);
+  }
+}
+
+std::uint64_t QuickNode::DrawnChanges() const {
+  if (!item) {
+    return 0;
+  }
+  if (!drawnWatch || drawnWatch->TreeChanged()) {
+    // The old watch goes with its connections, so that no item is counted twice.
+    const std::uint64_t counted = drawnWatch ? drawnWatch->Changes() : 0;
+    drawnWatch = std::make_unique<DrawnWatch>(*item, counted + 1);
+  }
+  return drawnWatch->Changes();
+}
+
+std::uint64_t DrawnChanges(const InterfaceNode& item) {
+  if (const auto* node = dynamic_cast<const QuickNode*>(&item)) {
+    return node->DrawnChanges();
+  }
+  // The interface lives on the main thread.
+  static std::uint64_t asked = 0;
+  return ++asked;
 }
 
 glm::vec2 QuickNode::Size() const {

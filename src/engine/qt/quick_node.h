@@ -2,6 +2,7 @@
 // centres relative to the parent's centre) and Qt's (y down, corners relative to the parent's corner).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,23 @@ class SignalRelay : public QObject {
 
  public Q_SLOTS:
   void Fire() { Raised.Raise(); }
+};
+
+// Counts the changes to what an item and the items below it draw, through the signals of each of them. Items that
+// come below it later are not watched: once the tree changed, a new watch takes its place.
+class DrawnWatch : public QObject {
+ public:
+  // Counts on from `counted`.
+  DrawnWatch(QQuickItem& root, std::uint64_t counted);
+
+  std::uint64_t Changes() const { return changes; }
+  bool TreeChanged() const { return treeChanged; }
+
+ private:
+  void Watch(QQuickItem& item, bool isRoot);
+
+  std::uint64_t changes;
+  bool treeChanged = false;
 };
 
 class QuickNode final : public InterfaceNode {
@@ -56,6 +74,7 @@ class QuickNode final : public InterfaceNode {
   bool IsDrawn() const override;
   glm::vec2 Size() const override;
   InterfaceRect DrawnBounds() const override;
+  std::uint64_t DrawnChanges() const;
   void SetSize(glm::vec2 size) override;
   void ForceLayout() override;
   const AssetCatalog* Catalog() const override { return catalog; }
@@ -73,6 +92,8 @@ class QuickNode final : public InterfaceNode {
   const AssetCatalog* catalog;
   bool top = true;
   std::map<std::string, std::unique_ptr<SignalRelay>, std::less<>> signalRelays;
+  // Made the first time the changes are asked for, as only some items are measured again and again.
+  mutable std::unique_ptr<DrawnWatch> drawnWatch;
 };
 
 QVariant ToVariant(const PropertyValue& value);

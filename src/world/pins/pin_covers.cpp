@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/drawn_changes.h"
+
 namespace Tavrin::Lumex {
 
 void PinCovers::Cover(SceneObject& interfaceRoot) {
@@ -34,6 +36,26 @@ std::vector<InterfaceRect> PinCovers::Rects(const SceneObject& layer) const {
     }
   }
   return rects;
+}
+
+std::vector<PinCovers::PartState> PinCovers::State(const SceneObject& layer) const {
+  std::vector<PartState> states;
+  const glm::mat4 fromWorld = glm::inverse(layer.WorldMatrix());
+  for (const Ref<SceneObject>& held : roots) {
+    const SceneObject* root = held.Get();
+    if (root == nullptr || !root->ActiveInHierarchy()) {
+      continue;
+    }
+    for (const auto& part : root->Children()) {
+      PartState& state = states.emplace_back(PartState{.Part = part.get(), .Active = part->ActiveInHierarchy()});
+      const auto* item = dynamic_cast<const InterfaceNode*>(&part->Node());
+      if (item != nullptr && state.Active) {
+        state.Changes = DrawnChanges(*item);
+        state.IntoLayer = fromWorld * part->WorldMatrix();
+      }
+    }
+  }
+  return states;
 }
 
 InterfaceRect MapRect(const InterfaceRect& rect, const SceneObject& from, const SceneObject& to) {

@@ -2,7 +2,10 @@
 // every shown part of it (a button, a row of counters, the tracked quest) is one rectangle that no pin stands under.
 #pragma once
 
+#include <cstdint>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "base/types/ref.h"
 #include "engine/scene/scene_object.h"
@@ -18,6 +21,17 @@ class PinCovers {
 
   // What the interface draws now, each part in the coordinates of the pins' layer: relative to its centre, y up.
   std::vector<InterfaceRect> Rects(const SceneObject& layer) const;
+
+  // What the rectangles follow from, part by part: they need measuring again only when it differs.
+  struct PartState {
+    const SceneObject* Part = nullptr;
+    bool Active = false;
+    std::uint64_t Changes = 0;
+    glm::mat4 IntoLayer{1};
+
+    bool operator==(const PartState&) const = default;
+  };
+  std::vector<PartState> State(const SceneObject& layer) const;
 
  private:
   std::vector<Ref<SceneObject>> roots;

@@ -11,6 +11,7 @@
 #include "client/map/world_pins_visibility_api.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/drawn_changes.h"
 #include "engine/ui/interface_node.h"
 #include "world/pins/pin_view.h"
 
@@ -487,10 +488,14 @@ void WorldPinsManager::PlaceAll() {
 }
 
 void WorldPinsManager::Remeasure() {
-  std::vector<InterfaceRect> now = covers ? covers->Rects(Object()) : std::vector<InterfaceRect>();
-  if (now != coverRects) {
-    coverRects = std::move(now);
-    pinsChanged = true;
+  std::vector<PinCovers::PartState> coverState = covers ? covers->State(Object()) : std::vector<PinCovers::PartState>();
+  if (coverState != coversMeasuredAt) {
+    coversMeasuredAt = std::move(coverState);
+    std::vector<InterfaceRect> now = covers ? covers->Rects(Object()) : std::vector<InterfaceRect>();
+    if (now != coverRects) {
+      coverRects = std::move(now);
+      pinsChanged = true;
+    }
   }
   for (RegisteredPin& registered : registeredPinViews) {
     if (Measure(registered)) {
@@ -505,8 +510,16 @@ bool WorldPinsManager::Measure(RegisteredPin& registered) {
   if (item == nullptr) {
     return false;
   }
-  // A pin faded out draws nothing, and keeps what it drew before for when it shows again.
+  const std::uint64_t changes = DrawnChanges(*item);
+  if (registered.MeasuredAt == changes) {
+    return false;
+  }
+  // A pin faded out draws nothing, and keeps what it drew before for when it shows again. One hidden from above, with
+  // the layer, is measured again once it shows, as nothing of its own changes then.
   const InterfaceRect drawn = item->DrawnBounds();
+  if (!drawn.IsEmpty() || item->IsDrawn()) {
+    registered.MeasuredAt = changes;
+  }
   const auto moved = [](glm::vec2 a, glm::vec2 b) {
     return glm::any(glm::greaterThan(glm::abs(a - b), glm::vec2(0.5f)));
   };

@@ -4,6 +4,7 @@
 // pin type's visibility configuration.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -160,8 +161,8 @@ class WorldPinsManager : public Behaviour {
   void PlaceAll();
   // Where the pin stands before the held ones spread out; none for a pin type without a configuration.
   std::optional<PinPlacement> Place(PinView& pin, const InterfaceRect& footprint) const;
-  // Measures the interface over the map and what each pin draws again, now and then: a button that shows, or a pin's
-  // counter that grows, moves the pins though the camera stands still.
+  // Measures again, now and then, the interface over the map and the pins whose drawing changed since they were last
+  // measured: a button that shows, or a pin's counter that grows, moves the pins though the camera stands still.
   void Remeasure();
   glm::vec2 LayerSize() const;
 
@@ -171,6 +172,8 @@ class WorldPinsManager : public Behaviour {
     Subscription ShowState;
     // What the pin drew when last measured; empty before it was.
     InterfaceRect Footprint;
+    // The count of the changes to its drawing at that measure; none before one was taken while it was drawn.
+    std::optional<std::uint64_t> MeasuredAt;
   };
   // Whether what the pin draws changed since it was last measured.
   static bool Measure(RegisteredPin& registered);
@@ -184,8 +187,9 @@ class WorldPinsManager : public Behaviour {
   bool pinsChanged = true;
   bool hasLastCamera = false;
   static constexpr int RemeasureEvery = 6;
-  // The interface over the map when last measured, in the layer's coordinates.
+  // The interface over the map when last measured, in the layer's coordinates, and what that measure followed from.
   std::vector<InterfaceRect> coverRects;
+  std::optional<std::vector<PinCovers::PartState>> coversMeasuredAt;
   int updatesSinceMeasured = 0;
   CameraView lastCamera;
   Logger log{"WorldPinsManager"};

@@ -63,9 +63,15 @@ TrainBinding* TrainManager::GetBinding(Id trainId) {
 }
 
 TrainBinding* TrainManager::FindByLocomotive(const Locomotive& locomotive) {
-  for (TrainBinding* binding : OnRails()) {
+  // Asked by every train in every frame: the lists are walked where they lie.
+  for (auto& [id, binding] : onStationRails) {
     if (&binding->Engine() == &locomotive) {
-      return binding;
+      return binding.get();
+    }
+  }
+  for (auto& binding : onDefaultRail) {
+    if (&binding->Engine() == &locomotive) {
+      return binding.get();
     }
   }
   return nullptr;
@@ -107,15 +113,20 @@ TrackedTrain Tracked(const Locomotive& engine) {
 bool TrainManager::LineRule(Locomotive& engine) {
   if (TrainBinding* binding = FindByLocomotive(engine)) {
     const TrackedTrain own = Tracked(engine);
+    // A train out of the sensor is passed over whether it gives way or not: only those in it are asked.
     std::vector<TrackedTrain> others;
     for (const TrainBinding* other : OnRails()) {
       const Locomotive& theirs = other->Engine();
       if (other == binding || theirs.CurrentRoute().IsEmpty()) {
         continue;
       }
-      TrackedTrain& tracked = others.emplace_back(Tracked(theirs));
+      TrackedTrain tracked = Tracked(theirs);
+      if (!TrainTracker::Sees(engine, tracked)) {
+        continue;
+      }
       // The train with the smaller id goes first.
       tracked.GivesWay = binding->TrainModel.Id < other->TrainModel.Id && TrainTracker::Sees(theirs, own);
+      others.push_back(std::move(tracked));
     }
     if (binding->Tracker.Sense(engine, others)) {
       if (crossroads != nullptr) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace Tavrin::Lumex {
 namespace {
@@ -46,14 +47,25 @@ bool TrainTracker::Sees(const Locomotive& own, const TrackedTrain& other) {
   const float front = own.DistanceOnRoute() + own.Length() / 2;
   const float reach = Reach + own.CurrentSpeed() * ReachPerSpeed;
   std::vector<glm::vec2> sensor;
+  glm::vec2 lowest(std::numeric_limits<float>::max());
+  glm::vec2 highest(std::numeric_limits<float>::lowest());
   for (float along = 0; along <= reach + 0.01f; along += SensorStep) {
-    sensor.push_back(PointAlong(route, front + along, routeLength));
+    const glm::vec2 point = PointAlong(route, front + along, routeLength);
+    sensor.push_back(point);
+    lowest = glm::min(lowest, point);
+    highest = glm::max(highest, point);
   }
   const auto inSensor = [&](glm::vec2 point) {
     return std::ranges::any_of(sensor, [&](glm::vec2 each) { return glm::distance(each, point) <= HalfWidth; });
   };
   return std::ranges::any_of(other.Cars, [&](const TrackedCar& car) {
     const glm::vec2 at = Ground(car.Placement.Position);
+    // Most cars are far from the sensor: none of the points below lies nearer to it than the car's middle less half
+    // its length.
+    const glm::vec2 outside = glm::max(glm::max(lowest - at, at - highest), glm::vec2(0));
+    if (glm::length(outside) > HalfWidth + 0.5f * car.Length + 0.01f) {
+      return false;
+    }
     const glm::vec2 facing = Normalised(Ground(car.Placement.Forward()));
     // The car's ends, its middle and the points between, so that a long car across the sensor counts.
     return std::ranges::any_of(std::array{-0.5f, -0.25f, 0.0f, 0.25f, 0.5f},

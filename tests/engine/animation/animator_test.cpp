@@ -98,6 +98,28 @@ TEST_F(AnimatorTest, ScrubsByPlayingAStateAtATimeAndStandsStillAtSpeedZero) {
   EXPECT_DOUBLE_EQ(animator.CurrentState().NormalizedTime, 0.75);
 }
 
+TEST_F(AnimatorTest, ShowsAStateThatRanOutAtItsEndOnceAndALoopEveryFrame) {
+  std::vector<std::pair<std::size_t, double>> shown;
+  animator.Published = [&](std::size_t layer, const AnimatorStateInfo& state) {
+    shown.emplace_back(layer, state.NormalizedTime);
+  };
+  animator.SetTrigger("ShowTrains");
+  for (int frame = 0; frame < 6; ++frame) {
+    loop.RunFrame(Frame);
+  }
+  // The card's hidden state, of no length, is at its end at once. The trains' state is entered, halfway and at its
+  // end; then both stand there and their looks keep the last value shown.
+  const auto at = [](std::size_t layer, double time) { return testing::Pair(layer, testing::DoubleNear(time, 1e-6)); };
+  EXPECT_THAT(shown, ElementsAre(at(0, 1), at(1, 0), at(1, 0.5), at(1, 1)));
+
+  shown.clear();
+  animator.Play("Shown");
+  for (int frame = 0; frame < 3; ++frame) {
+    loop.RunFrame(Frame);
+  }
+  EXPECT_EQ(shown.size(), 4u) << "a looping state moves on every frame";
+}
+
 TEST_F(AnimatorTest, NamesThatTheControllerLacksAreReportedAndWaitsEnd) {
   Testing::ReportedErrors errors;
   animator.SetTrigger("Upgrade");

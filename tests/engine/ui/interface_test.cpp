@@ -11,6 +11,7 @@
 #include "engine/mesh/model_picture.h"
 #include "engine/qt/masked_images.h"
 #include "engine/qt/quick_host.h"
+#include "engine/ui/drawn_changes.h"
 #include "engine/ui/game_text.h"
 #include "engine/ui/interface_survey.h"
 #include "engine/ui/sprite.h"
@@ -182,6 +183,38 @@ TEST_F(InterfaceTest, WhatAnItemDrawsIsMeasuredThroughThePlaceScaleAndTurnOfEach
   // In the whole: 20 to 40 across and 30 to 50 down of the part twice as large from its top left; 190 to 230 and 10
   // to 30 of the one turned a quarter about its middle; the moved one from 9 across and 300 down.
   EXPECT_TRUE(near(drawn(""), {9 - 50, 50 - 310}, {230 - 50, 50 - 10}));
+}
+
+// A measure of what an item draws is taken again only when its count of changes moved: it moves when a part below the
+// item shows, grows or comes, those that come later too, and not for the item's own place and scale or a frame in
+// which nothing changed.
+TEST_F(InterfaceTest, WhatAnItemDrawsCountsAsChangedWhenAPartBelowItChanges) {
+  const auto frame = TimeSpan::FromSeconds(1.0 / 60);
+  auto& line = Make("StageLine");
+  host.Step(frame);
+  const auto& node = dynamic_cast<const InterfaceNode&>(line.Node());
+  Label& stage = *line.FindDescendant("stage")->Get<Label>();
+  const std::uint64_t still = DrawnChanges(node);
+  host.Step(frame);
+  line.SetLocalPosition({100, 50, 0});
+  line.SetLocalScale(glm::vec3(2));
+  EXPECT_EQ(DrawnChanges(node), still);
+
+  stage.SetText("1/12");
+  host.Step(frame);
+  const std::uint64_t shown = DrawnChanges(node);
+  EXPECT_NE(shown, still) << "the label showed once it said something";
+  dynamic_cast<InterfaceNode&>(stage.Object().Node()).SetSize({600, 40});
+  const std::uint64_t grown = DrawnChanges(node);
+  EXPECT_NE(grown, shown);
+  EXPECT_GT(node.DrawnBounds().Max.x, 200) << "the count moved with what the card draws";
+
+  auto& inner = loop.Instantiate("StageLine", &line);
+  const std::uint64_t came = DrawnChanges(node);
+  EXPECT_NE(came, grown);
+  inner.FindDescendant("stage")->Get<Label>()->SetText("2/12");
+  host.Step(frame);
+  EXPECT_NE(DrawnChanges(node), came) << "a part that came later is watched too";
 }
 
 TEST_F(InterfaceTest, ALabelThatItsPrefabHidUntilItSaysSomethingIsSurveyedOnceItShows) {
