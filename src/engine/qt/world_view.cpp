@@ -1,15 +1,19 @@
 #include "engine/qt/world_view.h"
 
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include <QColor>
+#include <QLineF>
 #include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlListReference>
 #include <QQuaternion>
 #include <QQuick3DInstancing>
 #include <QQuick3DObject>
+#include <QQuickWindow>
 #include <QVector3D>
 #include <fmt/format.h>
 
@@ -38,7 +42,13 @@ import QtQuick
 import QtQuick3D
 
 View3D {
-    anchors.fill: parent
+    // Window pixels to a unit of the host: the view draws its picture at the size it is shown at and is scaled back
+    // to fill the host.
+    property real pixelScale: 1
+    transformOrigin: Item.TopLeft
+    width: parent ? parent.width * pixelScale : 0
+    height: parent ? parent.height * pixelScale : 0
+    scale: 1 / pixelScale
     camera: camera
     environment: SceneEnvironment {
         objectName: "environment"
@@ -399,6 +409,9 @@ WorldView::WorldView(QQmlEngine& qmlEngine, QQuickItem& host, Layer layer) : eng
   view->setParent(&host);
   view->setParentItem(&host);
   view->setZ(layer == Layer::Under ? -1 : 0);
+  if (layer == Layer::Over) {
+    FollowShownScale();
+  }
   camera = view->findChild<QObject*>("camera");
   sun = view->findChild<QObject*>("sun");
   environment = view->findChild<QObject*>("environment");
@@ -406,6 +419,32 @@ WorldView::WorldView(QQmlEngine& qmlEngine, QQuickItem& host, Layer layer) : eng
   MakePlainMaterial();
   SetLighting({});
   SetQuality(QualityLevel::Medium);
+}
+
+// A host in the interface is laid out on the canvas, which is scaled to the window: the view would draw its picture
+// at the canvas's size, larger than the window at most sizes, and have it shrunk. Each frame, before it is drawn, the
+// view takes the host's scale on the window.
+void WorldView::FollowShownScale() {
+  QQuickItem* shown = view;
+  const auto follow = [shown] {
+    const QQuickItem* host = shown->parentItem();
+    if (!host || !shown->isVisible()) {
+      return;
+    }
+    const double scale = QLineF(host->mapToScene(QPointF(0, 0)), host->mapToScene(QPointF(0, 1))).length();
+    if (scale > 0 && std::abs(scale - shown->property("pixelScale").toDouble()) > 1e-6) {
+      shown->setProperty("pixelScale", scale);
+    }
+  };
+  auto frames = std::make_shared<QMetaObject::Connection>();
+  const auto watch = [shown, follow, frames](QQuickWindow* window) {
+    QObject::disconnect(*frames);
+    if (window) {
+      *frames = QObject::connect(window, &QQuickWindow::afterAnimating, shown, follow);
+    }
+  };
+  QObject::connect(view, &QQuickItem::windowChanged, view, watch);
+  watch(view->window());
 }
 
 WorldView::~WorldView() {

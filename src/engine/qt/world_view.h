@@ -46,6 +46,7 @@ class WorldView final : public IWorldStage {
 
  private:
   void MakePlainMaterial();
+  void FollowShownScale();
   QQuick3DObject* Create(QQmlComponent& component);
   QQuick3DObject* GeometryOf(const std::shared_ptr<const Mesh>& mesh);
   // A large mesh's geometry cut into squares of the ground; none for a small one.

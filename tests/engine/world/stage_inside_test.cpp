@@ -1,6 +1,9 @@
 // A second scene drawn inside an interface object, with its own camera, over the map's world.
 #include <cstdlib>
 
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "base/paths.h"
@@ -8,6 +11,7 @@
 #include "engine/mesh/model_library.h"
 #include "engine/mesh/shapes.h"
 #include "engine/qt/quick_host.h"
+#include "engine/qt/world_view.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin {
@@ -84,6 +88,43 @@ TEST(StageInside, ACardShowsASceneOfItsOwnOverTheMapInAWindow) {
   EXPECT_GT(glm::distance(middle, DepotSky), 0.1f);
   EXPECT_GT(glm::distance(middle, Grass), 0.1f);
   EXPECT_LT(glm::distance(PixelAt(picture, {40, 40}), Grass), 0.15f);
+}
+
+// The interface is laid out on a canvas of the reference height and scaled to the window: a picture made at the
+// canvas's size would take a texture larger than the window shows it.
+TEST(StageInside, DrawsItsPictureAtThePixelsItIsShownAtAndFollowsTheWindow) {
+  if (!std::getenv("DISPLAY")) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the scenes";
+  }
+  FrameLoop loop;
+  const BehaviourTypes behaviours;
+  std::unique_ptr<QuickHost> host;
+  try {
+    host = std::make_unique<QuickHost>(loop, Catalog(), behaviours, HostOptions{.Shown = Display::Window});
+  } catch (const NoDisplayError& failure) {
+    GTEST_SKIP() << failure.what();
+  }
+  SceneObject& card = loop.Instantiate("ScenePicture");
+  const auto stage = MakeStageInside(*card.FindDescendant("picture"));
+  QQuickItem* view = dynamic_cast<WorldView&>(*stage).View();
+  ASSERT_NE(view, nullptr);
+  QQuickItem* frame = view->parentItem();
+  for (const QSize window : {QSize(0, 0), QSize(600, 300), QSize(1000, 700)}) {
+    if (!window.isEmpty()) {
+      view->window()->resize(window);
+    }
+    host->Advance(TimeSpan::FromSeconds(0.1));
+    const QRectF shown = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+    const QRectF drawn = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+    SCOPED_TRACE(fmt::format("a window of {} x {}", view->window()->width(), view->window()->height()));
+    ASSERT_LT(view->window()->height(), QuickHost::CanvasHeight);
+    EXPECT_NEAR(view->width(), shown.width(), 0.5);
+    EXPECT_NEAR(view->height(), shown.height(), 0.5);
+    EXPECT_NEAR(drawn.left(), shown.left(), 0.5);
+    EXPECT_NEAR(drawn.top(), shown.top(), 0.5);
+    EXPECT_NEAR(drawn.width(), shown.width(), 0.5);
+    EXPECT_NEAR(drawn.height(), shown.height(), 0.5);
+  }
 }
 
 TEST(StageInside, AnObjectThatIsNotDrawnGetsAStageThatDrawsNothing) {
