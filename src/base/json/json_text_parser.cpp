@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <optional>
+#include <utility>
 
 #include "base/codecs.h"
 #include "base/strings.h"
@@ -596,7 +597,7 @@ class Parser {
           break;
         case Expect::Value:
           if (!array) {
-            handler.Key(std::move(key));
+            handler.Key(std::exchange(key, {}));
           }
           TextualValue(level);
           ++count;
