@@ -8,6 +8,8 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "kernel/log/log.h"
+#include "pins_fixture.h"
+#include "tutorial_marks.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -25,6 +27,7 @@ struct TradeMap {
     definitions.Put(TradeDestinationDefinition{.Id = 901,
                                                .Trade = {.TradePrice = {MakeTransaction(Coal, 50)}},
                                                .Asset3DKey = "TradePost",
+                                               .Asset2DKeyDefinitionPinPoint = {.Asset2DKey = "Icon_Trade"},
                                                .Name = "CoalExchange"});
     validator.IsMiniZoneUnlocked = [this](std::string_view) { return zoneUnlocked; };
     spawnPoints.RegisterSpawnPoint("TradePost_1",
@@ -50,11 +53,19 @@ struct TradeMap {
             .SetCameraTarget = [this](SpawnPointComponent&) { ++focused; },
             .PinScreenPosition = [](const SpawnPointComponent&) { return glm::vec2(300, 200); }};
   }
+  // The same, with the pins drawn on the layer.
+  EnvironmentContext DrawnContext() {
+    EnvironmentContext context = Context();
+    context.Pins = {.Pool = &layer.pool, .Pins = layer.manager};
+    return context;
+  }
 
   void OnOpen(const TradeDestinationScreenOpenEvent& event) { opened.push_back(event.Id); }
   void OnCollect(const PinTradeDestinationCollectEvent& event) { collected.push_back(event); }
 
-  FrameLoop loop;
+  Testing::TutorialMarks marks;
+  Testing::PinsLayer layer;
+  FrameLoop& loop = layer.loop;
   ManualClock clock{Now};
   DefinitionSet definitions;
   CurrencyCache balances;
@@ -149,6 +160,50 @@ TEST(TradeDestinationEnvironment, CollectsFromThePinAndOpensFromTheModel) {
   EXPECT_TRUE(map.TakeErrors().empty());
 }
 
+// The coal exchange's pin hides while the player cannot pay a trade. Hidden while a tutorial step held every control
+// and shown again once the step was done and coal had come in, it opens the post.
+TEST(TradeDestinationEnvironment, APinThatHidDuringATutorialStepOpensThePostOnceTheTradeIsAffordable) {
+  TradeMap map;
+  const auto actions = std::make_shared<ActionRegister>();
+  CommonLocator::Global().Register(actions);
+  map.Post();
+  TradeDestinationEnvironmentSubSystem subsystem(map.DrawnContext(), map.cache, map.stock, map.definitions);
+  subsystem.RegisterEvents(map.bus, false);
+  actions->DisableButtons({"OnboardingContinue"});
+  map.Own(0);
+  subsystem.LoadAll(1);
+  subsystem.Update();
+  map.layer.Frames(10);
+  PinView* view = subsystem.Destinations().at(3).Pin()->View();
+  ASSERT_NE(view, nullptr);
+  UIButton& button = *view->Button();
+  EXPECT_NE(dynamic_cast<const HidePinState*>(subsystem.Destinations().at(3).PinState()), nullptr);
+  EXPECT_FALSE(view->IsVisible());
+
+  actions->EnableButtons();
+  map.Own(50);
+  subsystem.Update();
+  map.layer.Frames(10);
+  EXPECT_NE(dynamic_cast<const DefaultPinState*>(subsystem.Destinations().at(3).PinState()), nullptr);
+  EXPECT_TRUE(view->IsVisible());
+  EXPECT_FALSE(button.IsLocked()) << "the step's lock went with the step";
+  EXPECT_TRUE(button.Control().Interactable());
+  button.Click();
+  EXPECT_THAT(map.opened, testing::ElementsAre(3));
+
+  // Hidden and shown again under a step that points elsewhere, the pin stays held until the step ends.
+  map.Own(0);
+  subsystem.Update();
+  actions->DisableButtons({"OnboardingContinue"});
+  map.Own(50);
+  subsystem.Update();
+  EXPECT_TRUE(button.IsLocked());
+  button.Click();
+  EXPECT_EQ(map.opened.size(), 1u);
+  EXPECT_THAT(map.layer.problems.Take(), testing::IsEmpty());
+  EXPECT_TRUE(map.TakeErrors().empty());
+}
+
 TEST(TradeDestinationEnvironment, APostWhosePriceOrDefinitionIsMissingIsNotPlaced) {
   TradeMap map;
   map.definitions.Put(TradeDestinationDefinition{
@@ -167,6 +222,11 @@ TEST(TradeDestinationEnvironment, APostWhosePriceOrDefinitionIsMissingIsNotPlace
               testing::ElementsAre(testing::HasSubstr("Could not find trade destination definition with id: 77")));
   subsystem.Load(4);
   EXPECT_THAT(map.TakeErrors(), testing::ElementsAre(testing::HasSubstr("TradeDestination with id 4 does not exist")));
+  map.Post().SpawnInfo = {99};
+  subsystem.Load(3);
+  EXPECT_TRUE(subsystem.Destinations().empty());
+  EXPECT_THAT(map.TakeErrors(),
+              testing::ElementsAre(testing::HasSubstr("Could not find spawn definition with id: 99")));
 }
 
 }  // namespace

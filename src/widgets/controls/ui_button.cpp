@@ -224,6 +224,9 @@ void ActionRegister::RegisterUIAction(IUIAction& action) {
   }
   if (isOnboardingLockedControls) {
     Lock(action, false);
+  } else {
+    // A control taken out during a lock (a pin that hid while a step ran) missed the lift; back in, it is let go.
+    action.EnableAction(false);
   }
 }
 

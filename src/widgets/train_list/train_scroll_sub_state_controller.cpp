@@ -81,8 +81,11 @@ Task<> TrainScrollSubStateController::CreateTrains(std::shared_ptr<TrainSubContr
   co_await viewController.CreateBuyDispatcherCard();
   co_await viewController.CreateGetResourceCard();
   co_await viewController.CreateTrainWidgets(rows);
-  co_await viewController.FilterTrainWidgets();
-  co_await viewController.ReorderTrainWidgets();
+  // A list made anew has no card under the pointer to keep in place: a screen that comes back under a pointer left
+  // over its row, as from the shop that its offer card opened, shows that card at once.
+  using enum TrainScrollSubViewController::Arrangement;
+  co_await viewController.FilterTrainWidgets(AtOnce);
+  co_await viewController.ReorderTrainWidgets(AtOnce);
 }
 
 Task<> TrainScrollSubStateController::OnTrainSent(Id trainId) {

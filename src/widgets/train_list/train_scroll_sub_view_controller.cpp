@@ -185,8 +185,8 @@ void TrainScrollSubViewController::MoveToIndex(SceneObject& card, SceneObject* p
   card.SetSiblingIndex(std::min(index, card.Parent()->Children().size() - 1));
 }
 
-bool TrainScrollSubViewController::DeferWhileHeld() {
-  if (!view->IsHeld()) {
+bool TrainScrollSubViewController::DeferWhileHeld(Arrangement arrangement) {
+  if (arrangement == Arrangement::AtOnce || !view->IsHeld()) {
     return false;
   }
   if (!arrangementWaiting) {
@@ -210,8 +210,8 @@ Task<> TrainScrollSubViewController::ArrangeWhenReleased() {
   co_await ReorderTrainWidgets();
 }
 
-Task<> TrainScrollSubViewController::ReorderTrainWidgets() {
-  if (DeferWhileHeld()) {
+Task<> TrainScrollSubViewController::ReorderTrainWidgets(Arrangement arrangement) {
+  if (DeferWhileHeld(arrangement)) {
     co_return;
   }
   struct Sorted {
@@ -258,8 +258,8 @@ Task<> TrainScrollSubViewController::ReorderTrainWidgets() {
   co_return;
 }
 
-Task<> TrainScrollSubViewController::FilterTrainWidgets() {
-  if (DeferWhileHeld()) {
+Task<> TrainScrollSubViewController::FilterTrainWidgets(Arrangement arrangement) {
+  if (DeferWhileHeld(arrangement)) {
     co_return;
   }
   const TrainDispatchingCenter& center = services.Trains->Center;

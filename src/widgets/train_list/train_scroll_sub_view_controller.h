@@ -41,8 +41,10 @@ class TrainScrollSubViewController : public Lifetime {
   Task<> CreateBuyDispatcherCard();
   Task<> CreateGetResourceCard();
   Task<> CreateTrainWidgets(std::shared_ptr<TrainRows> models);
-  Task<> FilterTrainWidgets();
-  Task<> ReorderTrainWidgets();
+  // Whether the shown cards and their order wait for the player to let go of the row, or are set at once.
+  enum class Arrangement { WhenReleased, AtOnce };
+  Task<> FilterTrainWidgets(Arrangement arrangement = Arrangement::WhenReleased);
+  Task<> ReorderTrainWidgets(Arrangement arrangement = Arrangement::WhenReleased);
   Task<> TimerTick();
   Task<> SetTrainWidgetState(Id trainId);
   Task<> SetTrainWidgetCollectState(Id trainId);
@@ -118,7 +120,7 @@ class TrainScrollSubViewController : public Lifetime {
   static void ReportCardMissing(Id trainId);
   void MoveToIndex(SceneObject& card, SceneObject* placeholder, std::size_t index) const;
   // While the player holds the row, which cards it shows and their order wait, and are set once the hold is over.
-  bool DeferWhileHeld();
+  bool DeferWhileHeld(Arrangement arrangement);
   Task<> ArrangeWhenReleased();
 
   std::shared_ptr<TrainRows> rows = std::make_shared<TrainRows>();

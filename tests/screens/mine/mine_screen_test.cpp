@@ -296,8 +296,8 @@ TEST_F(MineScreenTest, UpgradesAndRefillsTheMineAndSaysWhatItCannotDo) {
   EXPECT_EQ(card.maxResourceWidget->amount->Text(), "/ 180");
 }
 
-// A refill of a full mine would take the price and add nothing: its button stands disabled, and a refill asked for
-// all the same is refused and costs nothing.
+// A refill of a full mine would take the price and add nothing: its button looks refused and a tap says the mine is
+// full, and a refill asked for all the same is refused and costs nothing.
 TEST_F(MineScreenTest, AFullMineCannotBeRefilled) {
   Unlock();
   const std::int32_t capacity =
@@ -305,7 +305,14 @@ TEST_F(MineScreenTest, AFullMineCannotBeRefilled) {
   SetStock(capacity);
   auto& state = Open();
   MineWidget& card = *View(state).mineWidget;
-  EXPECT_FALSE(card.replenishPriceButton->Control().Interactable());
+  UIButton& refill = *card.replenishPriceButton;
+  EXPECT_EQ(refill.State(), UIButtonState::DisabledWithInteraction);
+  EXPECT_EQ(refill.Refusal(), MineTexts::AlreadyFull);
+  refill.Click();
+  Run(0.5);
+  ASSERT_NE(ui.toasts.ActiveToast(), nullptr);
+  EXPECT_EQ(ui.toasts.ActiveToast()->Message(), MineTexts::AlreadyFull);
+  EXPECT_EQ(ClientMine().LastAmount, capacity);
   Task<Result> refused = client.mineApi.Replenish(MineId(), false);
   Run(0.5);
   ASSERT_TRUE(refused.IsDone());
@@ -316,7 +323,8 @@ TEST_F(MineScreenTest, AFullMineCannotBeRefilled) {
   CardOf(state, 0)->sendTrain->Click();
   Run(1);
   EXPECT_LT(ClientMine().LastAmount, capacity);
-  EXPECT_TRUE(card.replenishPriceButton->Control().Interactable());
+  EXPECT_FALSE(refill.IsRefused());
+  EXPECT_EQ(refill.State(), UIButtonState::Default);
 }
 
 TEST_F(MineScreenTest, ARefusedUpgradeIsToastedAndTheTopLevelHidesTheUpgrade) {
@@ -421,6 +429,16 @@ TEST_F(MineScreenTest, WithEveryDispatcherOutTheRowOpensWithTheOfferOfMore) {
   list().DispatcherOfferCard()->trainBtn->Click();
   Run(0.5);
   EXPECT_THAT(shop.Types, testing::ElementsAre("Dispatchers")) << "the press asks for the shop's dispatchers";
+
+  // Back from the shop with the pointer still where the offer was, the row comes whole at once: nothing in it stood
+  // under the pointer to be kept in place.
+  const glm::vec2 hire(list().DispatcherOfferCard()->trainBtn->Object().WorldPosition());
+  ShowMap();
+  ui.host.MovePointer(hire);
+  Open();
+  ASSERT_TRUE(list().IsHeld()) << "the pointer is over the row";
+  EXPECT_TRUE(offerShown());
+  EXPECT_EQ(list().DispatcherOfferCardPosition()->Object().SiblingIndex(), 0u);
 }
 
 // A card the player taps stays under the pointer: the row is sorted anew only once the pointer has left it, so that a

@@ -4,20 +4,9 @@
 
 namespace Tavrin::Lumex {
 
-namespace {
-
-const SpawnDefinition* FindSpawn(const DefinitionSet& definitions, const TradeDestination& destination) {
-  const SpawnDefinition* spawn = FindSpawnOf(definitions, destination.SpawnInfo);
-  if (spawn == nullptr) {
-  }
-  return spawn;
-}
-
-}  // namespace
-
 void TradeDestinationEnvironmentSubSystem::LoadAll(Id mapId) {
   for (const TradeDestination& destination : tradeDestinations.OnMap(mapId)) {
-    if (const SpawnDefinition* spawn = FindSpawn(definitions, destination)) {
+    if (const SpawnDefinition* spawn = FindSpawnOf(definitions, destination.SpawnInfo)) {
       LoadTradeDestination(*spawn, destination);
     }
   }
@@ -29,7 +18,7 @@ void TradeDestinationEnvironmentSubSystem::Load(Id id) {
     Log::Error(fmt::format("TradeDestination with id {} does not exist", id));
     return;
   }
-  if (const SpawnDefinition* spawn = FindSpawn(definitions, *destination)) {
+  if (const SpawnDefinition* spawn = FindSpawnOf(definitions, destination->SpawnInfo)) {
     LoadTradeDestination(*spawn, *destination);
   }
 }
