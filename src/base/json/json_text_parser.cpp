@@ -253,62 +253,45 @@ class Parser {
     handler.Number(text.substr(start, position - start));
   }
 
-  void StrictArray(std::size_t depth) {
-    if (depth >= JsonMaximumDepth) {
-      Fail(JsonFault::TooDeep);
-    }
-    const Inside inside(*this, false);
-    ++position;
-    handler.BeginArray();
-    std::size_t count = 0;
-    if (Peek() == ']') {
-      ++position;
-      return handler.EndArray(count);
-    }
-    while (true) {
-      StrictValue(depth + 1);
-      ++count;
-      const int next = Peek();
-      if (next == ']') {
-        ++position;
-        return handler.EndArray(count);
-      }
-      if (next != ',') {
-        Fail(next == -1 ? JsonFault::UnexpectedEnd : JsonFault::UnexpectedCharacter);
-      }
-      ++position;
-    }
-  }
+  void StrictArray(std::size_t depth) { StrictContainer(depth, false); }
+  void StrictObject(std::size_t depth) { StrictContainer(depth, true); }
 
-  void StrictObject(std::size_t depth) {
+  // An array or an object, from its opening bracket to just after its closing one; an object's member is its name,
+  // a colon and its value.
+  void StrictContainer(std::size_t depth, bool object) {
     if (depth >= JsonMaximumDepth) {
       Fail(JsonFault::TooDeep);
     }
-    const Inside inside(*this, true);
-    ++position;
-    handler.BeginObject();
-    std::size_t count = 0;
-    if (Peek() == '}') {
+    const Inside inside(*this, object);
+    const char closing = object ? '}' : ']';
+    const auto end = [&](std::size_t count) {
       ++position;
-      return handler.EndObject(count);
+      return object ? handler.EndObject(count) : handler.EndArray(count);
+    };
+    ++position;
+    object ? handler.BeginObject() : handler.BeginArray();
+    std::size_t count = 0;
+    if (Peek() == closing) {
+      return end(count);
     }
     while (true) {
-      if (const int next = Peek(); next != '"') {
-        Fail(next == -1 ? JsonFault::UnexpectedEnd : JsonFault::UnexpectedCharacter);
+      if (object) {
+        if (const int next = Peek(); next != '"') {
+          Fail(next == -1 ? JsonFault::UnexpectedEnd : JsonFault::UnexpectedCharacter);
+        }
+        ++position;
+        std::string name = StrictText();
+        if (const int next = Peek(); next != ':') {
+          Fail(next == -1 ? JsonFault::UnexpectedEnd : JsonFault::MissingColon, std::move(name));
+        }
+        ++position;
+        handler.Key(std::move(name));
       }
-      ++position;
-      std::string name = StrictText();
-      if (const int next = Peek(); next != ':') {
-        Fail(next == -1 ? JsonFault::UnexpectedEnd : JsonFault::MissingColon, std::move(name));
-      }
-      ++position;
-      handler.Key(std::move(name));
       StrictValue(depth + 1);
       ++count;
       const int next = Peek();
-      if (next == '}') {
-        ++position;
-        return handler.EndObject(count);
+      if (next == closing) {
+        return end(count);
       }
       if (next != ',') {
         Fail(next == -1 ? JsonFault::UnexpectedEnd : JsonFault::UnexpectedCharacter);

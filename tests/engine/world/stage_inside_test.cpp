@@ -30,6 +30,18 @@ const AssetCatalog& Catalog() {
   return catalog;
 }
 
+// A window over the loop, or none where there is no display to open it on.
+std::unique_ptr<QuickHost> OpenWindow(FrameLoop& loop, const BehaviourTypes& behaviours) {
+  if (!std::getenv("DISPLAY")) {
+    return nullptr;
+  }
+  try {
+    return std::make_unique<QuickHost>(loop, Catalog(), behaviours, HostOptions{.Shown = Display::Window});
+  } catch (const NoDisplayError&) {
+    return nullptr;
+  }
+}
+
 CameraBrain& Film(Scene& scene, IWorldStage& stage, int channel, glm::vec3 from, glm::vec3 towards) {
   auto& brain = scene.CreateObject("Camera").AddBehaviour<CameraBrain>();
   brain.Stage = &stage;
@@ -49,16 +61,11 @@ Rgb PixelAt(const Picture& picture, glm::vec2 pointFromBottom) {
 }
 
 TEST(StageInside, ACardShowsASceneOfItsOwnOverTheMapInAWindow) {
-  if (!std::getenv("DISPLAY")) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the scenes";
-  }
   FrameLoop loop;
   const BehaviourTypes behaviours;
-  std::unique_ptr<QuickHost> host;
-  try {
-    host = std::make_unique<QuickHost>(loop, Catalog(), behaviours, HostOptions{.Shown = Display::Window});
-  } catch (const NoDisplayError& failure) {
-    GTEST_SKIP() << failure.what();
+  const std::unique_ptr<QuickHost> host = OpenWindow(loop, behaviours);
+  if (!host) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the scenes";
   }
 
   Scene& map = loop.ActiveScene();
@@ -93,16 +100,11 @@ TEST(StageInside, ACardShowsASceneOfItsOwnOverTheMapInAWindow) {
 // The interface is laid out on a canvas of the reference height and scaled to the window: a picture made at the
 // canvas's size would take a texture larger than the window shows it.
 TEST(StageInside, DrawsItsPictureAtThePixelsItIsShownAtAndFollowsTheWindow) {
-  if (!std::getenv("DISPLAY")) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the scenes";
-  }
   FrameLoop loop;
   const BehaviourTypes behaviours;
-  std::unique_ptr<QuickHost> host;
-  try {
-    host = std::make_unique<QuickHost>(loop, Catalog(), behaviours, HostOptions{.Shown = Display::Window});
-  } catch (const NoDisplayError& failure) {
-    GTEST_SKIP() << failure.what();
+  const std::unique_ptr<QuickHost> host = OpenWindow(loop, behaviours);
+  if (!host) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the scenes";
   }
   SceneObject& card = loop.Instantiate("ScenePicture");
   const auto stage = MakeStageInside(*card.FindDescendant("picture"));
