@@ -23,6 +23,17 @@ TEST(RawJson, UnknownIsCarriedAsItsTextAndEqualByIt) {
   EXPECT_EQ(FromJson<Unknown>("{\"b\":true}"), Unknown(std::string("{\"b\":true}")));
 }
 
+// The carried text is read by the program's one JSON reader: as deep as any document may nest, every digit of a
+// fraction as written, and as a string only where it is no JSON.
+TEST(RawJson, UnknownIsWrittenAsTheJsonItHoldsWhereverTheReaderTakesIt) {
+  const std::string deep = std::string(40, '[') + "1" + std::string(40, ']');
+  EXPECT_EQ(ToJson(Unknown(deep)), deep);
+  EXPECT_EQ(ToJson(Unknown(std::string("[0.30000000000000004]"))), "[0.30000000000000004]");
+  EXPECT_EQ(ToJson(Unknown(std::string("{\"a\":"))), "\"{\\\"a\\\":\"");
+  const std::string tooDeep = std::string(JsonMaximumDepth + 1, '[') + std::string(JsonMaximumDepth + 1, ']');
+  EXPECT_TRUE(ParseJson(ToJson(Unknown(tooDeep))).is_string());
+}
+
 TEST(RawJson, VoidAndItemAsJson) {
   EXPECT_EQ(ToJson(Void()), "{}");
   EXPECT_EQ(ToJson(Item{"a", "b"}), "{\"name\":\"a\",\"value\":\"b\"}");

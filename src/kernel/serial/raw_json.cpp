@@ -2,6 +2,8 @@
 
 #include <boost/json.hpp>
 
+#include "base/json/json.h"
+
 namespace Tavrin {
 namespace {
 
@@ -20,10 +22,12 @@ void Unknown::WriteJson(boost::json::value& json) const {
     json = nullptr;
     return;
   }
-  boost::system::error_code error;
-  auto parsed = boost::json::parse(*value, error);
-  // Text that is no JSON at all is carried as a string rather than lost.
-  json = error ? boost::json::value(*value) : std::move(parsed);
+  try {
+    json = ParseJson(*value);
+  } catch (const JsonError&) {
+    // Text that is no JSON at all is carried as a string rather than lost.
+    json = boost::json::value(*value);
+  }
 }
 
 void Unknown::ReadJson(const boost::json::value& json) {
