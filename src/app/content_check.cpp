@@ -1133,17 +1133,15 @@ class ContentChecker {
             Fail(fmt::format("MapDefinitions.json, record {}, ZoneDefinitions", map->Id),
                  fmt::format("the mini-zone name \"{}\" is used twice", miniZone.Name));
           }
-          for (const auto& [spawns, kind] :
-               {std::pair{&miniZone.Mines, Mine::DestinationType},
-                std::pair{&miniZone.Refineries, Refinery::DestinationType},
-                std::pair{&miniZone.QuestStations, QuestStation::DestinationType},
-                std::pair{&miniZone.Constructions, Construction::DestinationType},
-                std::pair{&miniZone.TradeDestinations, TradeDestination::DestinationType}}) {
-            for (const auto& spawn : *spawns) {
+          for (const PlacedKind& kind : PlacedKinds().Kinds()) {
+            if (kind.MiniZoneSpawns == nullptr) {
+              continue;
+            }
+            for (const auto& spawn : miniZone.*kind.MiniZoneSpawns) {
               const auto* found = Find<SpawnDefinition>(spawn.DefinitionId);
-              if (found != nullptr && (found->Type != kind || found->MiniZoneName != miniZone.Name)) {
+              if (found != nullptr && (found->Type != kind.Type || found->MiniZoneName != miniZone.Name)) {
                 Fail(fmt::format("MapDefinitions.json, record {}, mini-zone {}", map->Id, miniZone.Name),
-                     fmt::format("spawn {} is no {} of this mini-zone", spawn.DefinitionId, kind));
+                     fmt::format("spawn {} is no {} of this mini-zone", spawn.DefinitionId, kind.Type));
               }
             }
           }

@@ -129,6 +129,10 @@ TEST(BrokenContent, NamesFileRecordAndFieldOfEachFault) {
        "RewardTableDefinitions.json, record 1, RewardRowDefinitions[0].Reference.Type: \"Coupon\" is no kind"},
       {"AchievementDefinitions.json", R"("AddressableIconKey": "Icon_Mine")", R"("AddressableIconKey": "Icon_Mole")",
        "AchievementDefinitions.json, record 2, AddressableIconKey: no icon is called \"Icon_Mole\""},
+      {"MapDefinitions.json", R"("DefinitionId": 1003)", R"("DefinitionId": 1006)",
+       "MapDefinitions.json, record 1, mini-zone Foothills_1: spawn 1006 is no Mine of this mini-zone"},
+      {"MapDefinitions.json", R"("DefinitionId": 1010)", R"("DefinitionId": 1003)",
+       "MapDefinitions.json, record 1, mini-zone Foothills_1: spawn 1003 is no TradeDestination of this mini-zone"},
       {"PersonalQuestCollectionDefinitions.json", R"("NameKey": "UI/PersonalQuests/Weekly")",
        R"("NameKey": "UI/PersonalQuests/Daily")",
        "PersonalQuestCollectionDefinitions.json, record 2, NameKey: another collection's tab is called "

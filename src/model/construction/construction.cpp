@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "model/map/placed_kinds.h"
-
 namespace Tavrin::Lumex {
 
 const ConstructionTaskDefinition* ConstructionDefinition::Task(std::int64_t index) const {
@@ -27,11 +25,6 @@ void IncreaseTaskProgress(Construction& construction, Id trainId) {
 
 std::string GetVisitedKey(const Construction& construction) {
   return fmt::format("Construction_{}_WasVisited", construction.Id);
-}
-
-void RegisterConstructionKind(PlacedKindRegistry& kinds) {
-  kinds.Add(
-      {.Type = Construction::DestinationType, .TakesTrains = true, .SpawnSelects = typeid(ConstructionDefinition)});
 }
 
 }  // namespace Tavrin::Lumex

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "model/map/placed_kinds.h"
-
 namespace Tavrin::Lumex {
 
 bool TrainStation::IsTrainEquipped(Tavrin::Id trainId) const {
@@ -34,10 +32,6 @@ int TrainStation::FreeSlotCount() const {
 
 int TrainStation::OccupiedSlotCount() const {
   return static_cast<int>(TrainSlots.size()) - FreeSlotCount();
-}
-
-void RegisterTrainStationKind(PlacedKindRegistry& kinds) {
-  kinds.Add({.Type = "TrainStation", .SpawnSelects = typeid(TrainStationDefinition), .HasEnvironment = false});
 }
 
 }  // namespace Tavrin::Lumex

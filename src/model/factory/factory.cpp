@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "model/map/placed_kinds.h"
-
 namespace Tavrin::Lumex {
 
 FactoryStorageSlot* Factory::StorageSlot(std::int64_t slotIndex) {
@@ -116,10 +114,6 @@ void StartProductionIn(FactoryProductionSlot& slot, const FactoryRecipeDefinitio
   slot.FinishTime = slot.StartTime + TimeSpan::FromSeconds(static_cast<double>(recipe.ProductionTime));
   slot.IsActive = true;
   slot.FactoryRecipeDefinitionId = recipe.Id;
-}
-
-void RegisterFactoryKind(PlacedKindRegistry& kinds) {
-  kinds.Add({.Type = Factory::DestinationType});
 }
 
 }  // namespace Tavrin::Lumex

@@ -10,7 +10,6 @@
 #include "framework/services/log_manager.h"
 #include "model/common/bounded.h"
 #include "model/live_ops/live_ops.h"
-#include "model/map/placed_kinds.h"
 
 namespace Tavrin::Lumex {
 
@@ -507,9 +506,5 @@ bool IsCurrentTaskFinished(const LiveOpsEventQuest& quest, DateTime currentTime)
 }
 
 }  // namespace LiveOpsQuestExtension
-
-void RegisterLiveOpsEventKind(PlacedKindRegistry& kinds) {
-  kinds.Add({.Type = LiveOpsEventQuest::DestinationType, .TakesTrains = true});
-}
 
 }  // namespace Tavrin::Lumex

@@ -4,8 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "model/map/placed_kinds.h"
-
 namespace Tavrin::Lumex {
 
 const LongDistanceDestinationLevelDefinition* LongDistanceDestinationDefinition::LevelRow(std::int64_t level) const {
@@ -100,11 +98,5 @@ std::string SlotNotOnApiLevel(Id slotId) {
   return fmt::format("ldd slot with id {} was not found on api level", slotId);
 }
 }  // namespace LongDistanceTexts
-
-void RegisterLongDistanceKind(PlacedKindRegistry& kinds) {
-  kinds.Add({.Type = LongDistanceDestinationSlot::DestinationType,
-             .TakesTrains = true,
-             .SpawnSelects = typeid(LongDistanceDestinationDefinition)});
-}
 
 }  // namespace Tavrin::Lumex

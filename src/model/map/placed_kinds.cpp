@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/common/feature_models.h"
+
 namespace Tavrin::Lumex {
 
 void PlacedKindRegistry::Add(PlacedKind kind) {
@@ -18,21 +20,24 @@ const PlacedKind* PlacedKindRegistry::Find(std::string_view type) const {
   return found == kinds.end() ? nullptr : &*found;
 }
 
+namespace {
+
+// Takes the placed kinds that the features declare, and leaves their definitions to others.
+struct PlacedKindsOnly {
+  PlacedKindRegistry& kinds;
+
+  void Add(const PlacedKind& kind) { kinds.Add(kind); }
+  template <typename Record>
+  void Add(const DefinitionKind<Record>& /*kind*/) {}
+};
+
+}  // namespace
+
 const PlacedKindRegistry& PlacedKinds() {
   static const PlacedKindRegistry registry = [] {
     PlacedKindRegistry kinds;
-    RegisterMineKind(kinds);
-    RegisterWarehouseKind(kinds);
-    RegisterTradeDestinationKind(kinds);
-    RegisterQuestStationKind(kinds);
-    RegisterRefineryKind(kinds);
-    RegisterResourceGeneratorKind(kinds);
-    RegisterConstructionKind(kinds);
-    RegisterFactoryKind(kinds);
-    RegisterLiveOpsEventKind(kinds);
-    RegisterBranchOfficeKind(kinds);
-    RegisterLongDistanceKind(kinds);
-    RegisterTrainStationKind(kinds);
+    PlacedKindsOnly only{kinds};
+    RegisterFeatureModels(only);
     return kinds;
   }();
   return registry;

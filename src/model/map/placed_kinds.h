@@ -1,6 +1,6 @@
 // The kinds of place that the maps set down, each known by the type text that its spawn points, pins and trips carry
-// ("Mine"). Each feature registers its kind once, in its own model folder; the layers above find a kind here, and the
-// test of the layers holds each of them to this list.
+// ("Mine"). Each feature registers its kind once, with its model (`RegisterMineModel`); the layers above find a kind
+// here, and the test of the layers holds each of them to this list.
 #pragma once
 
 #include <optional>
@@ -10,6 +10,14 @@
 
 namespace Tavrin::Lumex {
 
+struct MiniZoneDefinition;
+struct SpawnDefinition;
+template <typename Definition>
+struct Selection;
+
+// A mini-zone's list of the spawn points of one kind.
+using MiniZoneSpawnList = std::vector<Selection<SpawnDefinition>> MiniZoneDefinition::*;
+
 struct PlacedKind {
   std::string_view Type;
   // Trains are sent to it, and their trips carry its type.
@@ -18,6 +26,8 @@ struct PlacedKind {
   std::optional<std::type_index> SpawnSelects;
   // The map sets it down through an environment of its own; the depot stands in the map's own scene.
   bool HasEnvironment = true;
+  // The mini-zones' list of its spawn points, which the content check holds to the spawns' own kind and mini-zone.
+  MiniZoneSpawnList MiniZoneSpawns = nullptr;
 };
 
 class PlacedKindRegistry {
@@ -33,21 +43,7 @@ class PlacedKindRegistry {
   std::vector<PlacedKind> kinds;
 };
 
-// Every feature's kind, registered once on first use.
+// Every feature's kind, from the features' registrations (`RegisterFeatureModels`), made once on first use.
 const PlacedKindRegistry& PlacedKinds();
-
-// Each defined in its feature's model folder.
-void RegisterMineKind(PlacedKindRegistry& kinds);
-void RegisterWarehouseKind(PlacedKindRegistry& kinds);
-void RegisterTradeDestinationKind(PlacedKindRegistry& kinds);
-void RegisterQuestStationKind(PlacedKindRegistry& kinds);
-void RegisterRefineryKind(PlacedKindRegistry& kinds);
-void RegisterResourceGeneratorKind(PlacedKindRegistry& kinds);
-void RegisterConstructionKind(PlacedKindRegistry& kinds);
-void RegisterFactoryKind(PlacedKindRegistry& kinds);
-void RegisterLiveOpsEventKind(PlacedKindRegistry& kinds);
-void RegisterBranchOfficeKind(PlacedKindRegistry& kinds);
-void RegisterLongDistanceKind(PlacedKindRegistry& kinds);
-void RegisterTrainStationKind(PlacedKindRegistry& kinds);
 
 }  // namespace Tavrin::Lumex

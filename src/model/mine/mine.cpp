@@ -5,7 +5,6 @@
 
 #include "model/common/bounded.h"
 #include "model/level/level_helper.h"
-#include "model/map/placed_kinds.h"
 #include "model/train/train.h"
 #include "model/warehouse/warehouse.h"
 
@@ -87,10 +86,6 @@ std::int32_t MineCargo(const Mine& settled, const StarLevelDefinition& trainLeve
 
 std::int32_t BattlePassPointsFor(std::int32_t cargo) {
   return static_cast<std::int32_t>(std::nearbyint(static_cast<float>(cargo) * 0.5F));
-}
-
-void RegisterMineKind(PlacedKindRegistry& kinds) {
-  kinds.Add({.Type = Mine::DestinationType, .TakesTrains = true, .SpawnSelects = typeid(MineDefinition)});
 }
 
 }  // namespace Tavrin::Lumex

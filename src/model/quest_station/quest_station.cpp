@@ -4,8 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "model/map/placed_kinds.h"
-
 namespace Tavrin::Lumex {
 
 const QuestStationTaskDefinition* QuestStationDefinition::Task(std::int64_t index) const {
@@ -42,11 +40,6 @@ std::string GetVisitedKey(const QuestStation& station) {
 
 std::int32_t QuestStationBattlePassPoints(std::int32_t fill) {
   return static_cast<std::int32_t>(std::nearbyint(static_cast<float>(fill) * 2.0F));
-}
-
-void RegisterQuestStationKind(PlacedKindRegistry& kinds) {
-  kinds.Add(
-      {.Type = QuestStation::DestinationType, .TakesTrains = true, .SpawnSelects = typeid(QuestStationDefinition)});
 }
 
 }  // namespace Tavrin::Lumex

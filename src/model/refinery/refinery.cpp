@@ -8,7 +8,6 @@
 
 #include "model/common/bounded.h"
 #include "model/level/level_helper.h"
-#include "model/map/placed_kinds.h"
 
 namespace Tavrin::Lumex {
 
@@ -171,10 +170,6 @@ void StartSlot(Refinery& refinery, RefineryProductionSlot& slot, const RefineryD
   slot.StartTime = now;
   slot.FinishTime = now + TimeSpan::FromSeconds(static_cast<double>(level.ProductionTime));
   slot.IsActive = true;
-}
-
-void RegisterRefineryKind(PlacedKindRegistry& kinds) {
-  kinds.Add({.Type = Refinery::DestinationType, .TakesTrains = true, .SpawnSelects = typeid(RefineryDefinition)});
 }
 
 }  // namespace Tavrin::Lumex

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "model/common/bounded.h"
-#include "model/map/placed_kinds.h"
 
 namespace Tavrin::Lumex {
 
@@ -20,10 +19,6 @@ std::int32_t ProducedUnits(const ResourceGenerator& generator, const ResourceGen
   const double period = static_cast<double>(static_cast<float>(definition.ProductionInSeconds));
   const double produced = elapsed / period * definition.ProductionAmount;
   return std::min(definition.ResourceCapacity, ClampToInt32(produced));
-}
-
-void RegisterResourceGeneratorKind(PlacedKindRegistry& kinds) {
-  kinds.Add({.Type = ResourceGenerator::DestinationType});
 }
 
 }  // namespace Tavrin::Lumex

@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "model/common/bounded.h"
-#include "model/map/placed_kinds.h"
 
 namespace Tavrin::Lumex {
 
@@ -113,12 +112,6 @@ RewardTable CreateTradeReward(const TradeDefinition& trade, std::int32_t multipl
     addRow(trade.CurrencyReward.DefinitionId(), ClampToInt32(std::round(static_cast<double>(bonus))));
   }
   return table;
-}
-
-void RegisterTradeDestinationKind(PlacedKindRegistry& kinds) {
-  kinds.Add({.Type = TradeDestination::DestinationType,
-             .TakesTrains = true,
-             .SpawnSelects = typeid(TradeDestinationDefinition)});
 }
 
 }  // namespace Tavrin::Lumex

@@ -1,7 +1,6 @@
 #include "model/warehouse/warehouse.h"
 
 #include "model/common/bounded.h"
-#include "model/map/placed_kinds.h"
 
 namespace Tavrin::Lumex {
 
@@ -56,10 +55,6 @@ void ReleaseResources(Warehouse& warehouse, const Price& paid, CurrencyDefinitio
 
 void ReserveResources(Warehouse& warehouse, const Price& granted, CurrencyDefinitionLookup definitionOf) {
   ReserveCapacity(warehouse, ResourceUnits(granted, definitionOf));
-}
-
-void RegisterWarehouseKind(PlacedKindRegistry& kinds) {
-  kinds.Add({.Type = "Warehouse", .SpawnSelects = typeid(WarehouseDefinition)});
 }
 
 }  // namespace Tavrin::Lumex

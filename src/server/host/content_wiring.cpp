@@ -1,6 +1,7 @@
 #include "server/host/content_wiring.h"
 
 #include "model/common/definition_kinds.h"
+#include "model/episode/onboarding.h"
 
 namespace Tavrin::Lumex {
 

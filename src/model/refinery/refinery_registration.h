@@ -1,0 +1,18 @@
+// Registers the refinery with the model: the feature's kinds of definition and its kind of place on the maps.
+#pragma once
+
+#include "model/common/model_registration.h"
+#include "model/map/continent.h"
+#include "model/refinery/refinery.h"
+
+namespace Tavrin::Lumex {
+
+void RegisterRefineryModel(auto& model) {
+  model.Add(DefinitionKind<RefineryDefinition>{.DataKey = "RefineryDefinitions", .Place = 7});
+  model.Add(PlacedKind{.Type = Refinery::DestinationType,
+                       .TakesTrains = true,
+                       .SpawnSelects = typeid(RefineryDefinition),
+                       .MiniZoneSpawns = &MiniZoneDefinition::Refineries});
+}
+
+}  // namespace Tavrin::Lumex
