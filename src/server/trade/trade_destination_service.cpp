@@ -1,6 +1,7 @@
 #include "server/trade/trade_destination_service.h"
 
 #include "model/level/level_helper.h"
+#include "server/assignment/releasable_trips.h"
 
 namespace Tavrin::Lumex {
 
@@ -168,7 +169,6 @@ TradeDestinationClaimAllAssignmentsResult TradeDestinationService::ClaimAllAssig
   using Answer = TradeDestinationClaimAllAssignmentsResult;
   constexpr std::string_view Action = "ClaimAllAssignments";
   Session& session = context.Session;
-  const DateTime now = parts.Clock.UtcNow();
   const auto destination = FindOnActiveMap(context.Session, request.TradeDestinationId);
   if (!destination) {
     return Refuse<Answer>(logger, Action, TradeTexts::DestinationNotFound(request.TradeDestinationId));
@@ -182,21 +182,9 @@ TradeDestinationClaimAllAssignmentsResult TradeDestinationService::ClaimAllAssig
   const TripDestination trips = TripsOf(*destination);
   std::vector<std::shared_ptr<Train>> chosen;
   RewardTable total;
-  for (const auto& [trainId, trip] : destination->Assignment) {
-    if (!trip.HasAssignmentEnded(now)) {
-      continue;
-    }
-    const auto found = std::ranges::find(mapTrains, trainId, &Train::Id);
-    if (found == mapTrains.end()) {
-      logger.Error("{Action}: Train with id {TrainId} was not found", Action, trainId);
-      continue;
-    }
-    if (Result check = PreReleaseAssignmentCheck(trips, **found, now); check.HasError()) {
-      logger.Error("{Action}: {Error}", Action, check.Error);
-      continue;
-    }
-    chosen.push_back(*found);
-    total.AddRange(trip.RewardTable);
+  for (const ReleasableTrip& ended : ReleasableTrips(trips, mapTrains, parts.Clock.UtcNow(), logger, Action)) {
+    chosen.push_back(ended.Train);
+    total.AddRange(ended.Trip->RewardTable);
   }
   const Price grant = CurrencyGrantOf(total, definition->Trade.TradeReward.StatisticDefinitionIds);
   if (Result granted = parts.Stock.Teller().Add(context, grant); granted.HasError()) {
