@@ -384,11 +384,9 @@ RefineryFinishProductionResult RefineryService::SpeedUpProduction(Context& conte
     return Refuse<Answer>(logger, Action, RefineryTexts::SlotNotRunning(request.SlotIndex));
   }
   const double timeLeft = slot->GetTimeLeft(parts.Clock.UtcNow());
-  const SpeedupResult price = request.IsVideo ? SpeedupResult() : GetSpeedupPrice(timeLeft);
-  const EarlyFinish finish{.By = request.IsVideo ? PaidBy::Video : PaidBy::Currency,
-                           .Cost = SpeedupCost(price),
-                           .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId,
-                           .Cause = MakeCause("RefinerySlotSpeedups", definition->Name)};
+  const auto [price, finish] =
+      PriceSpeedup(request.IsVideo ? PaidBy::Video : PaidBy::Currency, timeLeft,
+                   definition->AdWatchStatistic.DefinitionId, MakeCause("RefinerySlotSpeedups", definition->Name));
   if (Result check = CheckEarlyFinish(parts.Stock, context.Session, finish); check.HasError()) {
     return Refuse<Answer>(logger, Action, check.Error);
   }
