@@ -166,44 +166,45 @@ std::optional<StoreItemModel> FindStoreItem(const StoreApi* store, Id definition
 
 // The reward widget.
 
-void BattlePassRewardWidget::SetupButton(std::int32_t index, bool isFree, EventBuilder& events,
-                                         const RewardTableDefinition* table, bool canShowContents) {
+void ShowRewardButtons(UIButton& button, UIButton& videoButton, SceneObject& grayOverlay, SceneObject& checkmark,
+                       bool claimed, bool ready, bool hasVideo) {
+  button.SetState(claimed ? UIButtonState::Disabled
+                  : ready ? UIButtonState::Default
+                          : UIButtonState::DisabledWithInteraction);
+  videoButton.Object().SetActive(hasVideo && ready);
+  grayOverlay.SetActive(claimed);
+  checkmark.SetActive(claimed);
+}
+
+void SetupRewardInfoButton(UIButton& infoButton, EventBuilder& events, const RewardTableDefinition* table,
+                           bool canShowContents) {
   const bool containsTrain = table && BattlePassTrack::ContainsTrain(*table);
   const bool manyRows = table && table->RewardRowDefinitions.size() > 1;
-  infoButton->Object().SetActive(canShowContents && (manyRows || containsTrain));
+  infoButton.Object().SetActive(canShowContents && (manyRows || containsTrain));
   if (table) {
-    infoButton->AddEventTrigger([&events, containsTrain, shown = *table] {
+    infoButton.AddEventTrigger([&events, containsTrain, shown = *table] {
       events.FireEvent(ShowGachaContentDialogEvent{.IsTrain = containsTrain, .RewardTableDefinition = shown});
     });
   }
-  const auto claim = [this, index, isFree] {
+}
+
+void BattlePassRewardWidget::SetupButton(std::int32_t index, bool isFree, EventBuilder& events,
+                                         const RewardTableDefinition* table, bool canShowContents) {
+  SetupRewardInfoButton(*infoButton, events, table, canShowContents);
+  SetupClaimButtons<BattlePassClaimEvent, BattlePassVideoClaimEvent>(*button, *adButton, events, [this, index, isFree] {
     BattlePassClaimEvent event;
     event.Position = glm::vec2(Object().WorldPosition());
     event.StageIndex = index;
     event.IsFree = isFree;
     event.IsPaid = !isFree;
     return event;
-  };
-  button->AddEventTrigger([&events, claim] { events.FireEvent(claim()); });
-  adButton->AddEventTrigger([&events, claim] {
-    BattlePassVideoClaimEvent event;
-    static_cast<BattlePassClaimEvent&>(event) = claim();
-    event.IsVideo = true;
-    events.FireEvent(event);
   });
 }
 
 Task<> BattlePassRewardWidget::UpdateWidget(std::string amountText, std::string assetKey, RewardLook look) {
-  const bool isClaimed = look.Claimed;
-  ready = look.Claimable && !isClaimed && !look.Locked;
-  // A claim of a stage not reached, or of a locked premium reward, is still sent: the screen tells why it failed.
-  // Looks pressable only while ready, and takes presses until claimed.
-  button->SetState(isClaimed ? UIButtonState::Disabled
-                   : ready   ? UIButtonState::Default
-                             : UIButtonState::DisabledWithInteraction);
-  adButton->Object().SetActive(look.HasVideo && ready);
-  grayOverlay->SetActive(isClaimed);
-  checkmark->SetActive(isClaimed);
+  ready = look.Claimable && !look.Claimed && !look.Locked;
+  // A claim of a stage not reached, or of a locked premium reward, is still sent.
+  ShowRewardButtons(*button, *adButton, *grayOverlay, *checkmark, look.Claimed, ready, look.HasVideo);
   locked->SetActive(look.Locked);
   amount->SetText(std::move(amountText));
   uiGradient->SetActive(ready);

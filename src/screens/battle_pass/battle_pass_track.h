@@ -69,14 +69,17 @@ inline constexpr Id PremiumPlusItem = 110;
 inline constexpr Id SpeedupItem = 111;
 }  // namespace BattlePassStore
 
-// A reward widget's claim; `Position` is where the claim's fly-out starts, on the canvas.
-struct BattlePassClaimEvent {
+// A reward's claim from a track, the battle pass's or a live event's. `Position` is where the claimed reward stands on
+// the canvas, where its fly-out starts; `StageIndex` is the stage's place on the track.
+struct TrackClaim {
   glm::vec2 Position{0, 0};
   std::int32_t StageIndex = 0;
   bool IsFree = false;
   bool IsPaid = false;
   bool IsVideo = false;
 };
+
+struct BattlePassClaimEvent : TrackClaim {};
 
 // The same claim, once its rewarded video was watched.
 struct BattlePassVideoClaimEvent : BattlePassClaimEvent {};
@@ -145,6 +148,30 @@ struct RewardLook {
   // A rewarded video claims it too.
   bool HasVideo = false;
 };
+
+// A reward widget's info button, on both tracks: shown where the table's rows can be shown and are more than one or
+// hold a train; a tap asks for the rows.
+void SetupRewardInfoButton(UIButton& infoButton, EventBuilder& events, const RewardTableDefinition* table,
+                           bool canShowContents);
+
+// A reward widget's claim buttons, on both tracks: the button fires the claim that `claim` makes, the video button
+// the same claim as a video's.
+template <typename Claim, typename VideoClaim, typename MakeClaim>
+void SetupClaimButtons(UIButton& button, UIButton& videoButton, EventBuilder& events, MakeClaim claim) {
+  button.AddEventTrigger([&events, claim] { events.FireEvent(claim()); });
+  videoButton.AddEventTrigger([&events, claim] {
+    VideoClaim event;
+    static_cast<Claim&>(event) = claim();
+    event.IsVideo = true;
+    events.FireEvent(event);
+  });
+}
+
+// A reward widget's buttons as the reward stands, on both tracks: a claimed reward is greyed, checked and takes no
+// tap; one not ready looks refused and still takes the tap, so that the screen can say why the claim fails; the video
+// button shows while the reward is ready.
+void ShowRewardButtons(UIButton& button, UIButton& videoButton, SceneObject& grayOverlay, SceneObject& checkmark,
+                       bool claimed, bool ready, bool hasVideo);
 
 // How a stage marker stands.
 struct StageMarkerLook {

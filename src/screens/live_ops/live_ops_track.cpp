@@ -57,39 +57,19 @@ LiveOpsTrack::StageProgress LiveOpsTrack::CurrentStageProgress(const LiveOpsEven
 
 void LiveOpsRewardWidget::SetupButton(std::int32_t index, EventBuilder* events, const RewardTableDefinition* table,
                                       bool canShowContents) {
-  const bool containsTrain = table && BattlePassTrack::ContainsTrain(*table);
-  const bool manyRows = table && table->RewardRowDefinitions.size() > 1;
-  infoButton->Object().SetActive(canShowContents && (manyRows || containsTrain));
-  if (table) {
-    infoButton->AddEventTrigger([events, containsTrain, shown = *table] {
-      events->FireEvent(ShowGachaContentDialogEvent{.IsTrain = containsTrain, .RewardTableDefinition = shown});
-    });
-  }
-  const auto claim = [this, index] {
+  SetupRewardInfoButton(*infoButton, *events, table, canShowContents);
+  SetupClaimButtons<LiveOpsClaimEvent, LiveOpsVideoClaimEvent>(*button, *adButton, *events, [this, index] {
     LiveOpsClaimEvent event;
     event.Position = glm::vec2(Object().WorldPosition());
     event.StageIndex = index;
     return event;
-  };
-  button->AddEventTrigger([events, claim] { events->FireEvent(claim()); });
-  adButton->AddEventTrigger([events, claim] {
-    LiveOpsVideoClaimEvent event;
-    static_cast<LiveOpsClaimEvent&>(event) = claim();
-    event.IsVideo = true;
-    events->FireEvent(event);
   });
 }
 
 Task<> LiveOpsRewardWidget::UpdateWidget(std::string amountText, std::string assetKey, RewardLook look) {
-  const bool isClaimed = look.Claimed;
-  ready = look.Claimable && !isClaimed;
+  ready = look.Claimable && !look.Claimed;
   // A stage not reached still takes the tap: the claim is refused without a word, as for any refusal.
-  button->SetState(isClaimed ? UIButtonState::Disabled
-                   : ready   ? UIButtonState::Default
-                             : UIButtonState::DisabledWithInteraction);
-  adButton->Object().SetActive(look.HasVideo && ready);
-  grayOverlay->SetActive(isClaimed);
-  checkmark->SetActive(isClaimed);
+  ShowRewardButtons(*button, *adButton, *grayOverlay, *checkmark, look.Claimed, ready, look.HasVideo);
   uiGradient->SetActive(ready);
   amount->SetText(std::move(amountText));
   co_await image->SetImage(std::move(assetKey));

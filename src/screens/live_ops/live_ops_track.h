@@ -29,15 +29,8 @@
 
 namespace Tavrin::Lumex {
 
-// A stage's claim from the track. `Position` is where the claimed reward stands on the canvas, where its fly-out
-// starts; `StageIndex` is the stage's place in the event's ladder.
-struct LiveOpsClaimEvent {
-  glm::vec2 Position{0, 0};
-  std::int32_t StageIndex = 0;
-  bool IsFree = false;
-  bool IsPaid = false;
-  bool IsVideo = false;
-};
+// A stage's claim from the track; `StageIndex` is the stage's place in the event's ladder.
+struct LiveOpsClaimEvent : TrackClaim {};
 
 // The same claim, to be made once a rewarded video was watched.
 struct LiveOpsVideoClaimEvent : LiveOpsClaimEvent {};

@@ -33,13 +33,12 @@ AvailableTrains RefineryTrains(const std::vector<const Train*>& allTrains, DateT
 
 namespace {
 
-// The widget's time and buttons, as every destination's list refreshes them.
-Task<> RefreshCard(TrainDestinationScrollSubViewController* list, TrainsScrollSubView* view, Id trainId,
-                   std::int32_t timeOnRails, const ITextsApi* texts) {
-  if (auto* card = view->GetTrainWidget<ATrainDestinationWidget>(trainId)) {
-    card->SetTime(timeOnRails, texts);
+// The card's cargo redrawn, the card spawned first under the bar's key where it has none.
+Task<> RedrawCargo(TrainDestinationScrollSubViewController& list, TrainsScrollSubView& view, const std::string& key,
+                   Id trainId) {
+  if (auto* card = co_await view.GetTrainWidget<TrainWidget>(key, trainId)) {
+    co_await list.SetCurrencyWidget(card, trainId);
   }
-  co_await WhenAll(list->SetupSendTrainButton(trainId), list->SetupSpeedupTrainButton(trainId));
 }
 
 }  // namespace
@@ -110,17 +109,8 @@ Task<> RefinerySendTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* 
   }
 }
 
-Task<> RefinerySendTrainScrollSubViewController::OnUpdate(Id trainId) {
-  if (const TrainViewDataModel* model = GetTrainViewDataModel(trainId)) {
-    co_await RefreshCard(this, view.Get(), trainId, model->TimeOnRails, services.Texts);
-  }
-}
-
 Task<> RefinerySendTrainScrollSubViewController::OnValueChange(Id trainId) {
-  auto* card = co_await view->GetTrainWidget<TrainWidget>(Data ? Data->WidgetKey : std::string(), trainId);
-  if (card) {
-    co_await SetCurrencyWidget(card, trainId);
-  }
+  co_await RedrawCargo(*this, *view, Data ? Data->WidgetKey : std::string(), trainId);
 }
 
 bool RefinerySendTrainScrollSubViewController::ShouldShowResourceOffer() {
@@ -195,17 +185,8 @@ Task<> RefineryFetchTrainScrollSubViewController::SetCurrencyWidget(TrainWidget*
   co_await widget->currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(product->Asset2DKey.Asset2DKey);
 }
 
-Task<> RefineryFetchTrainScrollSubViewController::OnUpdate(Id trainId) {
-  if (const TrainViewDataModel* model = GetTrainViewDataModel(trainId)) {
-    co_await RefreshCard(this, view.Get(), trainId, model->TimeOnRails, services.Texts);
-  }
-}
-
 Task<> RefineryFetchTrainScrollSubViewController::OnValueChange(Id trainId) {
-  auto* card = co_await view->GetTrainWidget<TrainWidget>(Data ? Data->WidgetKey : std::string(), trainId);
-  if (card) {
-    co_await SetCurrencyWidget(card, trainId);
-  }
+  co_await RedrawCargo(*this, *view, Data ? Data->WidgetKey : std::string(), trainId);
 }
 
 }  // namespace Tavrin::Lumex

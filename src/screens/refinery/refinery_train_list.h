@@ -54,7 +54,6 @@ class RefinerySendTrainScrollSubViewController final : public TrainDestinationSc
   AvailableTrains GetDestinationsAvailableTrains(const std::vector<const Train*>& allTrains, DateTime now,
                                                  const std::string& destinationType, Id destinationId) override;
   Task<> SetCurrencyWidget(TrainWidget* widget, Id trainId) override;
-  Task<> OnUpdate(Id trainId) override;
   Task<> OnValueChange(Id trainId) override;
   Result CanSendTrain(const TrainViewDataModel& model) override;
   bool ShouldShowResourceOffer() override;
@@ -79,7 +78,6 @@ class RefineryFetchTrainScrollSubViewController final : public TrainDestinationS
   AvailableTrains GetDestinationsAvailableTrains(const std::vector<const Train*>& allTrains, DateTime now,
                                                  const std::string& destinationType, Id destinationId) override;
   Task<> SetCurrencyWidget(TrainWidget* widget, Id trainId) override;
-  Task<> OnUpdate(Id trainId) override;
   Task<> OnValueChange(Id trainId) override;
   Result CanSendTrain(const TrainViewDataModel& model) override;
 

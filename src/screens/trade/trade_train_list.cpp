@@ -55,19 +55,8 @@ Task<> TradeDestinationTrainScrollSubViewController::SetCurrencyWidget(TrainWidg
 }
 
 Task<> TradeDestinationTrainScrollSubViewController::OnUpdate(Id trainId) {
-  const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
-  if (!model) {
-    co_return;
-  }
-  if (auto* card = view->GetTrainWidget<ATrainDestinationWidget>(trainId)) {
-    card->SetTime(model->TimeOnRails, services.Texts);
-  }
-  co_await SetupSendTrainButton(trainId);
-}
-
-Task<> TradeDestinationTrainScrollSubViewController::OnValueChange(Id trainId) {
-  if (auto* card = view->GetTrainWidget<TrainWidget>(trainId)) {
-    co_await SetCurrencyWidget(card, trainId);
+  if (ShowTripTime(trainId)) {
+    co_await SetupSendTrainButton(trainId);
   }
 }
 

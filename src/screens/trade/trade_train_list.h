@@ -29,7 +29,6 @@ class TradeDestinationTrainScrollSubViewController final : public TrainDestinati
 
   Task<> SetCurrencyWidget(TrainWidget* widget, Id trainId) override;
   Task<> OnUpdate(Id trainId) override;
-  Task<> OnValueChange(Id trainId) override;
   Result CanSendTrain(const TrainViewDataModel& model) override;
 
   // The trade steps the train of the row would carry now; 0 where the post would refuse it.

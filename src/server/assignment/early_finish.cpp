@@ -20,6 +20,13 @@ void ApplyEarlyFinish(Context& context, Stock& stock, StatisticsCollector& stati
   }
 }
 
+PricedSpeedup PriceSpeedup(PaidBy by, double secondsLeft, Id adWatchStatistic, TransactionCauseAnalyticData cause) {
+  const SpeedupResult price = by == PaidBy::Video ? SpeedupResult() : GetSpeedupPrice(secondsLeft);
+  return {.Price = price,
+          .Finish = {
+              .By = by, .Cost = SpeedupCost(price), .AdWatchStatistic = adWatchStatistic, .Cause = std::move(cause)}};
+}
+
 DataResult<TripClaim> CheckTripClaim(const Stock& stock, const Session& session, TripDestination trips,
                                      const Train& train, std::optional<PaidBy> speedup, Id adWatchStatistic,
                                      DateTime now) {

@@ -28,6 +28,14 @@ Result CheckEarlyFinish(const Stock& stock, const Session& session, const EarlyF
 // Pays or counts the video. Call it only after `CheckEarlyFinish` passed.
 void ApplyEarlyFinish(Context& context, Stock& stock, StatisticsCollector& statistics, const EarlyFinish& finish);
 
+// A speed-up of what has so many seconds left to run: a video's is free, a paid one costs the time left.
+struct PricedSpeedup {
+  // Nothing for a video.
+  SpeedupResult Price;
+  EarlyFinish Finish;
+};
+PricedSpeedup PriceSpeedup(PaidBy by, double secondsLeft, Id adWatchStatistic, TransactionCauseAnalyticData cause = {});
+
 // The speed-up that a claim's request names with its two flags: none without the first, and a video's where the second
 // is set too; without a speed-up the claim waits for the trip's end.
 inline std::optional<PaidBy> SpeedupPaidBy(bool speedup, bool video) {

@@ -110,12 +110,10 @@ ConstructionSpeedupAssignmentResult ConstructionService::Speedup(Context& contex
   if (center.HasError()) {
     return Refuse<Answer>(logger, Action, center.Error());
   }
-  const SpeedupResult price =
-      request.SeenVideo ? SpeedupResult() : GetSpeedupPrice(train->AssigneeData->TimerData, now);
-  const EarlyFinish finish{.By = request.SeenVideo ? PaidBy::Video : PaidBy::Currency,
-                           .Cost = SpeedupCost(price),
-                           .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId,
-                           .Cause = MakeCause("TrainSpeedups", definition->Name)};
+  const auto [price, finish] =
+      PriceSpeedup(request.SeenVideo ? PaidBy::Video : PaidBy::Currency,
+                   (train->AssigneeData->TimerData.StopJourneyTime - now).TotalSeconds(),
+                   definition->AdWatchStatistic.DefinitionId, MakeCause("TrainSpeedups", definition->Name));
   if (Result check = CheckEarlyFinish(trains.Stock, context.Session, finish); check.HasError()) {
     return Refuse<Answer>(logger, Action, check.Error);
   }

@@ -4,6 +4,7 @@
 #include "model/level/level_helper.h"
 #include "model/mine/mine_analytics.h"
 #include "server/assignment/early_finish.h"
+#include "server/assignment/releasable_trips.h"
 
 namespace Tavrin::Lumex {
 
@@ -42,6 +43,20 @@ std::shared_ptr<Mine> MineService::FindMine(const Session& session, Id mineId) c
   return FindOnContinent(parts.Mines, mineId, session.ActiveContinentId);
 }
 
+DataResult<MineService::Located> MineService::Locate(const Session& session, Id mineId) const {
+  using Found = DataResult<Located>;
+  Located located;
+  located.Mine = FindMine(session, mineId);
+  if (!located.Mine) {
+    return Found::Failure(MineTexts::MineNotFound(mineId));
+  }
+  located.Definition = parts.Definitions.Find(located.Mine->Definition);
+  if (located.Definition == nullptr) {
+    return Found::Failure(MineTexts::MineDefinitionNotFound(located.Mine->Definition.DefinitionId));
+  }
+  return Found::Success(std::move(located));
+}
+
 LoadMinesResult MineService::LoadMines(Session& session, const LoadMinesRequest& /*request*/) {
   LoadMinesResult result;
   result.Mines = parts.Mines.GetByContinentId(session.ActiveContinentId);
@@ -52,79 +67,46 @@ MineCreateAssignmentResult MineService::CreateAssignment(Context& context, const
   using Answer = MineCreateAssignmentResult;
   constexpr std::string_view Action = "CreateAssignment";
   Session& session = context.Session;
-  const DateTime now = parts.Clock.UtcNow();
-
-  const auto mine = FindMine(session, request.MineId);
-  if (!mine) {
-    return Refuse<Answer>(logger, Action, MineTexts::MineNotFound(request.MineId));
+  const auto located = Locate(session, request.MineId);
+  if (located.HasError()) {
+    return Refuse<Answer>(logger, Action, located.Error());
   }
-  const auto train = FindOwned(parts.Trains, request.TrainId, session.UserId);
-  if (!train) {
-    return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
+  const auto& [mine, definition] = located.Data();
+  auto found = trains.PrepareTrain(session, request.TrainId);
+  if (found.HasError()) {
+    return Refuse<Answer>(logger, Action, found.Error());
   }
-  if (train->HasActiveAssignment(now)) {
-    return Answer(TrainAlreadyAssigned(train->Id));
-  }
-  const auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
-  if (center.HasError()) {
-    return Refuse<Answer>(logger, Action, center.Error());
-  }
-  TrainDispatchingCenter updatedCenter = *center.Data();
-  parts.Dispatchers.UpdateAssignments(updatedCenter);
-  const std::int32_t dispatcherIndex = parts.Dispatchers.TryGetFreeDispatcher(updatedCenter);
-  if (dispatcherIndex < 0) {
-    return Refuse<Answer>(logger, Action, NoFreeDispatchers(updatedCenter.Id));
-  }
-  const MineDefinition* definition = parts.Definitions.Find(mine->Definition);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, MineTexts::MineDefinitionNotFound(mine->Definition.DefinitionId));
-  }
+  DeliverySend& send = found.Data();
   const MineLevelDefinition* level = definition->LevelRow(mine->Level);
   if (level == nullptr) {
     return Refuse<Answer>(logger, Action, LevelDoesNotExist(mine->Level));
   }
   Mine settled = *mine;
-  SettleMine(settled, *level, now);
+  SettleMine(settled, *level, parts.Clock.UtcNow());
   if (settled.LastAmount <= 0) {
     return Refuse<Answer>(logger, Action, std::string(MineTexts::NotEnoughResource));
   }
-  const auto warehouse = parts.Warehouses.GetWarehouse(session);
-  if (warehouse.HasError()) {
-    return Refuse<Answer>(logger, Action, warehouse.Error());
-  }
   const std::int32_t bonus = parts.Warehouses.CapacityBonus(session);
-  if (!HasCapacity(*warehouse.Data(), bonus)) {
+  if (!HasCapacity(*send.Warehouse, bonus)) {
     return Refuse<Answer>(logger, Action, MineTexts::FullWarehouse(mine->MapId));
   }
-  const StarLevelDefinition* starLevel = StarLevelOf(*train, parts.Definitions);
-  const TrainDefinition* trainDefinition = parts.Definitions.Find(train->Definition);
-  if (starLevel == nullptr || trainDefinition == nullptr) {
-    return Refuse<Answer>(logger, Action, LevelDoesNotExist(train->StarLevel));
-  }
-  const std::int32_t cargo = MineCargo(settled, *starLevel, *warehouse.Data(), bonus);
+  const std::int32_t cargo = MineCargo(settled, *send.StarLevel, *send.Warehouse, bonus);
 
   // Everything holds: from here on the send changes the records.
   *mine = std::move(settled);
-  DeliverySend send{.Train = train,
-                    .TrainDefinition = trainDefinition,
-                    .StarLevel = starLevel,
-                    .Center = center.Data(),
-                    .UpdatedCenter = std::move(updatedCenter),
-                    .DispatcherIndex = dispatcherIndex,
-                    .Warehouse = warehouse.Data()};
   DispatchedTrain dispatched =
       trains.Dispatch(context, send, TripsOf(*mine), mine->Times(),
                       MakeCurrencyReward(definition->CurrencyDefinitionId.DefinitionId, definition->Name, cargo), true,
                       BattlePassPointsFor(cargo), MakeCause("SendTrain", "Mine_" + definition->Name));
-  ReserveCapacity(*warehouse.Data(), cargo);
+  ReserveCapacity(*send.Warehouse, cargo);
   mine->LastAmount -= cargo;
   parts.Mines.Save();
   parts.Warehouses.Save();
   CreateMineAssignmentAnalyticsEvent event;
   event.MineId = mine->Id;
   event.MineDefinitionId = definition->Id;
-  event.TrainId = train->Id;
-  event.TrainDefinitionId = trainDefinition->Id;
+  event.TrainId = send.Train->Id;
+  event.TrainDefinitionId = send.TrainDefinition->Id;
   parts.Analytics.Send(std::move(event));
 
   Answer result;
@@ -153,17 +135,14 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
   if (train->AssigneeData->DestinationType != Mine::DestinationType) {
     return Refuse<Answer>(logger, Action, MineTexts::NotAMineTrip(train->Id));
   }
-  const auto mine = FindMine(session, train->AssigneeData->DestinationId);
-  if (!mine) {
-    return Refuse<Answer>(logger, Action, MineTexts::MineNotFound(train->AssigneeData->DestinationId));
+  const auto located = Locate(session, train->AssigneeData->DestinationId);
+  if (located.HasError()) {
+    return Refuse<Answer>(logger, Action, located.Error());
   }
+  const auto& [mine, definition] = located.Data();
   const Assignment* trip = FindTripOf(TripsOf(*mine), *train);
   if (trip == nullptr) {
     return Refuse<Answer>(logger, Action, TrainNotAssigned(train->Id));
-  }
-  const MineDefinition* definition = parts.Definitions.Find(mine->Definition);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, MineTexts::MineDefinitionNotFound(mine->Definition.DefinitionId));
   }
   const auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
   if (center.HasError()) {
@@ -213,14 +192,11 @@ DataResult<MineService::Claim> MineService::FindFinishedTrip(const Session& sess
   if (train->AssigneeData->DestinationType != Mine::DestinationType) {
     return DataResult<Claim>::Failure(MineTexts::NotAMineTrip(trainId));
   }
-  const auto mine = FindMine(session, train->AssigneeData->DestinationId);
-  if (!mine) {
-    return DataResult<Claim>::Failure(MineTexts::MineNotFound(train->AssigneeData->DestinationId));
+  const auto located = Locate(session, train->AssigneeData->DestinationId);
+  if (located.HasError()) {
+    return DataResult<Claim>::Failure(located.Error());
   }
-  const MineDefinition* definition = parts.Definitions.Find(mine->Definition);
-  if (definition == nullptr) {
-    return DataResult<Claim>::Failure(MineTexts::MineDefinitionNotFound(mine->Definition.DefinitionId));
-  }
+  const auto& [mine, definition] = located.Data();
   if (Result check = PreReleaseAssignmentCheck(TripsOf(*mine), *train, now); check.HasError()) {
     return DataResult<Claim>::Failure(check.Error);
   }
@@ -246,16 +222,11 @@ MineClaimAllAssignmentsResult MineService::ClaimAllAssignments(Context& context,
   using Answer = MineClaimAllAssignmentsResult;
   constexpr std::string_view Action = "ClaimAllAssignments";
   Session& session = context.Session;
-  const DateTime now = parts.Clock.UtcNow();
-
-  const auto mine = FindMine(session, request.MineId);
-  if (!mine) {
-    return Refuse<Answer>(logger, Action, MineTexts::MineNotFound(request.MineId));
+  const auto located = Locate(session, request.MineId);
+  if (located.HasError()) {
+    return Refuse<Answer>(logger, Action, located.Error());
   }
-  const MineDefinition* definition = parts.Definitions.Find(mine->Definition);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, MineTexts::MineDefinitionNotFound(mine->Definition.DefinitionId));
-  }
+  const auto& [mine, definition] = located.Data();
   const auto center = parts.Dispatchers.GetCurrentDispatchingCenter(session);
   if (center.HasError()) {
     return Refuse<Answer>(logger, Action, center.Error());
@@ -263,20 +234,9 @@ MineClaimAllAssignmentsResult MineService::ClaimAllAssignments(Context& context,
   const auto trainsHere =
       parts.Trains.GetTrainsByMapId(session.UserId, session.ActiveMapId, IndependentTrains::Included);
   std::vector<Claim> claims;
-  for (const auto& [trainId, trip] : mine->Assignment) {
-    if (!trip.HasAssignmentEnded(now)) {
-      continue;
-    }
-    const auto train = std::ranges::find(trainsHere, trainId, &Train::Id);
-    if (train == trainsHere.end()) {
-      logger.Error("{Action}: Train with id {TrainId} was not found", Action, trainId);
-      continue;
-    }
-    if (Result check = PreReleaseAssignmentCheck(TripsOf(*mine), **train, now); check.HasError()) {
-      logger.Error("{Action}: {Error}", Action, check.Error);
-      continue;
-    }
-    claims.push_back({.Train = *train, .Mine = mine, .Definition = definition, .Reward = trip.RewardTable});
+  for (const ReleasableTrip& ended :
+       ReleasableTrips(TripsOf(*mine), trainsHere, parts.Clock.UtcNow(), logger, Action)) {
+    claims.push_back({.Train = ended.Train, .Mine = mine, .Definition = definition, .Reward = ended.Trip->RewardTable});
   }
 
   Answer result;

@@ -59,6 +59,12 @@ class MineService final : public AService<Session> {
 
   // The session's mine: another continent's counts as missing, as does one that does not exist.
   std::shared_ptr<Mine> FindMine(const Session& session, Id mineId) const;
+  // The session's mine and its definition; either missing is the refusal that names it.
+  struct Located {
+    std::shared_ptr<Lumex::Mine> Mine;
+    const MineDefinition* Definition = nullptr;
+  };
+  DataResult<Located> Locate(const Session& session, Id mineId) const;
   // Finds the train's mine trip and checks that it may be claimed now, without a speed-up.
   DataResult<Claim> FindFinishedTrip(const Session& session, Id trainId) const;
   void SendClaimEvent(const Mine& mine, const Train& train);

@@ -145,10 +145,9 @@ QuestStationSpeedupAssignmentResult QuestStationService::Speedup(Context& contex
     return Refuse<Answer>(logger, Action, center.Error());
   }
   const AssignmentTimerData& timer = train->AssigneeData->TimerData;
-  const SpeedupResult price = request.SeenVideo ? SpeedupResult() : GetSpeedupPrice(timer, now);
-  const EarlyFinish finish{.By = request.SeenVideo ? PaidBy::Video : PaidBy::Currency,
-                           .Cost = SpeedupCost(price),
-                           .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId};
+  const auto [price, finish] =
+      PriceSpeedup(request.SeenVideo ? PaidBy::Video : PaidBy::Currency, (timer.StopJourneyTime - now).TotalSeconds(),
+                   definition->AdWatchStatistic.DefinitionId);
   if (Result check = CheckEarlyFinish(trains.Stock, context.Session, finish); check.HasError()) {
     return Refuse<Answer>(logger, Action, check.Error);
   }

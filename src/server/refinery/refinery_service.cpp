@@ -189,15 +189,12 @@ DataResult<RefineryService::Claim> RefineryService::FindClaim(const Session& ses
   if (claim.Train->AssigneeData->DestinationType != Refinery::DestinationType) {
     return Found::Failure(RefineryTexts::NotARefineryTrip(claim.Train->Id));
   }
-  claim.Refinery =
-      FindOnContinent(parts.Refineries, claim.Train->AssigneeData->DestinationId, session.ActiveContinentId);
-  if (!claim.Refinery) {
-    return Found::Failure(RefineryTexts::RefineryNotFound(claim.Train->AssigneeData->DestinationId));
+  auto located = Locate(session, claim.Train->AssigneeData->DestinationId);
+  if (located.HasError()) {
+    return Found::Failure(located.Error());
   }
-  claim.Definition = parts.Definitions.Find(claim.Refinery->Definition);
-  if (claim.Definition == nullptr) {
-    return Found::Failure(RefineryTexts::RefineryDefinitionNotFound(claim.Refinery->Definition.DefinitionId));
-  }
+  claim.Refinery = std::move(located.Data().Refinery);
+  claim.Definition = located.Data().Definition;
   const Assignment* trip = FindTripOf(TripsOf(*claim.Refinery), *claim.Train);
   if (trip == nullptr) {
     return Found::Failure(TrainNotAssigned(claim.Train->Id));
@@ -387,11 +384,9 @@ RefineryFinishProductionResult RefineryService::SpeedUpProduction(Context& conte
     return Refuse<Answer>(logger, Action, RefineryTexts::SlotNotRunning(request.SlotIndex));
   }
   const double timeLeft = slot->GetTimeLeft(parts.Clock.UtcNow());
-  const SpeedupResult price = request.IsVideo ? SpeedupResult() : GetSpeedupPrice(timeLeft);
-  const EarlyFinish finish{.By = request.IsVideo ? PaidBy::Video : PaidBy::Currency,
-                           .Cost = SpeedupCost(price),
-                           .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId,
-                           .Cause = MakeCause("RefinerySlotSpeedups", definition->Name)};
+  const auto [price, finish] =
+      PriceSpeedup(request.IsVideo ? PaidBy::Video : PaidBy::Currency, timeLeft,
+                   definition->AdWatchStatistic.DefinitionId, MakeCause("RefinerySlotSpeedups", definition->Name));
   if (Result check = CheckEarlyFinish(parts.Stock, context.Session, finish); check.HasError()) {
     return Refuse<Answer>(logger, Action, check.Error);
   }

@@ -34,33 +34,15 @@ LoadCyclicOffersResult CyclicOfferService::Load(Session& session, const LoadCycl
     }
   }
   result.RemovedStoreItemIds = Remove(stale);
-  const StoreDefinition* storeDefinition = nullptr;
-  for (const auto& definition : parts.Definitions.All<StoreDefinition>()) {
-    if (definition->Name == CyclicOffersStoreName) {
-      storeDefinition = definition.get();
-      break;
-    }
-  }
-  auto store = storeDefinition ? parts.Stores.GetStoreByDefinitionId(session.UserId, storeDefinition->Id) : nullptr;
-  if (storeDefinition && !store) {
-    creator.CreateStores(session);
-    store = parts.Stores.GetStoreByDefinitionId(session.UserId, storeDefinition->Id);
-  }
+  const auto store = creator.StoreNamed(session, CyclicOffersStoreName);
   if (offers.GetByUserId(session.UserId).empty() && store) {
     const DateTime midnight = now.Date() + TimeSpan::FromDays(1);
     for (const CyclicOfferDefinition* definition :
          CyclicOffersOfTheDay(parts.Definitions.All<CyclicOfferDefinition>(), session.PlayerLevel, now)) {
       CyclicOffer offer{.UserId = session.UserId, .DefinitionId = definition->Id, .Created = now.Date()};
-      for (const Selection<StoreItemDefinition>& selection : definition->StoreItems) {
-        const StoreItemDefinition* itemDefinition = parts.Definitions.Find(selection);
-        if (itemDefinition == nullptr) {
-          continue;
-        }
-        StoreItem item{.StoreId = store->Id, .Definition = itemDefinition->Id};
-        item.Availability = StoreRules::NewAvailability(*itemDefinition, now);
-        // Sold until the day is over.
-        item.Availability.EndTime = midnight;
-        offer.StoreItemIds.push_back(parts.Items.Add(std::make_shared<StoreItem>(item))->Id);
+      // Sold until the day is over.
+      for (const auto& item : creator.AddOfferItems(*store, definition->StoreItems, now, midnight)) {
+        offer.StoreItemIds.push_back(item->Id);
       }
       offers.Add(std::make_shared<CyclicOffer>(std::move(offer)));
     }

@@ -5,21 +5,7 @@ namespace Tavrin::Lumex {
 template <typename Kind>
 typename Kind::Change OfferCreator<Kind>::Create(const Session& session, const StatisticChangeData* changed) {
   typename Kind::Change made;
-  const StoreDefinition* storeDefinition = nullptr;
-  for (const auto& definition : parts.Definitions.All<StoreDefinition>()) {
-    if (definition->Name == Kind::StoreName) {
-      storeDefinition = definition.get();
-      break;
-    }
-  }
-  if (storeDefinition == nullptr) {
-    return made;
-  }
-  auto store = parts.Stores.GetStoreByDefinitionId(session.UserId, storeDefinition->Id);
-  if (!store) {
-    stores.CreateStores(session);
-    store = parts.Stores.GetStoreByDefinitionId(session.UserId, storeDefinition->Id);
-  }
+  const auto store = stores.StoreNamed(session, Kind::StoreName);
   if (!store) {
     return made;
   }
@@ -40,19 +26,12 @@ typename Kind::Change OfferCreator<Kind>::Create(const Session& session, const S
     offer.UserId = session.UserId;
     offer.DefinitionId = definition->Id;
     offer.Created = now;
-    for (const Selection<StoreItemDefinition>& selection : definition->StoreItems) {
-      const StoreItemDefinition* itemDefinition = parts.Definitions.Find(selection);
-      if (itemDefinition == nullptr) {
-        continue;
-      }
-      StoreItem item{.StoreId = store->Id, .Definition = itemDefinition->Id};
-      item.Availability = StoreRules::NewAvailability(*itemDefinition, now);
-      if (definition->DurationInSeconds > 0) {
-        item.Availability.EndTime = now + TimeSpan::FromSeconds(definition->DurationInSeconds);
-      }
-      const auto added = parts.Items.Add(std::make_shared<StoreItem>(item));
-      offer.StoreItemIds.push_back(added->Id);
-      made.StoreItems.push_back(*added);
+    const std::optional<DateTime> end = definition->DurationInSeconds > 0
+                                            ? std::optional(now + TimeSpan::FromSeconds(definition->DurationInSeconds))
+                                            : std::nullopt;
+    for (const auto& item : stores.AddOfferItems(*store, definition->StoreItems, now, end)) {
+      offer.StoreItemIds.push_back(item->Id);
+      made.StoreItems.push_back(*item);
     }
     made.Offers.push_back(*offers.Add(std::make_shared<typename Kind::Offer>(std::move(offer))));
   }

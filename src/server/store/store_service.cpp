@@ -19,6 +19,40 @@ bool InAppReceiptRepository::HasReceiptWithTransactionId(std::string_view transa
                      [&](const Pointer& receipt) { return receipt->TransactionId == transactionId; });
 }
 
+StoreRepository::Pointer StoreCreator::StoreNamed(const Session& session, std::string_view name) {
+  const auto definitions = parts.Definitions.All<StoreDefinition>();
+  const auto definition =
+      std::ranges::find_if(definitions, [name](const auto& candidate) { return candidate->Name == name; });
+  if (definition == definitions.end()) {
+    return nullptr;
+  }
+  auto store = parts.Stores.GetStoreByDefinitionId(session.UserId, (*definition)->Id);
+  if (!store) {
+    CreateStores(session);
+    store = parts.Stores.GetStoreByDefinitionId(session.UserId, (*definition)->Id);
+  }
+  return store;
+}
+
+std::vector<StoreItemRepository::Pointer> StoreCreator::AddOfferItems(
+    const Store& store, const std::vector<Selection<StoreItemDefinition>>& listed, DateTime now,
+    std::optional<DateTime> end) {
+  std::vector<StoreItemRepository::Pointer> added;
+  for (const Selection<StoreItemDefinition>& selection : listed) {
+    const StoreItemDefinition* definition = parts.Definitions.Find(selection);
+    if (definition == nullptr) {
+      continue;
+    }
+    StoreItem item{.StoreId = store.Id, .Definition = definition->Id};
+    item.Availability = StoreRules::NewAvailability(*definition, now);
+    if (end) {
+      item.Availability.EndTime = *end;
+    }
+    added.push_back(parts.Items.Add(std::make_shared<StoreItem>(item)));
+  }
+  return added;
+}
+
 void StoreCreator::CreateStores(const Session& session) {
   const DateTime now = parts.Clock.UtcNow();
   bool storesChanged = false;

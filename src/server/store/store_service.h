@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/clock.h"
@@ -61,6 +63,14 @@ class StoreCreator {
   // Every authored store and item the player lacks, and the items whose window came round restocked; saves what
   // changed.
   void CreateStores(const Session& session);
+  // The player's store of the authored store of that name, making the player's stores first when it is missing; null
+  // when no store has the name, or none could be made.
+  StoreRepository::Pointer StoreNamed(const Session& session, std::string_view name);
+  // A new item in the store for each item the offer lists (one without a definition is passed over), on sale from now
+  // and until `end` where one is given; added to the table, not saved, and answered in the list's order.
+  std::vector<StoreItemRepository::Pointer> AddOfferItems(const Store& store,
+                                                          const std::vector<Selection<StoreItemDefinition>>& listed,
+                                                          DateTime now, std::optional<DateTime> end);
 
  private:
   StoreParts parts;

@@ -1,6 +1,7 @@
 #include "server/trade/trade_destination_service.h"
 
 #include "model/level/level_helper.h"
+#include "server/assignment/releasable_trips.h"
 
 namespace Tavrin::Lumex {
 
@@ -20,26 +21,38 @@ LoadTradeDestinationsResult TradeDestinationService::LoadTradeDestinations(
   return result;
 }
 
+DataResult<TradeDestinationService::Located> TradeDestinationService::Locate(const Session& session,
+                                                                             Id destinationId) const {
+  using Found = DataResult<Located>;
+  Located located;
+  located.Destination = FindOnActiveMap(session, destinationId);
+  if (!located.Destination) {
+    return Found::Failure(TradeTexts::DestinationNotFound(destinationId));
+  }
+  located.Definition = parts.Definitions.Find<TradeDestinationDefinition>(located.Destination->DefinitionId);
+  if (located.Definition == nullptr) {
+    return Found::Failure(TradeTexts::DefinitionNotFound(located.Destination->DefinitionId));
+  }
+  return Found::Success(std::move(located));
+}
+
 TradeDestinationCreateAssignmentResult TradeDestinationService::CreateAssignment(
     Context& context, const TradeDestinationCreateAssignmentRequest& request) {
   using Answer = TradeDestinationCreateAssignmentResult;
   constexpr std::string_view Action = "CreateAssignment";
   Session& session = context.Session;
   const DateTime now = parts.Clock.UtcNow();
-  const auto destination = FindOnActiveMap(context.Session, request.TradeDestinationId);
-  if (!destination) {
-    return Refuse<Answer>(logger, Action, TradeTexts::DestinationNotFound(request.TradeDestinationId));
+  const auto located = Locate(session, request.TradeDestinationId);
+  if (located.HasError()) {
+    return Refuse<Answer>(logger, Action, located.Error());
   }
-  const auto train = FindOwned(parts.Trains, request.TrainId, context.Session.UserId);
+  const auto& [destination, definition] = located.Data();
+  const auto train = FindOwned(parts.Trains, request.TrainId, session.UserId);
   if (!train) {
     return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
   }
   if (train->HasActiveAssignment(now)) {
     return Answer(TrainAlreadyAssigned(train->Id));
-  }
-  const auto* definition = parts.Definitions.Find<TradeDestinationDefinition>(destination->DefinitionId);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, TradeTexts::DefinitionNotFound(destination->DefinitionId));
   }
   const auto warehouse = parts.Warehouses.GetWarehouse(session);
   if (warehouse.HasError()) {
@@ -168,35 +181,19 @@ TradeDestinationClaimAllAssignmentsResult TradeDestinationService::ClaimAllAssig
   using Answer = TradeDestinationClaimAllAssignmentsResult;
   constexpr std::string_view Action = "ClaimAllAssignments";
   Session& session = context.Session;
-  const DateTime now = parts.Clock.UtcNow();
-  const auto destination = FindOnActiveMap(context.Session, request.TradeDestinationId);
-  if (!destination) {
-    return Refuse<Answer>(logger, Action, TradeTexts::DestinationNotFound(request.TradeDestinationId));
+  const auto located = Locate(session, request.TradeDestinationId);
+  if (located.HasError()) {
+    return Refuse<Answer>(logger, Action, located.Error());
   }
-  const auto* definition = parts.Definitions.Find<TradeDestinationDefinition>(destination->DefinitionId);
-  if (definition == nullptr) {
-    return Refuse<Answer>(logger, Action, TradeTexts::DefinitionNotFound(destination->DefinitionId));
-  }
+  const auto& [destination, definition] = located.Data();
   const auto mapTrains =
       parts.Trains.GetTrainsByMapId(session.UserId, session.ActiveMapId, IndependentTrains::Included);
   const TripDestination trips = TripsOf(*destination);
   std::vector<std::shared_ptr<Train>> chosen;
   RewardTable total;
-  for (const auto& [trainId, trip] : destination->Assignment) {
-    if (!trip.HasAssignmentEnded(now)) {
-      continue;
-    }
-    const auto found = std::ranges::find(mapTrains, trainId, &Train::Id);
-    if (found == mapTrains.end()) {
-      logger.Error("{Action}: Train with id {TrainId} was not found", Action, trainId);
-      continue;
-    }
-    if (Result check = PreReleaseAssignmentCheck(trips, **found, now); check.HasError()) {
-      logger.Error("{Action}: {Error}", Action, check.Error);
-      continue;
-    }
-    chosen.push_back(*found);
-    total.AddRange(trip.RewardTable);
+  for (const ReleasableTrip& ended : ReleasableTrips(trips, mapTrains, parts.Clock.UtcNow(), logger, Action)) {
+    chosen.push_back(ended.Train);
+    total.AddRange(ended.Trip->RewardTable);
   }
   const Price grant = CurrencyGrantOf(total, definition->Trade.TradeReward.StatisticDefinitionIds);
   if (Result granted = parts.Stock.Teller().Add(context, grant); granted.HasError()) {

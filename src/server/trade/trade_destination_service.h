@@ -70,6 +70,12 @@ class TradeDestinationService final : public AService<Session> {
     auto destination = parts.Destinations.Get(destinationId);
     return destination && destination->MapId == session.ActiveMapId ? destination : nullptr;
   }
+  // The same with its definition; either missing is the refusal that names it.
+  struct Located {
+    std::shared_ptr<TradeDestination> Destination;
+    const TradeDestinationDefinition* Definition = nullptr;
+  };
+  DataResult<Located> Locate(const Session& session, Id destinationId) const;
 
   TradeDestinationServiceParts parts;
   Logger logger = LogManager::GetLogger(

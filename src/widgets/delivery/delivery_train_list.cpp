@@ -115,24 +115,12 @@ Task<> DeliveryTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widg
 }
 
 Task<> DeliveryTrainScrollSubViewController::OnUpdate(Id trainId) {
-  TrainViewDataModel* model = GetTrainViewDataModel(trainId);
-  if (!model) {
-    co_return;
-  }
   // A delivery's trip ends without a claim: once over, the train waits here as an idle one does.
-  if (model->Assignment && !model->Assignment->IsClaimable && model->Assignment->HasAssignmentEnded(Now())) {
+  TrainViewDataModel* model = GetTrainViewDataModel(trainId);
+  if (model && model->Assignment && !model->Assignment->IsClaimable && model->Assignment->HasAssignmentEnded(Now())) {
     model->Assignment.reset();
   }
-  if (auto* card = view->GetTrainWidget<ATrainDestinationWidget>(trainId)) {
-    card->SetTime(model->TimeOnRails, services.Texts);
-  }
-  co_await WhenAll(SetupSendTrainButton(trainId), SetupSpeedupTrainButton(trainId));
-}
-
-Task<> DeliveryTrainScrollSubViewController::OnValueChange(Id trainId) {
-  if (auto* card = view->GetTrainWidget<TrainWidget>(trainId)) {
-    co_await SetCurrencyWidget(card, trainId);
-  }
+  co_await TrainDestinationScrollSubViewController::OnUpdate(trainId);
 }
 
 }  // namespace Tavrin::Lumex

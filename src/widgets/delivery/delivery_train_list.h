@@ -88,7 +88,6 @@ class DeliveryTrainScrollSubViewController final : public TrainDestinationScroll
                                                  const std::string& destinationType, Id destinationId) override;
   Task<> SetCurrencyWidget(TrainWidget* widget, Id trainId) override;
   Task<> OnUpdate(Id trainId) override;
-  Task<> OnValueChange(Id trainId) override;
   Result CanSendTrain(const TrainViewDataModel& model) override;
   // The card that leads to the producer of the task's currency, while the player holds less than is still needed.
   bool ShouldShowResourceOffer() override;

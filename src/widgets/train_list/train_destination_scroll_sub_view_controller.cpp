@@ -50,6 +50,29 @@ Task<> TrainDestinationScrollSubViewController::SetupSpeedupTrainButton(Id train
   card->trainWidgetButton->AddEventTrigger(WhileAlive([this, trainId] { OnSpeedupTap(trainId); }));
 }
 
+bool TrainDestinationScrollSubViewController::ShowTripTime(Id trainId) {
+  const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
+  if (!model) {
+    return false;
+  }
+  if (auto* card = view->GetTrainWidget<ATrainDestinationWidget>(trainId)) {
+    card->SetTime(model->TimeOnRails, services.Texts);
+  }
+  return true;
+}
+
+Task<> TrainDestinationScrollSubViewController::OnUpdate(Id trainId) {
+  if (ShowTripTime(trainId)) {
+    co_await WhenAll(SetupSendTrainButton(trainId), SetupSpeedupTrainButton(trainId));
+  }
+}
+
+Task<> TrainDestinationScrollSubViewController::OnValueChange(Id trainId) {
+  if (auto* card = view->GetTrainWidget<TrainWidget>(trainId)) {
+    co_await SetCurrencyWidget(card, trainId);
+  }
+}
+
 Task<> TrainDestinationScrollSubViewController::SetupSendTrainButton(Id trainId) {
   const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
   if (!model) {

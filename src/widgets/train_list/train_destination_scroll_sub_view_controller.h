@@ -29,7 +29,14 @@ class TrainDestinationScrollSubViewController : public TrainScrollSubViewControl
   void OnSendTap(Id trainId);
   void OnSpeedupTap(Id trainId);
 
+  // As most destinations refresh a card: its trip time, and its send and speed-up buttons.
+  Task<> OnUpdate(Id trainId) override;
+  // Redraws the cargo of the train's card, where it has one.
+  Task<> OnValueChange(Id trainId) override;
+
  protected:
+  // Writes the trip time on the train's card; false when the list has no row for the train.
+  bool ShowTripTime(Id trainId);
   Task<> OnCreateWidget(TrainWidget* widget, Id trainId) override;
   void OnWidgetTimerTick(TrainWidget& widget, const TrainViewDataModel& model) override;
 

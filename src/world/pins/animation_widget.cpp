@@ -102,15 +102,7 @@ void AnimationWidget::Show() {
 }
 
 void AnimationWidget::Shown() {
-  StopVisibilityAnimation(true);
-  if (visibilityGroup) {
-    visibilityGroup->SetAlpha(1);
-  }
-  isHidden = false;
-  if (root) {
-    SetScale(*root, 1);
-  }
-  ShowStateChanged.Raise(true);
+  Settle(true);
 }
 
 void AnimationWidget::Hide() {
@@ -126,15 +118,19 @@ void AnimationWidget::Hide() {
 }
 
 void AnimationWidget::Hidden() {
+  Settle(false);
+}
+
+void AnimationWidget::Settle(bool shown) {
   StopVisibilityAnimation(true);
   if (visibilityGroup) {
-    visibilityGroup->SetAlpha(0);
+    visibilityGroup->SetAlpha(shown ? 1 : 0);
   }
-  isHidden = true;
+  isHidden = !shown;
   if (root) {
-    SetScale(*root, 0);
+    SetScale(*root, shown ? 1 : 0);
   }
-  ShowStateChanged.Raise(false);
+  ShowStateChanged.Raise(shown);
 }
 
 void PopLoop::Stop() {

@@ -63,6 +63,9 @@ class AnimationWidget : public Behaviour {
   static void SetActive(const Ref<SceneObject>& object, bool active);
 
  private:
+  // Ends any show or hide and stands the pin shown or hidden at once.
+  void Settle(bool shown);
+
   std::unique_ptr<Tweens> tweens;
   Tween visibilitySequence;
   bool isHidden = false;
