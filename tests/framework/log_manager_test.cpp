@@ -1,6 +1,8 @@
 // The framework's log lines: their heading, and the holes of their templates filled in turn.
 #include "framework/services/log_manager.h"
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -72,6 +74,28 @@ TEST_F(LogManagerTest, HolesTakeTheArgumentsInTurn) {
   logger.Error("It broke", std::make_exception_ptr(std::runtime_error("disk on fire")));
   EXPECT_THAT(OnlyMessage(), testing::StartsWith("It broke\n"));
   EXPECT_THAT(OnlyMessage(), testing::HasSubstr("disk on fire"));
+}
+
+TEST_F(LogManagerTest, EachKindOfArgumentIsWrittenAsItsPlainFormatWritesIt) {
+  const Logger logger = LogManager::GetLogger("Test");
+  const auto expectWritten = [&](const auto& value) {
+    written.clear();
+    logger.Information("<{Value}>", value);
+    EXPECT_EQ(OnlyMessage(), fmt::format("<{}>", value));
+  };
+  expectWritten(std::numeric_limits<std::int64_t>::min());
+  expectWritten(std::numeric_limits<std::uint64_t>::max());
+  expectWritten(std::numeric_limits<int>::min());
+  expectWritten(0U);
+  expectWritten(-7L);
+  expectWritten('x');
+  expectWritten(true);
+  expectWritten(2.25);
+  expectWritten(-0.1f);
+  expectWritten("text");
+  expectWritten(std::string("owned text"));
+  expectWritten(std::string_view("viewed text"));
+  expectWritten(std::string());
 }
 
 TEST_F(LogManagerTest, LinesBelowTheMinimumLevelAreNotWritten) {

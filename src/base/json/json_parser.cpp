@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -20,7 +21,7 @@ namespace {
 // that a saved number comes back as it was.
 class DocumentBuilder final : public JsonTextHandler {
  public:
-  DocumentBuilder() { stack.reset(); }
+  DocumentBuilder() : stack({}, scratch.data(), scratch.size()) { stack.reset(); }
 
   JsonValue Release() { return stack.release(); }
 
@@ -50,6 +51,9 @@ class DocumentBuilder final : public JsonTextHandler {
   }
 
  private:
+  // The stack's room for the values not yet placed in their container: a small document, such as a request's, needs
+  // no more, and a larger one grows past it onto the heap.
+  alignas(boost::json::value) std::array<unsigned char, 1024> scratch;
   boost::json::value_stack stack;
 };
 

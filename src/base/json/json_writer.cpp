@@ -193,10 +193,22 @@ class JsonWriter {
     const std::string mended = isAscii ? std::string() : ToUtf8(ToUtf16(value));
 
     text += '"';
-    for (const char character : isAscii ? value : mended) {
-      WriteCharacter(character);
+    // Characters that stand as they are go in at once, a run at a time; only those that need an escape one by one.
+    std::string_view rest = isAscii ? value : mended;
+    while (!rest.empty()) {
+      const auto plain = static_cast<std::size_t>(std::ranges::find_if(rest, NeedsEscape) - rest.begin());
+      text.append(rest.data(), plain);
+      if (plain == rest.size()) {
+        break;
+      }
+      WriteCharacter(rest[plain]);
+      rest.remove_prefix(plain + 1);
     }
     text += '"';
+  }
+
+  static bool NeedsEscape(char character) {
+    return static_cast<unsigned char>(character) < ' ' || character == '"' || character == '\\';
   }
 
   void WriteCharacter(char character) {

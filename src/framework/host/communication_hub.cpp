@@ -344,8 +344,10 @@ Task<> CommunicationHub::RenewLoginOnce() {
 Task<std::optional<BinaryResponse>> CommunicationHub::SendAndAwait(std::shared_ptr<BinaryRequest> request,
                                                                    CancellationToken token, bool fromMainThread) {
   const std::int64_t number = request->RequestId;
-  logger.Trace("{Label} {Request} {Size} {Flags}{Model}", "Request", request->ToShortString(),
-               FormatBytes(static_cast<double>(request->Message.size())), ToShortString(request->Format), "");
+  if (Logger::Writes(LogLevel::Trace)) {
+    logger.Trace("{Label} {Request} {Size} {Flags}{Model}", "Request", request->ToShortString(),
+                 FormatBytes(static_cast<double>(request->Message.size())), ToShortString(request->Format), "");
+  }
 
   const TaskSource<BinaryResponse> answer;
   {
@@ -410,7 +412,10 @@ Task<std::optional<BinaryResponse>> CommunicationHub::SendAndAwait(std::shared_p
 
 Task<bool> CommunicationHub::RawSendRequest(std::shared_ptr<BinaryRequest> request, CancellationToken token) {
   while (true) {
-    co_await EnsureConnected(token);
+    // Connected, as nearly every request finds it, there is nothing to wait for.
+    if (transport->CurrentConnectionState() != ConnectionState::Connected || token.IsCancelled()) {
+      co_await EnsureConnected(token);
+    }
     bool sent = false;
     std::exception_ptr failure;
     try {
@@ -529,8 +534,10 @@ void CommunicationHub::ConsumeResponse(BinaryResponse response) {
     }
   }
   if (waiting) {
-    logger.Debug("Response: request Id {Id}, code {Code}, time {Time}ms", response.RequestId, response.ResponseCode,
-                 AgeMs(*waiting));
+    if (Logger::Writes(LogLevel::Debug)) {
+      logger.Debug("Response: request Id {Id}, code {Code}, time {Time}ms", response.RequestId, response.ResponseCode,
+                   AgeMs(*waiting));
+    }
     if (!response.OriginalRequest) {
       response.OriginalRequest = waiting->Request;
     }

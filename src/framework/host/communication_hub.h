@@ -199,9 +199,11 @@ std::optional<T> ICommunicationHub::Decode(const BinaryResponse& response) {
   } else {
     return std::nullopt;
   }
-  GetLogger().Trace("{Label} {Request} {Size} {Flags}", "Response",
-                    response.OriginalRequest ? response.OriginalRequest->ToShortString() : std::string(),
-                    response.Message.size(), ToShortString(response.Format));
+  if (Logger::Writes(LogLevel::Trace)) {
+    GetLogger().Trace("{Label} {Request} {Size} {Flags}", "Response",
+                      response.OriginalRequest ? response.OriginalRequest->ToShortString() : std::string(),
+                      response.Message.size(), ToShortString(response.Format));
+  }
   if constexpr (std::is_base_of_v<Result, T>) {
     Process(response, &*model);
   } else {

@@ -150,7 +150,14 @@ std::string BinaryRequest::SignArray(std::string_view signingKey, std::string_vi
 }
 
 std::string BinaryRequest::ToShortString() const {
-  return fmt::format("{}:{}.{}", RequestId, Service, Action);
+  // "12:41.3", made for every request that a log line names: the numbers are written without parsing a format.
+  const fmt::format_int number(RequestId);
+  const fmt::format_int service(Service);
+  const fmt::format_int action(Action);
+  std::string text;
+  text.reserve(number.size() + service.size() + action.size() + 2);
+  text.append(number.data(), number.size()).append(1, ':').append(service.data(), service.size());
+  return text.append(1, '.').append(action.data(), action.size());
 }
 
 Payload ErrorModel(std::string message, std::uint16_t code, std::optional<std::string> trace) {

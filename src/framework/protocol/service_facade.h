@@ -119,14 +119,16 @@ class AServiceFacade {
   Task<TResponse> SendWithRetry(ServiceId service, ActionId action, std::optional<TRequest> request,
                                 CommunicationMessageFormat format) {
     static_assert(std::is_base_of_v<Result, TResponse>, "An answer derives from Result");
+    // Encoded once: every attempt sends the same bytes.
+    std::optional<Payload> payload;
+    if constexpr (!std::is_same_v<TRequest, Result>) {
+      payload = EncodeModel(*request, format);
+    }
     int remaining = retrySettings.RetryAttempts;
     while (true) {
-      std::optional<TResponse> answer;
-      if constexpr (std::is_same_v<TRequest, Result>) {
-        answer = co_await SendMessage<TResponse>(services.Hub, service, action, format);
-      } else {
-        answer = co_await SendMessage<TResponse>(services.Hub, service, action, *request, format);
-      }
+      const auto response =
+          co_await services.Hub.Exchange(service, action, remaining < 1 ? std::move(payload) : payload, format);
+      std::optional<TResponse> answer = response ? services.Hub.Decode<TResponse>(*response) : std::nullopt;
       if (answer || remaining < 1) {
         co_await EnterMainThread(services.MainThread);
         co_return answer ? std::move(*answer) : WithError<TResponse>(NoAnswerError);

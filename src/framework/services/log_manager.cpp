@@ -4,9 +4,11 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 namespace Tavrin {
 namespace {
@@ -45,8 +47,36 @@ void AppendLocalTime(fmt::memory_buffer& line) {
     last.Seconds = seconds;
   }
   line.append(last.Text.data(), last.Text.data() + last.Text.size());
-  fmt::format_to(fmt::appender(line), ".{:03}", milliseconds);
+  const std::array<char, 4> fraction{'.', static_cast<char>('0' + milliseconds / 100),
+                                     static_cast<char>('0' + milliseconds / 10 % 10),
+                                     static_cast<char>('0' + milliseconds % 10)};
+  line.append(fraction.data(), fraction.data() + fraction.size());
 }
+
+// Writes one argument as "{}" would, the common kinds without parsing a format for each.
+class ArgumentWriter {
+ public:
+  explicit ArgumentWriter(fmt::memory_buffer& into) : text(into) {}
+
+  void operator()(fmt::string_view value) const { text.append(value.data(), value.data() + value.size()); }
+  void operator()(const char* value) const { (*this)(fmt::string_view(value)); }
+  template <typename Integer>
+    requires(std::is_integral_v<Integer> && sizeof(Integer) <= sizeof(std::int64_t) && !std::is_same_v<Integer, bool> &&
+             !std::is_same_v<Integer, char>)
+  void operator()(Integer value) const {
+    const fmt::format_int digits(value);
+    text.append(digits.data(), digits.data() + digits.size());
+  }
+  template <typename Other>
+  void operator()(Other) const {
+    fmt::vformat_to(fmt::appender(text), "{}", fmt::format_args(&argument, 1));
+  }
+
+  fmt::format_args::format_arg argument;
+
+ private:
+  fmt::memory_buffer& text;
+};
 
 }  // namespace
 
@@ -77,7 +107,8 @@ void FillTemplate(Output& text, std::string_view message, const Filler& fill) {
   std::size_t next = 0;
   while (!message.empty()) {
     // What runs up to the next brace is copied whole.
-    const auto brace = std::min(message.find_first_of("{}"), message.size());
+    const auto brace = static_cast<std::size_t>(
+        std::ranges::find_if(message, [](char letter) { return letter == '{' || letter == '}'; }) - message.begin());
     text.append(message.data(), message.data() + brace);
     message.remove_prefix(brace);
     if (message.empty()) {
@@ -117,11 +148,12 @@ std::string FillLogTemplate(std::string_view message, const std::vector<std::str
 
 void FillLogTemplate(fmt::memory_buffer& text, std::string_view message, fmt::format_args arguments) {
   FillTemplate(text, message, [&arguments](fmt::memory_buffer& into, std::size_t index) {
-    const auto argument = arguments.get(static_cast<int>(index));
-    if (!argument) {
+    ArgumentWriter writer(into);
+    writer.argument = arguments.get(static_cast<int>(index));
+    if (!writer.argument) {
       return false;
     }
-    fmt::vformat_to(fmt::appender(into), "{}", fmt::format_args(&argument, 1));
+    fmt::visit_format_arg(writer, writer.argument);
     return true;
   });
 }

@@ -34,6 +34,9 @@ class Logger {
 
   const std::string& Category() const { return category; }
 
+  // Whether a line of that level would be written: a caller whose arguments cost something to make asks first.
+  static bool Writes(LogLevel level) { return IsWritten(level); }
+
   template <typename... Arguments>
   void Write(LogLevel level, std::string_view message, const Arguments&... arguments) const {
     if (IsWritten(level)) {
