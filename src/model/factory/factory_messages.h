@@ -112,8 +112,6 @@ struct [[nodiscard]] FactoryClaimStorageSlotResult : FactoryResult {
 };
 BOOST_DESCRIBE_STRUCT(FactoryClaimStorageSlotResult, (FactoryResult), (Reward))
 
-inline constexpr std::string_view FactoryAnalyticsSubcategory = "FactoryGroup";
-
 // What every event of the factory service carries: the factory and its definition.
 struct FactoryEventData {
   std::int64_t FactoryId = 0;
@@ -121,36 +119,29 @@ struct FactoryEventData {
 };
 BOOST_DESCRIBE_STRUCT(FactoryEventData, (), (FactoryId, FactoryDefinitionId))
 
-struct StartProductionAnalyticsEvent : LumexEvent<StartProductionAnalyticsEvent>, FactoryEventData {
-  static constexpr std::string_view Name = "StartProductionFactory";
-  static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
+struct StartProductionAnalyticsEvent
+    : LumexEvent<StartProductionAnalyticsEvent, "StartProductionFactory", "FactoryGroup">,
+      FactoryEventData {
   std::int64_t RecipeDefinitionId = 0;
 };
 BOOST_DESCRIBE_STRUCT(StartProductionAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData), (RecipeDefinitionId))
 
-struct ClaimFactorySlotAnalyticsEvent : LumexEvent<ClaimFactorySlotAnalyticsEvent>, FactoryEventData {
-  static constexpr std::string_view Name = "ClaimFactorySlot";
-  static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
-};
-BOOST_DESCRIBE_STRUCT(ClaimFactorySlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData), ())
+using ClaimFactorySlotAnalyticsEvent = LumexDataEvent<"ClaimFactorySlot", "FactoryGroup", FactoryEventData>;
 
-struct SpeedupFactoryProductionAnalyticsEvent : LumexEvent<SpeedupFactoryProductionAnalyticsEvent>, FactoryEventData {
-  static constexpr std::string_view Name = "SpeedUpFactoryProductionSlot";
-  static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
-};
-BOOST_DESCRIBE_STRUCT(SpeedupFactoryProductionAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData), ())
+using SpeedupFactoryProductionAnalyticsEvent =
+    LumexDataEvent<"SpeedUpFactoryProductionSlot", "FactoryGroup", FactoryEventData>;
 
-struct UnlockFactoryStorageSlotAnalyticsEvent : LumexEvent<UnlockFactoryStorageSlotAnalyticsEvent>, FactoryEventData {
-  static constexpr std::string_view Name = "UnlockFactoryStorageSlot";
-  static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
+struct UnlockFactoryStorageSlotAnalyticsEvent
+    : LumexEvent<UnlockFactoryStorageSlotAnalyticsEvent, "UnlockFactoryStorageSlot", "FactoryGroup">,
+      FactoryEventData {
   std::int32_t FactoryStorageSlotIndex = 0;
 };
 BOOST_DESCRIBE_STRUCT(UnlockFactoryStorageSlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData),
                       (FactoryStorageSlotIndex))
 
-struct UnlockFactoryQueueSlotAnalyticsEvent : LumexEvent<UnlockFactoryQueueSlotAnalyticsEvent>, FactoryEventData {
-  static constexpr std::string_view Name = "UnlockFactoryQueueSlot";
-  static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
+struct UnlockFactoryQueueSlotAnalyticsEvent
+    : LumexEvent<UnlockFactoryQueueSlotAnalyticsEvent, "UnlockFactoryQueueSlot", "FactoryGroup">,
+      FactoryEventData {
   std::int32_t FactoryQueueSlotCount = 0;
 };
 BOOST_DESCRIBE_STRUCT(UnlockFactoryQueueSlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData),

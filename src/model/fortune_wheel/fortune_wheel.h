@@ -190,10 +190,8 @@ struct [[nodiscard]] DebugFortuneWheelResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(DebugFortuneWheelResult, (Result), (ForcedReward))
 
-struct FortuneWheelSpinAnalyticsEvent : LumexEvent<FortuneWheelSpinAnalyticsEvent> {
-  static constexpr std::string_view Name = "FortuneWheelSpin";
+struct FortuneWheelSpinAnalyticsEvent : LumexEvent<FortuneWheelSpinAnalyticsEvent, "FortuneWheelSpin", "Spin"> {
   static constexpr std::string_view Category = "FortuneWheel";
-  static constexpr std::string_view Subcategory = "Spin";
 
   // "Premium" or "Free".
   std::string Source;
@@ -212,10 +210,9 @@ struct FortuneWheelSpinAnalyticsEvent : LumexEvent<FortuneWheelSpinAnalyticsEven
 };
 BOOST_DESCRIBE_STRUCT(FortuneWheelSpinAnalyticsEvent, (Kestro::AAnalyticsEvent), (Source, Reward, Amount, Price))
 
-struct FortuneWheelClaimBonusRewardAnalyticsEvent : LumexEvent<FortuneWheelClaimBonusRewardAnalyticsEvent> {
-  static constexpr std::string_view Name = "FortuneWheelBonus";
+struct FortuneWheelClaimBonusRewardAnalyticsEvent
+    : LumexEvent<FortuneWheelClaimBonusRewardAnalyticsEvent, "FortuneWheelBonus", "Bonus"> {
   static constexpr std::string_view Category = "FortuneWheel";
-  static constexpr std::string_view Subcategory = "Bonus";
 
   // "Premium_wheel" or "Free_wheel".
   std::string BonusType;
