@@ -67,21 +67,19 @@ struct FactoryClaimStorageSlotRequest {
 };
 BOOST_DESCRIBE_STRUCT(FactoryClaimStorageSlotRequest, (), (FactoryId, SlotIndex))
 
-struct FactorySpeedUpProductionRequest {
+// An action on one factory.
+struct FactoryRequest {
   Id FactoryId = 0;
 };
-BOOST_DESCRIBE_STRUCT(FactorySpeedUpProductionRequest, (), (FactoryId))
+BOOST_DESCRIBE_STRUCT(FactoryRequest, (), (FactoryId))
+using FactorySpeedUpProductionRequest = FactoryRequest;
+using FactoryBuyQueueSlotRequest = FactoryRequest;
 
 struct FactoryBuyStorageSlotRequest {
   Id FactoryId = 0;
   std::int32_t SlotIndex = 0;
 };
 BOOST_DESCRIBE_STRUCT(FactoryBuyStorageSlotRequest, (), (FactoryId, SlotIndex))
-
-struct FactoryBuyQueueSlotRequest {
-  Id FactoryId = 0;
-};
-BOOST_DESCRIBE_STRUCT(FactoryBuyQueueSlotRequest, (), (FactoryId))
 
 struct [[nodiscard]] LoadFactoriesResult : Result {
   // None when the continent has no factory.

@@ -132,20 +132,14 @@ inline constexpr std::string_view FortuneWheelDebugSource = "Debug";
 struct LoadFortuneWheelRequest {};
 BOOST_DESCRIBE_STRUCT(LoadFortuneWheelRequest, (), ())
 
-struct SpinFortuneWheelRequest {
+// An action on the free or the premium wheel.
+struct FortuneWheelRequest {
   bool Premium = false;
 };
-BOOST_DESCRIBE_STRUCT(SpinFortuneWheelRequest, (), (Premium))
-
-struct ReceiveGuaranteedFortuneWheelRewardRequest {
-  bool Premium = false;
-};
-BOOST_DESCRIBE_STRUCT(ReceiveGuaranteedFortuneWheelRewardRequest, (), (Premium))
-
-struct ClaimTokenRequest {
-  bool Premium = false;
-};
-BOOST_DESCRIBE_STRUCT(ClaimTokenRequest, (), (Premium))
+BOOST_DESCRIBE_STRUCT(FortuneWheelRequest, (), (Premium))
+using SpinFortuneWheelRequest = FortuneWheelRequest;
+using ReceiveGuaranteedFortuneWheelRewardRequest = FortuneWheelRequest;
+using ClaimTokenRequest = FortuneWheelRequest;
 
 // The server reads none of the flags: the action decides.
 struct DebugFortuneWheelRequest {

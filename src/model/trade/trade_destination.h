@@ -116,15 +116,13 @@ struct TradeDestinationClaimAssignmentRequest {
 };
 BOOST_DESCRIBE_STRUCT(TradeDestinationClaimAssignmentRequest, (), (TrainId))
 
-struct TradeDestinationClaimAllAssignmentsRequest {
+// An action on one trade destination.
+struct TradeDestinationRequest {
   Id TradeDestinationId = 0;
 };
-BOOST_DESCRIBE_STRUCT(TradeDestinationClaimAllAssignmentsRequest, (), (TradeDestinationId))
-
-struct TradeDestinationUnlockRequest {
-  Id TradeDestinationId = 0;
-};
-BOOST_DESCRIBE_STRUCT(TradeDestinationUnlockRequest, (), (TradeDestinationId))
+BOOST_DESCRIBE_STRUCT(TradeDestinationRequest, (), (TradeDestinationId))
+using TradeDestinationClaimAllAssignmentsRequest = TradeDestinationRequest;
+using TradeDestinationUnlockRequest = TradeDestinationRequest;
 
 struct [[nodiscard]] LoadTradeDestinationsResult : Result {
   std::vector<std::shared_ptr<TradeDestination>> TradeDestinations;
