@@ -11,10 +11,8 @@
 
 namespace Tavrin::Lumex {
 
-struct AdSuccessAnalyticsEvent : LumexEvent<AdSuccessAnalyticsEvent> {
-  static constexpr std::string_view Name = "Rewarded";
+struct AdSuccessAnalyticsEvent : LumexEvent<AdSuccessAnalyticsEvent, "Rewarded", "Ads"> {
   static constexpr std::string_view Category = "Payments";
-  static constexpr std::string_view Subcategory = "Ads";
 
   std::string Placement;
   std::int64_t PlayerLevel = 0;
@@ -28,17 +26,15 @@ struct InterstitialEventData {
 };
 BOOST_DESCRIBE_STRUCT(InterstitialEventData, (), (Placement, PlacementSource))
 
-struct InterstitialDisplayAnalyticsEvent : LumexEvent<InterstitialDisplayAnalyticsEvent>, InterstitialEventData {
-  static constexpr std::string_view Name = "InterstitialStart";
+struct InterstitialDisplayAnalyticsEvent : LumexEvent<InterstitialDisplayAnalyticsEvent, "InterstitialStart", "Ads">,
+                                           InterstitialEventData {
   static constexpr std::string_view Category = "Payments";
-  static constexpr std::string_view Subcategory = "Ads";
 };
 BOOST_DESCRIBE_STRUCT(InterstitialDisplayAnalyticsEvent, (Kestro::AAnalyticsEvent, InterstitialEventData), ())
 
-struct InterstitialCloseAnalyticsEvent : LumexEvent<InterstitialCloseAnalyticsEvent>, InterstitialEventData {
-  static constexpr std::string_view Name = "InterstitialClose";
+struct InterstitialCloseAnalyticsEvent : LumexEvent<InterstitialCloseAnalyticsEvent, "InterstitialClose", "Ads">,
+                                         InterstitialEventData {
   static constexpr std::string_view Category = "Payments";
-  static constexpr std::string_view Subcategory = "Ads";
 };
 BOOST_DESCRIBE_STRUCT(InterstitialCloseAnalyticsEvent, (Kestro::AAnalyticsEvent, InterstitialEventData), ())
 

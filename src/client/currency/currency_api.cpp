@@ -1,14 +1,13 @@
 #include "client/currency/currency_api.h"
 
+#include "client/destination/send_step.h"
+
 namespace Tavrin::Lumex {
 
 Task<Result> CurrencyApi::Load() {
-  const LoadCurrenciesResult answer = co_await serviceFacade.LoadCurrencies();
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  balances.Replace(answer.Currencies);
-  co_return Result();
+  co_return co_await SendChecked<Result>(
+      {}, [&] { return serviceFacade.LoadCurrencies(); },
+      [&](const LoadCurrenciesResult& answer) { balances.Replace(answer.Currencies); });
 }
 
 }  // namespace Tavrin::Lumex

@@ -1,5 +1,6 @@
 #include "client/fortune_wheel/fortune_wheel_api.h"
 
+#include "client/destination/send_step.h"
 #include "model/common/bounded.h"
 
 namespace Tavrin::Lumex {
@@ -23,12 +24,9 @@ Id FortuneWheelApi::SpinCurrencyOf(bool premium) const {
 }
 
 Task<Result> FortuneWheelApi::Load() {
-  const LoadFortuneWheelResult answer = co_await serviceFacade.Load();
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  record = answer.FortuneWheel;
-  co_return Result();
+  co_return co_await SendChecked<Result>(
+      {}, [&] { return serviceFacade.Load(); },
+      [&](const LoadFortuneWheelResult& answer) { record = answer.FortuneWheel; });
 }
 
 void FortuneWheelApi::MirrorReward(const Reward& reward, std::string_view source) {

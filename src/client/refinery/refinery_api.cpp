@@ -4,6 +4,15 @@
 
 namespace Tavrin::Lumex {
 
+namespace {
+
+// A delivery and a pick-up are claimed alike; a speed-up is paid by currency or by a video.
+RefineryClaimAssignmentRequest ClaimRequest(Id trainId, std::optional<PaidBy> speedup) {
+  return {.TrainId = trainId, .Speedup = speedup.has_value(), .SeenVideo = speedup == PaidBy::Video};
+}
+
+}  // namespace
+
 Task<Result> RefineryApi::Load() {
   co_return co_await SendChecked<Result>(
       {}, [&] { return serviceFacade.LoadRefineries(); },
@@ -43,10 +52,7 @@ Task<Result> RefineryApi::ClaimTrip(Train train) {
 Task<Result> RefineryApi::ClaimSendAssignment(Id trainId, std::optional<PaidBy> speedup) {
   co_return co_await SendChecked<Result>(
       refineries.CheckClaim(trainId, speedup, clock.UtcNow()),
-      [&] {
-        return serviceFacade.ClaimSendAssignment(
-            {.TrainId = trainId, .Speedup = speedup.has_value(), .SeenVideo = speedup == PaidBy::Video});
-      },
+      [&] { return serviceFacade.ClaimSendAssignment(ClaimRequest(trainId, speedup)); },
       [&](const RefineryClaimSendAssignmentResult& answer) {
         return refineries.MirrorClaimDelivery(answer, speedup == PaidBy::Currency);
       });
@@ -55,10 +61,7 @@ Task<Result> RefineryApi::ClaimSendAssignment(Id trainId, std::optional<PaidBy> 
 Task<Result> RefineryApi::ClaimFetchAssignment(Id trainId, std::optional<PaidBy> speedup) {
   co_return co_await SendChecked<Result>(
       refineries.CheckClaim(trainId, speedup, clock.UtcNow()),
-      [&] {
-        return serviceFacade.ClaimFetchAssignment(
-            {.TrainId = trainId, .Speedup = speedup.has_value(), .SeenVideo = speedup == PaidBy::Video});
-      },
+      [&] { return serviceFacade.ClaimFetchAssignment(ClaimRequest(trainId, speedup)); },
       [&](const RefineryClaimFetchAssignmentResult& answer) {
         return refineries.MirrorClaimPickUp(answer, speedup == PaidBy::Currency);
       });

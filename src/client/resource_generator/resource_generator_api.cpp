@@ -1,14 +1,13 @@
 #include "client/resource_generator/resource_generator_api.h"
 
+#include "client/destination/send_step.h"
+
 namespace Tavrin::Lumex {
 
 Task<Result> ResourceGeneratorApi::Load() {
-  const LoadResourceGeneratorsResult answer = co_await serviceFacade.Load();
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  generators.Replace(answer.Mines);
-  co_return Result();
+  co_return co_await SendChecked<Result>(
+      {}, [&] { return serviceFacade.Load(); },
+      [&](const LoadResourceGeneratorsResult& answer) { generators.Replace(answer.Mines); });
 }
 
 Task<ClaimResourceGeneratorResult> ResourceGeneratorApi::ClaimResource(Id resourceGeneratorId) {

@@ -1,5 +1,6 @@
 #include "client/train/train_api.h"
 
+#include "client/destination/send_step.h"
 #include "model/currency/currency.h"
 #include "model/level/level_helper.h"
 #include "model/train/train_analytics.h"
@@ -7,12 +8,9 @@
 namespace Tavrin::Lumex {
 
 Task<Result> TrainApi::Load() {
-  const LoadTrainsResult loaded = co_await serviceFacade.LoadTrains();
-  if (loaded.HasError()) {
-    co_return Result(loaded.Error);
-  }
-  trains.Replace(loaded.Trains);
-  co_return Result();
+  co_return co_await SendChecked<Result>(
+      {}, [&] { return serviceFacade.LoadTrains(); },
+      [&](const LoadTrainsResult& answer) { trains.Replace(answer.Trains); });
 }
 
 DataResult<std::pair<const Train*, const TrainDefinition*>> TrainApi::FindWithDefinition(Id trainId) const {

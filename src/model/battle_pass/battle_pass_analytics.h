@@ -12,24 +12,24 @@
 
 namespace Tavrin::Lumex {
 
-inline constexpr std::string_view BattlePassAnalyticsSubcategory = "BattlePassGroup";
-
-struct BuyStageBattlePassAnalyticsEvent : LumexEvent<BuyStageBattlePassAnalyticsEvent> {
-  static constexpr std::string_view Name = "BuyBattlePassStage";
-  static constexpr std::string_view Subcategory = BattlePassAnalyticsSubcategory;
-
+// What the events of a pass unlocked and of a stage bought hold first: the pass and its definition.
+struct BattlePassEventData {
   std::int64_t BattlePassId = 0;
   std::int64_t BattlePassDefinitionId = 0;
+};
+BOOST_DESCRIBE_STRUCT(BattlePassEventData, (), (BattlePassId, BattlePassDefinitionId))
+
+struct BuyStageBattlePassAnalyticsEvent
+    : LumexEvent<BuyStageBattlePassAnalyticsEvent, "BuyBattlePassStage", "BattlePassGroup">,
+      BattlePassEventData {
   std::int32_t StageIndex = 0;
   std::int32_t Price = 0;
 };
-BOOST_DESCRIBE_STRUCT(BuyStageBattlePassAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (BattlePassId, BattlePassDefinitionId, StageIndex, Price))
+BOOST_DESCRIBE_STRUCT(BuyStageBattlePassAnalyticsEvent, (Kestro::AAnalyticsEvent, BattlePassEventData),
+                      (StageIndex, Price))
 
-struct ClaimBattlePassStageAnalyticsEvent : LumexEvent<ClaimBattlePassStageAnalyticsEvent> {
-  static constexpr std::string_view Name = "ClaimBattlePassStage";
-  static constexpr std::string_view Subcategory = BattlePassAnalyticsSubcategory;
-
+struct ClaimBattlePassStageAnalyticsEvent
+    : LumexEvent<ClaimBattlePassStageAnalyticsEvent, "ClaimBattlePassStage", "BattlePassGroup"> {
   std::int64_t BattlePassDefinitionId = 0;
   std::int32_t StageIndex = 0;
   bool IsFree = false;
@@ -39,13 +39,6 @@ struct ClaimBattlePassStageAnalyticsEvent : LumexEvent<ClaimBattlePassStageAnaly
 BOOST_DESCRIBE_STRUCT(ClaimBattlePassStageAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (BattlePassDefinitionId, StageIndex, IsFree, IsPaid, IsVideo))
 
-struct UnlockBattlePassAnalyticsEvent : LumexEvent<UnlockBattlePassAnalyticsEvent> {
-  static constexpr std::string_view Name = "UnlockBattlePass";
-  static constexpr std::string_view Subcategory = BattlePassAnalyticsSubcategory;
-
-  std::int64_t BattlePassId = 0;
-  std::int64_t BattlePassDefinitionId = 0;
-};
-BOOST_DESCRIBE_STRUCT(UnlockBattlePassAnalyticsEvent, (Kestro::AAnalyticsEvent), (BattlePassId, BattlePassDefinitionId))
+using UnlockBattlePassAnalyticsEvent = LumexDataEvent<"UnlockBattlePass", "BattlePassGroup", BattlePassEventData>;
 
 }  // namespace Tavrin::Lumex

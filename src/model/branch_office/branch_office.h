@@ -79,10 +79,9 @@ struct [[nodiscard]] LoadBranchOfficesResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadBranchOfficesResult, (Result), (BranchOffices))
 
-struct UnlockBranchOfficeAnalyticsEvent : LumexEvent<UnlockBranchOfficeAnalyticsEvent> {
-  static constexpr std::string_view Name = "UnlockBranchOffice";
+struct UnlockBranchOfficeAnalyticsEvent
+    : LumexEvent<UnlockBranchOfficeAnalyticsEvent, "UnlockBranchOffice", "StoreGroup"> {
   static constexpr std::string_view Category = "Core";
-  static constexpr std::string_view Subcategory = "StoreGroup";
 
   std::int64_t BranchOfficeId = 0;
   std::string BranchOfficeName;

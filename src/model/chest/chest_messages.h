@@ -65,13 +65,8 @@ struct [[nodiscard]] CancelChestResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(CancelChestResult, (Result), (Chest))
 
-inline constexpr std::string_view ChestAnalyticsSubcategory = "ChestGroup";
-
 // Sent by the server for each chest it makes.
-struct CreateChestAnalyticsEvent : LumexEvent<CreateChestAnalyticsEvent> {
-  static constexpr std::string_view Name = "CreateChest";
-  static constexpr std::string_view Subcategory = ChestAnalyticsSubcategory;
-
+struct CreateChestAnalyticsEvent : LumexEvent<CreateChestAnalyticsEvent, "CreateChest", "ChestGroup"> {
   std::int64_t ChestId = 0;
   std::int64_t ChestDefinitionId = 0;
   std::string ChestName;
@@ -89,16 +84,8 @@ struct ChestClientEventData {
 };
 BOOST_DESCRIBE_STRUCT(ChestClientEventData, (), (PlayerLevel, ChestId, ChestSource))
 
-struct ClaimChestAnalyticsEvent : LumexEvent<ClaimChestAnalyticsEvent>, ChestClientEventData {
-  static constexpr std::string_view Name = "ChestClaimed";
-  static constexpr std::string_view Subcategory = ChestAnalyticsSubcategory;
-};
-BOOST_DESCRIBE_STRUCT(ClaimChestAnalyticsEvent, (Kestro::AAnalyticsEvent, ChestClientEventData), ())
+using ClaimChestAnalyticsEvent = LumexDataEvent<"ChestClaimed", "ChestGroup", ChestClientEventData>;
 
-struct CancelChestAnalyticsEvent : LumexEvent<CancelChestAnalyticsEvent>, ChestClientEventData {
-  static constexpr std::string_view Name = "ChestCanceled";
-  static constexpr std::string_view Subcategory = ChestAnalyticsSubcategory;
-};
-BOOST_DESCRIBE_STRUCT(CancelChestAnalyticsEvent, (Kestro::AAnalyticsEvent, ChestClientEventData), ())
+using CancelChestAnalyticsEvent = LumexDataEvent<"ChestCanceled", "ChestGroup", ChestClientEventData>;
 
 }  // namespace Tavrin::Lumex

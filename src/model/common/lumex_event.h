@@ -1,5 +1,13 @@
 // The game's analytics events that the core event log keeps too: each fills the log's four numbers and four texts, in
-// the category "Lumex" (or the one it names) and the sub-category of its package.
+// the category "Lumex" (or the one it names) and the sub-category of its package. An event names itself and its
+// sub-category where it names its base:
+//
+//   struct DeleteMineAnalyticsEvent : LumexEvent<DeleteMineAnalyticsEvent, "DeleteMine", "MineGroup"> {
+//     std::int64_t MineId = 0;
+//   };
+//   BOOST_DESCRIBE_STRUCT(DeleteMineAnalyticsEvent, (Kestro::AAnalyticsEvent), (MineId))
+//
+// and the events of a family that hold the same fields and differ in their names only are one `LumexDataEvent`.
 #pragma once
 
 #include <array>
@@ -14,6 +22,7 @@
 #include <boost/describe.hpp>
 #include <boost/mp11.hpp>
 
+#include "base/types/fixed_text.h"
 #include "kernel/log/analytics_event.h"
 
 namespace Tavrin::Lumex {
@@ -145,9 +154,12 @@ struct Derived<List<Field...>> {
 
 }  // namespace LogSlotValues
 
-template <typename Self>
+template <typename Self, FixedText EventName, FixedText Group>
 class LumexEvent : public Kestro::AnalyticsEventOf<Self> {
  public:
+  static constexpr std::string_view Name = EventName.View();
+  static constexpr std::string_view Subcategory = Group.View();
+
   // "Lumex" unless the event belongs to the publisher's core.
   static constexpr std::string_view CategoryOf() {
     if constexpr (requires { Self::Category; }) {
@@ -162,7 +174,7 @@ class LumexEvent : public Kestro::AnalyticsEventOf<Self> {
     if constexpr (requires { Self::LogAction; }) {
       return Self::LogAction;
     } else {
-      return Self::Name;
+      return Name;
     }
   }
 
@@ -184,7 +196,7 @@ class LumexEvent : public Kestro::AnalyticsEventOf<Self> {
     const Self& self = static_cast<const Self&>(*this);
     return Kestro::InternalAnalyticsEvent{
         .Category = std::string(CategoryOf()),
-        .Subcategory = std::string(Self::Subcategory),
+        .Subcategory = std::string(Subcategory),
         .Action = std::string(ActionOf()),
         .V1 = NumberIn<&LogSlots::V1>(self),
         .V2 = NumberIn<&LogSlots::V2>(self),
@@ -226,6 +238,13 @@ class LumexEvent : public Kestro::AnalyticsEventOf<Self> {
       return LogSlotValues::Text(FieldIn<Slot>(self));
     }
   }
+};
+
+// An event that holds the fields of `Data` and nothing more, for the events of a family that differ in their names
+// only: `using ClaimChestAnalyticsEvent = LumexDataEvent<"ChestClaimed", "ChestGroup", ChestClientEventData>;`.
+template <FixedText EventName, FixedText Group, typename Data>
+struct LumexDataEvent final : LumexEvent<LumexDataEvent<EventName, Group, Data>, EventName, Group>, Data {
+  BOOST_DESCRIBE_CLASS(LumexDataEvent, (Kestro::AAnalyticsEvent, Data), (), (), ())
 };
 
 }  // namespace Tavrin::Lumex

@@ -13,12 +13,9 @@
 
 namespace Tavrin::Lumex {
 
-inline constexpr std::string_view ConstructionAnalyticsSubcategory = "ConstructionGroup";
-
-struct ClaimConstructionAssignmentAnalyticsEvent : LumexEvent<ClaimConstructionAssignmentAnalyticsEvent> {
-  static constexpr std::string_view Name = "building_built";
+struct ClaimConstructionAssignmentAnalyticsEvent
+    : LumexEvent<ClaimConstructionAssignmentAnalyticsEvent, "building_built", "ConstructionGroup"> {
   static constexpr std::string_view LogAction = "BuildingBuilt";
-  static constexpr std::string_view Subcategory = ConstructionAnalyticsSubcategory;
 
   // Empty for a site that opened a mini-zone.
   std::optional<std::int64_t> BuildingId;
@@ -33,10 +30,9 @@ struct ClaimConstructionAssignmentAnalyticsEvent : LumexEvent<ClaimConstructionA
 BOOST_DESCRIBE_STRUCT(ClaimConstructionAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (BuildingId, DefinitionId, BuildingName, PlayerLevel, Rarity))
 
-struct ConstructionStageCompletedAnalyticsEvent : LumexEvent<ConstructionStageCompletedAnalyticsEvent> {
-  static constexpr std::string_view Name = "construction_stage_completed";
+struct ConstructionStageCompletedAnalyticsEvent
+    : LumexEvent<ConstructionStageCompletedAnalyticsEvent, "construction_stage_completed", "ConstructionGroup"> {
   static constexpr std::string_view LogAction = "ConstructionStageCompleted";
-  static constexpr std::string_view Subcategory = ConstructionAnalyticsSubcategory;
 
   std::string ConstructionName;
   std::int64_t ConstructionId = 0;
@@ -51,10 +47,9 @@ struct ConstructionStageCompletedAnalyticsEvent : LumexEvent<ConstructionStageCo
 BOOST_DESCRIBE_STRUCT(ConstructionStageCompletedAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (ConstructionName, ConstructionId, DefinitionId, StageIndex, PlayerLevel, Rarity))
 
-struct CreateConstructionAssignmentAnalyticsEvent : LumexEvent<CreateConstructionAssignmentAnalyticsEvent> {
-  static constexpr std::string_view Name = "CreateConstructionAssignment";
+struct CreateConstructionAssignmentAnalyticsEvent
+    : LumexEvent<CreateConstructionAssignmentAnalyticsEvent, "CreateConstructionAssignment", "ConstructionGroup"> {
   static constexpr std::string_view Category = "Core";
-  static constexpr std::string_view Subcategory = ConstructionAnalyticsSubcategory;
 
   std::int64_t ConstructionId = 0;
   std::int64_t TrainId = 0;

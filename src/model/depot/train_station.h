@@ -101,10 +101,8 @@ struct EquipTrainRequest {
 };
 BOOST_DESCRIBE_STRUCT(EquipTrainRequest, (), (TrainId, SlotIndex))
 
-struct SelectTrainSlotAnalyticsEvent : LumexEvent<SelectTrainSlotAnalyticsEvent> {
-  static constexpr std::string_view Name = "SelectTrainSlot";
-  static constexpr std::string_view Subcategory = "TrainStationGroup";
-
+struct SelectTrainSlotAnalyticsEvent
+    : LumexEvent<SelectTrainSlotAnalyticsEvent, "SelectTrainSlot", "TrainStationGroup"> {
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
 };

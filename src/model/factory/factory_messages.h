@@ -67,21 +67,19 @@ struct FactoryClaimStorageSlotRequest {
 };
 BOOST_DESCRIBE_STRUCT(FactoryClaimStorageSlotRequest, (), (FactoryId, SlotIndex))
 
-struct FactorySpeedUpProductionRequest {
+// An action on one factory.
+struct FactoryRequest {
   Id FactoryId = 0;
 };
-BOOST_DESCRIBE_STRUCT(FactorySpeedUpProductionRequest, (), (FactoryId))
+BOOST_DESCRIBE_STRUCT(FactoryRequest, (), (FactoryId))
+using FactorySpeedUpProductionRequest = FactoryRequest;
+using FactoryBuyQueueSlotRequest = FactoryRequest;
 
 struct FactoryBuyStorageSlotRequest {
   Id FactoryId = 0;
   std::int32_t SlotIndex = 0;
 };
 BOOST_DESCRIBE_STRUCT(FactoryBuyStorageSlotRequest, (), (FactoryId, SlotIndex))
-
-struct FactoryBuyQueueSlotRequest {
-  Id FactoryId = 0;
-};
-BOOST_DESCRIBE_STRUCT(FactoryBuyQueueSlotRequest, (), (FactoryId))
 
 struct [[nodiscard]] LoadFactoriesResult : Result {
   // None when the continent has no factory.
@@ -112,8 +110,6 @@ struct [[nodiscard]] FactoryClaimStorageSlotResult : FactoryResult {
 };
 BOOST_DESCRIBE_STRUCT(FactoryClaimStorageSlotResult, (FactoryResult), (Reward))
 
-inline constexpr std::string_view FactoryAnalyticsSubcategory = "FactoryGroup";
-
 // What every event of the factory service carries: the factory and its definition.
 struct FactoryEventData {
   std::int64_t FactoryId = 0;
@@ -121,36 +117,29 @@ struct FactoryEventData {
 };
 BOOST_DESCRIBE_STRUCT(FactoryEventData, (), (FactoryId, FactoryDefinitionId))
 
-struct StartProductionAnalyticsEvent : LumexEvent<StartProductionAnalyticsEvent>, FactoryEventData {
-  static constexpr std::string_view Name = "StartProductionFactory";
-  static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
+struct StartProductionAnalyticsEvent
+    : LumexEvent<StartProductionAnalyticsEvent, "StartProductionFactory", "FactoryGroup">,
+      FactoryEventData {
   std::int64_t RecipeDefinitionId = 0;
 };
 BOOST_DESCRIBE_STRUCT(StartProductionAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData), (RecipeDefinitionId))
 
-struct ClaimFactorySlotAnalyticsEvent : LumexEvent<ClaimFactorySlotAnalyticsEvent>, FactoryEventData {
-  static constexpr std::string_view Name = "ClaimFactorySlot";
-  static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
-};
-BOOST_DESCRIBE_STRUCT(ClaimFactorySlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData), ())
+using ClaimFactorySlotAnalyticsEvent = LumexDataEvent<"ClaimFactorySlot", "FactoryGroup", FactoryEventData>;
 
-struct SpeedupFactoryProductionAnalyticsEvent : LumexEvent<SpeedupFactoryProductionAnalyticsEvent>, FactoryEventData {
-  static constexpr std::string_view Name = "SpeedUpFactoryProductionSlot";
-  static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
-};
-BOOST_DESCRIBE_STRUCT(SpeedupFactoryProductionAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData), ())
+using SpeedupFactoryProductionAnalyticsEvent =
+    LumexDataEvent<"SpeedUpFactoryProductionSlot", "FactoryGroup", FactoryEventData>;
 
-struct UnlockFactoryStorageSlotAnalyticsEvent : LumexEvent<UnlockFactoryStorageSlotAnalyticsEvent>, FactoryEventData {
-  static constexpr std::string_view Name = "UnlockFactoryStorageSlot";
-  static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
+struct UnlockFactoryStorageSlotAnalyticsEvent
+    : LumexEvent<UnlockFactoryStorageSlotAnalyticsEvent, "UnlockFactoryStorageSlot", "FactoryGroup">,
+      FactoryEventData {
   std::int32_t FactoryStorageSlotIndex = 0;
 };
 BOOST_DESCRIBE_STRUCT(UnlockFactoryStorageSlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData),
                       (FactoryStorageSlotIndex))
 
-struct UnlockFactoryQueueSlotAnalyticsEvent : LumexEvent<UnlockFactoryQueueSlotAnalyticsEvent>, FactoryEventData {
-  static constexpr std::string_view Name = "UnlockFactoryQueueSlot";
-  static constexpr std::string_view Subcategory = FactoryAnalyticsSubcategory;
+struct UnlockFactoryQueueSlotAnalyticsEvent
+    : LumexEvent<UnlockFactoryQueueSlotAnalyticsEvent, "UnlockFactoryQueueSlot", "FactoryGroup">,
+      FactoryEventData {
   std::int32_t FactoryQueueSlotCount = 0;
 };
 BOOST_DESCRIBE_STRUCT(UnlockFactoryQueueSlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData),

@@ -132,20 +132,14 @@ inline constexpr std::string_view FortuneWheelDebugSource = "Debug";
 struct LoadFortuneWheelRequest {};
 BOOST_DESCRIBE_STRUCT(LoadFortuneWheelRequest, (), ())
 
-struct SpinFortuneWheelRequest {
+// An action on the free or the premium wheel.
+struct FortuneWheelRequest {
   bool Premium = false;
 };
-BOOST_DESCRIBE_STRUCT(SpinFortuneWheelRequest, (), (Premium))
-
-struct ReceiveGuaranteedFortuneWheelRewardRequest {
-  bool Premium = false;
-};
-BOOST_DESCRIBE_STRUCT(ReceiveGuaranteedFortuneWheelRewardRequest, (), (Premium))
-
-struct ClaimTokenRequest {
-  bool Premium = false;
-};
-BOOST_DESCRIBE_STRUCT(ClaimTokenRequest, (), (Premium))
+BOOST_DESCRIBE_STRUCT(FortuneWheelRequest, (), (Premium))
+using SpinFortuneWheelRequest = FortuneWheelRequest;
+using ReceiveGuaranteedFortuneWheelRewardRequest = FortuneWheelRequest;
+using ClaimTokenRequest = FortuneWheelRequest;
 
 // The server reads none of the flags: the action decides.
 struct DebugFortuneWheelRequest {
@@ -190,10 +184,8 @@ struct [[nodiscard]] DebugFortuneWheelResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(DebugFortuneWheelResult, (Result), (ForcedReward))
 
-struct FortuneWheelSpinAnalyticsEvent : LumexEvent<FortuneWheelSpinAnalyticsEvent> {
-  static constexpr std::string_view Name = "FortuneWheelSpin";
+struct FortuneWheelSpinAnalyticsEvent : LumexEvent<FortuneWheelSpinAnalyticsEvent, "FortuneWheelSpin", "Spin"> {
   static constexpr std::string_view Category = "FortuneWheel";
-  static constexpr std::string_view Subcategory = "Spin";
 
   // "Premium" or "Free".
   std::string Source;
@@ -212,10 +204,9 @@ struct FortuneWheelSpinAnalyticsEvent : LumexEvent<FortuneWheelSpinAnalyticsEven
 };
 BOOST_DESCRIBE_STRUCT(FortuneWheelSpinAnalyticsEvent, (Kestro::AAnalyticsEvent), (Source, Reward, Amount, Price))
 
-struct FortuneWheelClaimBonusRewardAnalyticsEvent : LumexEvent<FortuneWheelClaimBonusRewardAnalyticsEvent> {
-  static constexpr std::string_view Name = "FortuneWheelBonus";
+struct FortuneWheelClaimBonusRewardAnalyticsEvent
+    : LumexEvent<FortuneWheelClaimBonusRewardAnalyticsEvent, "FortuneWheelBonus", "Bonus"> {
   static constexpr std::string_view Category = "FortuneWheel";
-  static constexpr std::string_view Subcategory = "Bonus";
 
   // "Premium_wheel" or "Free_wheel".
   std::string BonusType;

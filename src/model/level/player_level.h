@@ -93,10 +93,7 @@ BOOST_DESCRIBE_STRUCT(ClaimLevelUpRewardResult, (Result), (Reward))
 
 using ClaimLevelUpBonusRewardResult = ClaimLevelUpRewardResult;
 
-struct ExperienceGainedAnalyticsEvent : LumexEvent<ExperienceGainedAnalyticsEvent> {
-  static constexpr std::string_view Name = "XP_gained";
-  static constexpr std::string_view Subcategory = "PlayerLevelGroup";
-
+struct ExperienceGainedAnalyticsEvent : LumexEvent<ExperienceGainedAnalyticsEvent, "XP_gained", "PlayerLevelGroup"> {
   std::int32_t Amount = 0;
   std::string Trigger;
   std::int32_t PlayerLevel = 0;
@@ -106,10 +103,7 @@ struct ExperienceGainedAnalyticsEvent : LumexEvent<ExperienceGainedAnalyticsEven
 };
 BOOST_DESCRIBE_STRUCT(ExperienceGainedAnalyticsEvent, (Kestro::AAnalyticsEvent), (Amount, Trigger, PlayerLevel))
 
-struct LevelUpAnalyticsEvent : LumexEvent<LevelUpAnalyticsEvent> {
-  static constexpr std::string_view Name = "LevelUp";
-  static constexpr std::string_view Subcategory = "PlayerLevelGroup";
-
+struct LevelUpAnalyticsEvent : LumexEvent<LevelUpAnalyticsEvent, "LevelUp", "PlayerLevelGroup"> {
   std::int32_t Level = 0;
 
   static constexpr LogSlots Slots{.V4 = "Level"};

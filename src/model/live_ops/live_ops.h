@@ -336,12 +336,7 @@ struct [[nodiscard]] LiveOpsEventQuestClaimQuestResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LiveOpsEventQuestClaimQuestResult, (Result), (Reward, RegeneratedQuest))
 
-inline constexpr std::string_view LiveOpsAnalyticsSubcategory = "LiveOps";
-
-struct LiveOpsEventCreateAnalyticsEvent : LumexEvent<LiveOpsEventCreateAnalyticsEvent> {
-  static constexpr std::string_view Name = "CreateEvent";
-  static constexpr std::string_view Subcategory = LiveOpsAnalyticsSubcategory;
-
+struct LiveOpsEventCreateAnalyticsEvent : LumexEvent<LiveOpsEventCreateAnalyticsEvent, "CreateEvent", "LiveOps"> {
   std::int64_t EventId = 0;
   std::int64_t EventDefinitionId = 0;
   std::string EventDefinitionName;
@@ -351,10 +346,8 @@ struct LiveOpsEventCreateAnalyticsEvent : LumexEvent<LiveOpsEventCreateAnalytics
 BOOST_DESCRIBE_STRUCT(LiveOpsEventCreateAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (EventId, EventDefinitionId, EventDefinitionName))
 
-struct LiveOpsEventClaimStageAnalyticsEvent : LumexEvent<LiveOpsEventClaimStageAnalyticsEvent> {
-  static constexpr std::string_view Name = "ClaimStage";
-  static constexpr std::string_view Subcategory = LiveOpsAnalyticsSubcategory;
-
+struct LiveOpsEventClaimStageAnalyticsEvent
+    : LumexEvent<LiveOpsEventClaimStageAnalyticsEvent, "ClaimStage", "LiveOps"> {
   std::int64_t EventId = 0;
   std::int64_t DefinitionId = 0;
   std::int32_t StageIndex = 0;
@@ -367,12 +360,15 @@ struct LiveOpsEventClaimStageAnalyticsEvent : LumexEvent<LiveOpsEventClaimStageA
 BOOST_DESCRIBE_STRUCT(LiveOpsEventClaimStageAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (EventId, DefinitionId, StageIndex, IsVideo, DefinitionName))
 
-struct LiveOpsQuestCreateAnalyticsEvent : LumexEvent<LiveOpsQuestCreateAnalyticsEvent> {
-  static constexpr std::string_view Name = "CreateQuest";
-  static constexpr std::string_view Subcategory = LiveOpsAnalyticsSubcategory;
-
+// What the events of a live-event quest hold first: the quest and the pin it stands on.
+struct LiveOpsQuestEventData {
   std::int64_t QuestId = 0;
   std::string PinKey;
+};
+BOOST_DESCRIBE_STRUCT(LiveOpsQuestEventData, (), (QuestId, PinKey))
+
+struct LiveOpsQuestCreateAnalyticsEvent : LumexEvent<LiveOpsQuestCreateAnalyticsEvent, "CreateQuest", "LiveOps">,
+                                          LiveOpsQuestEventData {
   std::int64_t ResourceDefinitionId = 0;
   std::int32_t GeneratedTarget = 0;
   std::string QuestDefinitionName;
@@ -383,15 +379,11 @@ struct LiveOpsQuestCreateAnalyticsEvent : LumexEvent<LiveOpsQuestCreateAnalytics
                                   .S1 = "PinKey",
                                   .S2 = "QuestDefinitionName"};
 };
-BOOST_DESCRIBE_STRUCT(LiveOpsQuestCreateAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (QuestId, PinKey, ResourceDefinitionId, GeneratedTarget, QuestDefinitionName))
+BOOST_DESCRIBE_STRUCT(LiveOpsQuestCreateAnalyticsEvent, (Kestro::AAnalyticsEvent, LiveOpsQuestEventData),
+                      (ResourceDefinitionId, GeneratedTarget, QuestDefinitionName))
 
-struct LiveOpsQuestSendTrainAnalyticsEvent : LumexEvent<LiveOpsQuestSendTrainAnalyticsEvent> {
-  static constexpr std::string_view Name = "SendTrain";
-  static constexpr std::string_view Subcategory = LiveOpsAnalyticsSubcategory;
-
-  std::int64_t QuestId = 0;
-  std::string PinKey;
+struct LiveOpsQuestSendTrainAnalyticsEvent : LumexEvent<LiveOpsQuestSendTrainAnalyticsEvent, "SendTrain", "LiveOps">,
+                                             LiveOpsQuestEventData {
   std::int32_t ResourcesSent = 0;
   std::int64_t TrainDefinitionId = 0;
   std::int64_t ResourceDefinitionId = 0;
@@ -399,17 +391,13 @@ struct LiveOpsQuestSendTrainAnalyticsEvent : LumexEvent<LiveOpsQuestSendTrainAna
   static constexpr LogSlots Slots{
       .V1 = "QuestId", .V2 = "TrainDefinitionId", .V3 = "ResourceDefinitionId", .V4 = "ResourcesSent", .S1 = "PinKey"};
 };
-BOOST_DESCRIBE_STRUCT(LiveOpsQuestSendTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (QuestId, PinKey, ResourcesSent, TrainDefinitionId, ResourceDefinitionId))
+BOOST_DESCRIBE_STRUCT(LiveOpsQuestSendTrainAnalyticsEvent, (Kestro::AAnalyticsEvent, LiveOpsQuestEventData),
+                      (ResourcesSent, TrainDefinitionId, ResourceDefinitionId))
 
-struct LiveOpsQuestClaimAnalyticsEvent : LumexEvent<LiveOpsQuestClaimAnalyticsEvent> {
-  static constexpr std::string_view Name = "ClaimQuest";
-  static constexpr std::string_view Subcategory = LiveOpsAnalyticsSubcategory;
-
-  std::int64_t QuestId = 0;
-  std::string PinKey;
+struct LiveOpsQuestClaimAnalyticsEvent : LumexEvent<LiveOpsQuestClaimAnalyticsEvent, "ClaimQuest", "LiveOps">,
+                                         LiveOpsQuestEventData {
   std::int32_t Objective = 0;
 };
-BOOST_DESCRIBE_STRUCT(LiveOpsQuestClaimAnalyticsEvent, (Kestro::AAnalyticsEvent), (QuestId, PinKey, Objective))
+BOOST_DESCRIBE_STRUCT(LiveOpsQuestClaimAnalyticsEvent, (Kestro::AAnalyticsEvent, LiveOpsQuestEventData), (Objective))
 
 }  // namespace Tavrin::Lumex

@@ -193,20 +193,18 @@ struct ClaimRewardRequest {
 };
 BOOST_DESCRIBE_STRUCT(ClaimRewardRequest, (), (TrainId))
 
-struct UpgradeLDDLevelRequest {
+// An action on one long-distance destination.
+struct LongDistanceDestinationRequest {
   Id LongDistanceDestinationId = 0;
 };
-BOOST_DESCRIBE_STRUCT(UpgradeLDDLevelRequest, (), (LongDistanceDestinationId))
+BOOST_DESCRIBE_STRUCT(LongDistanceDestinationRequest, (), (LongDistanceDestinationId))
+using UpgradeLDDLevelRequest = LongDistanceDestinationRequest;
+using CheckStateRequest = LongDistanceDestinationRequest;
 
 struct RefreshRewardsRequest {
   std::vector<Id> SlotIds;
 };
 BOOST_DESCRIBE_STRUCT(RefreshRewardsRequest, (), (SlotIds))
-
-struct CheckStateRequest {
-  Id LongDistanceDestinationId = 0;
-};
-BOOST_DESCRIBE_STRUCT(CheckStateRequest, (), (LongDistanceDestinationId))
 
 struct [[nodiscard]] CheckStateResult : Result {
   bool IsLocked = false;

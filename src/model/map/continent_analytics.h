@@ -13,11 +13,9 @@
 
 namespace Tavrin::Lumex {
 
-struct SelectMapAnalyticsEvent : LumexEvent<SelectMapAnalyticsEvent> {
-  static constexpr std::string_view Name = "SelectMap";
+// Spelled as the event log has always filed it.
+struct SelectMapAnalyticsEvent : LumexEvent<SelectMapAnalyticsEvent, "SelectMap", "ConstructionGroup"> {
   static constexpr std::string_view Category = "Core";
-  // Spelled as the event log has always filed it.
-  static constexpr std::string_view Subcategory = "ConstructionGroup";
 
   Id MapId = 0;
   std::int32_t PlayerLevel = 0;
@@ -28,10 +26,8 @@ struct SelectMapAnalyticsEvent : LumexEvent<SelectMapAnalyticsEvent> {
 BOOST_DESCRIBE_STRUCT(SelectMapAnalyticsEvent, (Kestro::AAnalyticsEvent), (MapId, PlayerLevel, MapName))
 
 // No rule opens a mini-zone on its own yet: construction sites open theirs through the map.
-struct UnlockMinizoneAnalyticsEvent : LumexEvent<UnlockMinizoneAnalyticsEvent> {
-  static constexpr std::string_view Name = "UnlockMinizone";
+struct UnlockMinizoneAnalyticsEvent : LumexEvent<UnlockMinizoneAnalyticsEvent, "UnlockMinizone", "ContinentGroup"> {
   static constexpr std::string_view Category = "Core";
-  static constexpr std::string_view Subcategory = "ContinentGroup";
 
   std::string ZoneName;
   std::string MiniZoneName;

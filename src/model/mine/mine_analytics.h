@@ -11,36 +11,29 @@
 
 namespace Tavrin::Lumex {
 
-inline constexpr std::string_view MineAnalyticsSubcategory = "MineGroup";
-
-struct CreateMineAnalyticsEvent : LumexEvent<CreateMineAnalyticsEvent> {
-  static constexpr std::string_view Name = "CreateMine";
-  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
-
+// What the events of a mine made, upgraded and replenished hold first: the mine, its definition, level and name.
+struct MineEventData {
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
   std::int64_t MineLevel = 0;
   std::string MineName;
+};
+BOOST_DESCRIBE_STRUCT(MineEventData, (), (MineId, MineDefinitionId, MineLevel, MineName))
+
+struct CreateMineAnalyticsEvent : LumexEvent<CreateMineAnalyticsEvent, "CreateMine", "MineGroup">, MineEventData {
   std::int64_t MapId = 0;
 
   static constexpr LogSlots Slots{
       .V1 = "MineId", .V2 = "MineDefinitionId", .V3 = "MapId", .V4 = "MineLevel", .S1 = "MineName"};
 };
-BOOST_DESCRIBE_STRUCT(CreateMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (MineId, MineDefinitionId, MineLevel, MineName, MapId))
+BOOST_DESCRIBE_STRUCT(CreateMineAnalyticsEvent, (Kestro::AAnalyticsEvent, MineEventData), (MapId))
 
-struct DeleteMineAnalyticsEvent : LumexEvent<DeleteMineAnalyticsEvent> {
-  static constexpr std::string_view Name = "DeleteMine";
-  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
-
+struct DeleteMineAnalyticsEvent : LumexEvent<DeleteMineAnalyticsEvent, "DeleteMine", "MineGroup"> {
   std::int64_t MineId = 0;
 };
 BOOST_DESCRIBE_STRUCT(DeleteMineAnalyticsEvent, (Kestro::AAnalyticsEvent), (MineId))
 
-struct UnlockMineAnalyticsEvent : LumexEvent<UnlockMineAnalyticsEvent> {
-  static constexpr std::string_view Name = "UnlockMine";
-  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
-
+struct UnlockMineAnalyticsEvent : LumexEvent<UnlockMineAnalyticsEvent, "UnlockMine", "MineGroup"> {
   std::int64_t MineId = 0;
   std::int64_t MineDefinitionId = 0;
   std::string MineDefinitionName;
@@ -51,30 +44,13 @@ struct UnlockMineAnalyticsEvent : LumexEvent<UnlockMineAnalyticsEvent> {
 BOOST_DESCRIBE_STRUCT(UnlockMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (MineId, MineDefinitionId, MineDefinitionName))
 
-struct UpgradeMineAnalyticsEvent : LumexEvent<UpgradeMineAnalyticsEvent> {
-  static constexpr std::string_view Name = "UpgradeMine";
-  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
+using UpgradeMineAnalyticsEvent = LumexDataEvent<"UpgradeMine", "MineGroup", MineEventData>;
 
-  std::int64_t MineId = 0;
-  std::int64_t MineDefinitionId = 0;
-  std::int64_t MineLevel = 0;
-  std::string MineName;
-};
-BOOST_DESCRIBE_STRUCT(UpgradeMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (MineId, MineDefinitionId, MineLevel, MineName))
-
-struct ReplenishMineAnalyticsEvent : LumexEvent<ReplenishMineAnalyticsEvent> {
-  static constexpr std::string_view Name = "ReplenishMine";
-  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
-
-  std::int64_t MineId = 0;
-  std::int64_t MineDefinitionId = 0;
-  std::int64_t MineLevel = 0;
-  std::string MineName;
+struct ReplenishMineAnalyticsEvent : LumexEvent<ReplenishMineAnalyticsEvent, "ReplenishMine", "MineGroup">,
+                                     MineEventData {
   bool IsVideo = false;
 };
-BOOST_DESCRIBE_STRUCT(ReplenishMineAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (MineId, MineDefinitionId, MineLevel, MineName, IsVideo))
+BOOST_DESCRIBE_STRUCT(ReplenishMineAnalyticsEvent, (Kestro::AAnalyticsEvent, MineEventData), (IsVideo))
 
 // What the events of a train sent to, or claimed from, a mine hold: the two differ in their name only.
 struct MineTripEventData {
@@ -85,16 +61,8 @@ struct MineTripEventData {
 };
 BOOST_DESCRIBE_STRUCT(MineTripEventData, (), (MineId, MineDefinitionId, TrainId, TrainDefinitionId))
 
-struct CreateMineAssignmentAnalyticsEvent : LumexEvent<CreateMineAssignmentAnalyticsEvent>, MineTripEventData {
-  static constexpr std::string_view Name = "CreateMineAssignment";
-  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
-};
-BOOST_DESCRIBE_STRUCT(CreateMineAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, MineTripEventData), ())
+using CreateMineAssignmentAnalyticsEvent = LumexDataEvent<"CreateMineAssignment", "MineGroup", MineTripEventData>;
 
-struct ClaimMineAssignmentAnalyticsEvent : LumexEvent<ClaimMineAssignmentAnalyticsEvent>, MineTripEventData {
-  static constexpr std::string_view Name = "ClaimMineAssignment";
-  static constexpr std::string_view Subcategory = MineAnalyticsSubcategory;
-};
-BOOST_DESCRIBE_STRUCT(ClaimMineAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, MineTripEventData), ())
+using ClaimMineAssignmentAnalyticsEvent = LumexDataEvent<"ClaimMineAssignment", "MineGroup", MineTripEventData>;
 
 }  // namespace Tavrin::Lumex

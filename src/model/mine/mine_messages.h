@@ -73,25 +73,19 @@ struct MineClaimAssignmentRequest {
 };
 BOOST_DESCRIBE_STRUCT(MineClaimAssignmentRequest, (), (TrainId, Speedup, IsVideoAd))
 
-struct MineClaimAllAssignmentsRequest {
+// An action on one mine.
+struct MineRequest {
   Id MineId = 0;
 };
-BOOST_DESCRIBE_STRUCT(MineClaimAllAssignmentsRequest, (), (MineId))
-
-struct MineUnlockRequest {
-  Id MineId = 0;
-};
-BOOST_DESCRIBE_STRUCT(MineUnlockRequest, (), (MineId))
+BOOST_DESCRIBE_STRUCT(MineRequest, (), (MineId))
+using MineClaimAllAssignmentsRequest = MineRequest;
+using MineUnlockRequest = MineRequest;
+using MineUpgradeRequest = MineRequest;
 
 struct MineClaimAllTrainsAssignmentsRequest {
   std::vector<Id> TrainIds;
 };
 BOOST_DESCRIBE_STRUCT(MineClaimAllTrainsAssignmentsRequest, (), (TrainIds))
-
-struct MineUpgradeRequest {
-  Id MineId = 0;
-};
-BOOST_DESCRIBE_STRUCT(MineUpgradeRequest, (), (MineId))
 
 struct MineReplenishRequest {
   Id MineId = 0;

@@ -11,13 +11,9 @@
 
 namespace Tavrin::Lumex {
 
-inline constexpr std::string_view QuestStationAnalyticsSubcategory = "QuestStationGroup";
-
 // A claimed task; the train fields stay 0.
-struct ClaimQuestStationAssignmentAnalyticsEvent : LumexEvent<ClaimQuestStationAssignmentAnalyticsEvent> {
-  static constexpr std::string_view Name = "ClaimQuestStationAssignment";
-  static constexpr std::string_view Subcategory = QuestStationAnalyticsSubcategory;
-
+struct ClaimQuestStationAssignmentAnalyticsEvent
+    : LumexEvent<ClaimQuestStationAssignmentAnalyticsEvent, "ClaimQuestStationAssignment", "QuestStationGroup"> {
   std::int64_t QuestStationId = 0;
   std::int64_t QuestStationDefinitionId = 0;
   std::int64_t TrainId = 0;
@@ -26,10 +22,8 @@ struct ClaimQuestStationAssignmentAnalyticsEvent : LumexEvent<ClaimQuestStationA
 BOOST_DESCRIBE_STRUCT(ClaimQuestStationAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (QuestStationId, QuestStationDefinitionId, TrainId, TrainDefinitionId))
 
-struct CreateQuestStationAssignmentAnalyticsEvent : LumexEvent<CreateQuestStationAssignmentAnalyticsEvent> {
-  static constexpr std::string_view Name = "CreateQuestStationAssignment";
-  static constexpr std::string_view Subcategory = QuestStationAnalyticsSubcategory;
-
+struct CreateQuestStationAssignmentAnalyticsEvent
+    : LumexEvent<CreateQuestStationAssignmentAnalyticsEvent, "CreateQuestStationAssignment", "QuestStationGroup"> {
   std::int64_t QuestStationId = 0;
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
@@ -42,10 +36,8 @@ BOOST_DESCRIBE_STRUCT(CreateQuestStationAssignmentAnalyticsEvent, (Kestro::AAnal
 // The episode's quests have an event of this name too.
 namespace QuestStationGroup {
 
-struct QuestCompletedAnalyticsEvent : LumexEvent<QuestCompletedAnalyticsEvent> {
-  static constexpr std::string_view Name = "quest_completed";
+struct QuestCompletedAnalyticsEvent : LumexEvent<QuestCompletedAnalyticsEvent, "quest_completed", "QuestStationGroup"> {
   static constexpr std::string_view LogAction = "QuestCompleted";
-  static constexpr std::string_view Subcategory = QuestStationAnalyticsSubcategory;
 
   std::string QuestStationName;
   std::int64_t QuestStationId = 0;

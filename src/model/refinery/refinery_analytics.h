@@ -11,8 +11,6 @@
 
 namespace Tavrin::Lumex {
 
-inline constexpr std::string_view RefineryAnalyticsSubcategory = "RefineryGroup";
-
 // What the events of a train sent to, or claimed at, a refinery hold: the two differ in their name only.
 struct RefineryTrainEventData {
   std::int64_t RefineryId = 0;
@@ -23,34 +21,20 @@ struct RefineryTrainEventData {
 BOOST_DESCRIBE_STRUCT(RefineryTrainEventData, (), (RefineryId, RefineryDefinitionId, TrainId, TrainDefinitionId))
 
 // A delivery or pick-up train sent to a refinery.
-struct CreateRefineryAssignmentAnalyticsEvent : LumexEvent<CreateRefineryAssignmentAnalyticsEvent>,
-                                                RefineryTrainEventData {
-  static constexpr std::string_view Name = "CreateRefineryAssignment";
-  static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
-};
-BOOST_DESCRIBE_STRUCT(CreateRefineryAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, RefineryTrainEventData), ())
+using CreateRefineryAssignmentAnalyticsEvent =
+    LumexDataEvent<"CreateRefineryAssignment", "RefineryGroup", RefineryTrainEventData>;
 
 // A delivery or pick-up train claimed at a refinery.
-struct ClaimRefineryAssignmentAnalyticsEvent : LumexEvent<ClaimRefineryAssignmentAnalyticsEvent>,
-                                               RefineryTrainEventData {
-  static constexpr std::string_view Name = "ClaimRefineryAssignment";
-  static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
-};
-BOOST_DESCRIBE_STRUCT(ClaimRefineryAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, RefineryTrainEventData), ())
+using ClaimRefineryAssignmentAnalyticsEvent =
+    LumexDataEvent<"ClaimRefineryAssignment", "RefineryGroup", RefineryTrainEventData>;
 
-struct DeleteRefineryAnalyticsEvent : LumexEvent<DeleteRefineryAnalyticsEvent> {
-  static constexpr std::string_view Name = "DeleteRefinery";
-  static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
-
+struct DeleteRefineryAnalyticsEvent : LumexEvent<DeleteRefineryAnalyticsEvent, "DeleteRefinery", "RefineryGroup"> {
   std::int64_t RefineryId = 0;
 };
 BOOST_DESCRIBE_STRUCT(DeleteRefineryAnalyticsEvent, (Kestro::AAnalyticsEvent), (RefineryId))
 
 // A refinery made on a map. Nothing sends it: the creator tells of refineries through their trips and claims.
-struct CreateRefineryAnalyticsEvent : LumexEvent<CreateRefineryAnalyticsEvent> {
-  static constexpr std::string_view Name = "CreateRefinery";
-  static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
-
+struct CreateRefineryAnalyticsEvent : LumexEvent<CreateRefineryAnalyticsEvent, "CreateRefinery", "RefineryGroup"> {
   std::int64_t RefineryId = 0;
   std::int64_t RefineryDefinitionId = 0;
   std::string RefineryName;
@@ -60,10 +44,7 @@ BOOST_DESCRIBE_STRUCT(CreateRefineryAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (RefineryId, RefineryDefinitionId, RefineryName, MapId))
 
 // A refinery unlocked. Nothing sends it either.
-struct UnlockRefineryAnalyticsEvent : LumexEvent<UnlockRefineryAnalyticsEvent> {
-  static constexpr std::string_view Name = "UnlockRefinery";
-  static constexpr std::string_view Subcategory = RefineryAnalyticsSubcategory;
-
+struct UnlockRefineryAnalyticsEvent : LumexEvent<UnlockRefineryAnalyticsEvent, "UnlockRefinery", "RefineryGroup"> {
   std::int64_t RefineryId = 0;
   std::int64_t RefineryDefinitionId = 0;
 };

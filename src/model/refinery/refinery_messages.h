@@ -102,41 +102,27 @@ struct RefineryFinishProductionRequest {
 };
 BOOST_DESCRIBE_STRUCT(RefineryFinishProductionRequest, (), (RefineryId, SlotIndex))
 
-struct RefineryUnlockRequest {
+// An action on one refinery.
+struct RefineryRequest {
   Id RefineryId = 0;
 };
-BOOST_DESCRIBE_STRUCT(RefineryUnlockRequest, (), (RefineryId))
+BOOST_DESCRIBE_STRUCT(RefineryRequest, (), (RefineryId))
+using RefineryUnlockRequest = RefineryRequest;
+using RefineryClaimAllAssignmentsRequest = RefineryRequest;
+using RefineryBuyProductionSlotRequest = RefineryRequest;
+using RefineryUpgradeRequest = RefineryRequest;
 
-struct RefineryClaimFetchAssignmentRequest {
+// A claim of a delivery or of a pick-up.
+struct RefineryClaimAssignmentRequest {
   Id TrainId = 0;
   // Claim before arrival.
   bool Speedup = false;
   // The early claim was paid by a rewarded video.
   bool SeenVideo = false;
 };
-BOOST_DESCRIBE_STRUCT(RefineryClaimFetchAssignmentRequest, (), (TrainId, Speedup, SeenVideo))
-
-struct RefineryClaimAllAssignmentsRequest {
-  Id RefineryId = 0;
-};
-BOOST_DESCRIBE_STRUCT(RefineryClaimAllAssignmentsRequest, (), (RefineryId))
-
-struct RefineryBuyProductionSlotRequest {
-  Id RefineryId = 0;
-};
-BOOST_DESCRIBE_STRUCT(RefineryBuyProductionSlotRequest, (), (RefineryId))
-
-struct RefineryUpgradeRequest {
-  Id RefineryId = 0;
-};
-BOOST_DESCRIBE_STRUCT(RefineryUpgradeRequest, (), (RefineryId))
-
-struct RefineryClaimSendAssignmentRequest {
-  Id TrainId = 0;
-  bool Speedup = false;
-  bool SeenVideo = false;
-};
-BOOST_DESCRIBE_STRUCT(RefineryClaimSendAssignmentRequest, (), (TrainId, Speedup, SeenVideo))
+BOOST_DESCRIBE_STRUCT(RefineryClaimAssignmentRequest, (), (TrainId, Speedup, SeenVideo))
+using RefineryClaimFetchAssignmentRequest = RefineryClaimAssignmentRequest;
+using RefineryClaimSendAssignmentRequest = RefineryClaimAssignmentRequest;
 
 struct RefineryProductionSpeedupRequest {
   Id RefineryId = 0;

@@ -11,12 +11,8 @@
 
 namespace Tavrin::Lumex {
 
-inline constexpr std::string_view ResourceGeneratorAnalyticsSubcategory = "ResourceGeneratorGroup";
-
-struct CreateResourceGeneratorAnalyticsEvent : LumexEvent<CreateResourceGeneratorAnalyticsEvent> {
-  static constexpr std::string_view Name = "CreateResourceGenerator";
-  static constexpr std::string_view Subcategory = ResourceGeneratorAnalyticsSubcategory;
-
+struct CreateResourceGeneratorAnalyticsEvent
+    : LumexEvent<CreateResourceGeneratorAnalyticsEvent, "CreateResourceGenerator", "ResourceGeneratorGroup"> {
   std::int64_t ResourceGeneratorId = 0;
   std::int64_t ResourceGeneratorDefinitionId = 0;
   std::string ResourceGeneratorName;
@@ -25,10 +21,8 @@ struct CreateResourceGeneratorAnalyticsEvent : LumexEvent<CreateResourceGenerato
 BOOST_DESCRIBE_STRUCT(CreateResourceGeneratorAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (ResourceGeneratorId, ResourceGeneratorDefinitionId, ResourceGeneratorName, MapId))
 
-struct DeleteResourceGeneratorAnalyticsEvent : LumexEvent<DeleteResourceGeneratorAnalyticsEvent> {
-  static constexpr std::string_view Name = "DeleteResourceGenerator";
-  static constexpr std::string_view Subcategory = ResourceGeneratorAnalyticsSubcategory;
-
+struct DeleteResourceGeneratorAnalyticsEvent
+    : LumexEvent<DeleteResourceGeneratorAnalyticsEvent, "DeleteResourceGenerator", "ResourceGeneratorGroup"> {
   std::int64_t ResourceGeneratorId = 0;
 };
 BOOST_DESCRIBE_STRUCT(DeleteResourceGeneratorAnalyticsEvent, (Kestro::AAnalyticsEvent), (ResourceGeneratorId))

@@ -14,10 +14,8 @@
 
 namespace Tavrin::Lumex {
 
-struct ItemReceivedAnalyticsEvent : LumexEvent<ItemReceivedAnalyticsEvent> {
-  static constexpr std::string_view Name = "item_received";
+struct ItemReceivedAnalyticsEvent : LumexEvent<ItemReceivedAnalyticsEvent, "item_received", "RewardGroup"> {
   static constexpr std::string_view LogAction = "ItemReceived";
-  static constexpr std::string_view Subcategory = "RewardGroup";
 
   std::optional<std::int64_t> ItemId;
   std::string ItemName;

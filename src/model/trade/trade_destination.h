@@ -116,15 +116,13 @@ struct TradeDestinationClaimAssignmentRequest {
 };
 BOOST_DESCRIBE_STRUCT(TradeDestinationClaimAssignmentRequest, (), (TrainId))
 
-struct TradeDestinationClaimAllAssignmentsRequest {
+// An action on one trade destination.
+struct TradeDestinationRequest {
   Id TradeDestinationId = 0;
 };
-BOOST_DESCRIBE_STRUCT(TradeDestinationClaimAllAssignmentsRequest, (), (TradeDestinationId))
-
-struct TradeDestinationUnlockRequest {
-  Id TradeDestinationId = 0;
-};
-BOOST_DESCRIBE_STRUCT(TradeDestinationUnlockRequest, (), (TradeDestinationId))
+BOOST_DESCRIBE_STRUCT(TradeDestinationRequest, (), (TradeDestinationId))
+using TradeDestinationClaimAllAssignmentsRequest = TradeDestinationRequest;
+using TradeDestinationUnlockRequest = TradeDestinationRequest;
 
 struct [[nodiscard]] LoadTradeDestinationsResult : Result {
   std::vector<std::shared_ptr<TradeDestination>> TradeDestinations;
@@ -192,12 +190,8 @@ struct TradeDestinationEventData {
 };
 BOOST_DESCRIBE_STRUCT(TradeDestinationEventData, (), (TradeDestinationId, TrainId))
 
-inline constexpr std::string_view TradeAnalyticsSubcategory = "TradeDestinationGroup";
-
-struct CreateTradeDestinationAnalyticsEvent : LumexEvent<CreateTradeDestinationAnalyticsEvent> {
-  static constexpr std::string_view Name = "CreateTradeDestination";
-  static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
-
+struct CreateTradeDestinationAnalyticsEvent
+    : LumexEvent<CreateTradeDestinationAnalyticsEvent, "CreateTradeDestination", "TradeDestinationGroup"> {
   std::int64_t TradeDestinationId = 0;
   std::int64_t TradeDestinationDefinitionId = 0;
   std::string TradeDestinationName;
@@ -206,35 +200,24 @@ struct CreateTradeDestinationAnalyticsEvent : LumexEvent<CreateTradeDestinationA
 BOOST_DESCRIBE_STRUCT(CreateTradeDestinationAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (TradeDestinationId, TradeDestinationDefinitionId, TradeDestinationName, MapId))
 
-struct DeleteTradeDestinationAnalyticsEvent : LumexEvent<DeleteTradeDestinationAnalyticsEvent> {
-  static constexpr std::string_view Name = "DeleteTradeDestination";
-  static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
-
+struct DeleteTradeDestinationAnalyticsEvent
+    : LumexEvent<DeleteTradeDestinationAnalyticsEvent, "DeleteTradeDestination", "TradeDestinationGroup"> {
   std::int64_t TradeDestinationId = 0;
 };
 BOOST_DESCRIBE_STRUCT(DeleteTradeDestinationAnalyticsEvent, (Kestro::AAnalyticsEvent), (TradeDestinationId))
 
-struct UnlockTradeDestinationAnalyticsEvent : LumexEvent<UnlockTradeDestinationAnalyticsEvent> {
-  static constexpr std::string_view Name = "UnlockTradeDestination";
-  static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
-
+struct UnlockTradeDestinationAnalyticsEvent
+    : LumexEvent<UnlockTradeDestinationAnalyticsEvent, "UnlockTradeDestination", "TradeDestinationGroup"> {
   std::int64_t TradeDestinationId = 0;
 };
 BOOST_DESCRIBE_STRUCT(UnlockTradeDestinationAnalyticsEvent, (Kestro::AAnalyticsEvent), (TradeDestinationId))
 
 // A train sent to trade.
-struct CreateTradeAssignmentAnalyticsEvent : LumexEvent<CreateTradeAssignmentAnalyticsEvent>,
-                                             TradeDestinationEventData {
-  static constexpr std::string_view Name = "CreateTradeDestinationAssignment";
-  static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
-};
-BOOST_DESCRIBE_STRUCT(CreateTradeAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, TradeDestinationEventData), ())
+using CreateTradeAssignmentAnalyticsEvent =
+    LumexDataEvent<"CreateTradeDestinationAssignment", "TradeDestinationGroup", TradeDestinationEventData>;
 
 // A trade claimed; train id 0 for a claim of every finished trade of a destination.
-struct ClaimTradeAssignmentAnalyticsEvent : LumexEvent<ClaimTradeAssignmentAnalyticsEvent>, TradeDestinationEventData {
-  static constexpr std::string_view Name = "ClaimTradeDestinationAssignment";
-  static constexpr std::string_view Subcategory = TradeAnalyticsSubcategory;
-};
-BOOST_DESCRIBE_STRUCT(ClaimTradeAssignmentAnalyticsEvent, (Kestro::AAnalyticsEvent, TradeDestinationEventData), ())
+using ClaimTradeAssignmentAnalyticsEvent =
+    LumexDataEvent<"ClaimTradeDestinationAssignment", "TradeDestinationGroup", TradeDestinationEventData>;
 
 }  // namespace Tavrin::Lumex

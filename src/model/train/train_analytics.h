@@ -15,16 +15,16 @@
 
 namespace Tavrin::Lumex {
 
-inline constexpr std::string_view TrainAnalyticsSubcategory = "TrainsGroup";
-
-// Only the train's id, definition and name are filled by the creator; the rest keep their empty values.
-struct CreateTrainAnalyticsEvent : LumexEvent<CreateTrainAnalyticsEvent> {
-  static constexpr std::string_view Name = "CreateTrain";
-  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
-
+// What the events of a train made, sold, evolved or raised a star hold first.
+struct TrainEventData {
   std::int64_t TrainId = 0;
   std::int64_t TrainDefinitionId = 0;
   std::string TrainName;
+};
+BOOST_DESCRIBE_STRUCT(TrainEventData, (), (TrainId, TrainDefinitionId, TrainName))
+
+// Only the train's id, definition and name are filled by the creator; the rest keep their empty values.
+struct CreateTrainAnalyticsEvent : LumexEvent<CreateTrainAnalyticsEvent, "CreateTrain", "TrainsGroup">, TrainEventData {
   std::string TrainRarity;
   std::string TrainStatus;
   std::int32_t StarLevel = 0;
@@ -38,16 +38,12 @@ struct CreateTrainAnalyticsEvent : LumexEvent<CreateTrainAnalyticsEvent> {
     return logged;
   }
 };
-BOOST_DESCRIBE_STRUCT(CreateTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (TrainId, TrainDefinitionId, TrainName, TrainRarity, TrainStatus, StarLevel))
+BOOST_DESCRIBE_STRUCT(CreateTrainAnalyticsEvent, (Kestro::AAnalyticsEvent, TrainEventData),
+                      (TrainRarity, TrainStatus, StarLevel))
 
-struct UpgradeTrainStarLevelAnalyticsEvent : LumexEvent<UpgradeTrainStarLevelAnalyticsEvent> {
-  static constexpr std::string_view Name = "UpgradeTrainStarLevel";
-  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
-
-  std::int64_t TrainId = 0;
-  std::int64_t TrainDefinitionId = 0;
-  std::string TrainName;
+struct UpgradeTrainStarLevelAnalyticsEvent
+    : LumexEvent<UpgradeTrainStarLevelAnalyticsEvent, "UpgradeTrainStarLevel", "TrainsGroup">,
+      TrainEventData {
   // The new level.
   std::int32_t StarLevel = 0;
   std::string TrainStatus;
@@ -62,38 +58,21 @@ struct UpgradeTrainStarLevelAnalyticsEvent : LumexEvent<UpgradeTrainStarLevelAna
     return logged;
   }
 };
-BOOST_DESCRIBE_STRUCT(UpgradeTrainStarLevelAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (TrainId, TrainDefinitionId, TrainName, StarLevel, TrainStatus, TrainRarity, SoftPriceUsed))
+BOOST_DESCRIBE_STRUCT(UpgradeTrainStarLevelAnalyticsEvent, (Kestro::AAnalyticsEvent, TrainEventData),
+                      (StarLevel, TrainStatus, TrainRarity, SoftPriceUsed))
 
-struct EvolveTrainAnalyticsEvent : LumexEvent<EvolveTrainAnalyticsEvent> {
-  static constexpr std::string_view Name = "EvolveTrain";
-  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
-
-  std::int64_t TrainId = 0;
-  std::int64_t TrainDefinitionId = 0;
-  std::string TrainName;
+struct EvolveTrainAnalyticsEvent : LumexEvent<EvolveTrainAnalyticsEvent, "EvolveTrain", "TrainsGroup">, TrainEventData {
   std::int32_t StarLevel = 0;
   std::int64_t TrainRarity = 0;
 };
-BOOST_DESCRIBE_STRUCT(EvolveTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (TrainId, TrainDefinitionId, TrainName, StarLevel, TrainRarity))
+BOOST_DESCRIBE_STRUCT(EvolveTrainAnalyticsEvent, (Kestro::AAnalyticsEvent, TrainEventData), (StarLevel, TrainRarity))
 
-struct SellTrainAnalyticsEvent : LumexEvent<SellTrainAnalyticsEvent> {
-  static constexpr std::string_view Name = "SellTrain";
-  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
-
-  std::int64_t TrainId = 0;
-  std::int64_t TrainDefinitionId = 0;
-  std::string TrainName;
-
+struct SellTrainAnalyticsEvent : LumexEvent<SellTrainAnalyticsEvent, "SellTrain", "TrainsGroup">, TrainEventData {
   static constexpr LogSlots Slots{.V1 = "TrainId", .V2 = "TrainDefinitionId"};
 };
-BOOST_DESCRIBE_STRUCT(SellTrainAnalyticsEvent, (Kestro::AAnalyticsEvent), (TrainId, TrainDefinitionId, TrainName))
+BOOST_DESCRIBE_STRUCT(SellTrainAnalyticsEvent, (Kestro::AAnalyticsEvent, TrainEventData), ())
 
-struct BuyTrainSlotAnalyticsEvent : LumexEvent<BuyTrainSlotAnalyticsEvent> {
-  static constexpr std::string_view Name = "BuyTrainSlot";
-  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
-
+struct BuyTrainSlotAnalyticsEvent : LumexEvent<BuyTrainSlotAnalyticsEvent, "BuyTrainSlot", "TrainsGroup"> {
   std::int32_t Level = 0;
   std::int64_t TrainStationDefinitionId = 0;
   std::int64_t TrainStationId = 0;
@@ -109,32 +88,29 @@ struct BuyTrainSlotAnalyticsEvent : LumexEvent<BuyTrainSlotAnalyticsEvent> {
 BOOST_DESCRIBE_STRUCT(BuyTrainSlotAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (Level, TrainStationDefinitionId, TrainStationId, SlotsOccupied, FreeSlots))
 
-struct SendTrainAnalyticsEvent : LumexEvent<SendTrainAnalyticsEvent> {
-  static constexpr std::string_view Name = "send_train_started";
-  static constexpr std::string_view LogAction = "SendTrainStarted";
-  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
-
+// What the events of a train's trip started and finished hold first.
+struct TrainTripEventData {
   std::int64_t TrainId = 0;
   std::string TrainName;
   std::int64_t DestinationId = 0;
   std::string DestinationName;
   // The screen that sent the train, such as "MineScreen".
   std::string Trigger;
+};
+BOOST_DESCRIBE_STRUCT(TrainTripEventData, (), (TrainId, TrainName, DestinationId, DestinationName, Trigger))
+
+struct SendTrainAnalyticsEvent : LumexEvent<SendTrainAnalyticsEvent, "send_train_started", "TrainsGroup">,
+                                 TrainTripEventData {
+  static constexpr std::string_view LogAction = "SendTrainStarted";
+
   std::int32_t PlayerLevel = 0;
 };
-BOOST_DESCRIBE_STRUCT(SendTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (TrainId, TrainName, DestinationId, DestinationName, Trigger, PlayerLevel))
+BOOST_DESCRIBE_STRUCT(SendTrainAnalyticsEvent, (Kestro::AAnalyticsEvent, TrainTripEventData), (PlayerLevel))
 
-struct FinishTrainAnalyticsEvent : LumexEvent<FinishTrainAnalyticsEvent> {
-  static constexpr std::string_view Name = "send_train_finished";
+struct FinishTrainAnalyticsEvent : LumexEvent<FinishTrainAnalyticsEvent, "send_train_finished", "TrainsGroup">,
+                                   TrainTripEventData {
   static constexpr std::string_view LogAction = "SendTrainFinished";
-  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
 
-  std::int64_t TrainId = 0;
-  std::string TrainName;
-  std::int64_t DestinationId = 0;
-  std::string DestinationName;
-  std::string Trigger;
   bool SpeedUp = false;
   bool SeenAd = false;
   std::optional<std::string> Rarity;
@@ -148,14 +124,12 @@ struct FinishTrainAnalyticsEvent : LumexEvent<FinishTrainAnalyticsEvent> {
                                   .S2 = "DestinationName",
                                   .S3 = "Trigger"};
 };
-BOOST_DESCRIBE_STRUCT(FinishTrainAnalyticsEvent, (Kestro::AAnalyticsEvent),
-                      (TrainId, TrainName, DestinationId, DestinationName, Trigger, SpeedUp, SeenAd, Rarity))
+BOOST_DESCRIBE_STRUCT(FinishTrainAnalyticsEvent, (Kestro::AAnalyticsEvent, TrainTripEventData),
+                      (SpeedUp, SeenAd, Rarity))
 
 // The client's event after a star-level upgrade: the level and cargo before it, and the first soft price paid.
-struct UpgradeTrainAnalyticsEvent : LumexEvent<UpgradeTrainAnalyticsEvent> {
-  static constexpr std::string_view Name = "train_upgraded";
+struct UpgradeTrainAnalyticsEvent : LumexEvent<UpgradeTrainAnalyticsEvent, "train_upgraded", "TrainsGroup"> {
   static constexpr std::string_view LogAction = "TrainUpgraded";
-  static constexpr std::string_view Subcategory = TrainAnalyticsSubcategory;
 
   std::string TrainName;
   std::int64_t TrainId = 0;

@@ -90,10 +90,8 @@ struct MoveAccountRequest {
 };
 BOOST_DESCRIBE_STRUCT(MoveAccountRequest, (), (SourceAccount, MovingAccount))
 
-struct UserCreatedAnalyticsEvent : LumexEvent<UserCreatedAnalyticsEvent> {
-  static constexpr std::string_view Name = "UserCreated";
+struct UserCreatedAnalyticsEvent : LumexEvent<UserCreatedAnalyticsEvent, "UserCreated", "User"> {
   static constexpr std::string_view Category = "Core";
-  static constexpr std::string_view Subcategory = "User";
 
   std::string UniqueUserId;
 };

@@ -53,10 +53,8 @@ inline auto RequiredAnswerFields(const LevelUpWarehouseResult& /*answer*/) {
 using SellResourceResult = Result;
 using DiscardResourceResult = Result;
 
-struct LevelUpWarehouseAnalyticsEvent : LumexEvent<LevelUpWarehouseAnalyticsEvent> {
-  static constexpr std::string_view Name = "LevelUpWarehouse";
-  static constexpr std::string_view Subcategory = "WarehouseGroup";
-
+struct LevelUpWarehouseAnalyticsEvent
+    : LumexEvent<LevelUpWarehouseAnalyticsEvent, "LevelUpWarehouse", "WarehouseGroup"> {
   std::int32_t Level = 0;
   std::int32_t ReservedCapacity = 0;
 
@@ -64,10 +62,7 @@ struct LevelUpWarehouseAnalyticsEvent : LumexEvent<LevelUpWarehouseAnalyticsEven
 };
 BOOST_DESCRIBE_STRUCT(LevelUpWarehouseAnalyticsEvent, (Kestro::AAnalyticsEvent), (Level, ReservedCapacity))
 
-struct SellResourceAnalyticsEvent : LumexEvent<SellResourceAnalyticsEvent> {
-  static constexpr std::string_view Name = "TrashResource";
-  static constexpr std::string_view Subcategory = "WarehouseGroup";
-
+struct SellResourceAnalyticsEvent : LumexEvent<SellResourceAnalyticsEvent, "TrashResource", "WarehouseGroup"> {
   std::int32_t Amount = 0;
   Id CurrencyId = 0;
   std::int32_t PlayerLevel = 0;
@@ -76,10 +71,8 @@ BOOST_DESCRIBE_STRUCT(SellResourceAnalyticsEvent, (Kestro::AAnalyticsEvent), (Am
 
 // The client's events of a resource sold and of one discarded, sent once the server has taken the units. The server's
 // event of either is the one above.
-struct ResourceSoldAnalyticsEvent : LumexEvent<ResourceSoldAnalyticsEvent> {
-  static constexpr std::string_view Name = "resource_sold";
+struct ResourceSoldAnalyticsEvent : LumexEvent<ResourceSoldAnalyticsEvent, "resource_sold", "WarehouseGroup"> {
   static constexpr std::string_view LogAction = "ResourceSold";
-  static constexpr std::string_view Subcategory = "WarehouseGroup";
 
   std::string SoldResourceName;
   std::int32_t AmountSold = 0;
@@ -91,10 +84,9 @@ struct ResourceSoldAnalyticsEvent : LumexEvent<ResourceSoldAnalyticsEvent> {
 BOOST_DESCRIBE_STRUCT(ResourceSoldAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (SoldResourceName, AmountSold, CurrencyId, CurrencyName, CurrencyAmount, PlayerLevel))
 
-struct ResourceDiscardedAnalyticsEvent : LumexEvent<ResourceDiscardedAnalyticsEvent> {
-  static constexpr std::string_view Name = "resource_discarded";
+struct ResourceDiscardedAnalyticsEvent
+    : LumexEvent<ResourceDiscardedAnalyticsEvent, "resource_discarded", "WarehouseGroup"> {
   static constexpr std::string_view LogAction = "ResourceDiscarded";
-  static constexpr std::string_view Subcategory = "WarehouseGroup";
 
   std::string SoldResourceName;
   std::int32_t AmountSold = 0;

@@ -196,10 +196,8 @@ class GachaShopItemWidget : public AShopItemWidget {
 BOOST_DESCRIBE_STRUCT(GachaShopItemWidget, (AShopItemWidget), (infoButton, secondBuySection))
 
 // An owned train's card selected on the gacha screen.
-struct PreviewTrainAnalyticsEvent : LumexEvent<PreviewTrainAnalyticsEvent> {
-  static constexpr std::string_view Name = "train_previewed";
+struct PreviewTrainAnalyticsEvent : LumexEvent<PreviewTrainAnalyticsEvent, "train_previewed", "TrainPreview"> {
   static constexpr std::string_view Category = "Screens";
-  static constexpr std::string_view Subcategory = "TrainPreview";
   static constexpr std::string_view LogAction = "TrainPreviewed";
 
   std::int64_t TrainId = 0;

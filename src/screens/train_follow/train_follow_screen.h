@@ -29,17 +29,13 @@ namespace Tavrin::Lumex {
 
 inline constexpr std::string_view TrainFollowInfoCategory = "TrainFollowInfo";
 
-struct TrainFollowInfoShownEvent : LumexEvent<TrainFollowInfoShownEvent> {
+struct TrainFollowInfoShownEvent : LumexEvent<TrainFollowInfoShownEvent, "TrainFollowInfoShow", "Show"> {
   static constexpr std::string_view Category = TrainFollowInfoCategory;
-  static constexpr std::string_view Name = "TrainFollowInfoShow";
-  static constexpr std::string_view Subcategory = "Show";
 };
 BOOST_DESCRIBE_STRUCT(TrainFollowInfoShownEvent, (Kestro::AAnalyticsEvent), ())
 
-struct TrainFollowInfoZoomEvent : LumexEvent<TrainFollowInfoZoomEvent> {
+struct TrainFollowInfoZoomEvent : LumexEvent<TrainFollowInfoZoomEvent, "TrainFollowInfoZoom", "Zoom"> {
   static constexpr std::string_view Category = TrainFollowInfoCategory;
-  static constexpr std::string_view Name = "TrainFollowInfoZoom";
-  static constexpr std::string_view Subcategory = "Zoom";
   // "Near" or "Far".
   std::string Type;
   // The core log keeps only the session.
@@ -47,10 +43,8 @@ struct TrainFollowInfoZoomEvent : LumexEvent<TrainFollowInfoZoomEvent> {
 };
 BOOST_DESCRIBE_STRUCT(TrainFollowInfoZoomEvent, (Kestro::AAnalyticsEvent), (Type))
 
-struct TrainFollowInfoHideEvent : LumexEvent<TrainFollowInfoHideEvent> {
+struct TrainFollowInfoHideEvent : LumexEvent<TrainFollowInfoHideEvent, "TrainFollowInfoHide", "Hide"> {
   static constexpr std::string_view Category = TrainFollowInfoCategory;
-  static constexpr std::string_view Name = "TrainFollowInfoHide";
-  static constexpr std::string_view Subcategory = "Hide";
   // Whole seconds.
   std::int64_t TimeFollowed = 0;
   std::int64_t TrainId = -1;

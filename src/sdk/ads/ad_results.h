@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/types/fixed_text.h"
+
 namespace Ombrel {
 
 // The class of the provider that showed an ad, as its result records it; empty for none. Selectors count impressions
@@ -40,47 +42,31 @@ class IAdResult {
   explicit IAdResult(std::string placement) : Placement(std::move(placement)) {}
 };
 
-class [[nodiscard]] IBannerAdResult : public IAdResult {
+// The result of one kind of unit, under the names that configuration and logs know the kind by.
+template <Tavrin::FixedText Short, Tavrin::FixedText Full, Tavrin::FixedText Unit>
+class [[nodiscard]] AdResultOfUnit : public IAdResult {
  public:
-  static constexpr std::string_view ShortName = "IBannerAdResult";
-  static constexpr std::string_view FullName = "Ombrel.Advertisements.IBannerAdResult";
-  static constexpr std::string_view AdUnitName = "Banner";
+  static constexpr std::string_view ShortName = Short.View();
+  static constexpr std::string_view FullName = Full.View();
+  static constexpr std::string_view AdUnitName = Unit.View();
 
  protected:
   using IAdResult::IAdResult;
 };
 
-class [[nodiscard]] IInterstitialAdResult : public IAdResult {
+using IBannerAdResult = AdResultOfUnit<"IBannerAdResult", "Ombrel.Advertisements.IBannerAdResult", "Banner">;
+using IInterstitialAdResult =
+    AdResultOfUnit<"IInterstitialAdResult", "Ombrel.Advertisements.IInterstitialAdResult", "Interstitial">;
+// Declared for app-open ads; no controller serves it, so it is no unit of the service.
+using IAppOpenAdResult = AdResultOfUnit<"IAppOpenAdResult", "Ombrel.Advertisements.IAppOpenAdResult", "AppOpen">;
+
+class [[nodiscard]] IRewardedAdResult
+    : public AdResultOfUnit<"IRewardedAdResult", "Ombrel.Advertisements.IRewardedAdResult", "Rewarded"> {
  public:
-  static constexpr std::string_view ShortName = "IInterstitialAdResult";
-  static constexpr std::string_view FullName = "Ombrel.Advertisements.IInterstitialAdResult";
-  static constexpr std::string_view AdUnitName = "Interstitial";
-
- protected:
-  using IAdResult::IAdResult;
-};
-
-class [[nodiscard]] IRewardedAdResult : public IAdResult {
- public:
-  static constexpr std::string_view ShortName = "IRewardedAdResult";
-  static constexpr std::string_view FullName = "Ombrel.Advertisements.IRewardedAdResult";
-  static constexpr std::string_view AdUnitName = "Rewarded";
-
   bool WasRewarded = false;
 
  protected:
-  using IAdResult::IAdResult;
-};
-
-// Declared for app-open ads; no controller serves it, so it is no unit of the service.
-class [[nodiscard]] IAppOpenAdResult : public IAdResult {
- public:
-  static constexpr std::string_view ShortName = "IAppOpenAdResult";
-  static constexpr std::string_view FullName = "Ombrel.Advertisements.IAppOpenAdResult";
-  static constexpr std::string_view AdUnitName = "AppOpen";
-
- protected:
-  using IAdResult::IAdResult;
+  using AdResultOfUnit::AdResultOfUnit;
 };
 
 // A kind of result: a class deriving from IAdResult that names itself.
@@ -91,23 +77,17 @@ concept AdResultKind = std::derived_from<T, IAdResult> && requires {
   { T::AdUnitName } -> std::convertible_to<std::string_view>;
 };
 
-class [[nodiscard]] BannerAdResult final : public IBannerAdResult {
+// The result that a provider of a kind makes, under its class's name.
+template <AdResultKind Kind, Tavrin::FixedText Name>
+class [[nodiscard]] AdResultOf final : public Kind {
  public:
-  explicit BannerAdResult(std::string placement = {}) : IBannerAdResult(std::move(placement)) {}
-  std::string ClassName() const override { return "BannerAdResult"; }
+  explicit AdResultOf(std::string placement = {}) : Kind(std::move(placement)) {}
+  std::string ClassName() const override { return std::string(Name.View()); }
 };
 
-class [[nodiscard]] InterstitialAdResult final : public IInterstitialAdResult {
- public:
-  explicit InterstitialAdResult(std::string placement = {}) : IInterstitialAdResult(std::move(placement)) {}
-  std::string ClassName() const override { return "InterstitialAdResult"; }
-};
-
-class [[nodiscard]] AppOpenAdResult final : public IAppOpenAdResult {
- public:
-  explicit AppOpenAdResult(std::string placement = {}) : IAppOpenAdResult(std::move(placement)) {}
-  std::string ClassName() const override { return "AppOpenAdResult"; }
-};
+using BannerAdResult = AdResultOf<IBannerAdResult, "BannerAdResult">;
+using InterstitialAdResult = AdResultOf<IInterstitialAdResult, "InterstitialAdResult">;
+using AppOpenAdResult = AdResultOf<IAppOpenAdResult, "AppOpenAdResult">;
 
 class [[nodiscard]] RewardedAdResult final : public IRewardedAdResult {
  public:

@@ -34,6 +34,16 @@ std::string ExpandErrorInfo(const MaxErrorInfo* errorInfo) {
       errorInfo->MediatedNetworkErrorMessage, errorInfo->ToString());
 }
 
+namespace {
+
+// The line that each event of an ad unit logs: "[AlMAX Interstitial] OnInterstitialDisplayEvent AdUnit = id what".
+void LogAdEvent(const std::string& preamble, std::string_view event, const std::string& adUnitId,
+                const std::string& detail) {
+  Log::Info(preamble + " " + std::string(event) + " AdUnit = " + adUnitId + " " + detail);
+}
+
+}  // namespace
+
 template <AdResultKind T>
 AlMaxAdUnitIds& AlMaxProviderBase<T>::Ids() {
   static AlMaxAdUnitIds ids;
@@ -190,8 +200,7 @@ void AlMaxFullscreenProvider<T, Result>::OnLoadFailed(const std::string& adUnitI
 
 template <AdResultKind T, typename Result>
 void AlMaxFullscreenProvider<T, Result>::OnDisplayed(const std::string& adUnitId, const MaxAdInfo& adInfo) {
-  Log::Info(this->Preamble() + " " + std::string(texts.Displayed) + " AdUnit = " + adUnitId + " " +
-            ExpandAdInfo(&adInfo));
+  LogAdEvent(this->Preamble(), texts.Displayed, adUnitId, ExpandAdInfo(&adInfo));
   this->CurrentResult()->WasSuccess = true;
   this->SetState(AdState::Showing);
 }
@@ -199,22 +208,21 @@ void AlMaxFullscreenProvider<T, Result>::OnDisplayed(const std::string& adUnitId
 template <AdResultKind T, typename Result>
 void AlMaxFullscreenProvider<T, Result>::OnDisplayFailed(const std::string& adUnitId, const MaxErrorInfo& errorInfo,
                                                          const MaxAdInfo& adInfo) {
-  Log::Info(this->Preamble() + " " + std::string(texts.DisplayFailed) + " AdUnit = " + adUnitId + " " +
-            (texts.DisplayFailureTellsError ? ExpandErrorInfo(&errorInfo) : ExpandAdInfo(&adInfo)));
+  LogAdEvent(this->Preamble(), texts.DisplayFailed, adUnitId,
+             texts.DisplayFailureTellsError ? ExpandErrorInfo(&errorInfo) : ExpandAdInfo(&adInfo));
   this->SetState(AdState::ShowFailed);
 }
 
 template <AdResultKind T, typename Result>
 void AlMaxFullscreenProvider<T, Result>::OnClicked(const std::string& adUnitId, const MaxAdInfo& adInfo) {
-  Log::Info(this->Preamble() + " " + std::string(texts.Clicked) + " AdUnit = " + adUnitId + " " +
-            ExpandAdInfo(&adInfo));
+  LogAdEvent(this->Preamble(), texts.Clicked, adUnitId, ExpandAdInfo(&adInfo));
   this->CurrentResult()->WasClicked = true;
   this->SetState(AdState::Clicked);
 }
 
 template <AdResultKind T, typename Result>
 void AlMaxFullscreenProvider<T, Result>::OnHidden(const std::string& adUnitId, const MaxAdInfo& adInfo) {
-  Log::Info(this->Preamble() + " " + std::string(texts.Hidden) + " AdUnit = " + adUnitId + " " + ExpandAdInfo(&adInfo));
+  LogAdEvent(this->Preamble(), texts.Hidden, adUnitId, ExpandAdInfo(&adInfo));
   this->SetState(AdState::Finished);
 }
 

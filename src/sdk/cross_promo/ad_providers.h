@@ -16,6 +16,7 @@
 #include "base/async/event.h"
 #include "base/async/lifetime.h"
 #include "base/async/task.h"
+#include "base/types/fixed_text.h"
 #include "sdk/ads/ad_contracts.h"
 #include "sdk/ads/ad_results.h"
 #include "sdk/ads/ad_unit_controller.h"
@@ -27,21 +28,10 @@
 
 namespace Ombrel {
 
-class [[nodiscard]] IMoreGamesAdResult : public IAdResult {
- public:
-  static constexpr std::string_view ShortName = "IMoreGamesAdResult";
-  static constexpr std::string_view FullName = "Ombrel.CrossPromo.AdvertisementsProvider.MoreGames.IMoreGamesAdResult";
-  static constexpr std::string_view AdUnitName = "MoreGames";
-
- protected:
-  using IAdResult::IAdResult;
-};
-
-class [[nodiscard]] MoreGamesResult final : public IMoreGamesAdResult {
- public:
-  explicit MoreGamesResult(std::string placement = {}) : IMoreGamesAdResult(std::move(placement)) {}
-  std::string ClassName() const override { return "MoreGamesResult"; }
-};
+using IMoreGamesAdResult =
+    AdResultOfUnit<"IMoreGamesAdResult", "Ombrel.CrossPromo.AdvertisementsProvider.MoreGames.IMoreGamesAdResult",
+                   "MoreGames">;
+using MoreGamesResult = AdResultOf<IMoreGamesAdResult, "MoreGamesResult">;
 
 class ICrossPromoMoreGamesController {
  public:
@@ -116,15 +106,22 @@ class CrossPromoProviderBase : public StateEventBase,
   std::vector<Tavrin::Subscription> adSubscriptions;
 };
 
-class CrossPromoBannerProvider final : public CrossPromoProviderBase<IBannerAdResult>,
-                                       public IHideableAdProvider,
-                                       public IDestroyableAdProvider {
+// The provider of one kind of unit, under its class's name, making results of the class `Made`.
+template <AdResultKind T, typename Made, AdUnit Kind, Tavrin::FixedText Name>
+class CrossPromoProviderOf : public CrossPromoProviderBase<T> {
  public:
-  std::string ClassName() const override { return "CrossPromoBannerProvider"; }
-  AdUnit Unit() const override { return AdUnit::Banner; }
-  std::shared_ptr<IBannerAdResult> CreateResult(const std::string& placement) const override {
-    return std::make_shared<BannerAdResult>(placement);
+  std::string ClassName() const override { return std::string(Name.View()); }
+  AdUnit Unit() const override { return Kind; }
+  std::shared_ptr<T> CreateResult(const std::string& placement) const override {
+    return std::make_shared<Made>(placement);
   }
+};
+
+class CrossPromoBannerProvider final
+    : public CrossPromoProviderOf<IBannerAdResult, BannerAdResult, AdUnit::Banner, "CrossPromoBannerProvider">,
+      public IHideableAdProvider,
+      public IDestroyableAdProvider {
+ public:
   // Shows at once, without waiting for the ad's own report.
   void Show(std::string placement) override;
   // A hide asked for while the banner comes up is carried out once it shows.
@@ -138,36 +135,18 @@ class CrossPromoBannerProvider final : public CrossPromoProviderBase<IBannerAdRe
   bool hideRequested = false;
 };
 
-class CrossPromoInterstitialProvider final : public CrossPromoProviderBase<IInterstitialAdResult> {
- public:
-  std::string ClassName() const override { return "CrossPromoInterstitialProvider"; }
-  AdUnit Unit() const override { return AdUnit::Interstitial; }
-  std::shared_ptr<IInterstitialAdResult> CreateResult(const std::string& placement) const override {
-    return std::make_shared<InterstitialAdResult>(placement);
-  }
-};
+using CrossPromoInterstitialProvider = CrossPromoProviderOf<IInterstitialAdResult, InterstitialAdResult,
+                                                            AdUnit::Interstitial, "CrossPromoInterstitialProvider">;
 
-class CrossPromoRewardedProvider final : public CrossPromoProviderBase<IRewardedAdResult> {
- public:
-  std::string ClassName() const override { return "CrossPromoRewardedProvider"; }
-  AdUnit Unit() const override { return AdUnit::Rewarded; }
-  std::shared_ptr<IRewardedAdResult> CreateResult(const std::string& placement) const override {
-    return std::make_shared<RewardedAdResult>(placement);
-  }
-
+class CrossPromoRewardedProvider final
+    : public CrossPromoProviderOf<IRewardedAdResult, RewardedAdResult, AdUnit::Rewarded, "CrossPromoRewardedProvider"> {
  protected:
   // The result tells whether the page granted its reward.
   void OnHiddenHandler() override;
 };
 
-class CrossPromoMoreGamesProvider final : public CrossPromoProviderBase<IMoreGamesAdResult> {
- public:
-  std::string ClassName() const override { return "CrossPromoMoreGamesProvider"; }
-  AdUnit Unit() const override { return AdUnit::MoreGames; }
-  std::shared_ptr<IMoreGamesAdResult> CreateResult(const std::string& placement) const override {
-    return std::make_shared<MoreGamesResult>(placement);
-  }
-};
+using CrossPromoMoreGamesProvider =
+    CrossPromoProviderOf<IMoreGamesAdResult, MoreGamesResult, AdUnit::MoreGames, "CrossPromoMoreGamesProvider">;
 
 // The ads service's unit of the More Games page: it steps aside while another full-screen ad shows, and shows the
 // page again once that ad has gone.
