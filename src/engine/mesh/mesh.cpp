@@ -72,6 +72,11 @@ void Mesh::Append(const Mesh& other, const glm::mat4& placement, Rgb tint) {
   }
 }
 
+void Mesh::ShrinkToFit() {
+  vertices.shrink_to_fit();
+  indices.shrink_to_fit();
+}
+
 Mesh Mesh::WithoutUndersides() const {
   Mesh result;
   std::vector<std::optional<std::uint32_t>> copies(vertices.size());

@@ -30,6 +30,10 @@ class Mesh {
   // A copy without the faces that look straight down, for things that are only ever seen from above.
   Mesh WithoutUndersides() const;
 
+  // Gives back the room that the lists reserved beyond what they hold. A mesh grows a part at a time, which can leave
+  // half of its room spare, and a finished one is kept for as long as anything shows it.
+  void ShrinkToFit();
+
   const std::vector<Vertex>& Vertices() const { return vertices; }
   const std::vector<std::uint32_t>& Indices() const { return indices; }
   const Bounds& GetBounds() const { return bounds; }

@@ -65,7 +65,9 @@ std::shared_ptr<const Model> ModelLibrary::Get(std::string_view name) {
   if (const auto found = built.find(name); found != built.end()) {
     return found->second;
   }
-  return built.emplace(name, std::make_shared<const Model>(Build(name))).first->second;
+  Model model = Build(name);
+  model.Geometry.ShrinkToFit();
+  return built.emplace(name, std::make_shared<const Model>(std::move(model))).first->second;
 }
 
 Model ModelLibrary::Build(std::string_view name, const ColourTable& replacedColours) const {

@@ -210,7 +210,9 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   performance.Add("RespawnTrainsOnMission");
   loadingOverlay->SetPercentage(100, 1);
   performance.Add("RespawnTrainsOnMission");
-  co_await Navigation().Loop().Delay(TimeSpan::FromMilliseconds(100), TimeKind::Real);
+  // The pause before the map shows stands as it is; the chest's start and the reading of what the map opens with take
+  // no frame of their own, so they are done while it runs rather than after it.
+  const Task<> pause = Navigation().Loop().Delay(TimeSpan::FromMilliseconds(100), TimeKind::Real);
   StartChest();
 
   appStartEvent.reset();
@@ -221,6 +223,7 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   if (const auto* quest = info->GetData<LiveOpsEventQuestScreenOpenEvent>()) {
     liveOpsEventQuestScreenOpenEvent = *quest;
   }
+  co_await pause;
   // What was loaded is not whole: the connection errors say so, and the player tries again from the start.
   built = !unreadable.Seen();
 }

@@ -56,6 +56,12 @@ class CrossroadKeeper final : public Behaviour {
 // where it is not.
 const std::vector<ModelLook> CloudLooks{{}, {}, {.Opacity = 0.9f}};
 
+// A mesh built for the map, handed to the models that show it for as long as the map stands.
+std::shared_ptr<const Mesh> Finished(Mesh mesh) {
+  mesh.ShrinkToFit();
+  return std::make_shared<const Mesh>(std::move(mesh));
+}
+
 // What a building site adds over its foundation at each stage index, up to the finished building, and the works that
 // stand about it while that stage is under way.
 constexpr std::array<std::string_view, 4> SiteStageModels{"", "Construction_Stage2", "Construction_Stage3",
@@ -243,7 +249,7 @@ void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> 
   built->Root = root;
 
   Landscape& landscape = ready.Shape;
-  const auto shared = [](Mesh& mesh) { return std::make_shared<const Mesh>(std::move(mesh)); };
+  const auto shared = [](Mesh& mesh) { return Finished(std::move(mesh)); };
   for (Mesh* mesh : {&landscape.Ground, &landscape.Water}) {
     built->Landscape.push_back(settings.Stage.MakeModel(shared(*mesh)));
   }
@@ -504,7 +510,7 @@ void MapWorld::CoverLockedZones(const MapDefinition& definition) {
     if (zone == nullptr || zone->IsUnlocked()) {
       continue;
     }
-    auto mesh = std::make_shared<const Mesh>(BuildZoneClouds(shape, shape.Zones[index], library));
+    auto mesh = Finished(BuildZoneClouds(shape, shape.Zones[index], library));
     if (mesh->IsEmpty()) {
       continue;
     }
@@ -530,7 +536,7 @@ void MapWorld::AddSiteClouds(Part& built, const std::string& key, RootStageCompo
     // Each group of the map lies differently from the zones' clouds and from the others.
     const MapZone cover{.Id = 1000 + 10 * (spawn - shape.Spawns.data()) + static_cast<std::int64_t>(index),
                         .Outline = ground.Outline};
-    auto mesh = std::make_shared<const Mesh>(BuildZoneClouds(shape, cover, library));
+    auto mesh = Finished(BuildZoneClouds(shape, cover, library));
     if (mesh->IsEmpty()) {
       continue;
     }
@@ -610,7 +616,7 @@ void MapWorld::PlaceZoneComponents(const MapDefinition& definition) {
       const auto cover = std::ranges::find(covers, miniZoneDefinition.Name, &MapMiniZone::Name);
       if (cover != covers.end()) {
         const MapZone ground{.Outline = cover->Outline};
-        auto mesh = std::make_shared<const Mesh>(BuildZoneClouds(shape, ground, library));
+        auto mesh = Finished(BuildZoneClouds(shape, ground, library));
         if (!mesh->IsEmpty()) {
           SceneObject& clouds = miniObject.CreateChild("Cover", settings.Stage.MakeModel(mesh));
           miniZone.Container = clouds;
