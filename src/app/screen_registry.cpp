@@ -10,6 +10,7 @@
 #include "model/trade/trade_destination.h"
 #include "screens/battle_pass/battle_pass_screen.h"
 #include "screens/branch_office/branch_office_screen.h"
+#include "screens/construction/construction_rows.h"
 #include "screens/construction/construction_screen.h"
 #include "screens/continent/continent_state.h"
 #include "screens/debug/debug_screen.h"
@@ -19,17 +20,21 @@
 #include "screens/fortune_wheel/fortune_wheel_screen.h"
 #include "screens/gacha/gacha_registration.h"
 #include "screens/gacha/train_preview_state.h"
+#include "screens/live_ops/live_ops_rows.h"
 #include "screens/live_ops/live_ops_screen.h"
 #include "screens/loading/loading_state.h"
 #include "screens/long_distance/long_distance_state.h"
 #include "screens/main_map/main_state.h"
 #include "screens/map_loading/map_loading_state.h"
 #include "screens/mega_box/mega_box_screen.h"
+#include "screens/mine/mine_rows.h"
 #include "screens/mine/mine_screen.h"
 #include "screens/quest/quest_screen.h"
 #include "screens/quest_log/quest_log_screen.h"
+#include "screens/quest_station/quest_station_rows.h"
 #include "screens/quest_station/quest_station_screen.h"
 #include "screens/rate_us/rate_us.h"
+#include "screens/refinery/refinery_rows.h"
 #include "screens/refinery/refinery_screen.h"
 #include "screens/rewards/reward_registration.h"
 #include "screens/settings/settings_dialog.h"
@@ -69,11 +74,28 @@ struct ScreenFolder {
   MapOpener Opens;
   // What the map does with a collect on a pin of the folder's kind, where the kind's pins collect on its screen.
   MapOpener Collects;
+  // The kind's card in the dispatchers' window, where its trips hold a dispatcher.
+  const DispatcherCardKind& (*Card)() = nullptr;
+  // The kind's panel under a followed train on its trip.
+  const TrainFollowKind& (*Follows)() = nullptr;
+  // How the quest log claims the kind's quests and opens their details, where the log lists them.
+  const QuestLogGiver& (*Gives)() = nullptr;
 };
 
 // The map, made over the events that the folders open over it.
 void RegisterTheMap(ViewVortexManager& navigation) {
   RegisterMainMapScreens(navigation, MapOpeners());
+}
+
+// The screens that every kind shares, made over the rows that the kinds declare.
+void RegisterTheDispatchers(ViewVortexManager& navigation) {
+  RegisterTrainDispatcherScreen(navigation, {.Kinds = DispatcherCardKinds()});
+}
+void RegisterTheTrainFollow(ViewVortexManager& navigation) {
+  RegisterTrainFollowInfoScreen(navigation, {.Follow = {.Kinds = TrainFollowKinds()}});
+}
+void RegisterTheQuestLog(ViewVortexManager& navigation) {
+  RegisterQuestLogScreen(navigation, {.Givers = QuestLogGivers()});
 }
 
 // Every screen folder once, in the order of registration, which is also the order of the list of displayables: the
@@ -93,12 +115,16 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Behaviours = AddMineScreenBehaviours,
      .Shows = {Mine::DestinationType, ScreenNames::Mine},
      .Opens = OpenedOnTheMap<MineScreenOpenEvent>(),
-     .Collects = CollectedOnItsScreen<PinMineCollectEvent, MineScreenOpenEvent>()},
+     .Collects = CollectedOnItsScreen<PinMineCollectEvent, MineScreenOpenEvent>(),
+     .Card = MineDispatcherCard,
+     .Follows = MineFollowPanel},
     {.Screens = OnItsOwn<RegisterRefineryScreen>,
      .Behaviours = AddRefineryScreenBehaviours,
      .Shows = {Refinery::DestinationType, ScreenNames::Refinery},
      .Opens = OpenedOnTheMap<RefineryScreenOpenEvent>(),
-     .Collects = CollectedOnItsScreen<PinRefineryCollectEvent, RefineryScreenOpenEvent>()},
+     .Collects = CollectedOnItsScreen<PinRefineryCollectEvent, RefineryScreenOpenEvent>(),
+     .Card = RefineryDispatcherCard,
+     .Follows = RefineryFollowPanel},
     {.Screens = OnItsOwn<RegisterWarehouseScreens>,
      .Behaviours = AddWarehouseScreenBehaviours,
      .Shows = {"Warehouse", ScreenNames::Warehouse},
@@ -131,14 +157,20 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Behaviours = AddDeliveryScreenBehaviours,
      .Shows = {QuestStation::DestinationType, ScreenNames::QuestStation},
      .Opens = OpenedOnTheMap<QuestStationScreenOpenEvent>(),
-     .Collects = CollectedOnItsScreen<QuestStationCollectEvent, QuestStationScreenOpenEvent>()},
-    {.Screens = OnItsOwn<RegisterQuestLogScreen>, .Behaviours = AddQuestLogBehaviours},
-    {.Screens = OnItsOwn<RegisterTrainDispatcherScreen>, .Behaviours = AddTrainDispatcherBehaviours},
-    {.Screens = OnItsOwn<RegisterTrainFollowInfoScreen>, .Behaviours = AddTrainFollowInfoBehaviours},
+     .Collects = CollectedOnItsScreen<QuestStationCollectEvent, QuestStationScreenOpenEvent>(),
+     .Card = QuestStationDispatcherCard,
+     .Follows = QuestStationFollowPanel,
+     .Gives = QuestStationQuestGiver},
+    {.Screens = RegisterTheQuestLog, .Behaviours = AddQuestLogBehaviours},
+    {.Screens = RegisterTheDispatchers, .Behaviours = AddTrainDispatcherBehaviours},
+    {.Screens = RegisterTheTrainFollow, .Behaviours = AddTrainFollowInfoBehaviours},
     {.Screens = OnItsOwn<RegisterConstructionScreens>,
      .Behaviours = AddConstructionScreenBehaviours,
      .Shows = {Construction::DestinationType, ScreenNames::Construction},
-     .Opens = OpenedOnTheMap<ConstructionScreenOpenEvent>()},
+     .Opens = OpenedOnTheMap<ConstructionScreenOpenEvent>(),
+     .Card = ConstructionDispatcherCard,
+     .Follows = ConstructionFollowPanel,
+     .Gives = ConstructionQuestGiver},
     {.Screens = OnItsOwn<RegisterFactoryScreen>,
      .Behaviours = AddFactoryScreenBehaviours,
      .Shows = {Factory::DestinationType, ScreenNames::Factory},
@@ -148,7 +180,10 @@ constexpr ScreenFolder ScreenFolders[] = {
     {.Screens = OnItsOwn<RegisterLiveOpsScreens>,
      .Behaviours = AddLiveOpsScreenBehaviours,
      .Shows = {LiveOpsEventQuest::DestinationType, ScreenNames::LiveOpsEventQuest},
-     .Opens = OpenedOnTheMap<LiveOpsEventQuestScreenOpenEvent>()},
+     .Opens = OpenedOnTheMap<LiveOpsEventQuestScreenOpenEvent>(),
+     .Card = LiveOpsDispatcherCard,
+     .Follows = LiveOpsFollowPanel,
+     .Gives = LiveOpsQuestGiver},
     {.Screens = OnItsOwn<RegisterMegaBoxScreen>, .Behaviours = AddMegaBoxBehaviours},
     {.Screens = OnItsOwn<RegisterRateUsScreen>, .Behaviours = AddRateUsBehaviours},
     {.Screens = OnItsOwn<RegisterFortuneWheelScreen>, .Behaviours = AddFortuneWheelBehaviours},
@@ -188,6 +223,34 @@ std::vector<MapOpener> MapOpeners() {
     }
   }
   return opens;
+}
+
+namespace {
+
+// What the folders' kinds declare in one of the shared screens.
+template <typename Row>
+std::vector<const Row*> DeclaredRows(const Row& (*ScreenFolder::*declared)()) {
+  std::vector<const Row*> rows;
+  for (const ScreenFolder& folder : ScreenFolders) {
+    if (folder.*declared != nullptr) {
+      rows.push_back(&(folder.*declared)());
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::vector<const DispatcherCardKind*> DispatcherCardKinds() {
+  return DeclaredRows(&ScreenFolder::Card);
+}
+
+std::vector<const TrainFollowKind*> TrainFollowKinds() {
+  return DeclaredRows(&ScreenFolder::Follows);
+}
+
+std::vector<const QuestLogGiver*> QuestLogGivers() {
+  return DeclaredRows(&ScreenFolder::Gives);
 }
 
 void AddScreenBehaviours(BehaviourTypes& types) {

@@ -8,7 +8,10 @@
 
 #include "engine/scene/behaviour_types.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "screens/dispatcher/dispatcher_cards.h"
 #include "screens/main_map/main_state.h"
+#include "screens/quest_log/quest_log_state.h"
+#include "screens/train_follow/train_follow_behaviours.h"
 
 namespace Tavrin::Lumex {
 
@@ -28,6 +31,12 @@ std::vector<KindScreen> KindScreens();
 // The events that the folders open over the map, and the collects on their kinds' pins that open their screens, in the
 // folders' order.
 std::vector<MapOpener> MapOpeners();
+
+// The rows that the folders' kinds declare in the screens that every kind shares, in the folders' order: the cards of
+// the dispatchers' window, the panels of a followed train, and the quest log's givers.
+std::vector<const DispatcherCardKind*> DispatcherCardKinds();
+std::vector<const TrainFollowKind*> TrainFollowKinds();
+std::vector<const QuestLogGiver*> QuestLogGivers();
 
 // The behaviours of the same folders' prefabs.
 void AddScreenBehaviours(BehaviourTypes& types);

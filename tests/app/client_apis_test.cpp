@@ -203,17 +203,22 @@ TEST(ClientApis, FindEachDestinationKindThroughItsApiAndRegisterEveryRowOnce) {
 // what its spawn points select, the server serves every client API's requests, the map sets down each kind that has an
 // environment, the client finds the trips of each kind that trains go to and loads their copies with each map, every
 // kind but the one that the map claims itself has a screen that its pins open and that the navigation knows, and the
-// map opens the screen of each kind that it sets down from its event. A layer that leaves a kind out, or holds one that
-// the model does not register, fails here.
+// map opens the screen of each kind that it sets down from its event, and each kind whose trips hold a dispatcher has
+// its card in the dispatchers' window and its panel under a followed train. A layer that leaves a kind out, or holds
+// one that the model does not register, fails here.
 TEST(ClientApis, EveryPlacedKindIsRegisteredInEachLayer) {
   std::vector<std::string> placed;
   std::vector<std::string> travelled;
+  std::vector<std::string> dispatched;
   for (const PlacedKind& kind : PlacedKinds().Kinds()) {
     if (kind.HasEnvironment) {
       placed.emplace_back(kind.Type);
     }
     if (kind.TakesTrains) {
       travelled.emplace_back(kind.Type);
+    }
+    if (kind.HoldsADispatcher) {
+      dispatched.emplace_back(kind.Type);
     }
   }
   ASSERT_THAT(travelled, testing::Contains("Mine")) << "the model registers the kinds";
@@ -277,6 +282,26 @@ TEST(ClientApis, EveryPlacedKindIsRegisteredInEachLayer) {
     }
   }
   EXPECT_THAT(shown, testing::UnorderedElementsAreArray(withScreens)) << "the kinds' screens";
+
+  // The screens that every kind shares: each kind whose trips hold a dispatcher has its card and its panel, and a quest
+  // log's giver is one of them.
+  const auto typesOf = [](const auto& rows, auto type) {
+    std::vector<std::string> types;
+    for (const auto* row : rows) {
+      types.emplace_back(row->*type);
+    }
+    return types;
+  };
+  EXPECT_THAT(travelled, testing::IsSupersetOf(dispatched)) << "trains go where a dispatcher is held";
+  EXPECT_THAT(typesOf(DispatcherCardKinds(), &DispatcherCardKind::DestinationType),
+              testing::UnorderedElementsAreArray(dispatched))
+      << "the dispatchers' window's cards";
+  EXPECT_THAT(typesOf(TrainFollowKinds(), &TrainFollowKind::DestinationType),
+              testing::UnorderedElementsAreArray(dispatched))
+      << "the panels of a followed train";
+  const std::vector<std::string> givers = typesOf(QuestLogGivers(), &QuestLogGiver::Type);
+  EXPECT_FALSE(givers.empty());
+  EXPECT_THAT(dispatched, testing::IsSupersetOf(givers)) << "the quest log's givers";
 
   std::vector<std::string_view> opened;
   for (const MapOpener& opener : MapOpeners()) {

@@ -11,6 +11,7 @@ void RegisterConstructionModel(auto& model) {
   model.Add(DefinitionKind<ConstructionDefinition>{.DataKey = "ConstructionDefinitions", .Place = 28});
   model.Add(PlacedKind{.Type = Construction::DestinationType,
                        .TakesTrains = true,
+                       .HoldsADispatcher = true,
                        .SpawnSelects = typeid(ConstructionDefinition),
                        .MiniZoneSpawns = &MiniZoneDefinition::Constructions});
 }

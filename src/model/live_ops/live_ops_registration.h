@@ -12,7 +12,7 @@ void RegisterLiveOpsModel(auto& model) {
   model.Add(DefinitionKind<LiveOpsEventQuestDefinition>{.DataKey = "LiveOpsEventQuestDefinitions", .Place = 47});
   model.Add(DefinitionKind<LiveOpsEventScheduleDefinition>{.DataKey = "LiveOpsEventScheduleDefinitions", .Place = 48});
   model.Add(DefinitionKind<LiveOpsRewardScalingDefinition>{.DataKey = "LiveOpsRewardScalingDefinitions", .Place = 49});
-  model.Add(PlacedKind{.Type = LiveOpsEventQuest::DestinationType, .TakesTrains = true});
+  model.Add(PlacedKind{.Type = LiveOpsEventQuest::DestinationType, .TakesTrains = true, .HoldsADispatcher = true});
 }
 
 }  // namespace Tavrin::Lumex

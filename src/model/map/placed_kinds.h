@@ -22,6 +22,9 @@ struct PlacedKind {
   std::string_view Type;
   // Trains are sent to it, and their trips carry its type.
   bool TakesTrains = false;
+  // A trip to it holds one of the continent's dispatchers until it ends, so the dispatchers' window shows it and a
+  // followed train on it has a panel of the kind's own.
+  bool HoldsADispatcher = false;
   // The kind of definition that its spawn points select; none for a kind that no spawn point carries.
   std::optional<std::type_index> SpawnSelects;
   // The map sets it down through an environment of its own; the depot stands in the map's own scene.

@@ -11,6 +11,7 @@ void RegisterMineModel(auto& model) {
   model.Add(DefinitionKind<MineDefinition>{.DataKey = "MineDefinitions", .Place = 6});
   model.Add(PlacedKind{.Type = Mine::DestinationType,
                        .TakesTrains = true,
+                       .HoldsADispatcher = true,
                        .SpawnSelects = typeid(MineDefinition),
                        .MiniZoneSpawns = &MiniZoneDefinition::Mines});
 }

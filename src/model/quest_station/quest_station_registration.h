@@ -11,6 +11,7 @@ void RegisterQuestStationModel(auto& model) {
   model.Add(DefinitionKind<QuestStationDefinition>{.DataKey = "QuestStationDefinitions", .Place = 24});
   model.Add(PlacedKind{.Type = QuestStation::DestinationType,
                        .TakesTrains = true,
+                       .HoldsADispatcher = true,
                        .SpawnSelects = typeid(QuestStationDefinition),
                        .MiniZoneSpawns = &MiniZoneDefinition::QuestStations});
 }

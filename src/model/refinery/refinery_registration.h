@@ -11,6 +11,7 @@ void RegisterRefineryModel(auto& model) {
   model.Add(DefinitionKind<RefineryDefinition>{.DataKey = "RefineryDefinitions", .Place = 7});
   model.Add(PlacedKind{.Type = Refinery::DestinationType,
                        .TakesTrains = true,
+                       .HoldsADispatcher = true,
                        .SpawnSelects = typeid(RefineryDefinition),
                        .MiniZoneSpawns = &MiniZoneDefinition::Refineries});
 }

@@ -1,7 +1,6 @@
 #include "screens/dispatcher/dispatcher_cards.h"
 
 #include <algorithm>
-#include <array>
 
 #include <fmt/format.h>
 
@@ -12,14 +11,7 @@
 #include "framework/host/common_locator.h"
 #include "framework/host/locator_fill.h"
 #include "kernel/log/log.h"
-#include "model/construction/construction.h"
-#include "model/live_ops/live_ops.h"
-#include "model/mine/mine.h"
-#include "model/quest_station/delivery_task.h"
-#include "model/quest_station/quest_station.h"
-#include "model/refinery/refinery.h"
 #include "widgets/destination/destination_steps.h"
-#include "widgets/destination/trip_claims.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/events/screen_names.h"
 #include "widgets/formatting.h"
@@ -29,8 +21,6 @@
 namespace Tavrin::Lumex {
 namespace {
 
-constexpr const char* Trigger = "TrainDispatcherScreen";
-
 const CurrencyDefinition* FirstCurrency(const DispatcherScreenServices& services, const Assignment& trip) {
   if (trip.RewardTable.Rewards.empty()) {
     return nullptr;
@@ -38,8 +28,8 @@ const CurrencyDefinition* FirstCurrency(const DispatcherScreenServices& services
   return services.Common.Definitions->Find<CurrencyDefinition>(trip.RewardTable.Rewards.front().Reference.DefinitionId);
 }
 
-// The figures every card shares: the train, its trip, and the first row of what the trip carries. None when the trip
-// or its currency is not known.
+}  // namespace
+
 std::optional<TrainDispatcherCardData> TripCard(const DispatcherScreenServices& services, const Train& train) {
   if (!train.AssigneeData || !services.Common.Assignments) {
     return std::nullopt;
@@ -59,185 +49,51 @@ std::optional<TrainDispatcherCardData> TripCard(const DispatcherScreenServices& 
                                  .CurrencyAmount = trip->RewardTable.Rewards.front().Amount};
 }
 
-// What a claim brought, once the claim was accepted; a refusal is shown as a toast of its text.
-DispatcherClaim Claimed(const DispatcherScreenServices& services, Result outcome, Price reward, ToastType refusal) {
-  if (outcome.HasError()) {
-    services.Common.Toast(outcome.Error, refusal);
-    return DispatcherClaim{.Outcome = std::move(outcome)};
-  }
-  return DispatcherClaim{.Outcome = std::move(outcome), .Reward = std::move(reward), .Finished = true};
-}
-
 DispatcherClaim Claimed(const DispatcherScreenServices& services, EndedTrip ended, ToastType refusal) {
-  DispatcherClaim claim =
-      Claimed(services, std::move(ended.Outcome), std::move(ended.Reward).value_or(Price()), refusal);
-  claim.Finished = ended.Finished;
-  return claim;
-}
-
-// A mine's trip brings its load home: the card turns to collect when the trip is over.
-std::optional<TrainDispatcherCardData> ReadMine(const DispatcherScreenServices& services, const Train& train,
-                                                DateTime now) {
-  auto card = TripCard(services, train);
-  if (card && card->Trip->HasAssignmentEnded(now)) {
-    card->TrainState = DispatcherTrainState::Collect;
+  if (ended.Outcome.HasError()) {
+    services.Common.Toast(ended.Outcome.Error, refusal);
+    return DispatcherClaim{.Outcome = std::move(ended.Outcome), .Finished = ended.Finished};
   }
-  return card;
+  return DispatcherClaim{.Outcome = std::move(ended.Outcome),
+                         .Reward = std::move(ended.Reward).value_or(Price()),
+                         .Finished = ended.Finished};
 }
 
-// Without a speed-up the claim collects a trip that has ended.
-Task<DispatcherClaim> ClaimMine(DispatcherScreenServices services, Train train, std::optional<PaidBy> speedup) {
-  co_return Claimed(services, co_await EndMineTrip(services.Common, services.Mines, std::move(train), speedup, Trigger),
-                    ToastType::Warning);
-}
-
-std::optional<TrainDispatcherCardData> ReadQuestStation(const DispatcherScreenServices& services, const Train& train,
-                                                        DateTime /*now*/) {
-  QuestStationCache& stations = services.QuestStations->Stations();
-  const QuestStation* station = stations.Find(train.AssigneeData->DestinationId);
-  const QuestStationDefinition* definition = station ? stations.DefinitionOf(*station) : nullptr;
-  auto card = definition ? TripCard(services, train) : std::nullopt;
-  if (card) {
-    card->SmallAsset2DKey = definition->Small2DAssetKey.value_or(definition->Large2DAssetKey.value_or(""));
-    card->CurrencyAmount = CargoOf(*card->Trip);
-  }
-  return card;
-}
-
-Task<DispatcherClaim> SpeedupQuestStation(DispatcherScreenServices services, Train train, bool seenVideo) {
-  co_return Claimed(
-      services,
-      co_await SpeedUpQuestStationTrip(services.Common, services.QuestStations, std::move(train), seenVideo, Trigger),
-      ToastType::Warning);
-}
-
-// A refinery's fetch train brings its product home and is collected; a delivery train's trip ends by itself.
-std::optional<TrainDispatcherCardData> ReadRefinery(const DispatcherScreenServices& services, const Train& train,
-                                                    DateTime now) {
-  RefineryCache& refineries = services.Refineries->Refineries();
-  const Refinery* refinery = refineries.Find(train.AssigneeData->DestinationId);
-  const RefineryDefinition* definition = refinery ? services.Common.Definitions->Find(refinery->Definition) : nullptr;
-  auto card = definition ? TripCard(services, train) : std::nullopt;
-  if (!card) {
-    return card;
-  }
-  const bool fetching = std::ranges::find(refinery->FetchAssignments, train.Id) != refinery->FetchAssignments.end();
-  card->Route = fetching ? RouteType::Fetching : RouteType::Sending;
-  if (fetching && card->Trip->HasAssignmentEnded(now)) {
-    card->TrainState = DispatcherTrainState::Collect;
-  }
-  card->Product = services.Common.Definitions->Find(definition->ResultSlotDefinition.CurrencyDefinitionSelection);
-  return card;
-}
-
-Task<DispatcherClaim> ClaimRefinery(DispatcherScreenServices services, Train train, std::optional<PaidBy> speedup) {
-  co_return Claimed(services,
-                    co_await EndRefineryTrip(services.Common, services.Refineries, std::move(train), speedup, Trigger),
-                    ToastType::Error);
-}
-
-std::optional<TrainDispatcherCardData> ReadConstruction(const DispatcherScreenServices& services, const Train& train,
-                                                        DateTime /*now*/) {
-  const Construction* site = services.Constructions->GetConstruction(train.AssigneeData->DestinationId);
-  const ConstructionDefinition* definition = site ? services.Constructions->DefinitionOf(*site) : nullptr;
-  auto card = definition ? TripCard(services, train) : std::nullopt;
-  if (card) {
-    card->Route = RouteType::Sending;
-    card->CurrencyAmount = CargoOf(*card->Trip);
-    card->SmallAsset2DKey = definition->Small2DAssetKey ? definition->Small2DAssetKey->Asset2DKey : "";
-  }
-  return card;
-}
-
-Task<DispatcherClaim> SpeedupConstruction(DispatcherScreenServices services, Train train, bool seenVideo) {
-  co_return Claimed(
-      services,
-      co_await SpeedUpConstructionTrip(services.Common, services.Constructions, std::move(train), seenVideo, Trigger),
-      ToastType::Warning);
-}
-
-std::optional<TrainDispatcherCardData> ReadEventQuest(const DispatcherScreenServices& services, const Train& train,
-                                                      DateTime /*now*/) {
-  const LiveOpsEventQuest* quest = services.LiveOps->EventQuests().Find(train.AssigneeData->DestinationId);
-  const auto* definition = quest ? services.Common.Definitions->Find(quest->Definition) : nullptr;
-  auto card = definition ? TripCard(services, train) : std::nullopt;
-  if (card) {
-    card->CurrencyAmount = CargoOf(*card->Trip);
-    card->SmallAsset2DKey = definition->AvatarPin.Asset2DKey;
-  }
-  return card;
-}
-
-Task<DispatcherClaim> NoClaim(DispatcherScreenServices /*services*/, Train /*train*/) {
-  co_return DispatcherClaim{};
-}
-Task<DispatcherClaim> NoSpeedup(DispatcherScreenServices /*services*/, Train /*train*/, bool /*seenVideo*/) {
-  co_return DispatcherClaim{};
-}
-
-const std::array<DispatcherCardKind, 5>& CardKinds() {
-  static const std::array<DispatcherCardKind, 5> kinds{
-      DispatcherCardKind{
-          .DestinationType = Mine::DestinationType,
-          .Prefix = "TrainDispatcherCard_Mine_",
-          .Collects = true,
-          .LeavesOnTick = false,
-          .Read = ReadMine,
-          .Collect = [](DispatcherScreenServices services,
-                        Train train) { return ClaimMine(std::move(services), std::move(train), std::nullopt); },
-          .Speedup =
-              [](DispatcherScreenServices services, Train train, bool seenVideo) {
-                return ClaimMine(std::move(services), std::move(train), SpeedupPayment(seenVideo));
-              }},
-      DispatcherCardKind{.DestinationType = QuestStation::DestinationType,
-                         .Prefix = "TrainDispatcherCard_Quest_",
-                         .Read = ReadQuestStation,
-                         .Collect = NoClaim,
-                         .Speedup = SpeedupQuestStation},
-      DispatcherCardKind{
-          .DestinationType = Refinery::DestinationType,
-          .Prefix = "TrainDispatcherCard_Refinery_",
-          .Collects = true,
-          .Read = ReadRefinery,
-          .Collect = [](DispatcherScreenServices services,
-                        Train train) { return ClaimRefinery(std::move(services), std::move(train), std::nullopt); },
-          .Speedup =
-              [](DispatcherScreenServices services, Train train, bool seenVideo) {
-                return ClaimRefinery(std::move(services), std::move(train), SpeedupPayment(seenVideo));
-              }},
-      DispatcherCardKind{.DestinationType = Construction::DestinationType,
-                         .Prefix = "TrainDispatcherCard_Construction_",
-                         .Read = ReadConstruction,
-                         .Collect = NoClaim,
-                         .Speedup = SpeedupConstruction},
-      DispatcherCardKind{.DestinationType = LiveOpsEventQuest::DestinationType,
-                         .Prefix = "TrainDispatcherCard_Quest_",
-                         .SpeedsUp = false,
-                         .LabelOnly = true,
-                         .Read = ReadEventQuest,
-                         .Collect = NoClaim,
-                         .Speedup = NoSpeedup},
+std::function<Task<DispatcherClaim>(DispatcherScreenServices, Train)> CollectedBy(DispatcherTripClaim claim) {
+  return [claim](DispatcherScreenServices services, Train train) {
+    return claim(std::move(services), std::move(train), std::nullopt);
   };
-  return kinds;
 }
 
-}  // namespace
-
-const DispatcherCardKind* FindCardKind(std::string_view destinationType) {
-  for (const DispatcherCardKind& kind : CardKinds()) {
-    if (kind.DestinationType == destinationType) {
-      return &kind;
-    }
-  }
-  return nullptr;
+std::function<Task<DispatcherClaim>(DispatcherScreenServices, Train, bool seenVideo)> SpedUpBy(
+    DispatcherTripClaim claim) {
+  return [claim](DispatcherScreenServices services, Train train, bool seenVideo) {
+    return claim(std::move(services), std::move(train), SpeedupPayment(seenVideo));
+  };
 }
 
-const DispatcherCardKind* CardKindOf(const Train& train, DateTime now) {
+Task<DispatcherClaim> NoDispatcherClaim(DispatcherScreenServices /*services*/, Train /*train*/) {
+  co_return DispatcherClaim{};
+}
+
+Task<DispatcherClaim> NoDispatcherSpeedup(DispatcherScreenServices /*services*/, Train /*train*/, bool /*seenVideo*/) {
+  co_return DispatcherClaim{};
+}
+
+const DispatcherCardKind* FindCardKind(const std::vector<const DispatcherCardKind*>& kinds,
+                                       std::string_view destinationType) {
+  const auto found = std::ranges::find(kinds, destinationType, &DispatcherCardKind::DestinationType);
+  return found == kinds.end() ? nullptr : *found;
+}
+
+const DispatcherCardKind* CardKindOf(const std::vector<const DispatcherCardKind*>& kinds, const Train& train,
+                                     DateTime now) {
   if (train.HasActiveAssignment(now)) {
-    return FindCardKind(train.AssigneeData->DestinationType);
+    return FindCardKind(kinds, train.AssigneeData->DestinationType);
   }
-  if (train.PreviousAssigneeData && train.PreviousAssigneeData->DestinationType == Mine::DestinationType) {
-    return FindCardKind(Mine::DestinationType);
+  if (train.PreviousAssigneeData) {
+    const DispatcherCardKind* kind = FindCardKind(kinds, train.PreviousAssigneeData->DestinationType);
+    return kind && kind->StaysOnceHome ? kind : nullptr;
   }
   return nullptr;
 }
@@ -448,22 +304,17 @@ Task<> DispatcherCard::Initialize(SceneObject* container) {
     UIButton* speedup = spawned->speedUpButton.Get();
     speedup->SetLabel(services->Common.Text(kind.LabelOnly ? DispatcherTexts::TrainOnRoute : DispatcherTexts::Speedup));
     if (kind.SpeedsUp) {
-      const bool quest = kind.DestinationType == QuestStation::DestinationType;
+      const SpeedupCaptions captions = kind.Captions;
       const DispatcherScreenServices* shared = services;
-      speedup->AddEventTrigger([bus, id, speedup, quest, shared] {
+      speedup->AddEventTrigger([bus, id, speedup, captions, shared] {
         const Train* now = shared->Common.Trains->Find(id);
         if (!now) {
           return;
         }
         TrainWidgetSpeedupEvent event{.Train = std::make_shared<Lumex::Train>(*now),
                                       .Position = glm::vec2(speedup->Object().WorldPosition())};
-        if (quest) {
-          event.ConfirmButtonBottomText = shared->Common.Text(DispatcherTexts::InstantReturn);
-          event.ConfirmAdsButtonBottomText = shared->Common.Text(DispatcherTexts::ShortenTime);
-          event.ConfirmAdsButtonAmountText =
-              "-" + (shared->Common.Texts
-                         ? FormattingHelper(*shared->Common.Texts).FormatTime(QuestStationConstants::SpeedupTime)
-                         : FormatTimer(QuestStationConstants::SpeedupTime));
+        if (captions) {
+          captions(shared->Common, event);
         }
         bus->FireEvent(std::move(event));
       });

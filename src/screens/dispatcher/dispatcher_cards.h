@@ -1,6 +1,7 @@
 // The cards of the dispatcher window: one per train that holds a dispatcher, and one empty card per free dispatcher.
-// A train's card follows the kind of its trip's destination: each kind is one row of a table that names its prefab,
-// its buttons, how it reads the card's figures from the destination's client API, and how it collects and speeds up.
+// A train's card follows the kind of its trip's destination: each kind declares its row in its own screen folder (its
+// prefab, its buttons, how it reads the card's figures from the destination's client API, and how it collects and
+// speeds up), and the window is handed the rows that the game's screen folders declare.
 // A card only reads and asks; the window decides what the player sees happen after a collect or a speed-up.
 #pragma once
 
@@ -30,6 +31,8 @@
 #include "widgets/controls/train_dispatcher_widget.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/destination/destination_services.h"
+#include "widgets/destination/trip_claims.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/visuals/images.h"
 
 namespace Tavrin::Lumex {
@@ -43,8 +46,6 @@ inline constexpr const char* TrainInDepot = "UI/Toasts/Train/TrainInDepot";
 inline constexpr const char* TrainInDifferentZone = "UI/Toasts/Train/TrainInDifferentZone";
 inline constexpr const char* Speedup = "UI/Buttons/Speedup";
 inline constexpr const char* TrainOnRoute = "UI/Buttons/TrainOnRoute";
-inline constexpr const char* InstantReturn = "UI/InstantReturn";
-inline constexpr const char* ShortenTime = "UI/ShortenTime";
 inline constexpr const char* Tooltip = "UI/States/TrainDispatcher/Tooltip";
 inline constexpr const char* FullWarehouse = "UI/States/Mine/FullWarehouse";
 inline constexpr const char* NothingToSpeedUp = "No assignment to speed up.";
@@ -88,6 +89,11 @@ struct DispatcherClaim {
   bool Finished = false;
 };
 
+struct DispatcherCardKind;
+
+// Writes a kind's own captions into the speed-up dialog that a card's button asks for.
+using SpeedupCaptions = std::function<void(const DestinationServices&, TrainWidgetSpeedupEvent&)>;
+
 // The services the cards and the window work with; unset members are taken from the common locator.
 struct DispatcherScreenServices {
   DestinationServices Common;
@@ -110,6 +116,8 @@ struct DispatcherScreenServices {
   // Takes a card's piece from the pool under the parent; the pool's own spawn unless set. A spawn may take frames, as a
   // prefab read from disk does, and cards and fills are made to cope with that.
   std::function<Task<Pooling::Poolable*>(std::string key, SceneObject* parent)> Spawn;
+  // The kinds of destination whose trips have a card; a train bound elsewhere has none.
+  std::vector<const DispatcherCardKind*> Kinds;
 
   void FillFromLocator();
   DateTime Now() const { return Common.Clock->UtcNow(); }
@@ -218,18 +226,41 @@ struct DispatcherCardKind {
   bool SpeedsUp = true;
   // The speed-up button shows only "UI/Buttons/TrainOnRoute" and does nothing.
   bool LabelOnly = false;
+  // Sets the speed-up dialog's own captions, where the kind has them.
+  SpeedupCaptions Captions;
   // The card goes once the trip is no longer active, seen on a tick.
   bool LeavesOnTick = true;
+  // A train back home from such a trip keeps its card, to be collected.
+  bool StaysOnceHome = false;
   // The card's figures; none when the destination is not known.
   std::function<std::optional<TrainDispatcherCardData>(const DispatcherScreenServices&, const Train&, DateTime)> Read;
   std::function<Task<DispatcherClaim>(DispatcherScreenServices, Train)> Collect;
   std::function<Task<DispatcherClaim>(DispatcherScreenServices, Train, bool seenVideo)> Speedup;
 };
 
-// The kinds, by the type text of a trip; null for a kind that has no card (trade, long-distance, factory).
-const DispatcherCardKind* FindCardKind(std::string_view destinationType);
-// Which card a train gets: by its active trip, or a mine card for a train back from a mine; none otherwise.
-const DispatcherCardKind* CardKindOf(const Train& train, DateTime now);
+// The kind of that type text among those given; null for a kind that has no card (trade, long-distance, factory).
+const DispatcherCardKind* FindCardKind(const std::vector<const DispatcherCardKind*>& kinds,
+                                       std::string_view destinationType);
+// Which card a train gets: by its active trip, or the card of the kind that it came home from where such a card stays;
+// none otherwise.
+const DispatcherCardKind* CardKindOf(const std::vector<const DispatcherCardKind*>& kinds, const Train& train,
+                                     DateTime now);
+
+// What the kinds' rows share. The trigger of the window's analytics.
+inline constexpr const char* DispatcherTrigger = "TrainDispatcherScreen";
+// The figures every card shares: the train, its trip, and the first row of what the trip carries. None when the trip
+// or its currency is not known.
+std::optional<TrainDispatcherCardData> TripCard(const DispatcherScreenServices& services, const Train& train);
+// What an ended trip brought, once the claim was accepted; a refusal is shown as a toast of its text.
+DispatcherClaim Claimed(const DispatcherScreenServices& services, EndedTrip ended, ToastType refusal);
+// A kind whose trips end by one claim, paid for a speed-up and unpaid for a collect: its collect and its speed-up.
+using DispatcherTripClaim = Task<DispatcherClaim> (*)(DispatcherScreenServices, Train, std::optional<PaidBy>);
+std::function<Task<DispatcherClaim>(DispatcherScreenServices, Train)> CollectedBy(DispatcherTripClaim claim);
+std::function<Task<DispatcherClaim>(DispatcherScreenServices, Train, bool seenVideo)> SpedUpBy(
+    DispatcherTripClaim claim);
+// The collect of a kind whose trips are not collected, and the speed-up of one whose trips are not sped up.
+Task<DispatcherClaim> NoDispatcherClaim(DispatcherScreenServices services, Train train);
+Task<DispatcherClaim> NoDispatcherSpeedup(DispatcherScreenServices services, Train train, bool seenVideo);
 
 // A train's card: it spawns its widget, fills it, counts down, and asks its kind to collect or speed up.
 class DispatcherCard {

@@ -149,7 +149,7 @@ Task<> TrainDispatcherViewController::FillOnce() {
       continue;
     }
     const Train* train = services->Common.Trains->Find(trainId);
-    const DispatcherCardKind* kind = train ? CardKindOf(*train, now) : nullptr;
+    const DispatcherCardKind* kind = train ? CardKindOf(services->Kinds, *train, now) : nullptr;
     if (!kind) {
       continue;
     }

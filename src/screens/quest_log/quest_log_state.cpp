@@ -3,17 +3,10 @@
 #include <algorithm>
 
 #include "engine/scene/scene_object.h"
-#include "model/construction/construction.h"
 #include "model/live_ops/live_ops.h"
-#include "model/live_ops/live_ops_rules.h"
-#include "model/quest_station/delivery_task.h"
-#include "model/quest_station/quest_station.h"
-#include "screens/map_loading/map_loading_state.h"
 #include "screens/rewards/reward_screen_data.h"
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_names.h"
-#include "world/environment/destinations/construction_environment.h"
-#include "world/environment/destinations/quest_station_environment.h"
 
 namespace Tavrin::Lumex {
 
@@ -76,8 +69,8 @@ void QuestLogState::OnTrackQuestEvent(const TrackQuestEvent& event) {
 
 Task<> QuestLogState::OnClaimQuest(ClaimQuestFromQuestLogEvent event) {
   std::shared_ptr<QuestRewardScreenData> reward;
-  if (const GiverKind* giver = GiverOf(event.DestinationType)) {
-    reward = co_await (this->*giver->Claim)(event);
+  if (const QuestLogGiver* giver = FindQuestLogGiver(services.Givers, event.DestinationType)) {
+    reward = co_await giver->Claim(*this, event);
   }
   co_await ViewController().UpdateCurrencyWidgetManager();
   MarkAllVisibleQuestsAsSeen();
@@ -100,87 +93,14 @@ std::shared_ptr<QuestRewardScreenData> QuestLogState::RewardOf(const std::option
   return data;
 }
 
-Task<std::shared_ptr<QuestRewardScreenData>> QuestLogState::ClaimQuestStation(ClaimQuestFromQuestLogEvent event) {
-  if (!services.Delivery.QuestStations) {
-    co_return nullptr;
-  }
-  const auto claimed = co_await services.Delivery.QuestStations->ClaimQuest(event.DestinationId);
-  if (claimed.HasError()) {
-    ShowClaimError(claimed.Error);
-    co_return nullptr;
-  }
-  co_return RewardOf(claimed.Reward, event.DestinationAsset2DKey);
-}
-
-Task<std::shared_ptr<QuestRewardScreenData>> QuestLogState::ClaimConstruction(ClaimQuestFromQuestLogEvent event) {
-  ConstructionApi* sites = services.Delivery.Constructions;
-  if (!sites) {
-    co_return nullptr;
-  }
-  const auto completed = co_await sites->CompleteConstruction(event.DestinationId);
-  if (completed.HasError()) {
-    ShowClaimError(completed.Error);
-    co_return nullptr;
-  }
-  // The map shows the stage just recorded at once, with its dust, while the site still stands there.
-  const Construction* site = sites->GetConstruction(event.DestinationId);
-  const auto* spawn = site && !site->IsCompleted && services.Common().Definitions
-                          ? services.Common().Definitions->Find(site->SpawnInfo.SpawnDefinitionSelection)
-                          : nullptr;
-  if (IStageComponent* stage =
-          spawn && services.Delivery.Stages ? services.Delivery.Stages->GetStageComponent(spawn->Name) : nullptr) {
-    stage->RunVFX(true);
-  }
-  co_return RewardOf(completed.Reward, event.DestinationAsset2DKey);
-}
-
-Task<std::shared_ptr<QuestRewardScreenData>> QuestLogState::ClaimLiveOpsQuest(ClaimQuestFromQuestLogEvent event) {
-  if (!services.LiveOps) {
-    co_return nullptr;
-  }
-  const auto claimed = co_await services.LiveOps->ClaimQuest(event.DestinationId);
-  if (claimed.HasError()) {
-    ShowClaimError(claimed.Error);
-    co_return nullptr;
-  }
-  co_return RewardOf(claimed.Reward, event.DestinationAsset2DKey);
-}
-
-const QuestLogState::GiverKind* QuestLogState::GiverOf(std::string_view type) {
-  static constexpr GiverKind givers[] = {
-      {QuestStation::DestinationType, &QuestLogState::ClaimQuestStation, &QuestLogState::OpenQuestStationDetails},
-      {Construction::DestinationType, &QuestLogState::ClaimConstruction, &QuestLogState::OpenConstructionDetails},
-      {LiveOpsEventQuest::DestinationType, &QuestLogState::ClaimLiveOpsQuest, &QuestLogState::OpenLiveOpsQuestDetails},
-  };
-  const auto found = std::ranges::find(givers, type, &GiverKind::Type);
-  return found == std::ranges::end(givers) ? nullptr : &*found;
+const QuestLogGiver* FindQuestLogGiver(const std::vector<const QuestLogGiver*>& givers, std::string_view type) {
+  const auto found = std::ranges::find(givers, type, &QuestLogGiver::Type);
+  return found == givers.end() ? nullptr : *found;
 }
 
 Task<> QuestLogState::OnDetailsQuestEvent(DetailsQuestEvent event) {
-  if (const GiverKind* giver = GiverOf(event.DestinationType)) {
-    co_await (this->*giver->Details)(event.DestinationId);
-  }
-}
-
-Task<> QuestLogState::OpenQuestStationDetails(Id stationId) {
-  if (!services.Delivery.QuestStations) {
-    co_return;
-  }
-  if (const QuestStation* station = services.Delivery.QuestStations->Stations().Find(stationId)) {
-    OpenDeliveryDetails(station->SpawnInfo, ScreenNames::QuestStation, QuestStationScreenOpenEvent{.Id = stationId},
-                        "Could not find quest station spawn point with definition id: {0}",
-                        station->DefinitionId.DefinitionId);
-  }
-}
-
-Task<> QuestLogState::OpenConstructionDetails(Id siteId) {
-  if (!services.Delivery.Constructions) {
-    co_return;
-  }
-  if (const Construction* site = services.Delivery.Constructions->GetConstruction(siteId)) {
-    OpenDeliveryDetails(site->SpawnInfo, ScreenNames::Construction, ConstructionScreenOpenEvent{.Id = siteId},
-                        "Could not find construction spawn point with definition id: {0}",
-                        site->DefinitionId.DefinitionId);
+  if (const QuestLogGiver* giver = FindQuestLogGiver(services.Givers, event.DestinationType)) {
+    co_await giver->Details(*this, event.DestinationId);
   }
 }
 
@@ -192,72 +112,13 @@ void QuestLogState::OpenDeliveryDetails(const SpawnInfo& spawn, const char* scre
     return;
   }
   // The giver's screen turns the map's camera to its spawn point as it opens.
+  OpenIfRegistered(screen, std::move(opened));
+}
+
+void QuestLogState::OpenIfRegistered(const char* screen, std::any opened) {
   if (Navigation().IsRegistered(screen)) {
     ShowDisplayable(screen, std::move(opened));
   }
-}
-
-Task<> QuestLogState::OpenLiveOpsQuestDetails(Id questId) {
-  if (!services.Common().Definitions) {
-    co_return;
-  }
-  LiveOpsEventApi* liveOps = services.LiveOps;
-  ContinentApi* continent = services.Delivery.Continent;
-  const DefinitionSet& definitions = *services.Common().Definitions;
-  const LiveOpsEventQuest* quest = liveOps ? liveOps->EventQuests().Find(questId) : nullptr;
-  if (!quest || !liveOps->LiveOpsEvent() || !continent) {
-    co_return;
-  }
-  const auto* pin = LiveOpsEventExtension::GetSpawnKeyData(*liveOps->LiveOpsEvent(), *quest, definitions);
-  if (!pin) {
-    co_return;
-  }
-  const Id mapDefinitionId = pin->MapDefinitionId;
-  const LiveOpsEventQuestScreenOpenEvent opened{.Id = questId};
-  const Id mapId = PlayerMapOf(*continent, mapDefinitionId);
-  if (mapId < 1) {
-    const ContinentDefinition* continentDefinition =
-        continent->Continent() ? definitions.Find(continent->Continent()->Definition) : nullptr;
-    const MapDefinition* mapDefinition = nullptr;
-    if (continentDefinition) {
-      for (const auto& selection : continentDefinition->MapDefinitions) {
-        if (selection.DefinitionId == mapDefinitionId) {
-          mapDefinition = definitions.Find(selection);
-          break;
-        }
-      }
-    }
-    if (!mapDefinition) {
-      logger.Error("Could not find map definition with id: {0}", mapDefinitionId);
-      co_return;
-    }
-    const std::int32_t level = services.Common().PlayerLevel ? services.Common().PlayerLevel() : 0;
-    if (level < mapDefinition->RequiredLevel) {
-      logger.Error("User level is too low for map: {0}", mapDefinitionId);
-      co_return;
-    }
-    const Result unlocked = co_await continent->UnlockAndSelectMap(mapDefinitionId);
-    if (unlocked.HasError()) {
-      logger.Error("{Error}", unlocked.Error);
-      co_return;
-    }
-    ShowDisplayable(ScreenNames::MapLoading, opened);
-    co_return;
-  }
-  const Map* active = continent->ActiveMap();
-  if (active && mapId == active->Id) {
-    if (Navigation().IsRegistered(ScreenNames::LiveOpsEventQuest)) {
-      ShowDisplayable(ScreenNames::LiveOpsEventQuest, opened);
-    }
-    co_return;
-  }
-  // Loading the map that failed to be chosen would open the quest on the wrong map.
-  const Result selected = co_await continent->SelectMap(mapId);
-  if (selected.HasError()) {
-    logger.Error("{Error}", selected.Error);
-    co_return;
-  }
-  ShowDisplayable(ScreenNames::MapLoading, opened);
 }
 
 }  // namespace Tavrin::Lumex

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/navigation/displayable.h"
 #include "framework/services/log_manager.h"
@@ -16,6 +17,22 @@
 
 namespace Tavrin::Lumex {
 
+class QuestLogState;
+
+// What the log does with the quests of one kind of giver, by the type text that its quests carry; each kind declares
+// its own in its screen folder.
+struct QuestLogGiver {
+  std::string_view Type;
+  // Claims the finished task: the reward to show, or none after a refusal, which it has shown.
+  Task<std::shared_ptr<QuestRewardScreenData>> (*Claim)(QuestLogState& log,
+                                                        ClaimQuestFromQuestLogEvent event) = nullptr;
+  // Opens the screen of the giver, where the quest's details lie.
+  Task<> (*Details)(QuestLogState& log, Id destinationId) = nullptr;
+};
+
+// The giver of that type among those given; null for a type that gives no quests.
+const QuestLogGiver* FindQuestLogGiver(const std::vector<const QuestLogGiver*>& givers, std::string_view type);
+
 class QuestLogState final : public Displayable {
  public:
   QuestLogState(ViewVortexManager& manager, QuestLogScreenServices services);
@@ -23,6 +40,26 @@ class QuestLogState final : public Displayable {
 
   QuestLogViewController& ViewController() const { return static_cast<QuestLogViewController&>(Controller()); }
   const QuestLogScreenServices& Services() const { return services; }
+
+  // What the givers share. A claim's answer as the log shows it: the reward screen's data, or none after a refusal,
+  // which shows as a toast.
+  template <typename Answer>
+  std::shared_ptr<QuestRewardScreenData> ClaimShown(const Answer& answer, const ClaimQuestFromQuestLogEvent& event) {
+    if (answer.HasError()) {
+      ShowClaimError(answer.Error);
+      return nullptr;
+    }
+    return RewardOf(answer.Reward, event.DestinationAsset2DKey);
+  }
+  // Opens a delivery giver's screen, which turns the map's camera to its spawn point; the failure is logged, with the
+  // definition id, when the spawn point is not known.
+  void OpenDeliveryDetails(const SpawnInfo& spawn, const char* screen, std::any opened, const char* failure,
+                           Id definitionId);
+  // Shows that screen, where the game has it.
+  void OpenIfRegistered(const char* screen, std::any opened);
+  // Shows that screen.
+  void Open(const char* screen, std::any opened) { ShowDisplayable(screen, std::move(opened)); }
+  Logger& Logs() { return logger; }
 
  protected:
   void OnEventRegister(EventBuilder& events) override;
@@ -35,29 +72,10 @@ class QuestLogState final : public Displayable {
   void MarkAllVisibleQuestsAsSeen();
 
   Task<> OnClaimQuest(ClaimQuestFromQuestLogEvent event);
-  // Each answers the reward to show, or none after a refusal.
-  Task<std::shared_ptr<QuestRewardScreenData>> ClaimQuestStation(ClaimQuestFromQuestLogEvent event);
-  Task<std::shared_ptr<QuestRewardScreenData>> ClaimConstruction(ClaimQuestFromQuestLogEvent event);
-  Task<std::shared_ptr<QuestRewardScreenData>> ClaimLiveOpsQuest(ClaimQuestFromQuestLogEvent event);
+  Task<> OnDetailsQuestEvent(DetailsQuestEvent event);
   static std::shared_ptr<QuestRewardScreenData> RewardOf(const std::optional<Reward>& reward,
                                                          const std::string& iconKey);
   void ShowClaimError(const std::string& error);
-  Task<> OnDetailsQuestEvent(DetailsQuestEvent event);
-  // Each opens the screen of the quest's giver, where its details lie.
-  Task<> OpenQuestStationDetails(Id stationId);
-  Task<> OpenConstructionDetails(Id siteId);
-  Task<> OpenLiveOpsQuestDetails(Id questId);
-  void OpenDeliveryDetails(const SpawnInfo& spawn, const char* screen, std::any opened, const char* failure,
-                           Id definitionId);
-
-  // What the log does with the quests of one kind of giver, by the type text that its quests carry.
-  struct GiverKind {
-    std::string_view Type;
-    Task<std::shared_ptr<QuestRewardScreenData>> (QuestLogState::*Claim)(ClaimQuestFromQuestLogEvent event);
-    Task<> (QuestLogState::*Details)(Id destinationId);
-  };
-  // Null for a type that gives no quests.
-  static const GiverKind* GiverOf(std::string_view type);
   Task<> OnShowAllQuestEvent(ShowAllQuestsEvent event);
   void OnTrackQuestEvent(const TrackQuestEvent& event);
   void OnScreenClose(const ScreenCloseEvent& /*event*/) { SwitchToPreviousCheckpoint(); }

@@ -33,6 +33,8 @@ struct QuestLogMemory {
   std::vector<Followed> QuestsWithAssignments;
 };
 
+struct QuestLogGiver;
+
 // What the quest log works with besides what the delivery screens do.
 struct QuestLogScreenServices {
   DeliveryScreenServices Delivery;
@@ -46,6 +48,8 @@ struct QuestLogScreenServices {
   std::shared_ptr<QuestLogMemory> Memory;
   // Whether the game has the screen of that name; the state sets it.
   std::function<bool(const std::string&)> HasScreen;
+  // The kinds of quest giver whose quests the log claims and opens; a quest of another kind does nothing.
+  std::vector<const QuestLogGiver*> Givers;
 
   void FillFromLocator();
   const DestinationServices& Common() const { return Delivery.Common; }

@@ -3,7 +3,8 @@
 // follows the trip's countdown, progress and state on every tick, carries out the speed-up and the collect against
 // the destination's client API, and asks the screen to replace it once the train's situation has changed.
 //
-// The kinds differ only in a row of a table: the figures, the tick's state, and the two claims.
+// The kinds differ only in a row that each kind declares in its own screen folder: the figures, the tick's state, and
+// the two claims; the screen is handed the rows that the game's screen folders declare.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <boost/describe.hpp>
 
@@ -31,11 +33,14 @@ inline constexpr const char* TrainOnRoute = "UI/Buttons/TrainOnRoute";
 inline constexpr const char* Trigger = "TrainFollowScreen";
 }  // namespace TrainFollowInfoConstants
 
-// What a follow screen works with: the destinations' client APIs and the common services of a destination screen, and
-// the train API for the star badge and the deep link.
+struct TrainFollowKind;
+
+// What a follow screen works with: the destinations' client APIs and the common services of a destination screen, the
+// train API for the star badge and the deep link, and the kinds of destination whose trips have a panel.
 struct TrainFollowServices {
   DispatcherScreenServices Destinations;
   TrainApi* Trains = nullptr;
+  std::vector<const TrainFollowKind*> Kinds;
 
   void FillFromLocator();
   const DestinationServices& Common() const { return Destinations.Common; }
@@ -111,8 +116,8 @@ struct TrainFollowKind {
   bool Collects = false;
   bool Resends = false;
   bool SpeedsUp = true;
-  // The speed-up dialog shows the quest station's own captions.
-  bool QuestTexts = false;
+  // Sets the speed-up dialog's own captions, where the kind has them.
+  SpeedupCaptions Captions;
   // The figures; none when the destination is not known.
   std::function<std::optional<TrainFollowInfoWidgetData>(const TrainFollowServices&, const Train&)> Figures;
   // The state the train's trip is in, from the one shown last.
@@ -138,9 +143,32 @@ struct FollowedDelivery {
 // task the first three overstate what this one brings; never below nothing.
 std::int32_t FollowedDeliveryAmount(const FollowedDelivery& delivery);
 
-// The kind of a train's panel: the idle one without an active trip, the trip's kind else; null, with the error
-// logged, for a destination that has no panel (a trade destination, the long-distance line, a factory).
-const TrainFollowKind* FollowKindOf(const Train& train, DateTime now);
+// The kind of a train's panel: the idle one without an active trip, the trip's kind among those given else; null, with
+// the error logged, for a destination that has no panel (a trade destination, the long-distance line, a factory).
+const TrainFollowKind* FollowKindOf(const std::vector<const TrainFollowKind*>& kinds, const Train& train, DateTime now);
+
+// What the kinds' rows share. The destination's side of the followed train's trip; null when it is not known.
+const Assignment* FollowedTripOf(const TrainFollowServices& services, const Train& train);
+// The figures of a trip that brings its load home: its first reward row, in the currency the destination gives.
+std::optional<TrainFollowInfoWidgetData> TripFigures(const TrainFollowServices& services, const Train& train,
+                                                     const CurrencyDefinition* currency);
+// The figures of a delivery: what the train brings to the task in hand, in the task's currency.
+std::optional<TrainFollowInfoWidgetData> DeliveryFigures(const TrainFollowServices& services, const Train& train,
+                                                         std::string giverKey, std::int32_t taskAmount,
+                                                         std::int32_t delivered, std::int32_t incoming);
+// A delivery is under way while its trip is active; its panel goes after.
+DispatcherTrainState DeliveryTick(const TrainFollowServices& services, const Train& train, DateTime now,
+                                  DispatcherTrainState last);
+// Shows a refused claim's text as a toast of that type.
+void ToastRefusal(const TrainFollowServices& services, const Result& outcome, ToastType type);
+// A kind whose trips end by one claim, paid for a speed-up and unpaid for a collect: its collect and its speed-up.
+using FollowTripClaim = Task<TrainFollowClaim> (*)(TrainFollowServices, Train, std::optional<PaidBy>);
+std::function<Task<TrainFollowClaim>(TrainFollowServices, Train)> FollowCollectedBy(FollowTripClaim claim);
+std::function<Task<std::optional<TrainFollowClaim>>(TrainFollowServices, Train, bool seenVideo)> FollowSpedUpBy(
+    FollowTripClaim claim);
+// The collect of a kind whose trips are not collected, and the speed-up of one whose trips are not sped up.
+Task<TrainFollowClaim> NoFollowCollect(TrainFollowServices services, Train train);
+Task<std::optional<TrainFollowClaim>> NoFollowSpeedup(TrainFollowServices services, Train train, bool seenVideo);
 
 // The behaviour of one followed train's panel.
 class TrainFollowBehaviour {

@@ -140,7 +140,7 @@ Task<> TrainFollowInfoViewController::LoadTrainFollowInfo(Id trainId) {
   if (!train) {
     co_return;
   }
-  const TrainFollowKind* kind = FollowKindOf(*train, services.Follow.Now());
+  const TrainFollowKind* kind = FollowKindOf(services.Follow.Kinds, *train, services.Follow.Now());
   if (!kind) {
     co_return;
   }

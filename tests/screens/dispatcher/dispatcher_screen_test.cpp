@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "../train_trips_game.h"
+#include "app/screen_registry.h"
 #include "client/refinery/refinery_api.h"
 #include "client/train/train_api.h"
 #include "engine/ui/interface_node.h"
@@ -54,7 +55,8 @@ struct DispatcherGame : Testing::TrainTripsGame {
         *game.navigation,
         {.Common = {.Trains = game.trains.get(), .CountSentTrain = [this] { ++trainsCounted; }, .World = &world},
          .Dispatchers = dispatchers.get(),
-         .Spawn = [this](std::string key, SceneObject* parent) { return spawns.Spawn(std::move(key), parent); }});
+         .Spawn = [this](std::string key, SceneObject* parent) { return spawns.Spawn(std::move(key), parent); },
+         .Kinds = DispatcherCardKinds()});
   }
 
   void Open() {
@@ -75,6 +77,7 @@ struct DispatcherGame : Testing::TrainTripsGame {
 struct DispatcherScreen : testing::Test {};
 
 TEST(DispatcherCardKinds, EachDestinationKindHasItsCardAndTheOthersNone) {
+  const std::vector<const DispatcherCardKind*> kinds = DispatcherCardKinds();
   struct Case {
     std::string_view Type;
     const char* Prefix;
@@ -88,7 +91,7 @@ TEST(DispatcherCardKinds, EachDestinationKindHasItsCardAndTheOthersNone) {
                            Case{"Construction", "TrainDispatcherCard_Construction_", false, true, false},
                            Case{"LiveOpsEvent", "TrainDispatcherCard_Quest_", false, false, true}}) {
     SCOPED_TRACE(each.Type);
-    const DispatcherCardKind* kind = FindCardKind(each.Type);
+    const DispatcherCardKind* kind = FindCardKind(kinds, each.Type);
     ASSERT_NE(kind, nullptr);
     EXPECT_STREQ(kind->Prefix, each.Prefix);
     EXPECT_EQ(kind->Collects, each.Collects);
@@ -96,16 +99,16 @@ TEST(DispatcherCardKinds, EachDestinationKindHasItsCardAndTheOthersNone) {
     EXPECT_EQ(kind->LabelOnly, each.LabelOnly);
   }
   for (const std::string_view type : {"TradeDestination", "LongDistanceDestination", "Factory", "ResourceGenerator"}) {
-    EXPECT_EQ(FindCardKind(type), nullptr) << type;
+    EXPECT_EQ(FindCardKind(kinds, type), nullptr) << type;
   }
 
   // A train back from a mine still gets the mine's card; one back from elsewhere, or never sent, none.
   const DateTime now = DateTime::FromUnixSeconds(1'800'000'000);
   const AssigneeData over{.DestinationType = "QuestStation", .TimerData = {.StopJourneyTime = now}};
-  EXPECT_EQ(CardKindOf(Train{.PreviousAssigneeData = AssigneeData{.DestinationType = "Mine"}}, now),
-            FindCardKind("Mine"));
-  EXPECT_EQ(CardKindOf(Train{.AssigneeData = over, .PreviousAssigneeData = over}, now), nullptr);
-  EXPECT_EQ(CardKindOf(Train{}, now), nullptr);
+  EXPECT_EQ(CardKindOf(kinds, Train{.PreviousAssigneeData = AssigneeData{.DestinationType = "Mine"}}, now),
+            FindCardKind(kinds, "Mine"));
+  EXPECT_EQ(CardKindOf(kinds, Train{.AssigneeData = over, .PreviousAssigneeData = over}, now), nullptr);
+  EXPECT_EQ(CardKindOf(kinds, Train{}, now), nullptr);
 }
 
 TEST_F(DispatcherScreen, ShowsATrainOutAndAnEmptyCardForTheFreeDispatcher) {
@@ -295,7 +298,7 @@ TEST_F(DispatcherScreen, ARefusedRefineryDeliveryClaimAnswersItsRefusalAndNothin
   // A train that the server holds on no delivery: its claim, paid or not, is refused.
   Train delivering = *play.game.trains->Find(play.trainIds[0]);
   delivering.AssigneeData = AssigneeData{.DestinationType = "Refinery", .DestinationId = 601};
-  const DispatcherCardKind& refinery = *FindCardKind("Refinery");
+  const DispatcherCardKind& refinery = *FindCardKind(DispatcherCardKinds(), "Refinery");
   for (const bool speedUp : {false, true}) {
     SCOPED_TRACE(speedUp ? "speed-up" : "collect");
     Task<DispatcherClaim> asked =

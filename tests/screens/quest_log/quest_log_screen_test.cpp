@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <gmock/gmock.h>
 
+#include "app/screen_registry.h"
 #include "client/live_ops/live_ops_api.h"
 #include "client/map/continent_api.h"
 #include "engine/ui/interface_node.h"
@@ -178,6 +179,7 @@ struct QuestLogScreenTest : Testing::DeliveryScreenTest {
     services.IsSpawnAvailable = [](const SpawnDefinition& /*spawn*/) { return true; };
     services.MapId = [] { return MapId; };
     services.Memory = memory;
+    services.Givers = QuestLogGivers();
     RegisterQuestLogScreen(navigation, services);
     // The givers' own screens, which the details open.
     StandIn("QuestStationState");

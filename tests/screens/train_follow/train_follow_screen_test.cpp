@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "../train_trips_game.h"
+#include "app/screen_registry.h"
 #include "client/quest_station/quest_station_api.h"
 #include "client/refinery/refinery_api.h"
 #include "client/train/train_dispatcher_api.h"
@@ -69,7 +70,8 @@ struct FollowGame : Testing::TrainTripsGame {
                                                 .CountSentTrain = [this] { ++counted; },
                                                 .BattlePassActive = [this] { return battlePassActive; }},
                                      .Dispatchers = dispatchers.get(),
-                                     .QuestStations = questStations.get()}},
+                                     .QuestStations = questStations.get()},
+                    .Kinds = TrainFollowKinds()},
          .World =
              [this] {
                return TrainFollowWorld{.Camera = camera.Get(),
@@ -109,6 +111,7 @@ struct FollowGame : Testing::TrainTripsGame {
 };
 
 TEST(TrainFollowKinds, EachDestinationKindHasItsPanelAndTheOthersNone) {
+  const std::vector<const TrainFollowKind*> kinds = TrainFollowKinds();
   const DateTime now = DateTime::FromUnixSeconds(1'800'000'000);
   const auto on = [&](std::string_view type) {
     return Train{.AssigneeData = AssigneeData{.DestinationType = std::string(type),
@@ -126,15 +129,15 @@ TEST(TrainFollowKinds, EachDestinationKindHasItsPanelAndTheOthersNone) {
         Case{"Refinery", "Refinery", true, false, true}, Case{"Construction", "Construction", false, false, true},
         Case{"LiveOpsEvent", "Quest", false, false, false}}) {
     SCOPED_TRACE(each.Type);
-    const TrainFollowKind* kind = FollowKindOf(on(each.Type), now);
+    const TrainFollowKind* kind = FollowKindOf(kinds, on(each.Type), now);
     ASSERT_NE(kind, nullptr);
     EXPECT_EQ(kind->DestinationName, each.Name);
     EXPECT_EQ(kind->Collects, each.Collects);
     EXPECT_EQ(kind->Resends, each.Resends);
     EXPECT_EQ(kind->SpeedsUp, each.SpeedsUp);
   }
-  EXPECT_EQ(FollowKindOf(Train{}, now)->DestinationName, "Idle");
-  EXPECT_EQ(FollowKindOf(on("TradeDestination"), now), nullptr);
+  EXPECT_EQ(FollowKindOf(kinds, Train{}, now)->DestinationName, "Idle");
+  EXPECT_EQ(FollowKindOf(kinds, on("TradeDestination"), now), nullptr);
 }
 
 TEST(TrainFollowKinds, ADeliveryPanelShowsTheLeastOfCargoWhatIsLeftAndWhatIsIncomingAndNoMoreThanItsLoad) {
@@ -416,7 +419,7 @@ TEST(TrainFollowScreen, ARefusedRefinerySpeedupShowsItsTextAndIsNotReportedAsDon
                    .DestinationId = 601,
                    .TimerData = {.StartJourneyTime = play.game.clock.UtcNow(),
                                  .StopJourneyTime = play.game.clock.UtcNow() + TimeSpan::FromMinutes(5)}};
-  const TrainFollowKind& refinery = *FollowKindOf(delivering, play.game.clock.UtcNow());
+  const TrainFollowKind& refinery = *FollowKindOf(TrainFollowKinds(), delivering, play.game.clock.UtcNow());
   ASSERT_EQ(refinery.DestinationName, "Refinery");
   Task<std::optional<TrainFollowClaim>> asked = refinery.Speedup(services, delivering, false);
   play.game.Settle();

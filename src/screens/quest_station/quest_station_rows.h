@@ -1,0 +1,16 @@
+// The quest station's rows in the screens that every kind of destination shares: its card in the dispatchers' window,
+// its panel under a followed train, and its quests in the quest log. A delivery's trip ends by itself; a speed-up
+// brings the train in at once, or a video takes ten minutes off, as the dialog's own captions say.
+#pragma once
+
+#include "screens/dispatcher/dispatcher_cards.h"
+#include "screens/quest_log/quest_log_state.h"
+#include "screens/train_follow/train_follow_behaviours.h"
+
+namespace Tavrin::Lumex {
+
+const DispatcherCardKind& QuestStationDispatcherCard();
+const TrainFollowKind& QuestStationFollowPanel();
+const QuestLogGiver& QuestStationQuestGiver();
+
+}  // namespace Tavrin::Lumex
