@@ -151,6 +151,7 @@ TEST_F(RefineryScreenTest, FeedsTheRefineryByTrainRunsASlotAndClaimsIt) {
   // The face follows the state, and stays there: the trigger that loaded the empty face is not left to turn it back.
   EXPECT_TRUE(slot->speedUpButton->Object().ActiveSelf()) << "a running slot offers to finish now";
   EXPECT_FALSE(slot->produceButton->Object().ActiveSelf());
+  EXPECT_EQ(slot->watchAdButton->Refusal(), NoAdAvailableText) << "no video can be filled, and a tap says so";
   EXPECT_EQ(coal.currencyAmount->Text(), "20");
   client.world.clock.Advance(TimeSpan::FromSeconds(3600));
   Run(0.5);
