@@ -260,6 +260,40 @@ TEST_F(OnboardingPresenter, APromptApartFromTheStepsWaitsWhileAStepShowsAndComes
   EXPECT_EQ(road.Sent.size(), 1U) << "the prompt's Continue ends no step";
 }
 
+// Where an item stands on the canvas.
+CanvasRect Box(const SceneObject& object) {
+  const auto* item = dynamic_cast<const InterfaceNode*>(&object.Node());
+  return CanvasRect::Around(glm::vec2(object.WorldPosition()), item != nullptr ? item->Size() : glm::vec2(0));
+}
+
+bool Overlap(const CanvasRect& one, const CanvasRect& other) {
+  return one.Min.x < other.Max.x && other.Min.x < one.Max.x && one.Min.y < other.Max.y && other.Min.y < one.Max.y;
+}
+
+// A refusal's toast from a dialog that has just closed is still up when the narrator's window comes up under it at the
+// top of the screen: the toast moves clear of the narrator's words, and one shown while the window stands drops in
+// clear of it too.
+TEST_F(OnboardingPresenter, AToastStandsClearOfTheNarratorsWindowAtTheTop) {
+  ui.toasts.ShowToast("No video is available right now. Try again later.", ToastType::Warning);
+  ui.Frames(20);
+  const ToastMessage* toast = ui.toasts.ActiveToast();
+  ASSERT_NE(toast, nullptr);
+  Pend(1, R"({"OnboardingKey": "MainView", "OnboardingTextWindowDefinitions": [{"TextKey": "onboarding/Welcome"}],
+      "OnboardingButtonActionDefinitions": [{"OnboardingButtonKey": "OnboardingContinue"}]})");
+  manager.RegisterHook(hook);
+  ui.Frames(30);
+  ASSERT_TRUE(Shown(*layer.textWindow));
+  const CanvasRect window = Box(layer.textWindow->Object());
+  ASSERT_GT(window.Max.y, 900) << "the window stands in the top band";
+  ASSERT_EQ(ui.toasts.ActiveToast(), toast);
+  EXPECT_FALSE(Overlap(Box(toast->text->Object()), window));
+
+  ui.toasts.ShowToast("Finish the step first", ToastType::Warning);
+  ui.Frames(20);
+  ASSERT_NE(ui.toasts.ActiveToast(), nullptr);
+  EXPECT_FALSE(Overlap(Box(ui.toasts.ActiveToast()->text->Object()), window));
+}
+
 // Where the narrator's window goes on a 1080-high canvas, its top band from 700 to 950 and its bottom one from 24 to
 // 274, beside what the step keeps in sight: the pointer's target first, then the screen's marks.
 TEST(NarratorPlace, TheWindowTakesAWholeBandItCanElseTheWiderRoomBesideWhatStaysInSight) {

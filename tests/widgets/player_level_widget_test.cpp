@@ -64,6 +64,22 @@ TEST_F(PlayerLevelWidgetTest, ATooltipLeftAloneHidesAfterThreeSecondsAndStopsIts
   EXPECT_FALSE(tooltip->toolTipAnimator->Enabled());
 }
 
+// The screen goes while the tooltip is up and the player levels up elsewhere: back on the screen, no tooltip stands
+// with the old level's numbers, and a tap reads the new ones.
+TEST_F(PlayerLevelWidgetTest, ATooltipGoesWithItsScreenAndDoesNotComeBackWithOldNumbers) {
+  Tap();
+  ASSERT_TRUE(Showing());
+  badge->Object().SetActive(false);
+  reading = {.Level = 6, .CurrentLevelExperience = 2000, .NextLevelExperience = 3000, .TotalExperience = 2100};
+  ui.host.Advance(TimeSpan::FromSeconds(5));
+  badge->Object().SetActive(true);
+  ui.Frames();
+  EXPECT_FALSE(Showing());
+  Tap();
+  EXPECT_EQ(tooltip->levelText->Text(), "100/1000");
+  EXPECT_TRUE(Showing());
+}
+
 TEST_F(PlayerLevelWidgetTest, AnEarlierAutomaticHideLeavesALaterTooltipAlone) {
   Tap();
   ui.host.Advance(TimeSpan::FromSeconds(1));

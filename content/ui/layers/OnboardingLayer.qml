@@ -111,6 +111,19 @@ Item {
         NumberAnimation { target: pulse; property: "value"; from: 1; to: 0; duration: 550; easing.type: Easing.InOutSine }
     }
 
+    // Where the narrator's window comes to rest, which toasts keep clear of: one that shows while the window stands,
+    // or that the window comes up under, drops in below it rather than over the narrator's words.
+    Item {
+        id: windowPlace
+        visible: textWindow.visible
+        x: textWindow.spanLeft + (textWindow.spanWidth - width) / 2
+        y: textWindow.restingY
+        width: textWindow.width
+        height: textWindow.height
+        Component.onCompleted: ToastRoom.keepClear(this)
+        Component.onDestruction: ToastRoom.release(this)
+    }
+
     // The narrator's window, below the top bar or at the bottom of the screen, centred in the span of the width that
     // code leaves it beside what the step must keep in sight. It is as wide as its words need, up to that span: the
     // portrait, the speaker over the message and the buttons stand side by side, each centred on the window's middle.
@@ -135,7 +148,8 @@ Item {
         width: Theme.spacing + portraitSize + Theme.spacing + textWidth + buttonsWidth + Theme.spacing
         height: Math.max(portraitSize, words.height, buttonsWidth > 0 ? buttons.height : 0) + 2 * Theme.gap + Theme.lipHeight
         x: spanLeft + (spanWidth - width) / 2
-        y: atTop ? 130 : layer.height - height - Theme.spacing
+        readonly property real restingY: atTop ? 130 : layer.height - height - Theme.spacing
+        y: restingY
         Behavior on y { NumberAnimation { duration: Theme.motion; easing.type: Easing.OutCubic } }
         Behavior on x { NumberAnimation { duration: Theme.motion; easing.type: Easing.OutCubic } }
 

@@ -37,7 +37,8 @@ BattlePassTrackServices BattlePassScreenServices::Track() const {
           .Pool = Common.Pool,
           .BattlePass = BattlePass,
           .Store = Store,
-          .CanShowRewardContents = true};
+          .CanShowRewardContents = true,
+          .VideoReady = [ads = Common.Ads] { return ads && ads->IsRewardedReady(BattlePassScreen::VideoPlacement); }};
 }
 
 BattlePassDialogServices BattlePassScreenServices::Dialogs() const {

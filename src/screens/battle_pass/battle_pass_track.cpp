@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "client/ads/ads_manager.h"
 #include "engine/scene/scene_object.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/reward/reward_extension.h"
@@ -293,6 +294,12 @@ Task<> BattlePassRewardController::UpdateReward(BattlePassRewardWidget* widget, 
   std::string icon = table && services.Definitions ? BattlePassTrack::IconKey(*table, *services.Definitions) : "";
   look.HasVideo = reward.HasVideo;
   co_await widget->UpdateWidget(std::move(amountText), std::move(icon), look);
+  // A stage's video is offered as watchable only while one can be shown; otherwise its button says there is none.
+  if (reward.HasVideo && services.VideoReady && !services.VideoReady()) {
+    widget->adButton->Refuse(services.Text(NoAdAvailableText));
+  } else {
+    widget->adButton->Refuse({});
+  }
 }
 
 Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std::int32_t battlePassPoints,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -114,6 +115,8 @@ struct BattlePassTrackServices {
   StoreApi* Store = nullptr;
   // Whether a reward table's rows can be shown; without it the info buttons stay hidden.
   bool CanShowRewardContents = false;
+  // Whether a stage's video can be shown now; without it the video buttons act as they are.
+  std::function<bool()> VideoReady;
 
   std::string Text(std::string_view key) const { return Texts ? Texts->GetText(key) : std::string(key); }
 };

@@ -407,8 +407,9 @@ Task<> FortuneWheelState::OnWheelSpin(FortuneWheelSpinEvent event) {
     ShowError(result.HasError() ? result.Error : std::string(FortuneWheelConstants::NoReward));
     co_return;
   }
+  // The tokens and the bonus's progress show their new values while the wheel turns; the top bar keeps its balances
+  // until the prize is shown, so that it does not tell the prize before the wheel lands.
   ViewController().RefreshLastWheel();
-  co_await ViewController().UpdateCurrencyWidgetManager();
   TaskSource<bool> stopped;
   ViewController().SpinTheWheel(event.Premium, result, [stopped](bool jackpot) { stopped.SetResult(jackpot); });
   const bool jackpot = co_await stopped.GetTask();

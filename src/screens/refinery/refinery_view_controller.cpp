@@ -172,7 +172,12 @@ Task<> RefineryViewController::LoadProductionSlot(RefineryModel model, RefineryP
   co_await card->watchAdButton->SetupIconStrokeButton(services.Common.Text(RefineryTextKeys::WatchAds),
                                                       RefineryAds::WatchAdsIcon);
   const bool adReady = services.Common.Ads && services.Common.Ads->IsRewardedReady(RefineryAds::ProductionPlacement);
-  card->watchAdButton->SetState(adReady ? UIButtonState::Default : UIButtonState::Disabled);
+  // A video that cannot be filled is not offered as if it could: the button looks refused and a tap says why.
+  if (adReady) {
+    card->watchAdButton->SetState(UIButtonState::Default);
+  } else {
+    card->watchAdButton->Refuse(services.Common.Text(NoAdAvailableText));
+  }
   card->watchAdButton->AddEventTrigger([this, index] { Events().FireEvent(WatchAdProductionSlotEvent{index}); });
   co_await card->Load(model, index, &services.Common, [this] { Events().FireEvent(UpdateScreenEvent{}); });
 }

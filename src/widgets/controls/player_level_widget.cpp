@@ -71,6 +71,18 @@ Task<> PlayerLevelInfoWidget::HideTooltipAfterTime(CancellationToken token) {
   Hide();
 }
 
+void PlayerLevelInfoWidget::OnDisable() {
+  // A tooltip still up as its screen goes would come back with the numbers it read then, and stay: it goes with the
+  // screen, and a tap on the badge reads them anew.
+  if (cancelToken) {
+    cancelToken->Cancel();
+  }
+  isShown = false;
+  if (auto* animator = toolTipAnimator.Get()) {
+    animator->Play("Hidden");
+  }
+}
+
 void PlayerLevelInfoWidget::Hide() {
   toolTipAnimator->SetTrigger(HideTrigger);
   Detach(DisableAfterHide());

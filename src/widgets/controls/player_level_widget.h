@@ -68,6 +68,7 @@ class PlayerLevelInfoWidget : public TooltipWidget {
  protected:
   void Start() override;
   void OnEnable() override { isShown = false; }
+  void OnDisable() override;
 
  private:
   Task<> DisableAfterHide();

@@ -182,6 +182,9 @@ Task<> TrainScrollSubStateController::OnTimerTick() {
     if (row->Assignment->IsClaimable) {
       row->TrainWidgetState = Collect;
     } else {
+      // The trip needs no claim: the train is home and idle, and what it would carry next is worked out again with
+      // every later change of the stock, as for any idle train.
+      row->Assignment.reset();
       row->TrainWidgetState = Default;
       co_await viewController.OnUpdate(trainId);
       Detach(viewController.OnValueChange(trainId));

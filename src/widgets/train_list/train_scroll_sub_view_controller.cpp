@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "client/train/train_cache.h"
 #include "engine/scene/scene_object.h"
 #include "kernel/log/log.h"
 #include "model/assignment/trip.h"
@@ -21,6 +22,15 @@ const RewardRow* FirstReward(const std::optional<Assignment>& assignment) {
     return nullptr;
   }
   return &assignment->RewardTable.Rewards.front();
+}
+
+// The centre as a send now finds it: the dispatchers of trains home from a delivery, which needs no claim, are free,
+// so that a list that stands while a delivery ends offers its trains again at once. Worked out on a copy: the
+// mirror's own centre changes only with sends, claims and loads.
+TrainDispatchingCenter CentreAtTheNextSend(const TrainCache& trains, DateTime now) {
+  TrainCache freed = trains;
+  freed.FreeArrivedDispatchers(now);
+  return std::move(freed.Center);
 }
 
 }  // namespace
@@ -175,7 +185,8 @@ TrainUsage TrainScrollSubViewController::GetTrainUsage(const TrainViewDataModel&
 bool TrainScrollSubViewController::ShouldShowDispatcherOffer() const {
   // The tutorial's early steps hire the first dispatchers themselves; an offer to buy one would lead away from them.
   const bool earlyTutorial = services.OnboardingBefore && services.OnboardingBefore(DispatcherOfferOnboardingStep);
-  return services.ShopAvailable && !services.Trains->Center.HasAvailableDispatcher() && !earlyTutorial;
+  return services.ShopAvailable && !CentreAtTheNextSend(*services.Trains, Now()).HasAvailableDispatcher() &&
+         !earlyTutorial;
 }
 
 void TrainScrollSubViewController::MoveToIndex(SceneObject& card, SceneObject* placeholder, std::size_t index) const {
@@ -262,7 +273,7 @@ Task<> TrainScrollSubViewController::FilterTrainWidgets(Arrangement arrangement)
   if (DeferWhileHeld(arrangement)) {
     co_return;
   }
-  const TrainDispatchingCenter& center = services.Trains->Center;
+  const TrainDispatchingCenter center = CentreAtTheNextSend(*services.Trains, Now());
   const bool dispatcherFree = center.HasAvailableDispatcher();
   std::set<Id> dispatched;
   for (const TrainDispatcher& dispatcher : center.ObtainedDispatchers) {

@@ -218,6 +218,8 @@ TEST_F(BattlePassScreenTest, BuysTheFirstStageClaimsItAndExplainsThePassInOneDia
   EXPECT_TRUE(Free(0).checkmark->ActiveSelf());
   EXPECT_EQ(Free(0).button->State(), UIButtonState::Disabled);
   EXPECT_FALSE(Free(0).adButton->Object().ActiveSelf());
+  EXPECT_EQ(Free(1).adButton->Refusal(), "No video is available right now. Try again later.")
+      << "the next stage's video cannot be shown, and says so";
   // The first claim explains the pass, in the one dialog it opens.
   EXPECT_EQ(pass->OnboardingIndex(), 3);
   EXPECT_NE(Top<BattlePassInfoDialog>(), nullptr);

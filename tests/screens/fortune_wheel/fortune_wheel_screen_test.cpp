@@ -8,6 +8,7 @@
 #include "framework/host/common_locator.h"
 #include "screens/gacha/odds_rows.h"
 #include "screens/screen_game.h"
+#include "widgets/top_bar/currency_widgets_manager.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -20,7 +21,7 @@ struct WheelGame {
                                               game.levelApi.get());
     EXPECT_FALSE(wheel->Load().Result().HasError());
     CommonLocator::Global().Register(wheel);
-    RegisterFortuneWheelScreen(*game.navigation, {.Common = {.WorldShown = &mapShown}});
+    RegisterFortuneWheelScreen(*game.navigation, {.Common = {.TopBar = &topBar, .WorldShown = &mapShown}});
   }
   ~WheelGame() { game.navigation->ShowDisplayable<Testing::MainMapStandIn>(); }
 
@@ -35,6 +36,11 @@ struct WheelGame {
   }
 
   ScreenGame game;
+  CurrencyWidgetsManager topBar{{.Balances = &game.stock->Balances(),
+                                 .Stock = game.stock.get(),
+                                 .Definitions = game.definitions.get(),
+                                 .Pool = &game.ui.pool,
+                                 .IsOnboardingInProgress = [](std::int32_t) { return false; }}};
   UndrawnStage stage;
   WorldShowSwitch mapShown{stage};
   std::shared_ptr<FortuneWheelApi> wheel;
@@ -93,6 +99,27 @@ TEST(FortuneWheelScreen, ASpinTurnsToTheDrawnTileAndShowsItsRewardAndASecondTapM
   EXPECT_EQ(play.game.ui.dialogs.OpenCount(), 0u) << "the waiting dialog went with the spin";
   EXPECT_FALSE(state.IsSpinRunning());
   EXPECT_EQ(play.wheel->FortuneWheelModel()->PremiumSpins, 1);
+}
+
+// The top bar keeps the balances it showed while the wheel turns: it does not tell the prize before the wheel lands.
+TEST(FortuneWheelScreen, TheTopBarDoesNotTellThePrizeWhileTheWheelTurns) {
+  WheelGame play;
+  ASSERT_FALSE(play.wheel->Debug10TokensClaim().Result().HasError());
+  FortuneWheelState& state = play.Open();
+  const auto shown = [&] {
+    std::vector<std::string> amounts;
+    for (const CurrencyWidget* widget : state.ViewController().View()->currencyWidgetController->Widgets()) {
+      amounts.push_back(widget->amount->Text());
+    }
+    return amounts;
+  };
+  play.game.Settle(60 * 3);
+  const auto before = shown();
+  ASSERT_FALSE(before.empty());
+  play.game.navigation->Events().FireEvent(FortuneWheelSpinEvent{.Premium = true});
+  play.game.Settle(60 * 3);
+  ASSERT_TRUE(state.ViewController().IsSpinning());
+  EXPECT_EQ(shown(), before);
 }
 
 TEST(FortuneWheelScreen, ARefusedSpinLeavesTheWheelIdleAndSaysWhy) {

@@ -60,6 +60,7 @@ struct RefineryScreenTest : Testing::DestinationScreenTest {
     services.Common.World = &world;
     services.Common.WorldShown = &worldShown;
     services.Common.PlayerLevel = [] { return 8; };
+    services.Common.ShopAvailable = true;
     services.Common.Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
       Refinery* refinery = api.Refineries().Find(trip.DestinationId);
       return refinery ? refinery->Assignment.Find(trainId) : nullptr;
@@ -151,6 +152,7 @@ TEST_F(RefineryScreenTest, FeedsTheRefineryByTrainRunsASlotAndClaimsIt) {
   // The face follows the state, and stays there: the trigger that loaded the empty face is not left to turn it back.
   EXPECT_TRUE(slot->speedUpButton->Object().ActiveSelf()) << "a running slot offers to finish now";
   EXPECT_FALSE(slot->produceButton->Object().ActiveSelf());
+  EXPECT_EQ(slot->watchAdButton->Refusal(), NoAdAvailableText) << "no video can be filled, and a tap says so";
   EXPECT_EQ(coal.currencyAmount->Text(), "20");
   client.world.clock.Advance(TimeSpan::FromSeconds(3600));
   Run(0.5);
@@ -163,6 +165,43 @@ TEST_F(RefineryScreenTest, FeedsTheRefineryByTrainRunsASlotAndClaimsIt) {
   EXPECT_TRUE(slot->produceButton->Object().ActiveSelf());
   EXPECT_EQ(client.currencyApi.Balances().Get(Steel).Amount, 5);
   EXPECT_EQ(view.resultSlot->currencyAmount->Text(), "5") << "the product's stock follows the claim";
+}
+
+// With both dispatchers out on deliveries the row leads with the offer of more. A delivery needs no claim: once both
+// have arrived their dispatchers are free, and while the screen stands the offer goes, and each train home says what it
+// would carry as the stock changes after it came back.
+TEST_F(RefineryScreenTest, TrainsHomeFromADeliveryFreeTheirDispatchersAndFollowTheStock) {
+  RefineryDefinition roomy = *client.world.definitions.Find<RefineryDefinition>(SmelterDefinition);
+  roomy.RecipeSlotDefinitions[0].Capacity = 100;
+  client.world.definitions.Put(roomy);
+  auto& state = Open();
+  TrainsScrollSubView& list = *View(state).trainsScrollSubView;
+  const auto offerShown = [&] {
+    return list.DispatcherOfferCard() && list.DispatcherOfferCard()->Object().ActiveSelf();
+  };
+  TrainCard(state, 0)->sendTrain->Click();
+  Run(0.5);
+  TrainCard(state, 1)->sendTrain->Click();
+  Run(1);
+  ASSERT_EQ(world.Sent.size(), 2u);
+  ASSERT_TRUE(offerShown()) << "every dispatcher is out";
+
+  // More coal comes into the warehouse while both are out.
+  client.world.SetBalance(Coal, 30);
+  client.currencyApi.Balances().Get(Coal).Amount = 30;
+  client.world.clock.Advance(TimeSpan::FromSeconds(30));
+  Run(1);
+  EXPECT_FALSE(offerShown()) << "both dispatchers came back with their trains";
+  for (const int index : {0, 1}) {
+    ASSERT_NE(TrainCard(state, index), nullptr);
+    EXPECT_TRUE(TrainCard(state, index)->Object().ActiveSelf());
+    EXPECT_EQ(TrainCard(state, index)->currencyWidget->amount->Text(), "-30");
+  }
+
+  TrainCard(state, 0)->sendTrain->Click();
+  Run(1);
+  EXPECT_EQ(client.currencyApi.Balances().Get(Coal).Amount, 0);
+  EXPECT_EQ(TrainCard(state, 1)->currencyWidget->amount->Text(), "0") << "the first train took the rest";
 }
 
 // A train sent to fetch the refinery's product starts on the map's route to the refinery, as a delivery does.

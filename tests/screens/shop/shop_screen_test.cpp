@@ -216,6 +216,8 @@ TEST_F(ShopScreenTest, AnOffersCardLeavesNoEmptyBandAndTheCardsLineUpAtTheirTops
       cards, [](const ShopItemWidget* card) { return card->ItemModel().Definition->Name == "StarterPack"; });
   ASSERT_NE(starter, cards.end());
   EXPECT_EQ((*starter)->rewardAmount->Text(), "150 Gems, 3000 Coins, 5 Rare gears");
+  const InterfaceNode& list = (*starter)->rewardAmount->Item();
+  EXPECT_LE(list.Number("contentWidth"), list.Number("width") + 0.5) << "the list stays within its card";
 }
 
 TEST_F(ShopScreenTest, ACratesInfoButtonShowsItsOddsOneRowPerRarity) {

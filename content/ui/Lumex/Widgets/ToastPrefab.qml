@@ -84,7 +84,8 @@ Item {
             return left
         }
         // Where the toast drops in, clear of every shown headline; measured as each message is set, so that it does not
-        // move while it is read.
+        // move while it is read, and again when a headline comes, goes or moves (a narrator's window that comes up
+        // under a toast already shown).
         function clearOfHeadlines() {
             if (!root.room)
                 return dropAt
@@ -93,6 +94,9 @@ Item {
             for (const headline of ToastRoom.headlines) {
                 if (!headline || !shown(headline))
                     continue
+                // Read so that the place follows a headline that moves; the mapping alone is not watched.
+                headline.x
+                headline.y
                 const place = headline.mapToItem(root.room, 0, 0)
                 const headlineTop = place.y
                 const headlineBottom = place.y + headline.height

@@ -53,13 +53,14 @@ Item {
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 22
                 }
+                // One amount stands large; a pack's list of what it holds wraps within the card in the body's type.
                 Label {
                     id: amount
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     color: Theme.muted
-                    font.pixelSize: Theme.largeTextSize
-                    wrapMode: Text.NoWrap
+                    font.pixelSize: text.indexOf(",") >= 0 ? Theme.textSize : Theme.largeTextSize
+                    wrapMode: Text.WordWrap
                 }
             }
             ShopBuySection {
