@@ -504,6 +504,31 @@ TEST_F(MineScreenTest, CardsThatChangePlacesNeverOverlap) {
   }
 }
 
+// A list made anew shows each card on its own place from the first frame it is seen, rather than gliding there from
+// the row's start over the other cards and past the screen's edge.
+TEST_F(MineScreenTest, AListOpenedAnewShowsEachCardOnItsPlaceAtOnce) {
+  Unlock();
+  navigation.ShowDisplayable("MineState", std::any(MineScreenOpenEvent{.Id = MineId()}));
+  int seen = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    Run(1.0 / 60);
+    auto* state = dynamic_cast<MineState*>(navigation.DisplayedDisplayable());
+    if (state == nullptr || !View(*state).trainsScrollSubView) {
+      continue;
+    }
+    for (const auto& [trainId, card] : View(*state).trainsScrollSubView->TrainWidgets()) {
+      const auto* place = card ? card->TrainWidgetPosition.Get() : nullptr;
+      if (place == nullptr || !card->Object().ActiveInHierarchy()) {
+        continue;
+      }
+      ++seen;
+      ASSERT_NEAR(card->Object().WorldPosition().x, place->Object().WorldPosition().x, 1.0f)
+          << "train " << trainId << " at frame " << frame << " stands off its place";
+    }
+  }
+  EXPECT_GT(seen, 0);
+}
+
 TEST_F(MineScreenTest, OneCardAtATimeShowsItsSendFace) {
   Unlock();
   auto& state = Open();
