@@ -125,7 +125,10 @@ TEST_F(TruthfulButtons, ARefusedPurchaseSaysWhyAndAVideoThatCannotBeShownIsNotOf
 
   Send("tap ShopTab_Gold");
   Send("wait 1");
-  ASSERT_EQ(CountTargets(Look(), "Buy_CoinsFree"), 1);
+  const JsonObject coins = Look();
+  const std::vector<const JsonObject*> freeCoins = Targets(coins, "Buy_CoinsFree");
+  ASSERT_EQ(freeCoins.size(), 1u);
+  EXPECT_EQ(freeCoins[0]->at("refused"), true) << "the video that cannot be shown looks refused before the tap";
   Send("tap Buy_CoinsFree");
   Send("wait 0.5");
   EXPECT_TRUE(Shows(Look(), "No video is available right now. Try again later."));
