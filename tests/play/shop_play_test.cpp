@@ -160,6 +160,18 @@ TEST_F(ShopPlay, ANewPlayerBuysInTheShopSpinsBothWheelsAndOpensTheDaysBox) {
   Send("tap claim");
   Send("until FortuneWheelState");
   Send("wait 1");
+  // No token is left and no video can bring one: no spin is said to wait, and the button looks refused and says why.
+  wheel = Look();
+  EXPECT_FALSE(Shows(wheel, "A free spin is waiting for you. Give it a go!"));
+  const std::vector<const JsonObject*> spin = Targets(wheel, "FortuneWheelSpinFree");
+  ASSERT_EQ(spin.size(), 1u);
+  EXPECT_EQ(spin[0]->at("refused"), true);
+  Send("tap FortuneWheelSpinFree");
+  Send("wait 0.5");
+  wheel = Look();
+  EXPECT_TRUE(Shows(wheel, "No video is available right now. Try again later."));
+  EXPECT_EQ(wheel.at("screen"), "FortuneWheelState");
+  Send("wait 3");
   // Closing goes back to the shop's wheel tab, and the shop back to the map.
   Send("tap FortuneWheelClose");
   Send("until ShopScreenState");

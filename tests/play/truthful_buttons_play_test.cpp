@@ -3,6 +3,7 @@
 // where a video can be shown, and a card stays under the pointer that tapped it, in a train list and in the
 // dispatchers' window.
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace Tavrin::Testing {
 namespace {
 
 using testing::IsEmpty;
+
+constexpr std::int64_t Gems = 9;
+constexpr std::int64_t CratePrice = 120;
 
 class TruthfulButtons : public DrivePlay {
  protected:
@@ -121,10 +125,42 @@ TEST_F(TruthfulButtons, ARefusedPurchaseSaysWhyAndAVideoThatCannotBeShownIsNotOf
 
   Send("tap ShopTab_Gold");
   Send("wait 1");
-  ASSERT_EQ(CountTargets(Look(), "Buy_CoinsFree"), 1);
+  const JsonObject coins = Look();
+  const std::vector<const JsonObject*> freeCoins = Targets(coins, "Buy_CoinsFree");
+  ASSERT_EQ(freeCoins.size(), 1u);
+  EXPECT_EQ(freeCoins[0]->at("refused"), true) << "the video that cannot be shown looks refused before the tap";
   Send("tap Buy_CoinsFree");
   Send("wait 0.5");
   EXPECT_TRUE(Shows(Look(), "No video is available right now. Try again later."));
+  Quit();
+}
+
+// The train crate in the shop, which a new player cannot pay for yet, looks refused: a tap asks nothing, says how many
+// gems are missing, and leaves the player in the shop with the gems untouched.
+TEST_F(TruthfulButtons, TheTrainCrateWithoutTheGemsSaysWhatIsMissingAndAsksNothing) {
+  Start();
+  ClaimUntilMap();
+  const std::int64_t gems = Saved(Gems);
+  ASSERT_LT(gems, CratePrice);
+  Send("tap shop");
+  Send("until ShopScreenState");
+  Send("tap ShopTab_Gacha");
+  Send("wait 1");
+  const JsonObject crates = Look();
+  const std::vector<const JsonObject*> buy = Targets(crates, "Buy_Gacha Trains Basic Colorado");
+  ASSERT_EQ(buy.size(), 1u);
+  EXPECT_EQ(buy[0]->at("refused"), true);
+  for (int tap = 0; tap < 2; ++tap) {
+    TapAt(*buy[0]);
+    Send("wait 0.5");
+    const JsonObject shop = Look();
+    EXPECT_THAT(shop.at("dialogs").as_array(), IsEmpty()) << "no question before a purchase that cannot be paid";
+    EXPECT_EQ(shop.at("screen"), "ShopScreenState");
+    EXPECT_EQ(TextLike(shop, "You need ", " more Gems."), fmt::format("You need {} more Gems.", CratePrice - gems))
+        << "tap " << tap;
+    Send("wait 3");
+  }
+  EXPECT_EQ(Saved(Gems), gems);
   Quit();
 }
 

@@ -16,6 +16,7 @@
 
 #include "../widgets/interface_fixture.h"
 #include "client/ads/ads_manager.h"
+#include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/destination_screen_fakes.h"
 #include "support/client_world.h"
@@ -45,10 +46,17 @@ struct ShopOpenings {
 };
 
 struct DestinationScreenTest : testing::Test {
-  explicit DestinationScreenTest(HostOptions options = {}) : ui(std::move(options)) {}
+  // A refused button says why through the toasts that the locator hands out, as in the game.
+  explicit DestinationScreenTest(HostOptions options = {}) : ui(std::move(options)) {
+    CommonLocator::Global().Clear();
+    CommonLocator::Global().Lend(ui.toasts);
+  }
 
-  // The screens go first, before the parts of a screen's test that they show.
-  void TearDown() override { shownScreens.reset(); }
+  // The screens go first, before the parts of a screen's test that they show; then what the test left in the locator.
+  void TearDown() override {
+    shownScreens.reset();
+    CommonLocator::Global().Clear();
+  }
 
   // Starts the navigation with the map as its first checkpoint; with the reward screen's stand-in where asked.
   void StartScreens(bool withRewardScreen) {

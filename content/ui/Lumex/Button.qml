@@ -16,8 +16,11 @@ Item {
     property bool selected: false
     // A colour variant that stands in for `colour`: "collect" or "premium"; empty for none.
     property string variant: ""
+    // Drawn as a plate that tells something rather than as a control: no lip, it does not sink, and it keeps its colour
+    // whatever its state, as a press on it at most says where to act instead.
+    property bool flat: false
     readonly property color ownColour: variant === "collect" ? Theme.collect : variant === "premium" ? Theme.premium : colour
-    readonly property color shownColour: button.selected ? colour : button.waiting ? ownColour
+    readonly property color shownColour: button.flat || button.selected ? colour : button.waiting ? ownColour
         : !button.enabled ? Theme.disabled : button.dimmed ? dimmedColour : ownColour
     property alias caption: caption
     // An icon after the caption, such as the currency of a price.
@@ -29,6 +32,7 @@ Item {
     implicitHeight: Theme.controlHeight
 
     RoundedBox {
+        visible: !button.flat
         anchors.fill: parent
         anchors.topMargin: Theme.lipHeight
         radius: Theme.radius
@@ -38,8 +42,8 @@ Item {
     RoundedBox {
         id: face
         width: parent.width
-        height: parent.height - Theme.lipHeight
-        y: button.pressed || button.waiting ? Theme.lipHeight / 2 : 0
+        height: parent.height - (button.flat ? 0 : Theme.lipHeight)
+        y: !button.flat && (button.pressed || button.waiting) ? Theme.lipHeight / 2 : 0
         radius: Theme.radius
         stretches: true
         color: button.shownColour

@@ -81,10 +81,13 @@ void MineViewController::OnTimerTick() {
   card.replenishVideoContainer->SetActive(mineProcess->IsBelowPercentageThreshold());
   const bool generating = mineProcess->IsGeneratingGoods();
   card.replenishProgress->Object().SetActive(generating);
-  // A full mine has no room for a refill.
-  card.replenishPriceButton->SetState(!generating        ? UIButtonState::Disabled
-                                      : refillAffordable ? UIButtonState::Default
+  // A full mine has no room for a refill, which a tap says.
+  if (generating) {
+    card.replenishPriceButton->SetState(refillAffordable ? UIButtonState::Default
                                                          : UIButtonState::DisabledWithInteraction);
+  } else {
+    card.replenishPriceButton->Refuse(services.Common.Text(MineTexts::AlreadyFull));
+  }
   if (auto* caption = view->stepCaption.Get()) {
     caption->SetText(services.Common.Text(generating ? MineScreenTexts::NextStep : MineScreenTexts::Full));
   }

@@ -265,7 +265,8 @@ Task<> TrainScrollSubViewController::ReorderTrainWidgets(Arrangement arrangement
     auto* position = card->TrainWidgetPosition.Get();
     MoveToIndex(card->Object(), position ? &position->Object() : nullptr, next++);
   }
-  view->StartSortAnimation();
+  using enum TrainsScrollSubView::Motion;
+  view->StartSortAnimation(arrangement == Arrangement::AtOnce ? Place : Glide);
   co_return;
 }
 

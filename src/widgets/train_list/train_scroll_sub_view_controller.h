@@ -41,7 +41,8 @@ class TrainScrollSubViewController : public Lifetime {
   Task<> CreateBuyDispatcherCard();
   Task<> CreateGetResourceCard();
   Task<> CreateTrainWidgets(std::shared_ptr<TrainRows> models);
-  // Whether the shown cards and their order wait for the player to let go of the row, or are set at once.
+  // Whether the shown cards and their order wait for the player to let go of the row and glide to their places, or
+  // are set at once and put in place, as in a list made anew.
   enum class Arrangement { WhenReleased, AtOnce };
   Task<> FilterTrainWidgets(Arrangement arrangement = Arrangement::WhenReleased);
   Task<> ReorderTrainWidgets(Arrangement arrangement = Arrangement::WhenReleased);

@@ -43,7 +43,9 @@ Task<TrainWidget*> TrainsScrollSubView::GetOrSpawn(std::string widgetKey, Id tra
   auto* card = co_await pool->SpawnUnderParentAsync<TrainWidget>(std::move(widgetKey), trainsContainer.Get());
   auto* position = co_await SpawnPosition();
   card->TrainWidgetPosition = *position;
-  card->Object().SetLocalPosition(position->Object().LocalPosition());
+  // A new card is first seen on its place in the row, not at the row's start.
+  trainsPositionContainer->ForceLayout();
+  card->PlaceAtPosition();
   trainWidgets.insert_or_assign(trainId, Ref<TrainWidget>(*card));
   StartSortAnimation();
   co_return card;
@@ -104,12 +106,15 @@ void TrainsScrollSubView::SetAvailableTrainsText(bool visible) {
                                                   : std::string());
 }
 
-void TrainsScrollSubView::StartSortAnimation() {
-  Detach(SortAnimation());
+void TrainsScrollSubView::StartSortAnimation(Motion motion) {
+  Detach(SortAnimation(motion));
 }
 
-Task<> TrainsScrollSubView::SortAnimation() {
+Task<> TrainsScrollSubView::SortAnimation(Motion motion) {
   trainsPositionContainer->ForceLayout();
+  if (motion == Motion::Place) {
+    PlaceCards();
+  }
   co_await Loop().NextFrame();
   trainsPositionContainer->ForceLayout();
   // The cards glide only when none passes another on the way: glides that start together and keep the row's order
@@ -130,20 +135,37 @@ Task<> TrainsScrollSubView::SortAnimation() {
   std::ranges::sort(moves, [](const Move& left, const Move& right) {
     return left.From != right.From ? left.From < right.From : left.To < right.To;
   });
-  const bool keepsOrder = std::ranges::adjacent_find(moves, [](const Move& left, const Move& right) {
-                            return right.To < left.To || (left.From == right.From && left.To != right.To);
-                          }) == moves.end();
-  // A card out of sight, such as one of a list still being made, goes straight to its place: it would be seen
-  // halfway there.
+  const bool keepsOrder =
+      motion == Motion::Glide && std::ranges::adjacent_find(moves, [](const Move& left, const Move& right) {
+                                   return right.To < left.To || (left.From == right.From && left.To != right.To);
+                                 }) == moves.end();
+  if (!keepsOrder) {
+    PlaceCards();
+    co_return;
+  }
+  // A card out of sight goes straight to its place: it would be seen halfway there.
   for (auto& [trainId, card] : trainWidgets) {
     if (auto* widget = card.Get()) {
-      if (keepsOrder && widget->Object().ActiveInHierarchy()) {
+      if (widget->Object().ActiveInHierarchy()) {
         widget->OnWidgetPositionChanged();
       } else {
         widget->PlaceAtPosition();
       }
     }
   }
+  PlaceOfferCards();
+}
+
+void TrainsScrollSubView::PlaceCards() {
+  for (auto& [trainId, card] : trainWidgets) {
+    if (auto* widget = card.Get()) {
+      widget->PlaceAtPosition();
+    }
+  }
+  PlaceOfferCards();
+}
+
+void TrainsScrollSubView::PlaceOfferCards() {
   const std::pair<CardPoolable*, Pooling::Poolable*> offers[] = {
       {dispatcherOfferCard.Get(), dispatcherOfferCardPosition.Get()},
       {resourceOfferCard.Get(), resourceOfferCardPosition.Get()}};

@@ -92,8 +92,11 @@ class TrainsScrollSubView : public Behaviour {
   // Despawns every card with its placeholder and hides the offer cards, which stay for the next list.
   void Clear();
   void SetAvailableTrainsText(bool visible);
+  // How the cards reach their placeholders: gliding there, or put there at once, as in a list made anew, whose cards
+  // the player has not yet seen anywhere else.
+  enum class Motion { Glide, Place };
   // Lays the row out, waits a frame, and sends every card to its placeholder. Started, not awaited.
-  void StartSortAnimation();
+  void StartSortAnimation(Motion motion = Motion::Glide);
   // The scrolled content as wide as the row of placeholders.
   void FitContentWidth();
   // Whether the cards must stay in place: a pointer is down on the row or over it, or lifted from it only a moment
@@ -105,7 +108,10 @@ class TrainsScrollSubView : public Behaviour {
   enum class Offer { Dispatcher, Resource };
   Task<CardPoolable*> GetOfferCard(Offer offer);
   Task<Pooling::Poolable*> SpawnPosition();
-  Task<> SortAnimation();
+  Task<> SortAnimation(Motion motion);
+  // Every card and offer card onto its placeholder at once.
+  void PlaceCards();
+  void PlaceOfferCards();
 
   Ref<Pooling::PoolManager> pool;
   const ITextsApi* texts = nullptr;

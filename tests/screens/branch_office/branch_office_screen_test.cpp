@@ -5,10 +5,8 @@
 
 #include <gmock/gmock.h>
 
-#include "base/scope_guard.h"
 #include "client/branch_office/branch_office_api.h"
 #include "client/map/continent_api.h"
-#include "framework/host/common_locator.h"
 #include "screens/destination_screen_fixture.h"
 #include "server/map/continent_service.h"
 #include "support/office_world.h"
@@ -80,9 +78,6 @@ TEST_F(BranchOfficeScreenTest, ShowsWhatTheOfficeBringsAndItsPrice) {
 TEST_F(BranchOfficeScreenTest, APurchaseThePlayerCannotPayIsToldInWordsAndKeepsThePlayerHere) {
   client.world.SetBalance(Gold, 30);
   client.LoadAll();
-  // A refused button says why through the game's toasts, which the locator hands out.
-  CommonLocator::Global().Lend(ui.toasts);
-  const ScopeGuard forget([] { CommonLocator::Global().Clear(); });
   auto& state = Open(Office());
   UIIconStrokeAmountButton& unlock = *View(state).unlockBranchOfficeButton;
   EXPECT_EQ(unlock.State(), UIButtonState::DisabledWithInteraction) << "it looks disabled and still takes the press";
@@ -101,8 +96,6 @@ TEST_F(BranchOfficeScreenTest, BelowTheNextMapsLevelTheButtonSaysTheLevelItNeeds
   MapDefinition next = *client.world.definitions.Find<MapDefinition>(Testing::SecondMap);
   next.RequiredLevel = 6;
   client.world.definitions.Put(next);
-  CommonLocator::Global().Lend(ui.toasts);
-  const ScopeGuard forget([] { CommonLocator::Global().Clear(); });
   auto& state = Open(Office());
   UIIconStrokeAmountButton& unlock = *View(state).unlockBranchOfficeButton;
   EXPECT_EQ(unlock.LabelText(), "UI/States/BranchOffice/FromLevel");

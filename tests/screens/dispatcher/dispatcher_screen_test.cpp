@@ -258,10 +258,16 @@ TEST_F(DispatcherScreen, ATripThatEndsTurnsItsCardToCollectAndTheLastCollectClos
     EXPECT_EQ(play.CardOf(index).Data()->TrainState, DispatcherTrainState::Collect);
     EXPECT_TRUE(play.CardOf(index).Widget()->collectBtn->Object().ActiveSelf());
   }
-  // The window's own panel shows the call to collect, which only the cards answer: it looks refused and says so.
+  // The window's own panel tells that a trip waits, which only the cards collect: it opens nothing here, so it is
+  // drawn as a plate rather than as a button, neither usable nor refused, and a press on it says where to collect.
   auto& view = dynamic_cast<TrainDispatcherView&>(*play.Controller().SpawnedView());
-  EXPECT_EQ(view.trainDispatcherWidget->OpenButton().State(), UIButtonState::DisabledWithInteraction);
-  EXPECT_EQ(view.trainDispatcherWidget->OpenButton().Refusal(), "Collect each train with the button on its card.");
+  UIButton& panel = view.trainDispatcherWidget->OpenButton();
+  EXPECT_EQ(view.trainDispatcherWidget->State(), DispatcherTrainState::Collect);
+  EXPECT_TRUE(panel.Control().Item().Flag("flat")) << "a plate that tells, not a button";
+  panel.Click();
+  play.game.Settle();
+  EXPECT_EQ(play.game.LastToast(), "Collect each train with the button on its card.");
+  EXPECT_EQ(play.Controller().Cards().size(), 2u) << "the press collected nothing";
 
   // While the goods fly to the map's top bar, the window keeps its close and info buttons.
   play.CardOf(0).Widget()->collectBtn->Click();

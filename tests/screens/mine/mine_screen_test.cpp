@@ -296,8 +296,8 @@ TEST_F(MineScreenTest, UpgradesAndRefillsTheMineAndSaysWhatItCannotDo) {
   EXPECT_EQ(card.maxResourceWidget->amount->Text(), "/ 180");
 }
 
-// A refill of a full mine would take the price and add nothing: its button stands disabled, and a refill asked for
-// all the same is refused and costs nothing.
+// A refill of a full mine would take the price and add nothing: its button looks refused and a tap says the mine is
+// full, and a refill asked for all the same is refused and costs nothing.
 TEST_F(MineScreenTest, AFullMineCannotBeRefilled) {
   Unlock();
   const std::int32_t capacity =
@@ -305,7 +305,13 @@ TEST_F(MineScreenTest, AFullMineCannotBeRefilled) {
   SetStock(capacity);
   auto& state = Open();
   MineWidget& card = *View(state).mineWidget;
-  EXPECT_FALSE(card.replenishPriceButton->Control().Interactable());
+  UIButton& refill = *card.replenishPriceButton;
+  EXPECT_EQ(refill.State(), UIButtonState::DisabledWithInteraction);
+  const std::int32_t gems = client.world.Balance(Gems);
+  refill.Click();
+  Run(0.5);
+  EXPECT_EQ(Toast(), MineTexts::AlreadyFull) << "the tap says why";
+  EXPECT_EQ(client.world.Balance(Gems), gems);
   Task<Result> refused = client.mineApi.Replenish(MineId(), false);
   Run(0.5);
   ASSERT_TRUE(refused.IsDone());
@@ -316,7 +322,8 @@ TEST_F(MineScreenTest, AFullMineCannotBeRefilled) {
   CardOf(state, 0)->sendTrain->Click();
   Run(1);
   EXPECT_LT(ClientMine().LastAmount, capacity);
-  EXPECT_TRUE(card.replenishPriceButton->Control().Interactable());
+  EXPECT_FALSE(refill.IsRefused());
+  EXPECT_EQ(refill.State(), UIButtonState::Default);
 }
 
 TEST_F(MineScreenTest, ARefusedUpgradeIsToastedAndTheTopLevelHidesTheUpgrade) {
@@ -495,6 +502,31 @@ TEST_F(MineScreenTest, CardsThatChangePlacesNeverOverlap) {
     EXPECT_FLOAT_EQ(card->Object().WorldPosition().x, card->TrainWidgetPosition->Object().WorldPosition().x)
         << "train " << trainId << " stands on its place";
   }
+}
+
+// A list made anew shows each card on its own place from the first frame it is seen, rather than gliding there from
+// the row's start over the other cards and past the screen's edge.
+TEST_F(MineScreenTest, AListOpenedAnewShowsEachCardOnItsPlaceAtOnce) {
+  Unlock();
+  navigation.ShowDisplayable("MineState", std::any(MineScreenOpenEvent{.Id = MineId()}));
+  int seen = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    Run(1.0 / 60);
+    auto* state = dynamic_cast<MineState*>(navigation.DisplayedDisplayable());
+    if (state == nullptr || !View(*state).trainsScrollSubView) {
+      continue;
+    }
+    for (const auto& [trainId, card] : View(*state).trainsScrollSubView->TrainWidgets()) {
+      const auto* place = card ? card->TrainWidgetPosition.Get() : nullptr;
+      if (place == nullptr || !card->Object().ActiveInHierarchy()) {
+        continue;
+      }
+      ++seen;
+      ASSERT_NEAR(card->Object().WorldPosition().x, place->Object().WorldPosition().x, 1.0f)
+          << "train " << trainId << " at frame " << frame << " stands off its place";
+    }
+  }
+  EXPECT_GT(seen, 0);
 }
 
 TEST_F(MineScreenTest, OneCardAtATimeShowsItsSendFace) {

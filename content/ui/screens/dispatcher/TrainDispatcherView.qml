@@ -82,8 +82,8 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: Theme.spacing + 60
             y: Theme.spacing
-            // Over its own cards the panel only tells the counts: each card collects its train. A press on it says
-            // so, and it has the refused look.
+            // Over its own cards the panel only tells: each card collects its train, which a press on it says.
+            tellsOnly: true
         }
 
         ScrollView {
