@@ -292,7 +292,7 @@ class PlayBot {
   }
 
   std::int32_t MineLevel(Id definition) {
-    for (const auto& mine : Load(&ClientRoad::Mines, &MineServiceFacade::LoadMines).Mines) {
+    for (const auto& mine : Load(&ClientRoad::Mines, MineActions::LoadMines).Mines) {
       if (mine->Definition.DefinitionId == definition) {
         return mine->Level;
       }
@@ -369,6 +369,21 @@ class PlayBot {
     if (!loaded) {
       ++Requests;
       auto answer = std::make_shared<Answer>((road.get()->*facade.*load)(arguments...).Result());
+      if (answer->HasError()) {
+        ADD_FAILURE() << typeid(Answer).name() << ": " << answer->Error;
+      }
+      loaded = answer;
+    }
+    return *std::static_pointer_cast<const Answer>(loaded);
+  }
+
+  // The same, for a load that the facade asks through its action.
+  template <typename Facade, typename Request, typename Answer>
+  const Answer& Load(Facade ClientRoad::* facade, Action<Request, Answer> load) {
+    auto& loaded = loads[std::make_pair(std::type_index(typeid(Answer)), std::string())];
+    if (!loaded) {
+      ++Requests;
+      auto answer = std::make_shared<Answer>((road.get()->*facade).Ask(load, {}).Result());
       if (answer->HasError()) {
         ADD_FAILURE() << typeid(Answer).name() << ": " << answer->Error;
       }
@@ -633,7 +648,7 @@ class PlayBot {
 
   // Whether a map makes a good: an unlocked mine, an open refinery or a generator of it.
   bool Makes(Id map, Id good) {
-    for (const auto& mine : Load(&ClientRoad::Mines, &MineServiceFacade::LoadMines).Mines) {
+    for (const auto& mine : Load(&ClientRoad::Mines, MineActions::LoadMines).Mines) {
       const auto* definition = definitions.Find(mine->Definition);
       if (mine->MapId == map && mine->Unlocked && definition != nullptr &&
           definition->CurrencyDefinitionId.DefinitionId == good) {
@@ -904,7 +919,7 @@ class PlayBot {
     const std::set<Id> wanted = Wanted();
     const Mine* best = nullptr;
     std::int64_t most = 0;
-    for (const auto& mine : Load(&ClientRoad::Mines, &MineServiceFacade::LoadMines).Mines) {
+    for (const auto& mine : Load(&ClientRoad::Mines, MineActions::LoadMines).Mines) {
       Mine settled = *mine;
       const auto* definition = definitions.Find(mine->Definition);
       const auto* level = definition ? definition->LevelRow(mine->Level) : nullptr;
@@ -971,7 +986,7 @@ class PlayBot {
   // coins cover it.
   void Spend() {
     const std::int32_t coins = Balance(Coins);
-    const auto mines = Load(&ClientRoad::Mines, &MineServiceFacade::LoadMines).Mines;
+    const auto mines = Load(&ClientRoad::Mines, MineActions::LoadMines).Mines;
     for (const auto& mine : mines) {
       const auto* definition = definitions.Find(mine->Definition);
       if (!mine->Unlocked && definition != nullptr && mine->MapId == activeMap &&

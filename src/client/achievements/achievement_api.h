@@ -24,10 +24,10 @@ class AchievementServiceFacade final : public FeatureFacade<AchievementActions::
   using FeatureFacade::FeatureFacade;
 
   Task<LoadAchievementsResult> LoadAchievement() {
-    return Ask<LoadAchievementsResult>(AchievementActions::LoadAchievements, LoadAchievementsRequest());
+    return Ask(AchievementActions::LoadAchievements, LoadAchievementsRequest());
   }
   Task<ClaimAchievementResult> CollectAchievement(Id achievementId) {
-    return Ask<ClaimAchievementResult>(AchievementActions::CollectAchievements, ClaimAchievementRequest{achievementId});
+    return Ask(AchievementActions::CollectAchievements, ClaimAchievementRequest{achievementId});
   }
 };
 

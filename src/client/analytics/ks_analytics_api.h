@@ -19,15 +19,13 @@ class KsAnalyticsServiceFacade final : public FeatureFacade<KsAnalyticsActions::
   using FeatureFacade::FeatureFacade;
 
   Task<SendServerSideTestEventResult> SendServerSideTestEvent(bool value) {
-    return Ask<SendServerSideTestEventResult>(KsAnalyticsActions::SendServerSideTestEvent,
-                                              SendServerSideTestEventRequest{value});
+    return Ask(KsAnalyticsActions::SendServerSideTestEvent, SendServerSideTestEventRequest{value});
   }
   Task<Result> UpdateDevToDevId(std::int64_t id) {
-    return Ask<Result>(KsAnalyticsActions::UpdateDevToDevId, UpdateDevToDevIdRequest{id});
+    return Ask(KsAnalyticsActions::UpdateDevToDevId, UpdateDevToDevIdRequest{id});
   }
   Task<Result> ThrowServerSideException(std::string message) {
-    return Ask<Result>(KsAnalyticsActions::ThrowServerSideException,
-                       ThrowServerSideExceptionRequest{std::move(message)});
+    return Ask(KsAnalyticsActions::ThrowServerSideException, ThrowServerSideExceptionRequest{std::move(message)});
   }
 };
 

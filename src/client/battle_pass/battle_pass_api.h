@@ -43,17 +43,15 @@ class BattlePassServiceFacade final : public FeatureFacade<BattlePassActions::Se
   using FeatureFacade::FeatureFacade;
 
   Task<LoadBattlePassResult> LoadBattlePass(bool shouldReloadExpired) {
-    return Ask<LoadBattlePassResult>(BattlePassActions::Load, LoadBattlePassRequest{shouldReloadExpired});
+    return Ask(BattlePassActions::Load, LoadBattlePassRequest{shouldReloadExpired});
   }
   Task<BattlePassClaimResult> ClaimStage(Id battlePassId, std::int32_t stageIndex, StageTracks tracks,
                                          ClaimVideo video) {
-    return Ask<BattlePassClaimResult>(BattlePassActions::ClaimStage,
-                                      BattlePassClaimRequest{battlePassId, stageIndex, TakesFree(tracks),
-                                                             TakesPaid(tracks), video == ClaimVideo::Watched});
+    return Ask(BattlePassActions::ClaimStage, BattlePassClaimRequest{battlePassId, stageIndex, TakesFree(tracks),
+                                                                     TakesPaid(tracks), video == ClaimVideo::Watched});
   }
   Task<BattlePassBuyStageResult> BuyStage(Id battlePassId, std::int32_t stageIndex, bool forFree) {
-    return Ask<BattlePassBuyStageResult>(BattlePassActions::BuyStage,
-                                         BattlePassBuyStageRequest{battlePassId, stageIndex, forFree});
+    return Ask(BattlePassActions::BuyStage, BattlePassBuyStageRequest{battlePassId, stageIndex, forFree});
   }
 };
 

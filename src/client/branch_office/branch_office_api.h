@@ -18,10 +18,10 @@ class BranchOfficeServiceFacade final : public FeatureFacade<BranchOfficeActions
   using FeatureFacade::FeatureFacade;
 
   Task<LoadBranchOfficesResult> LoadBranchOffices() {
-    return Ask<LoadBranchOfficesResult>(BranchOfficeActions::LoadBranchOffices, LoadBranchOfficesRequest());
+    return Ask(BranchOfficeActions::LoadBranchOffices, LoadBranchOfficesRequest());
   }
   Task<BranchOfficeUnlockResult> Unlock(BranchOfficeUnlockRequest request) {
-    return Ask<BranchOfficeUnlockResult>(BranchOfficeActions::Unlock, request);
+    return Ask(BranchOfficeActions::Unlock, request);
   }
 };
 

@@ -21,12 +21,12 @@ class ChestServiceFacade final : public FeatureFacade<ChestActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadChestResult> LoadChest() { return Ask<LoadChestResult>(ChestActions::LoadChest, LoadChestRequest()); }
+  Task<LoadChestResult> LoadChest() { return Ask(ChestActions::LoadChest, LoadChestRequest()); }
   Task<ChestResult> CollectChest(Id chestId) {
-    return Ask<ChestResult>(ChestActions::CollectChest, ChestRequest{.ChestId = chestId});
+    return Ask(ChestActions::CollectChest, ChestRequest{.ChestId = chestId});
   }
   Task<CancelChestResult> CancelChest(Id chestId) {
-    return Ask<CancelChestResult>(ChestActions::CancelAd, ChestRequest{.ChestId = chestId});
+    return Ask(ChestActions::CancelAd, ChestRequest{.ChestId = chestId});
   }
 };
 

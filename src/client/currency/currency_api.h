@@ -13,7 +13,7 @@ class CurrencyServiceFacade final : public FeatureFacade<CurrencyActions::Servic
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadCurrenciesResult> LoadCurrencies() { return Ask<LoadCurrenciesResult>(CurrencyActions::LoadCurrencies); }
+  Task<LoadCurrenciesResult> LoadCurrencies() { return Ask(CurrencyActions::LoadCurrencies); }
 };
 
 class CurrencyApi final : public AApi<CurrencyServiceFacade> {

@@ -18,11 +18,9 @@ class DailyLoginServiceFacade final : public FeatureFacade<DailyLoginActions::Se
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadDailyLoginsResult> LoadDailyLogin() {
-    return Ask<LoadDailyLoginsResult>(DailyLoginActions::Load, LoadDailyLoginsRequest());
-  }
+  Task<LoadDailyLoginsResult> LoadDailyLogin() { return Ask(DailyLoginActions::Load, LoadDailyLoginsRequest()); }
   Task<ClaimDailyLoginResult> ClaimStage(std::int64_t stage) {
-    return Ask<ClaimDailyLoginResult>(DailyLoginActions::Claim, ClaimDailyLoginRequest{stage});
+    return Ask(DailyLoginActions::Claim, ClaimDailyLoginRequest{stage});
   }
 };
 

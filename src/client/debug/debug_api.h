@@ -19,21 +19,19 @@ class DebugServiceFacade final : public FeatureFacade<DebugActions::ServiceId> {
 
   Task<ProceedCurrencyTransactionResult> ProceedCurrencyTransaction(CurrencyTransactionDefinition transaction,
                                                                     bool isPayment) {
-    return Ask<ProceedCurrencyTransactionResult>(
-        DebugActions::ProceedCurrencyTransaction,
-        ProceedCurrencyTransactionRequest{.IsPayment = isPayment, .Transaction = std::move(transaction)});
+    return Ask(DebugActions::ProceedCurrencyTransaction,
+               ProceedCurrencyTransactionRequest{.IsPayment = isPayment, .Transaction = std::move(transaction)});
   }
   Task<ProceedCurrencyTransactionResult> ProceedFakeIncome(CurrencyTransactionDefinition transaction, bool isPayment) {
-    return Ask<ProceedCurrencyTransactionResult>(
-        DebugActions::ProceedFakeCurrencyTransaction,
-        ProceedCurrencyTransactionRequest{.IsPayment = isPayment, .Transaction = std::move(transaction)});
+    return Ask(DebugActions::ProceedFakeCurrencyTransaction,
+               ProceedCurrencyTransactionRequest{.IsPayment = isPayment, .Transaction = std::move(transaction)});
   }
   Task<ProceedExperienceResult> ProceedFakeExperience(std::int32_t amount) {
-    return Ask<ProceedExperienceResult>(DebugActions::ProceedFakeExperience, ProceedExperienceRequest{amount});
+    return Ask(DebugActions::ProceedFakeExperience, ProceedExperienceRequest{amount});
   }
-  Task<UnlockAllResult> UnlockAll() { return Ask<UnlockAllResult>(DebugActions::UnlockAll, UnlockAllRequest()); }
+  Task<UnlockAllResult> UnlockAll() { return Ask(DebugActions::UnlockAll, UnlockAllRequest()); }
   Task<AddTrainResult> AddTrain(Selection<TrainDefinition> train) {
-    return Ask<AddTrainResult>(DebugActions::AddTrain, AddTrainRequest{train});
+    return Ask(DebugActions::AddTrain, AddTrainRequest{train});
   }
 };
 

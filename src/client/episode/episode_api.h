@@ -24,10 +24,10 @@ class EpisodeServiceFacade final : public FeatureFacade<EpisodeActions::ServiceI
   using FeatureFacade::FeatureFacade;
 
   Task<PluginResponseData> StepEndRequest(PluginData data) {
-    return Ask<PluginResponseData>(EpisodeActions::StepEndRequest, PluginRequestData{std::move(data)});
+    return Ask(EpisodeActions::StepEndRequest, PluginRequestData{std::move(data)});
   }
   Task<LoadGraphResponseData> LoadGraph(Id graphId) {
-    return Ask<LoadGraphResponseData>(EpisodeActions::LoadGraph, LoadGraphRequestData{graphId});
+    return Ask(EpisodeActions::LoadGraph, LoadGraphRequestData{graphId});
   }
 };
 

@@ -22,14 +22,10 @@ class PlayerLevelServiceFacade final : public FeatureFacade<PlayerLevelActions::
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadPlayerLevelResult> Load() {
-    return Ask<LoadPlayerLevelResult>(PlayerLevelActions::Load, LoadPlayerLevelRequest());
-  }
-  Task<ClaimLevelUpRewardResult> ClaimLevelUpReward() {
-    return Ask<ClaimLevelUpRewardResult>(PlayerLevelActions::ClaimLevelUpReward);
-  }
+  Task<LoadPlayerLevelResult> Load() { return Ask(PlayerLevelActions::Load, LoadPlayerLevelRequest()); }
+  Task<ClaimLevelUpRewardResult> ClaimLevelUpReward() { return Ask(PlayerLevelActions::ClaimLevelUpReward); }
   Task<ClaimLevelUpBonusRewardResult> ClaimLevelUpBonusReward() {
-    return Ask<ClaimLevelUpBonusRewardResult>(PlayerLevelActions::ClaimLevelUpBonusReward);
+    return Ask(PlayerLevelActions::ClaimLevelUpBonusReward);
   }
 };
 

@@ -17,8 +17,7 @@ class WorldPinsVisibilityConfigServiceFacade final : public FeatureFacade<WorldP
   using FeatureFacade::FeatureFacade;
 
   Task<LoadWorldPinsVisibilityConfigResponse> LoadWorldPinsVisibilityConfig() {
-    return Ask<LoadWorldPinsVisibilityConfigResponse>(WorldPinsVisibilityActions::LoadWorldPinsVisibilityConfig,
-                                                      LoadWorldPinsVisibilityConfigRequest());
+    return Ask(WorldPinsVisibilityActions::LoadWorldPinsVisibilityConfig, LoadWorldPinsVisibilityConfigRequest());
   }
 };
 

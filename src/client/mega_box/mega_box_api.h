@@ -23,15 +23,12 @@ class MegaBoxServiceFacade final : public FeatureFacade<MegaBoxActions::ServiceI
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadMegaBoxResult> LoadMegaBox() {
-    return Ask<LoadMegaBoxResult>(MegaBoxActions::LoadMegaBox, LoadMegaBoxsRequest());
-  }
+  Task<LoadMegaBoxResult> LoadMegaBox() { return Ask(MegaBoxActions::LoadMegaBox, LoadMegaBoxsRequest()); }
   Task<ClaimMegaBoxStageResult> CollectMegaBoxStage(Id megaBoxId, std::string adToken) {
-    return Ask<ClaimMegaBoxStageResult>(MegaBoxActions::CollectMegaBoxStage,
-                                        ClaimMegaBoxStageRequest{megaBoxId, std::move(adToken)});
+    return Ask(MegaBoxActions::CollectMegaBoxStage, ClaimMegaBoxStageRequest{megaBoxId, std::move(adToken)});
   }
   Task<ClaimMegaBoxResult> CollectMegaBox(Id megaBoxId) {
-    return Ask<ClaimMegaBoxResult>(MegaBoxActions::CollectMegaBox, ClaimMegaBoxRequest{megaBoxId});
+    return Ask(MegaBoxActions::CollectMegaBox, ClaimMegaBoxRequest{megaBoxId});
   }
 };
 

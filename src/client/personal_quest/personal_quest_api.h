@@ -24,11 +24,9 @@ class PersonalQuestServiceFacade final : public FeatureFacade<PersonalQuestActio
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadPersonalQuestsResult> Load() {
-    return Ask<LoadPersonalQuestsResult>(PersonalQuestActions::Load, LoadPersonalQuestsRequest());
-  }
+  Task<LoadPersonalQuestsResult> Load() { return Ask(PersonalQuestActions::Load, LoadPersonalQuestsRequest()); }
   Task<ClaimPersonalQuestResult> Collect(Id questId) {
-    return Ask<ClaimPersonalQuestResult>(PersonalQuestActions::Collect, ClaimPersonalQuestRequest{questId});
+    return Ask(PersonalQuestActions::Collect, ClaimPersonalQuestRequest{questId});
   }
 };
 

@@ -27,16 +27,16 @@ class QuestStationServiceFacade final : public FeatureFacade<QuestStationActions
   using FeatureFacade::FeatureFacade;
 
   Task<LoadQuestStationsResult> LoadQuestStations() {
-    return Ask<LoadQuestStationsResult>(QuestStationActions::LoadQuestStations, LoadQuestStationsRequest());
+    return Ask(QuestStationActions::LoadQuestStations, LoadQuestStationsRequest());
   }
   Task<QuestStationCreateAssignmentResult> CreateAssignment(QuestStationCreateAssignmentRequest request) {
-    return Ask<QuestStationCreateAssignmentResult>(QuestStationActions::CreateAssignment, request);
+    return Ask(QuestStationActions::CreateAssignment, request);
   }
   Task<QuestStationClaimQuestResult> ClaimQuest(QuestStationClaimQuestRequest request) {
-    return Ask<QuestStationClaimQuestResult>(QuestStationActions::ClaimQuest, request);
+    return Ask(QuestStationActions::ClaimQuest, request);
   }
   Task<QuestStationSpeedupAssignmentResult> SpeedupAssignment(QuestStationSpeedupAssignmentRequest request) {
-    return Ask<QuestStationSpeedupAssignmentResult>(QuestStationActions::Speedup, request);
+    return Ask(QuestStationActions::Speedup, request);
   }
 };
 

@@ -16,35 +16,33 @@ class RefineryServiceFacade final : public FeatureFacade<RefineryActions::Servic
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadRefineriesResult> LoadRefineries() {
-    return Ask<LoadRefineriesResult>(RefineryActions::LoadRefineries, LoadRefineriesRequest());
-  }
+  Task<LoadRefineriesResult> LoadRefineries() { return Ask(RefineryActions::LoadRefineries, LoadRefineriesRequest()); }
   Task<RefineryCreateAssignmentResult> CreateSendAssignment(RefineryCreateSendAssignmentRequest request) {
-    return Ask<RefineryCreateAssignmentResult>(RefineryActions::CreateSendAssignment, request);
+    return Ask(RefineryActions::CreateSendAssignment, request);
   }
   Task<RefineryCreateAssignmentResult> CreateFetchAssignment(RefineryCreateFetchAssignmentRequest request) {
-    return Ask<RefineryCreateAssignmentResult>(RefineryActions::CreateFetchAssignment, request);
+    return Ask(RefineryActions::CreateFetchAssignment, request);
   }
   Task<RefineryStartProductionResult> StartProduction(RefineryStartProductionRequest request) {
-    return Ask<RefineryStartProductionResult>(RefineryActions::StartProduction, request);
+    return Ask(RefineryActions::StartProduction, request);
   }
   Task<RefineryFinishProductionResult> FinishProduction(RefineryFinishProductionRequest request) {
-    return Ask<RefineryFinishProductionResult>(RefineryActions::FinishProduction, request);
+    return Ask(RefineryActions::FinishProduction, request);
   }
   Task<RefineryClaimFetchAssignmentResult> ClaimFetchAssignment(RefineryClaimFetchAssignmentRequest request) {
-    return Ask<RefineryClaimFetchAssignmentResult>(RefineryActions::ClaimFetchAssignment, request);
+    return Ask(RefineryActions::ClaimFetchAssignment, request);
   }
   Task<RefineryBuyProductionSlotResult> BuyProductionSlot(RefineryBuyProductionSlotRequest request) {
-    return Ask<RefineryBuyProductionSlotResult>(RefineryActions::BuyProductionSlot, request);
+    return Ask(RefineryActions::BuyProductionSlot, request);
   }
   Task<RefineryUpgradeResult> UpgradeRefinery(RefineryUpgradeRequest request) {
-    return Ask<RefineryUpgradeResult>(RefineryActions::Upgrade, request);
+    return Ask(RefineryActions::Upgrade, request);
   }
   Task<RefineryClaimSendAssignmentResult> ClaimSendAssignment(RefineryClaimSendAssignmentRequest request) {
-    return Ask<RefineryClaimSendAssignmentResult>(RefineryActions::ClaimSendAssignment, request);
+    return Ask(RefineryActions::ClaimSendAssignment, request);
   }
   Task<RefineryFinishProductionResult> SpeedUpProduction(RefineryProductionSpeedupRequest request) {
-    return Ask<RefineryFinishProductionResult>(RefineryActions::SpeedUpProductionAds, request);
+    return Ask(RefineryActions::SpeedUpProductionAds, request);
   }
 };
 

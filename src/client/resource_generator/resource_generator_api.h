@@ -14,12 +14,11 @@ class ResourceGeneratorServiceFacade final : public FeatureFacade<ResourceGenera
   using FeatureFacade::FeatureFacade;
 
   Task<LoadResourceGeneratorsResult> Load() {
-    return Ask<LoadResourceGeneratorsResult>(ResourceGeneratorActions::LoadResourceGenerators,
-                                             LoadResourceGeneratorsRequest());
+    return Ask(ResourceGeneratorActions::LoadResourceGenerators, LoadResourceGeneratorsRequest());
   }
   Task<ResourceGeneratorClaimResult> Claim(Id resourceGeneratorId) {
-    return Ask<ResourceGeneratorClaimResult>(ResourceGeneratorActions::ClaimResource,
-                                             ResourceGeneratorClaimRequest{.ResourceGeneratorId = resourceGeneratorId});
+    return Ask(ResourceGeneratorActions::ClaimResource,
+               ResourceGeneratorClaimRequest{.ResourceGeneratorId = resourceGeneratorId});
   }
 };
 

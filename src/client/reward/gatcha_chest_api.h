@@ -18,11 +18,10 @@ class GatchaChestServiceFacade final : public FeatureFacade<GatchaChestActions::
   using FeatureFacade::FeatureFacade;
 
   Task<LoadGatchaChestResult> LoadGatchaChest() {
-    return Ask<LoadGatchaChestResult>(GatchaChestActions::LoadGatchaChests, LoadGatchaChestRequest());
+    return Ask(GatchaChestActions::LoadGatchaChests, LoadGatchaChestRequest());
   }
   Task<ClaimGatchaChestResult> ClaimGatchaChest(Id chestId) {
-    return Ask<ClaimGatchaChestResult>(GatchaChestActions::ClaimGatchaChest,
-                                       ClaimGatchaChestRequest{.GatchaChestId = chestId});
+    return Ask(GatchaChestActions::ClaimGatchaChest, ClaimGatchaChestRequest{.GatchaChestId = chestId});
   }
 };
 

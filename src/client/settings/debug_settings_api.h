@@ -14,16 +14,12 @@ class DebugSettingsServiceFacade final : public FeatureFacade<DebugSettingsActio
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<DebugSettingsResult> Load() {
-    return Ask<DebugSettingsResult>(DebugSettingsActions::LoadDebugSettings, LoadDebugSettingsRequest());
-  }
+  Task<DebugSettingsResult> Load() { return Ask(DebugSettingsActions::LoadDebugSettings, LoadDebugSettingsRequest()); }
   Task<DebugSettingsResult> SetTrainSpeedMultiplier(float multiplier) {
-    return Ask<DebugSettingsResult>(DebugSettingsActions::SetSpeedMultiplier,
-                                    SetTrainSpeedMultiplierRequest{multiplier});
+    return Ask(DebugSettingsActions::SetSpeedMultiplier, SetTrainSpeedMultiplierRequest{multiplier});
   }
   Task<DebugSettingsResult> SetWarehouseCapacityBonus(std::int32_t bonus) {
-    return Ask<DebugSettingsResult>(DebugSettingsActions::SetWarehouseCapacityBonus,
-                                    SetWarehouseCapacityBonusRequest{bonus});
+    return Ask(DebugSettingsActions::SetWarehouseCapacityBonus, SetWarehouseCapacityBonusRequest{bonus});
   }
 };
 

@@ -18,7 +18,7 @@ class StatisticsServiceFacade final : public FeatureFacade<StatisticsActions::Se
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadStatisticsResult> Load() { return Ask<LoadStatisticsResult>(StatisticsActions::LoadStatistics); }
+  Task<LoadStatisticsResult> Load() { return Ask(StatisticsActions::LoadStatistics); }
 };
 
 class ClientStatisticListener {

@@ -17,12 +17,8 @@ class CyclicOfferServiceFacade final : public FeatureFacade<CyclicOfferActions::
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadCyclicOffersResult> Load() {
-    return Ask<LoadCyclicOffersResult>(CyclicOfferActions::Load, LoadCyclicOffersRequest());
-  }
-  Task<LoadCyclicOffersResult> Delete() {
-    return Ask<LoadCyclicOffersResult>(CyclicOfferActions::Delete, DeleteCyclicOffersRequest());
-  }
+  Task<LoadCyclicOffersResult> Load() { return Ask(CyclicOfferActions::Load, LoadCyclicOffersRequest()); }
+  Task<LoadCyclicOffersResult> Delete() { return Ask(CyclicOfferActions::Delete, DeleteCyclicOffersRequest()); }
 };
 
 class CyclicOfferApi final : public AApi<CyclicOfferServiceFacade>, public Lifetime {

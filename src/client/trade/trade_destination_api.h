@@ -16,21 +16,20 @@ class TradeDestinationServiceFacade final : public FeatureFacade<TradeDestinatio
   using FeatureFacade::FeatureFacade;
 
   Task<LoadTradeDestinationsResult> LoadTradeDestinations() {
-    return Ask<LoadTradeDestinationsResult>(TradeDestinationActions::LoadTradeDestinations,
-                                            LoadTradeDestinationsRequest());
+    return Ask(TradeDestinationActions::LoadTradeDestinations, LoadTradeDestinationsRequest());
   }
   Task<TradeDestinationCreateAssignmentResult> CreateAssignment(TradeDestinationCreateAssignmentRequest request) {
-    return Ask<TradeDestinationCreateAssignmentResult>(TradeDestinationActions::CreateAssignment, request);
+    return Ask(TradeDestinationActions::CreateAssignment, request);
   }
   Task<TradeDestinationClaimAssignmentResult> ClaimAssignment(TradeDestinationClaimAssignmentRequest request) {
-    return Ask<TradeDestinationClaimAssignmentResult>(TradeDestinationActions::ClaimAssignment, request);
+    return Ask(TradeDestinationActions::ClaimAssignment, request);
   }
   Task<TradeDestinationClaimAllAssignmentsResult> ClaimAllAssignments(
       TradeDestinationClaimAllAssignmentsRequest request) {
-    return Ask<TradeDestinationClaimAllAssignmentsResult>(TradeDestinationActions::ClaimAllAssignments, request);
+    return Ask(TradeDestinationActions::ClaimAllAssignments, request);
   }
   Task<TradeDestinationUnlockResult> Unlock(TradeDestinationUnlockRequest request) {
-    return Ask<TradeDestinationUnlockResult>(TradeDestinationActions::Unlock, request);
+    return Ask(TradeDestinationActions::Unlock, request);
   }
 };
 

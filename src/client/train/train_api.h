@@ -20,11 +20,11 @@ class TrainServiceFacade final : public FeatureFacade<TrainActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadTrainsResult> LoadTrains() { return Ask<LoadTrainsResult>(TrainActions::LoadTrains); }
+  Task<LoadTrainsResult> LoadTrains() { return Ask(TrainActions::LoadTrains); }
   Task<Result> UpgradeTrainStarLevel(UpgradeTrainStarLevelRequest request) {
-    return Ask<Result>(TrainActions::UpgradeTrainStarLevel, request);
+    return Ask(TrainActions::UpgradeTrainStarLevel, request);
   }
-  Task<Result> EvolveTrain(EvolveTrainRequest request) { return Ask<Result>(TrainActions::EvolveTrain, request); }
+  Task<Result> EvolveTrain(EvolveTrainRequest request) { return Ask(TrainActions::EvolveTrain, request); }
 };
 
 class TrainApi final : public AApi<TrainServiceFacade> {

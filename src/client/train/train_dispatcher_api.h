@@ -26,7 +26,7 @@ class TrainDispatcherServiceFacade final : public FeatureFacade<TrainDispatcherA
   using FeatureFacade::FeatureFacade;
 
   Task<LoadTrainDispatchingCentersResult> LoadTrainDispatchingCenter() {
-    return Ask<LoadTrainDispatchingCentersResult>(TrainDispatcherActions::LoadTrainDispatchingCenter);
+    return Ask(TrainDispatcherActions::LoadTrainDispatchingCenter);
   }
 };
 

@@ -13,15 +13,13 @@ class UserServiceFacade final : public FeatureFacade<UserActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<GetUserResult> GetUser() { return Ask<GetUserResult>(UserActions::GetUser); }
-  Task<Result> DeleteUser() { return Ask<Result>(UserActions::DeleteUser); }
-  Task<Result> SetUserClientData(UserClientDataRequest request) {
-    return Ask<Result>(UserActions::SetUserClientData, request);
-  }
+  Task<GetUserResult> GetUser() { return Ask(UserActions::GetUser); }
+  Task<Result> DeleteUser() { return Ask(UserActions::DeleteUser); }
+  Task<Result> SetUserClientData(UserClientDataRequest request) { return Ask(UserActions::SetUserClientData, request); }
   Task<AccountProfileResult> GetAccountProfile(AccountLoginRequestModel request) {
-    return Ask<AccountProfileResult>(UserActions::GetAccountProfile, request);
+    return Ask(UserActions::GetAccountProfile, request);
   }
-  Task<Result> MoveAccount(MoveAccountRequest request) { return Ask<Result>(UserActions::MoveAccount, request); }
+  Task<Result> MoveAccount(MoveAccountRequest request) { return Ask(UserActions::MoveAccount, request); }
 };
 
 class UserApi final : public AApi<UserServiceFacade> {

@@ -16,15 +16,13 @@ class WarehouseServiceFacade final : public FeatureFacade<WarehouseActions::Serv
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadWarehouseResult> LoadWarehouse() { return Ask<LoadWarehouseResult>(WarehouseActions::LoadWarehouse); }
+  Task<LoadWarehouseResult> LoadWarehouse() { return Ask(WarehouseActions::LoadWarehouse); }
   Task<LevelUpWarehouseResult> LevelUpWarehouse(LevelUpWarehouseRequest request) {
-    return Ask<LevelUpWarehouseResult>(WarehouseActions::LevelUpWarehouse, request);
+    return Ask(WarehouseActions::LevelUpWarehouse, request);
   }
-  Task<Result> SellResource(SellResourceRequest request) {
-    return Ask<Result>(WarehouseActions::SellResource, request);
-  }
+  Task<Result> SellResource(SellResourceRequest request) { return Ask(WarehouseActions::SellResource, request); }
   Task<Result> DiscardResource(DiscardResourceRequest request) {
-    return Ask<Result>(WarehouseActions::DiscardResource, request);
+    return Ask(WarehouseActions::DiscardResource, request);
   }
 };
 
