@@ -22,13 +22,6 @@ class RewardApi;
 class AchievementServiceFacade final : public FeatureFacade<AchievementActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadAchievementsResult> LoadAchievement() {
-    return Ask(AchievementActions::LoadAchievements, LoadAchievementsRequest());
-  }
-  Task<ClaimAchievementResult> CollectAchievement(Id achievementId) {
-    return Ask(AchievementActions::CollectAchievements, ClaimAchievementRequest{achievementId});
-  }
 };
 
 // The rules by which an achievement's listener follows its current stage.

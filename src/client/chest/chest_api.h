@@ -20,14 +20,6 @@ namespace Tavrin::Lumex {
 class ChestServiceFacade final : public FeatureFacade<ChestActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadChestResult> LoadChest() { return Ask(ChestActions::LoadChest, LoadChestRequest()); }
-  Task<ChestResult> CollectChest(Id chestId) {
-    return Ask(ChestActions::CollectChest, ChestRequest{.ChestId = chestId});
-  }
-  Task<CancelChestResult> CancelChest(Id chestId) {
-    return Ask(ChestActions::CancelAd, ChestRequest{.ChestId = chestId});
-  }
 };
 
 class ChestApi final : public AApi<ChestServiceFacade> {

@@ -3,7 +3,7 @@
 namespace Tavrin::Lumex {
 
 Task<Result> CurrencyApi::Load() {
-  const LoadCurrenciesResult answer = co_await serviceFacade.LoadCurrencies();
+  const LoadCurrenciesResult answer = co_await serviceFacade.Ask(CurrencyActions::LoadCurrencies);
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }

@@ -24,7 +24,6 @@ class TrainStationServiceFacade final : public FeatureFacade<TrainStationActions
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadTrainStationResult> LoadTrainStation() { return Ask(TrainStationActions::LoadTrainStation); }
   Task<SellTrainResult> SellTrain(Id trainId) {
     return Ask(TrainStationActions::SellTrain, SellTrainRequest{.TrainId = trainId});
   }

@@ -20,24 +20,14 @@ class FactoryServiceFacade final : public FeatureFacade<FactoryActions::ServiceI
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadFactoriesResult> LoadFactory() { return Ask(FactoryActions::LoadFactory, LoadFactoriesRequest()); }
   Task<FactoryStartProductionResult> StartProduction(FactoryStartProductionRequest request) {
     return Ask(FactoryActions::StartProduction, request);
   }
   Task<FactoryClaimStorageSlotResult> ClaimStorageSlot(FactoryClaimStorageSlotRequest request) {
     return Ask(FactoryActions::ClaimStorageSlot, request);
   }
-  Task<FactorySpeedUpProductionResult> SpeedUpProductionSlot(FactorySpeedUpProductionRequest request) {
-    return Ask(FactoryActions::SpeedUpProduction, request);
-  }
-  Task<FactorySpeedUpProductionResult> SpeedUpForAdsProductionSlot(FactorySpeedUpProductionRequest request) {
-    return Ask(FactoryActions::SpeedUpProductionAds, request);
-  }
   Task<FactoryBuyStorageSlotResult> BuyStorageSlot(FactoryBuyStorageSlotRequest request) {
     return Ask(FactoryActions::BuyStorageSlot, request);
-  }
-  Task<FactoryBuyQueueSlotResult> BuyQueueSlot(FactoryBuyQueueSlotRequest request) {
-    return Ask(FactoryActions::BuyQueueSlot, request);
   }
 };
 

@@ -20,24 +20,8 @@ class FortuneWheelServiceFacade final : public FeatureFacade<FortuneWheelActions
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadFortuneWheelResult> Load() { return Ask(FortuneWheelActions::Load, LoadFortuneWheelRequest()); }
-  Task<SpinFortuneWheelResult> SpinTheWheel(bool isPremium) {
-    return Ask(FortuneWheelActions::SpinTheWheel, SpinFortuneWheelRequest{isPremium});
-  }
-  Task<ReceiveGuaranteedFortuneWheelRewardResult> ReceiveGuaranteedFortuneWheelReward(bool isPremium) {
-    return Ask(FortuneWheelActions::ReceiveGuaranteedReward, ReceiveGuaranteedFortuneWheelRewardRequest{isPremium});
-  }
-  Task<ClaimFortuneWheelTokenResult> TokenClaim(bool isPremium) {
-    return Ask(FortuneWheelActions::ReceiveToken, ClaimTokenRequest{isPremium});
-  }
   Task<DebugFortuneWheelResult> Debug44_99_spinsClaim() {  // NOLINT(readability-identifier-naming)
     return Ask(FortuneWheelActions::DebugSpins, DebugFortuneWheelRequest{.AddSpins = true});
-  }
-  Task<DebugFortuneWheelResult> Debug10TokensClaim() {
-    return Ask(FortuneWheelActions::DebugTokens, DebugFortuneWheelRequest{.AddTokens = true});
-  }
-  Task<DebugFortuneWheelResult> DebugIterateReward() {
-    return Ask(FortuneWheelActions::DebugIterateReward, DebugFortuneWheelRequest{.IterateReward = true});
   }
 };
 

@@ -22,11 +22,6 @@ class ContinentServiceFacade final : public FeatureFacade<ContinentActions::Serv
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadContinentResult> LoadContinent() { return Ask(ContinentActions::LoadRegionMap, LoadContinentRequest()); }
-  Task<Result> SelectMap(SelectMapRequest request) { return Ask(ContinentActions::SelectMap, request); }
-  Task<UnlockedMapResult> UnlockAndSelectMap(SelectAndUnlockMapRequest request) {
-    return Ask(ContinentActions::UnlockAndSelectMap, request);
-  }
   // The server has no rule for it and refuses it.
   Task<Result> CompleteMap() { return Ask(ContinentActions::CompleteMap, CompleteMapRequest()); }
 };

@@ -15,35 +15,6 @@ namespace Tavrin::Lumex {
 class RefineryServiceFacade final : public FeatureFacade<RefineryActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadRefineriesResult> LoadRefineries() { return Ask(RefineryActions::LoadRefineries, LoadRefineriesRequest()); }
-  Task<RefineryCreateAssignmentResult> CreateSendAssignment(RefineryCreateSendAssignmentRequest request) {
-    return Ask(RefineryActions::CreateSendAssignment, request);
-  }
-  Task<RefineryCreateAssignmentResult> CreateFetchAssignment(RefineryCreateFetchAssignmentRequest request) {
-    return Ask(RefineryActions::CreateFetchAssignment, request);
-  }
-  Task<RefineryStartProductionResult> StartProduction(RefineryStartProductionRequest request) {
-    return Ask(RefineryActions::StartProduction, request);
-  }
-  Task<RefineryFinishProductionResult> FinishProduction(RefineryFinishProductionRequest request) {
-    return Ask(RefineryActions::FinishProduction, request);
-  }
-  Task<RefineryClaimFetchAssignmentResult> ClaimFetchAssignment(RefineryClaimFetchAssignmentRequest request) {
-    return Ask(RefineryActions::ClaimFetchAssignment, request);
-  }
-  Task<RefineryBuyProductionSlotResult> BuyProductionSlot(RefineryBuyProductionSlotRequest request) {
-    return Ask(RefineryActions::BuyProductionSlot, request);
-  }
-  Task<RefineryUpgradeResult> UpgradeRefinery(RefineryUpgradeRequest request) {
-    return Ask(RefineryActions::Upgrade, request);
-  }
-  Task<RefineryClaimSendAssignmentResult> ClaimSendAssignment(RefineryClaimSendAssignmentRequest request) {
-    return Ask(RefineryActions::ClaimSendAssignment, request);
-  }
-  Task<RefineryFinishProductionResult> SpeedUpProduction(RefineryProductionSpeedupRequest request) {
-    return Ask(RefineryActions::SpeedUpProductionAds, request);
-  }
 };
 
 class RefineryApi final : public AApi<RefineryServiceFacade>, public IDestinationKind {

@@ -3,7 +3,8 @@
 namespace Tavrin::Lumex {
 
 Task<Result> ResourceGeneratorApi::Load() {
-  const LoadResourceGeneratorsResult answer = co_await serviceFacade.Load();
+  const LoadResourceGeneratorsResult answer =
+      co_await serviceFacade.Ask(ResourceGeneratorActions::LoadResourceGenerators, {});
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }
@@ -12,7 +13,8 @@ Task<Result> ResourceGeneratorApi::Load() {
 }
 
 Task<ClaimResourceGeneratorResult> ResourceGeneratorApi::ClaimResource(Id resourceGeneratorId) {
-  const ResourceGeneratorClaimResult answer = co_await serviceFacade.Claim(resourceGeneratorId);
+  const ResourceGeneratorClaimResult answer =
+      co_await serviceFacade.Ask(ResourceGeneratorActions::ClaimResource, {.ResourceGeneratorId = resourceGeneratorId});
   if (answer.HasError()) {
     co_return ClaimResourceGeneratorResult::Failure(answer.Error);
   }

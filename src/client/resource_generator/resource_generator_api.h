@@ -12,14 +12,6 @@ namespace Tavrin::Lumex {
 class ResourceGeneratorServiceFacade final : public FeatureFacade<ResourceGeneratorActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadResourceGeneratorsResult> Load() {
-    return Ask(ResourceGeneratorActions::LoadResourceGenerators, LoadResourceGeneratorsRequest());
-  }
-  Task<ResourceGeneratorClaimResult> Claim(Id resourceGeneratorId) {
-    return Ask(ResourceGeneratorActions::ClaimResource,
-               ResourceGeneratorClaimRequest{.ResourceGeneratorId = resourceGeneratorId});
-  }
 };
 
 class ResourceGeneratorApi final : public AApi<ResourceGeneratorServiceFacade> {

@@ -13,14 +13,6 @@ namespace Tavrin::Lumex {
 class DebugSettingsServiceFacade final : public FeatureFacade<DebugSettingsActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<DebugSettingsResult> Load() { return Ask(DebugSettingsActions::LoadDebugSettings, LoadDebugSettingsRequest()); }
-  Task<DebugSettingsResult> SetTrainSpeedMultiplier(float multiplier) {
-    return Ask(DebugSettingsActions::SetSpeedMultiplier, SetTrainSpeedMultiplierRequest{multiplier});
-  }
-  Task<DebugSettingsResult> SetWarehouseCapacityBonus(std::int32_t bonus) {
-    return Ask(DebugSettingsActions::SetWarehouseCapacityBonus, SetWarehouseCapacityBonusRequest{bonus});
-  }
 };
 
 class DebugSettingsApi final : public AApi<DebugSettingsServiceFacade> {

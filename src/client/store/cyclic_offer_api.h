@@ -16,9 +16,6 @@ namespace Tavrin::Lumex {
 class CyclicOfferServiceFacade final : public FeatureFacade<CyclicOfferActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadCyclicOffersResult> Load() { return Ask(CyclicOfferActions::Load, LoadCyclicOffersRequest()); }
-  Task<LoadCyclicOffersResult> Delete() { return Ask(CyclicOfferActions::Delete, DeleteCyclicOffersRequest()); }
 };
 
 class CyclicOfferApi final : public AApi<CyclicOfferServiceFacade>, public Lifetime {

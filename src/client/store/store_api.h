@@ -29,15 +29,11 @@ class StoreServiceFacade final : public FeatureFacade<StoreActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadStoreResult> Load() { return Ask(StoreActions::Load, LoadStoreRequest()); }
   Task<StorePurchaseResult> PurchaseInGame(PurchaseInGameRequest request) {
     return Ask(StoreActions::PurchaseInGame, request);
   }
   Task<StorePurchaseResult> PurchaseInApp(PurchaseInAppRequest request) {
     return Ask(StoreActions::PurchaseInApp, std::move(request));
-  }
-  Task<StorePurchaseResult> OnWatchAdFinished(WatchAdFinishedRequest request) {
-    return Ask(StoreActions::OnWatchAdFinished, request);
   }
 };
 

@@ -14,23 +14,6 @@ namespace Tavrin::Lumex {
 class TradeDestinationServiceFacade final : public FeatureFacade<TradeDestinationActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadTradeDestinationsResult> LoadTradeDestinations() {
-    return Ask(TradeDestinationActions::LoadTradeDestinations, LoadTradeDestinationsRequest());
-  }
-  Task<TradeDestinationCreateAssignmentResult> CreateAssignment(TradeDestinationCreateAssignmentRequest request) {
-    return Ask(TradeDestinationActions::CreateAssignment, request);
-  }
-  Task<TradeDestinationClaimAssignmentResult> ClaimAssignment(TradeDestinationClaimAssignmentRequest request) {
-    return Ask(TradeDestinationActions::ClaimAssignment, request);
-  }
-  Task<TradeDestinationClaimAllAssignmentsResult> ClaimAllAssignments(
-      TradeDestinationClaimAllAssignmentsRequest request) {
-    return Ask(TradeDestinationActions::ClaimAllAssignments, request);
-  }
-  Task<TradeDestinationUnlockResult> Unlock(TradeDestinationUnlockRequest request) {
-    return Ask(TradeDestinationActions::Unlock, request);
-  }
 };
 
 // What a send paid, the destination's price scaled by the steps the server counted.

@@ -7,7 +7,7 @@
 namespace Tavrin::Lumex {
 
 Task<Result> TrainApi::Load() {
-  const LoadTrainsResult loaded = co_await serviceFacade.LoadTrains();
+  const LoadTrainsResult loaded = co_await serviceFacade.Ask(TrainActions::LoadTrains);
   if (loaded.HasError()) {
     co_return Result(loaded.Error);
   }
@@ -69,7 +69,8 @@ Task<Result> TrainApi::UpgradeTrain(Id trainId, bool softPrice) {
     co_return Result(check.Error());
   }
   const StarLevelPriceDefinition& row = check.Data();
-  const Result answer = co_await serviceFacade.UpgradeTrainStarLevel({.TrainId = trainId, .SoftPrice = softPrice});
+  const Result answer =
+      co_await serviceFacade.Ask(TrainActions::UpgradeTrainStarLevel, {.TrainId = trainId, .SoftPrice = softPrice});
   if (answer.HasError()) {
     co_return answer;
   }
@@ -139,7 +140,7 @@ Task<Result> TrainApi::EvolveTrain(Id trainId) {
     co_return Result(check.Error());
   }
   const TrainEvolutionLevelDefinition& row = check.Data();
-  const Result answer = co_await serviceFacade.EvolveTrain({.TrainId = trainId});
+  const Result answer = co_await serviceFacade.Ask(TrainActions::EvolveTrain, {.TrainId = trainId});
   if (answer.HasError()) {
     co_return answer;
   }

@@ -19,12 +19,6 @@ namespace Tavrin::Lumex {
 class TrainServiceFacade final : public FeatureFacade<TrainActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadTrainsResult> LoadTrains() { return Ask(TrainActions::LoadTrains); }
-  Task<Result> UpgradeTrainStarLevel(UpgradeTrainStarLevelRequest request) {
-    return Ask(TrainActions::UpgradeTrainStarLevel, request);
-  }
-  Task<Result> EvolveTrain(EvolveTrainRequest request) { return Ask(TrainActions::EvolveTrain, request); }
 };
 
 class TrainApi final : public AApi<TrainServiceFacade> {
