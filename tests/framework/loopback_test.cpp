@@ -32,7 +32,9 @@ struct PlayerSession : ServiceSession {};
 
 class CountService final : public AService<PlayerSession> {
  public:
-  CountService() : AService(60) { Register(1, &CountService::Count); }
+  CountService() : AService(60) {
+    Register(Action<Testing::LoadRequest, Testing::LoadResult>{1}, &CountService::Count);
+  }
 
  private:
   Testing::LoadResult Count(PlayerSession&, const Testing::LoadRequest& request) {

@@ -19,14 +19,21 @@ using Testing::Wagon;
 
 struct PlayerSession : ServiceSession {};
 
+namespace YardActions {
+inline constexpr Action<LoadRequest, LoadResult> Load{1};
+inline constexpr Action<LoadRequest, LoadResult> Break{2};
+inline constexpr Action<void, LoadResult> Count{3};
+inline constexpr Action<LoadRequest, LoadResult> Overload{4};
+}  // namespace YardActions
+
 // A service that loads wagons, stores them, and can be made to fail or to refuse after it changed its table.
 class YardService final : public AService<PlayerSession> {
  public:
   explicit YardService(ADataRepository<Wagon>& wagons) : AService(60), wagons(wagons) {
-    Register(1, &YardService::Load);
-    Register(2, &YardService::Break);
-    Register(3, &YardService::Count);
-    Register(4, &YardService::Overload);
+    Register(YardActions::Load, &YardService::Load);
+    Register(YardActions::Break, &YardService::Break);
+    Register(YardActions::Count, &YardService::Count);
+    Register(YardActions::Overload, &YardService::Overload);
   }
 
   int calls = 0;

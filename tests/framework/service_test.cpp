@@ -1,6 +1,10 @@
+#include <concepts>
+#include <utility>
+
 #include <gmock/gmock.h>
 
 #include "framework/protocol/service_dispatcher.h"
+#include "framework/protocol/service_facade.h"
 #include "support/reported_errors.h"
 #include "test_records.h"
 
@@ -25,16 +29,26 @@ std::shared_ptr<CountChanged> Changed(std::string name) {
   return changed;
 }
 
+namespace DepotActions {
+inline constexpr Action<LoadRequest, LoadResult> Load{1};
+inline constexpr Action<void, LoadResult> Count{2};
+inline constexpr Action<LoadRequest, void> Touch{3};
+inline constexpr Action<void, void> Reset{4};
+inline constexpr Action<LoadRequest, LoadResult> LoadWithContext{5};
+inline constexpr Action<void, LoadResult> Report{6};
+inline constexpr Action<void, LoadResult> Overflow{8};
+}  // namespace DepotActions
+
 class DepotService final : public AService<DepotSession> {
  public:
   DepotService() : AService(41) {
-    Register(1, &DepotService::Load);
-    Register(2, &DepotService::Count);
-    Register(3, &DepotService::Touch);
-    Register(4, &DepotService::Reset);
-    Register(5, &DepotService::LoadWithContext);
-    Register(6, &DepotService::Report);
-    Register(8, &DepotService::Overflow);
+    Register(DepotActions::Load, &DepotService::Load);
+    Register(DepotActions::Count, &DepotService::Count);
+    Register(DepotActions::Touch, &DepotService::Touch);
+    Register(DepotActions::Reset, &DepotService::Reset);
+    Register(DepotActions::LoadWithContext, &DepotService::LoadWithContext);
+    Register(DepotActions::Report, &DepotService::Report);
+    Register(DepotActions::Overflow, &DepotService::Overflow);
   }
 
   int total = 0;
@@ -71,11 +85,50 @@ class DepotService final : public AService<DepotSession> {
   }
 };
 
+// A service that registers whatever it is handed, so that the checks below can ask what would compile.
+class OpenDepot final : public AService<DepotSession> {
+ public:
+  OpenDepot() : AService(43) {}
+  using AService::Register;
+
+  LoadResult Load(DepotSession&, const LoadRequest&) { return LoadResult(); }
+  LoadResult Count(Context&) { return LoadResult(); }
+};
+
+template <typename TAction, typename Method>
+concept Registers = requires(OpenDepot& depot, TAction action, Method method) { depot.Register(action, method); };
+
+static_assert(Registers<Action<LoadRequest, LoadResult>, decltype(&OpenDepot::Load)>);
+static_assert(Registers<Action<void, LoadResult>, decltype(&OpenDepot::Count)>);
+static_assert(!Registers<Action<LoadRequest, Result>, decltype(&OpenDepot::Load)>, "a method of another answer");
+static_assert(!Registers<Action<Testing::Wagon, LoadResult>, decltype(&OpenDepot::Load)>, "of another request");
+static_assert(!Registers<Action<void, LoadResult>, decltype(&OpenDepot::Load)>, "taking a request never sent");
+static_assert(!Registers<Action<LoadRequest, LoadResult>, decltype(&OpenDepot::Count)>, "leaving out the request");
+static_assert(!Registers<ActionId, decltype(&OpenDepot::Load)>, "under a bare id");
+
+using DepotFacade = FeatureFacade<41>;
+
+template <typename TAction, typename... Request>
+concept Asks = requires(DepotFacade& facade, TAction action, Request... request) { facade.Ask(action, request...); };
+template <typename Named, typename TAction, typename Request>
+concept AsksNaming =
+    requires(DepotFacade& facade, TAction action, Request request) { facade.template Ask<Named>(action, request); };
+
+static_assert(std::same_as<decltype(std::declval<DepotFacade&>().Ask(DepotActions::Load, {.WagonId = 1, .Count = 2})),
+                           Task<LoadResult>>,
+              "an ask answers the action's answer");
+static_assert(std::same_as<decltype(std::declval<DepotFacade&>().Ask(DepotActions::Count)), Task<LoadResult>>);
+static_assert(!Asks<Action<LoadRequest, LoadResult>, Testing::Wagon>, "an ask of another request");
+static_assert(!Asks<Action<LoadRequest, LoadResult>>, "an ask that leaves out the request");
+static_assert(!Asks<Action<void, LoadResult>, LoadRequest>, "an ask with a request never sent");
+static_assert(!AsksNaming<Result, Action<LoadRequest, LoadResult>, LoadRequest>, "an ask naming another answer");
+static_assert(!Asks<ActionId, LoadRequest>, "an ask by a bare id");
+
 class TwiceRegistered final : public AService<DepotSession> {
  public:
   TwiceRegistered() : AService(42) {
-    Register(1, &TwiceRegistered::Reset);
-    Register(1, &TwiceRegistered::Reset);
+    Register(DepotActions::Reset, &TwiceRegistered::Reset);
+    Register(DepotActions::Reset, &TwiceRegistered::Reset);
   }
 
  private:

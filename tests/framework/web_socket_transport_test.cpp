@@ -187,7 +187,7 @@ struct PlayerSession : ServiceSession {};
 
 class EchoService final : public AService<PlayerSession> {
  public:
-  EchoService() : AService(60) { Register(1, &EchoService::Echo); }
+  EchoService() : AService(60) { Register(Action<Testing::LoadRequest, Testing::LoadResult>{1}, &EchoService::Echo); }
 
  private:
   Testing::LoadResult Echo(PlayerSession&, const Testing::LoadRequest& request) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <source_location>
+#include <type_traits>
 #include <typeindex>
 
 #include <gmock/gmock.h>
@@ -192,7 +193,7 @@ class PlayBot {
 
   // The active map and the zones of every map, which open as the player's level rises.
   void ReadContinent() {
-    const auto& continent = Load(&ClientRoad::Continent, &ContinentServiceFacade::LoadContinent);
+    const auto& continent = Load(&ClientRoad::Continent, ContinentActions::LoadRegionMap);
     activeMap = continent.Continent ? continent.Continent->ActiveMap : 0;
     episodeId.reset();
     zones.clear();
@@ -222,7 +223,7 @@ class PlayBot {
     FollowFactory();
     bool lineBusy = false;
     // Copied: every request below may refresh the loaded lists.
-    const auto trains = Load(&ClientRoad::Trains, &TrainServiceFacade::LoadTrains).Trains;
+    const auto trains = Load(&ClientRoad::Trains, TrainActions::LoadTrains).Trains;
     for (const Train& train : trains) {
       // Trips on the maps left behind are claimed too, so that they give back their dispatchers; trains are only sent
       // on the active map.
@@ -283,7 +284,7 @@ class PlayBot {
   }
 
   std::int32_t Balance(Id currency) {
-    for (const Currency& balance : Load(&ClientRoad::Currencies, &CurrencyServiceFacade::LoadCurrencies).Currencies) {
+    for (const Currency& balance : Load(&ClientRoad::Currencies, CurrencyActions::LoadCurrencies).Currencies) {
       if (balance.CurrencyDefinitionId == currency) {
         return balance.Amount;
       }
@@ -292,7 +293,7 @@ class PlayBot {
   }
 
   std::int32_t MineLevel(Id definition) {
-    for (const auto& mine : Load(&ClientRoad::Mines, &MineServiceFacade::LoadMines).Mines) {
+    for (const auto& mine : Load(&ClientRoad::Mines, MineActions::LoadMines).Mines) {
       if (mine->Definition.DefinitionId == definition) {
         return mine->Level;
       }
@@ -321,7 +322,7 @@ class PlayBot {
   TimeSpan Elapsed() const { return clock.UtcNow() - start; }
   // The first balance in which the client's copy differs from the server's, or nothing.
   std::string MirrorDifference() {
-    for (const Currency& held : Load(&ClientRoad::Currencies, &CurrencyServiceFacade::LoadCurrencies).Currencies) {
+    for (const Currency& held : Load(&ClientRoad::Currencies, CurrencyActions::LoadCurrencies).Currencies) {
       const std::int32_t copy = road->apis.Currency->Balances().Get(held.CurrencyDefinitionId).Amount;
       if (copy != held.Amount) {
         return fmt::format("currency {}: the client holds {}, the server {}", held.CurrencyDefinitionId, copy,
@@ -377,6 +378,29 @@ class PlayBot {
     return *std::static_pointer_cast<const Answer>(loaded);
   }
 
+  // The same, for a load that the facade asks through its action, with the request given or an empty one.
+  template <typename Facade, typename Request, typename Answer, typename... Given>
+  const Answer& Load(Facade ClientRoad::* facade, Action<Request, Answer> load, const Given&... request) {
+    auto& loaded = loads[std::make_pair(std::type_index(typeid(Answer)), (ToJson(request) + ... + ""))];
+    if (!loaded) {
+      ++Requests;
+      Facade& asked = road.get()->*facade;
+      std::shared_ptr<Answer> answer;
+      if constexpr (std::is_void_v<Request>) {
+        answer = std::make_shared<Answer>(asked.Ask(load).Result());
+      } else if constexpr (sizeof...(Given) == 0) {
+        answer = std::make_shared<Answer>(asked.Ask(load, {}).Result());
+      } else {
+        answer = std::make_shared<Answer>(asked.Ask(load, request...).Result());
+      }
+      if (answer->HasError()) {
+        ADD_FAILURE() << typeid(Answer).name() << ": " << answer->Error;
+      }
+      loaded = answer;
+    }
+    return *std::static_pointer_cast<const Answer>(loaded);
+  }
+
   // A request that a rule may refuse.
   template <typename Answer>
   Answer Try(Task<Answer> sent) {
@@ -417,7 +441,7 @@ class PlayBot {
         next = when;
       }
     };
-    for (const Train& train : Load(&ClientRoad::Trains, &TrainServiceFacade::LoadTrains).Trains) {
+    for (const Train& train : Load(&ClientRoad::Trains, TrainActions::LoadTrains).Trains) {
       if (train.AssigneeData) {
         earlier(train.AssigneeData->TimerData.StopJourneyTime);
       }
@@ -427,8 +451,7 @@ class PlayBot {
         earlier(slot.FinishTime);
       }
     }
-    if (const auto& factory = Load(&ClientRoad::Factories, &FactoryServiceFacade::LoadFactory);
-        factory.CurrentFactory) {
+    if (const auto& factory = Load(&ClientRoad::Factories, FactoryActions::LoadFactory); factory.CurrentFactory) {
       earlier(factory.CurrentFactory->ProducingSlot.FinishTime);
     }
     // Whole seconds, as the timers count.
@@ -438,8 +461,7 @@ class PlayBot {
   // The quest stations' tasks of a map that still wait for deliveries.
   std::vector<std::shared_ptr<QuestStation>> OpenStations(Id map) {
     std::vector<std::shared_ptr<QuestStation>> open;
-    for (const auto& station :
-         Load(&ClientRoad::QuestStations, &QuestStationServiceFacade::LoadQuestStations).QuestStations) {
+    for (const auto& station : Load(&ClientRoad::QuestStations, QuestStationActions::LoadQuestStations).QuestStations) {
       if (station->MapId == map && station->CurrentQuestTask && !station->IsCompleted &&
           IsOpen(map, station->SpawnInfo.SpawnDefinitionSelection.DefinitionId)) {
         open.push_back(station);
@@ -467,7 +489,7 @@ class PlayBot {
     if (!episodeId) {
       return;
     }
-    const auto episode = Load(&ClientRoad::Episodes, &EpisodeServiceFacade::LoadGraph, *episodeId);
+    const auto episode = Load(&ClientRoad::Episodes, EpisodeActions::LoadGraph, LoadGraphRequestData{*episodeId});
     const auto* rewards = episode.PluginData ? episode.PluginData->Find(std::string(RewardPluginType)) : nullptr;
     for (const PluginData& record : rewards ? *rewards : std::vector<PluginData>()) {
       const auto reward = FromJson<GraphReward>(record.Data);
@@ -485,7 +507,7 @@ class PlayBot {
       return;
     }
     std::map<Id, std::int64_t> counters;
-    for (const Statistic& statistic : Load(&ClientRoad::Statistics, &StatisticsServiceFacade::Load).Statistics) {
+    for (const Statistic& statistic : Load(&ClientRoad::Statistics, StatisticsActions::LoadStatistics).Statistics) {
       counters[statistic.StatisticDefinitionId] = statistic.Value;
     }
     for (const PluginData& record : *quests) {
@@ -633,7 +655,7 @@ class PlayBot {
 
   // Whether a map makes a good: an unlocked mine, an open refinery or a generator of it.
   bool Makes(Id map, Id good) {
-    for (const auto& mine : Load(&ClientRoad::Mines, &MineServiceFacade::LoadMines).Mines) {
+    for (const auto& mine : Load(&ClientRoad::Mines, MineActions::LoadMines).Mines) {
       const auto* definition = definitions.Find(mine->Definition);
       if (mine->MapId == map && mine->Unlocked && definition != nullptr &&
           definition->CurrencyDefinitionId.DefinitionId == good) {
@@ -646,7 +668,8 @@ class PlayBot {
         return true;
       }
     }
-    for (const auto& generator : Load(&ClientRoad::Generators, &ResourceGeneratorServiceFacade::Load).Mines) {
+    for (const auto& generator :
+         Load(&ClientRoad::Generators, ResourceGeneratorActions::LoadResourceGenerators).Mines) {
       const auto* definition = definitions.Find(generator->DefinitionId);
       if (generator->MapId == map && definition != nullptr && definition->CurrencyDefinitionId.DefinitionId == good) {
         return true;
@@ -689,7 +712,7 @@ class PlayBot {
       }
     }
     // An idle factory's first recipe, for a few productions.
-    const auto factory = Load(&ClientRoad::Factories, &FactoryServiceFacade::LoadFactory).CurrentFactory;
+    const auto factory = Load(&ClientRoad::Factories, FactoryActions::LoadFactory).CurrentFactory;
     const auto* works = factory ? definitions.Find(factory->DefinitionId) : nullptr;
     if (works != nullptr && !factory->ProducingSlot.IsActive && !works->RecipeSlotDefinitions.empty()) {
       if (const auto* recipe = definitions.Find(works->RecipeSlotDefinitions.front())) {
@@ -724,7 +747,7 @@ class PlayBot {
   // A map's refineries in its open zones.
   std::vector<std::shared_ptr<Refinery>> Refineries(Id map) {
     std::vector<std::shared_ptr<Refinery>> open;
-    for (const auto& refinery : Load(&ClientRoad::Refineries, &RefineryServiceFacade::LoadRefineries).Refineries) {
+    for (const auto& refinery : Load(&ClientRoad::Refineries, RefineryActions::LoadRefineries).Refineries) {
       if (refinery->MapId == map && IsOpen(map, refinery->SpawnInfo.SpawnDefinitionSelection.DefinitionId)) {
         open.push_back(refinery);
       }
@@ -790,7 +813,7 @@ class PlayBot {
 
   // Takes in what the active map's generators have made once they are half full.
   void FollowGenerators() {
-    const auto generators = Load(&ClientRoad::Generators, &ResourceGeneratorServiceFacade::Load).Mines;
+    const auto generators = Load(&ClientRoad::Generators, ResourceGeneratorActions::LoadResourceGenerators).Mines;
     for (const auto& generator : generators) {
       const auto* definition = definitions.Find(generator->DefinitionId);
       if (generator->MapId == activeMap && definition != nullptr &&
@@ -802,7 +825,7 @@ class PlayBot {
 
   // Claims the factory's finished output and starts a recipe whose inputs nothing else asks for.
   void FollowFactory() {
-    const auto factory = Load(&ClientRoad::Factories, &FactoryServiceFacade::LoadFactory).CurrentFactory;
+    const auto factory = Load(&ClientRoad::Factories, FactoryActions::LoadFactory).CurrentFactory;
     if (!factory) {
       return;
     }
@@ -857,7 +880,7 @@ class PlayBot {
     if (!errands.empty()) {
       return;
     }
-    const auto offices = Load(&ClientRoad::BranchOffices, &BranchOfficeServiceFacade::LoadBranchOffices).BranchOffices;
+    const auto offices = Load(&ClientRoad::BranchOffices, BranchOfficeActions::LoadBranchOffices).BranchOffices;
     for (const auto& office : offices) {
       const auto* definition = definitions.Find<BranchOfficeDefinition>(office->DefinitionId);
       if (office->Unlocked || definition == nullptr || office->MapId != activeMap ||
@@ -878,7 +901,7 @@ class PlayBot {
   }
 
   Id MapDefinitionOf(Id map) {
-    for (const auto& record : Load(&ClientRoad::Continent, &ContinentServiceFacade::LoadContinent).Maps) {
+    for (const auto& record : Load(&ClientRoad::Continent, ContinentActions::LoadRegionMap).Maps) {
       if (record->Id == map) {
         return record->Definition.DefinitionId;
       }
@@ -888,7 +911,7 @@ class PlayBot {
 
   // Notes each level when it is reached, and takes its reward.
   void TakeLevels() {
-    const auto record = Load(&ClientRoad::Levels, &PlayerLevelServiceFacade::Load).PlayerLevel;
+    const auto record = Load(&ClientRoad::Levels, PlayerLevelActions::Load).PlayerLevel;
     const auto* chart = record ? definitions.Find(record->DefinitionId) : nullptr;
     if (chart == nullptr) {
       return;
@@ -904,7 +927,7 @@ class PlayBot {
     const std::set<Id> wanted = Wanted();
     const Mine* best = nullptr;
     std::int64_t most = 0;
-    for (const auto& mine : Load(&ClientRoad::Mines, &MineServiceFacade::LoadMines).Mines) {
+    for (const auto& mine : Load(&ClientRoad::Mines, MineActions::LoadMines).Mines) {
       Mine settled = *mine;
       const auto* definition = definitions.Find(mine->Definition);
       const auto* level = definition ? definition->LevelRow(mine->Level) : nullptr;
@@ -942,13 +965,13 @@ class PlayBot {
 
   // When the warehouse is 70% full: what nothing asks for, then, past 90%, half of the largest refinery input.
   void SellWhenFull() {
-    const auto warehouse = Load(&ClientRoad::Warehouse, &WarehouseServiceFacade::LoadWarehouse).Warehouse;
+    const auto warehouse = Load(&ClientRoad::Warehouse, WarehouseActions::LoadWarehouse).Warehouse;
     if (!warehouse || warehouse->ReservedCapacity * 10 < warehouse->ResourceCapacity * 7) {
       return;
     }
     const std::set<Id> wanted = Wanted();
     const std::set<Id> inputs = Inputs();
-    const auto balances = Load(&ClientRoad::Currencies, &CurrencyServiceFacade::LoadCurrencies).Currencies;
+    const auto balances = Load(&ClientRoad::Currencies, CurrencyActions::LoadCurrencies).Currencies;
     const Currency* largest = nullptr;
     for (const Currency& balance : balances) {
       const auto* definition = definitions.Find<CurrencyDefinition>(balance.CurrencyDefinitionId);
@@ -971,7 +994,7 @@ class PlayBot {
   // coins cover it.
   void Spend() {
     const std::int32_t coins = Balance(Coins);
-    const auto mines = Load(&ClientRoad::Mines, &MineServiceFacade::LoadMines).Mines;
+    const auto mines = Load(&ClientRoad::Mines, MineActions::LoadMines).Mines;
     for (const auto& mine : mines) {
       const auto* definition = definitions.Find(mine->Definition);
       if (!mine->Unlocked && definition != nullptr && mine->MapId == activeMap &&
@@ -994,7 +1017,7 @@ class PlayBot {
         return;
       }
     }
-    const auto warehouse = Load(&ClientRoad::Warehouse, &WarehouseServiceFacade::LoadWarehouse).Warehouse;
+    const auto warehouse = Load(&ClientRoad::Warehouse, WarehouseActions::LoadWarehouse).Warehouse;
     const auto* definition = warehouse ? definitions.Find(warehouse->DefinitionId) : nullptr;
     if (definition == nullptr ||
         static_cast<std::size_t>(warehouse->Level) >= definition->WarehouseLevelDefinitions.size()) {

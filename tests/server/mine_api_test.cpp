@@ -23,21 +23,25 @@ TEST_F(MineApiTest, TheFacadeSendsADoubledRequestOnceWithinASecondButNotTheLoadO
   road.EditAnswer = [&](const BinaryRequest& request, boost::json::object&) { sent.push_back(request.Action); };
   MineServiceFacade facade(services);
   const MineCreateAssignmentRequest send{.TrainId = world.trainIds[0], .MineId = world.mineId};
-  EXPECT_FALSE(facade.LoadMines().Result().HasError());
-  EXPECT_FALSE(facade.LoadMines().Result().HasError()) << "the map loads the mines twice as it opens";
-  EXPECT_FALSE(facade.CreateAssignment(send).Result().HasError());
-  EXPECT_EQ(facade.CreateAssignment(send).Result().Error, TooManyRequestsError);
+  EXPECT_FALSE(facade.Ask(MineActions::LoadMines, {}).Result().HasError());
+  EXPECT_FALSE(facade.Ask(MineActions::LoadMines, {}).Result().HasError())
+      << "the map loads the mines twice as it opens";
+  EXPECT_FALSE(facade.AskOnce(MineActions::CreateAssignment, send).Result().HasError());
+  EXPECT_EQ(facade.AskOnce(MineActions::CreateAssignment, send).Result().Error, TooManyRequestsError);
   const MineCreateAssignmentRequest stranger{.TrainId = 999, .MineId = world.mineId};
   for (int tries = 0; tries < 2; ++tries) {
-    const std::string error = facade.CreateAssignment(stranger).Result().Error;
+    const std::string error = facade.AskOnce(MineActions::CreateAssignment, stranger).Result().Error;
     EXPECT_FALSE(error.empty());
     EXPECT_NE(error, TooManyRequestsError) << "a refusal changed nothing that a second one could double";
   }
-  EXPECT_NE(facade.CreateAssignment({.TrainId = world.trainIds[1], .MineId = world.mineId}).Result().Error,
+  EXPECT_NE(facade.AskOnce(MineActions::CreateAssignment, {.TrainId = world.trainIds[1], .MineId = world.mineId})
+                .Result()
+                .Error,
             TooManyRequestsError)
       << "another train is another request";
   world.clock.Advance(TimeSpan::FromSeconds(1));
-  EXPECT_NE(facade.CreateAssignment(send).Result().Error, TooManyRequestsError) << "a second later it goes out again";
+  EXPECT_NE(facade.AskOnce(MineActions::CreateAssignment, send).Result().Error, TooManyRequestsError)
+      << "a second later it goes out again";
   EXPECT_THAT(sent, testing::ElementsAre(MineActions::LoadMines, MineActions::LoadMines, MineActions::CreateAssignment,
                                          MineActions::CreateAssignment, MineActions::CreateAssignment,
                                          MineActions::CreateAssignment, MineActions::CreateAssignment));

@@ -30,7 +30,7 @@ void AchievementApi::Forget() {
 }
 
 Task<Result> AchievementApi::Load() {
-  const LoadAchievementsResult answer = co_await serviceFacade.LoadAchievement();
+  const LoadAchievementsResult answer = co_await serviceFacade.Ask(AchievementActions::LoadAchievements, {});
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }
@@ -47,7 +47,7 @@ Task<ClaimAchievementResult> AchievementApi::CollectAchievement(Id achievementId
   if (!listeners.contains(achievementId)) {
     co_return ClaimAchievementResult(std::string(AchievementNotFound));
   }
-  ClaimAchievementResult answer = co_await serviceFacade.CollectAchievement(achievementId);
+  ClaimAchievementResult answer = co_await serviceFacade.Ask(AchievementActions::CollectAchievements, {achievementId});
   if (answer.HasError()) {
     co_return answer;
   }

@@ -22,13 +22,6 @@ class RewardApi;
 class AchievementServiceFacade final : public FeatureFacade<AchievementActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadAchievementsResult> LoadAchievement() {
-    return Ask<LoadAchievementsResult>(AchievementActions::LoadAchievements, LoadAchievementsRequest());
-  }
-  Task<ClaimAchievementResult> CollectAchievement(Id achievementId) {
-    return Ask<ClaimAchievementResult>(AchievementActions::CollectAchievements, ClaimAchievementRequest{achievementId});
-  }
 };
 
 // The rules by which an achievement's listener follows its current stage.

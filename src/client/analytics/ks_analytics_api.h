@@ -17,18 +17,6 @@ namespace Tavrin::Lumex {
 class KsAnalyticsServiceFacade final : public FeatureFacade<KsAnalyticsActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<SendServerSideTestEventResult> SendServerSideTestEvent(bool value) {
-    return Ask<SendServerSideTestEventResult>(KsAnalyticsActions::SendServerSideTestEvent,
-                                              SendServerSideTestEventRequest{value});
-  }
-  Task<Result> UpdateDevToDevId(std::int64_t id) {
-    return Ask<Result>(KsAnalyticsActions::UpdateDevToDevId, UpdateDevToDevIdRequest{id});
-  }
-  Task<Result> ThrowServerSideException(std::string message) {
-    return Ask<Result>(KsAnalyticsActions::ThrowServerSideException,
-                       ThrowServerSideExceptionRequest{std::move(message)});
-  }
 };
 
 class KsAnalyticsApi final : public AApi<KsAnalyticsServiceFacade> {
@@ -36,11 +24,13 @@ class KsAnalyticsApi final : public AApi<KsAnalyticsServiceFacade> {
   explicit KsAnalyticsApi(ClientServices services) : AApi(std::move(services)), serverCalls(*this) {}
 
   Task<SendServerSideTestEventResult> SendServerSideTestEvent(bool value) {
-    return serviceFacade.SendServerSideTestEvent(value);
+    return serviceFacade.Ask(KsAnalyticsActions::SendServerSideTestEvent, {value});
   }
-  Task<Result> UpdateDevToDevId(std::int64_t id) { return serviceFacade.UpdateDevToDevId(id); }
+  Task<Result> UpdateDevToDevId(std::int64_t id) {
+    return serviceFacade.Ask(KsAnalyticsActions::UpdateDevToDevId, {id});
+  }
   Task<Result> ThrowServerSideException(std::string message) {
-    return serviceFacade.ThrowServerSideException(std::move(message));
+    return serviceFacade.Ask(KsAnalyticsActions::ThrowServerSideException, {std::move(std::move(message))});
   }
 
   // What the analytics service calls; the answers are dropped.

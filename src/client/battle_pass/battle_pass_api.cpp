@@ -38,7 +38,7 @@ bool BattlePassApi::IsRequirementMet(const BattlePassRequirement& requirement) c
 }
 
 Task<Result> BattlePassApi::Load(bool shouldReloadExpired) {
-  const LoadBattlePassResult answer = co_await serviceFacade.LoadBattlePass(shouldReloadExpired);
+  const LoadBattlePassResult answer = co_await serviceFacade.Ask(BattlePassActions::Load, {shouldReloadExpired});
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }
@@ -177,7 +177,9 @@ Task<BattlePassClaimResult> BattlePassApi::ClaimStage(std::int32_t stageIndex, S
     logger.Debug(error);
     co_return BattlePassClaimResult(std::move(error), ClaimResultErrorType::NotEnoughPoints);
   }
-  BattlePassClaimResult answer = co_await serviceFacade.ClaimStage(id, stageIndex, tracks, video);
+  BattlePassClaimResult answer =
+      co_await serviceFacade.Ask(BattlePassActions::ClaimStage,
+                                 {id, stageIndex, TakesFree(tracks), TakesPaid(tracks), video == ClaimVideo::Watched});
   if (answer.HasError()) {
     logger.Error(answer.Error);
     co_return answer;
@@ -222,7 +224,8 @@ Task<BattlePassBuyStageResult> BattlePassApi::BuyStage(std::int32_t stageIndex, 
   if (price.Amount > 0 && parts.Stock.HasEnough({price}).HasError()) {
     co_return BattlePassBuyStageResult("You don't have enough currencies", true);
   }
-  BattlePassBuyStageResult answer = co_await serviceFacade.BuyStage(pass.Id, stageIndex, free);
+  BattlePassBuyStageResult answer =
+      co_await serviceFacade.Ask(BattlePassActions::BuyStage, {pass.Id, stageIndex, free});
   if (!answer.HasError()) {
     parts.Stock.Paid({price});
     parts.Stock.Balances().ProceedIncome({points});

@@ -41,20 +41,6 @@ enum class ClaimVideo { NotWatched, Watched };
 class BattlePassServiceFacade final : public FeatureFacade<BattlePassActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadBattlePassResult> LoadBattlePass(bool shouldReloadExpired) {
-    return Ask<LoadBattlePassResult>(BattlePassActions::Load, LoadBattlePassRequest{shouldReloadExpired});
-  }
-  Task<BattlePassClaimResult> ClaimStage(Id battlePassId, std::int32_t stageIndex, StageTracks tracks,
-                                         ClaimVideo video) {
-    return Ask<BattlePassClaimResult>(BattlePassActions::ClaimStage,
-                                      BattlePassClaimRequest{battlePassId, stageIndex, TakesFree(tracks),
-                                                             TakesPaid(tracks), video == ClaimVideo::Watched});
-  }
-  Task<BattlePassBuyStageResult> BuyStage(Id battlePassId, std::int32_t stageIndex, bool forFree) {
-    return Ask<BattlePassBuyStageResult>(BattlePassActions::BuyStage,
-                                         BattlePassBuyStageRequest{battlePassId, stageIndex, forFree});
-  }
 };
 
 // The player's pass and the season it follows; the model holds its own copy of the pass, and its season's definition

@@ -11,7 +11,7 @@ const BranchOffice* BranchOfficeApi::GetBranchOffice(Id officeId) const {
 
 Task<Result> BranchOfficeApi::Load() {
   co_return co_await SendChecked<Result>(
-      {}, [&] { return serviceFacade.LoadBranchOffices(); },
+      {}, [&] { return serviceFacade.Ask(BranchOfficeActions::LoadBranchOffices, {}); },
       [&](const LoadBranchOfficesResult& answer) { ReplaceCopies(offices, answer.BranchOffices); });
 }
 
@@ -35,7 +35,7 @@ Task<BranchOfficeUnlockResult> BranchOfficeApi::Unlock(Id officeId) {
   const DataResult<Price> price = CheckUnlock(officeId);
   co_return co_await SendChecked<BranchOfficeUnlockResult>(
       price.HasError() ? Result(price.Error()) : Result(),
-      [&] { return serviceFacade.Unlock({.BranchOfficeId = officeId}); },
+      [&] { return serviceFacade.Ask(BranchOfficeActions::Unlock, {.BranchOfficeId = officeId}); },
       [&](const BranchOfficeUnlockResult&) {
         stock.Paid(price.Data());
         if (BranchOffice* unlocked = offices.Find(officeId)) {

@@ -16,13 +16,6 @@ namespace Tavrin::Lumex {
 class BranchOfficeServiceFacade final : public FeatureFacade<BranchOfficeActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadBranchOfficesResult> LoadBranchOffices() {
-    return Ask<LoadBranchOfficesResult>(BranchOfficeActions::LoadBranchOffices, LoadBranchOfficesRequest());
-  }
-  Task<BranchOfficeUnlockResult> Unlock(BranchOfficeUnlockRequest request) {
-    return Ask<BranchOfficeUnlockResult>(BranchOfficeActions::Unlock, request);
-  }
 };
 
 class BranchOfficeApi final : public AApi<BranchOfficeServiceFacade> {

@@ -9,7 +9,7 @@ constexpr std::string_view NoChest = "No chest is loaded";
 }  // namespace
 
 Task<Result> ChestApi::Load() {
-  const LoadChestResult answer = co_await serviceFacade.LoadChest();
+  const LoadChestResult answer = co_await serviceFacade.Ask(ChestActions::LoadChest, {});
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }
@@ -28,7 +28,7 @@ Task<ChestResult> ChestApi::CollectChest() {
   if (!chest) {
     co_return ChestResult(std::string(NoChest));
   }
-  ChestResult answer = co_await serviceFacade.CollectChest(chest->Id);
+  ChestResult answer = co_await serviceFacade.Ask(ChestActions::CollectChest, {.ChestId = chest->Id});
   if (answer.HasError() || !answer.Chest) {
     co_return answer;
   }
@@ -47,7 +47,7 @@ Task<CancelChestResult> ChestApi::CancelChest() {
   if (!chest) {
     co_return CancelChestResult(std::string(NoChest));
   }
-  CancelChestResult answer = co_await serviceFacade.CancelChest(chest->Id);
+  CancelChestResult answer = co_await serviceFacade.Ask(ChestActions::CancelAd, {.ChestId = chest->Id});
   if (answer.HasError() || !answer.Chest) {
     co_return answer;
   }

@@ -20,14 +20,6 @@ namespace Tavrin::Lumex {
 class ChestServiceFacade final : public FeatureFacade<ChestActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadChestResult> LoadChest() { return Ask<LoadChestResult>(ChestActions::LoadChest, LoadChestRequest()); }
-  Task<ChestResult> CollectChest(Id chestId) {
-    return Ask<ChestResult>(ChestActions::CollectChest, ChestRequest{.ChestId = chestId});
-  }
-  Task<CancelChestResult> CancelChest(Id chestId) {
-    return Ask<CancelChestResult>(ChestActions::CancelAd, ChestRequest{.ChestId = chestId});
-  }
 };
 
 class ChestApi final : public AApi<ChestServiceFacade> {

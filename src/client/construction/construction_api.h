@@ -70,20 +70,20 @@ class ConstructionServiceFacade final : public ContentFilteredFacade<Constructio
   using ContentFilteredFacade::ContentFilteredFacade;
 
   Task<ConstructionsLoadResult> LoadConstructions() {
-    return Ask<ConstructionsLoadResult>(ConstructionActions::LoadConstructions, LoadConstructionsRequest(),
-                                        CommunicationMessageFormat::Json | CommunicationMessageFormat::Brotli);
+    return Ask(ConstructionActions::LoadConstructions, LoadConstructionsRequest(),
+               CommunicationMessageFormat::Json | CommunicationMessageFormat::Brotli);
   }
   Task<ConstructionCreateAssignmentResult> CreateAssignment(ConstructionCreateAssignmentRequest request) {
-    return AskOnce<ConstructionCreateAssignmentResult>(ConstructionActions::CreateAssignment, request);
+    return AskOnce(ConstructionActions::CreateAssignment, request);
   }
   Task<ConstructionCompleteResult> ClaimConstruction(ConstructionCompleteRequest request) {
-    return AskOnce<ConstructionCompleteResult>(ConstructionActions::CompleteConstruction, request);
+    return AskOnce(ConstructionActions::CompleteConstruction, request);
   }
   Task<ConstructionSpeedupAssignmentResult> SpeedupAssignment(ConstructionSpeedupAssignmentRequest request) {
-    return AskOnce<ConstructionSpeedupAssignmentResult>(ConstructionActions::Speedup, request);
+    return AskOnce(ConstructionActions::Speedup, request);
   }
   Task<ConstructionBonusRewardResult> ClaimBonusRewardForConstruction(ConstructionBonusRewardRequest request) {
-    return AskOnce<ConstructionBonusRewardResult>(ConstructionActions::ClaimBonusRewardForConstruction, request);
+    return AskOnce(ConstructionActions::ClaimBonusRewardForConstruction, request);
   }
 };
 

@@ -6,7 +6,7 @@ namespace Tavrin::Lumex {
 
 Task<Result> CurrencyApi::Load() {
   co_return co_await SendChecked<Result>(
-      {}, [&] { return serviceFacade.LoadCurrencies(); },
+      {}, [&] { return serviceFacade.Ask(CurrencyActions::LoadCurrencies); },
       [&](const LoadCurrenciesResult& answer) { balances.Replace(answer.Currencies); });
 }
 

@@ -12,8 +12,6 @@ namespace Tavrin::Lumex {
 class CurrencyServiceFacade final : public FeatureFacade<CurrencyActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadCurrenciesResult> LoadCurrencies() { return Ask<LoadCurrenciesResult>(CurrencyActions::LoadCurrencies); }
 };
 
 class CurrencyApi final : public AApi<CurrencyServiceFacade> {

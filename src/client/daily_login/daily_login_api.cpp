@@ -3,7 +3,7 @@
 namespace Tavrin::Lumex {
 
 Task<Result> DailyLoginApi::Load() {
-  const LoadDailyLoginsResult answer = co_await serviceFacade.LoadDailyLogin();
+  const LoadDailyLoginsResult answer = co_await serviceFacade.Ask(DailyLoginActions::Load, {});
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }
@@ -14,7 +14,7 @@ Task<Result> DailyLoginApi::Load() {
 }
 
 Task<ClaimDailyLoginResult> DailyLoginApi::ClaimStage(std::int64_t stage) {
-  ClaimDailyLoginResult answer = co_await serviceFacade.ClaimStage(stage);
+  ClaimDailyLoginResult answer = co_await serviceFacade.Ask(DailyLoginActions::Claim, {stage});
   if (answer.HasError()) {
     co_return answer;
   }

@@ -17,13 +17,6 @@ namespace Tavrin::Lumex {
 class DailyLoginServiceFacade final : public FeatureFacade<DailyLoginActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadDailyLoginsResult> LoadDailyLogin() {
-    return Ask<LoadDailyLoginsResult>(DailyLoginActions::Load, LoadDailyLoginsRequest());
-  }
-  Task<ClaimDailyLoginResult> ClaimStage(std::int64_t stage) {
-    return Ask<ClaimDailyLoginResult>(DailyLoginActions::Claim, ClaimDailyLoginRequest{stage});
-  }
 };
 
 class DailyLoginApi final : public AApi<DailyLoginServiceFacade> {

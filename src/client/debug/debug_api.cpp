@@ -39,8 +39,8 @@ Task<Result> DebugApi::ProceedCurrencyTransaction(CurrencyTransactionDefinition 
   } else if (currency->IsResource() && WarehouseIsFull()) {
     co_return Result(std::string(DebugFullWarehouse));
   }
-  const ProceedCurrencyTransactionResult answer =
-      co_await serviceFacade.ProceedCurrencyTransaction(transaction, isPayment);
+  const ProceedCurrencyTransactionResult answer = co_await serviceFacade.Ask(
+      DebugActions::ProceedCurrencyTransaction, {.IsPayment = isPayment, .Transaction = std::move(transaction)});
   if (answer.HasError()) {
     co_return answer;
   }
@@ -62,7 +62,8 @@ Task<Result> DebugApi::ProceedFakeCurrencyTransaction(CurrencyTransactionDefinit
   if (currency->IsResource() && WarehouseIsFull()) {
     co_return Result(std::string(DebugFullWarehouse));
   }
-  const ProceedCurrencyTransactionResult answer = co_await serviceFacade.ProceedFakeIncome(transaction, isPayment);
+  const ProceedCurrencyTransactionResult answer = co_await serviceFacade.Ask(
+      DebugActions::ProceedFakeCurrencyTransaction, {.IsPayment = isPayment, .Transaction = std::move(transaction)});
   if (answer.HasError()) {
     co_return answer;
   }
@@ -70,7 +71,7 @@ Task<Result> DebugApi::ProceedFakeCurrencyTransaction(CurrencyTransactionDefinit
 }
 
 Task<Result> DebugApi::ProceedExperienceIncrease(std::int32_t amount) {
-  const ProceedExperienceResult answer = co_await serviceFacade.ProceedFakeExperience(amount);
+  const ProceedExperienceResult answer = co_await serviceFacade.Ask(DebugActions::ProceedFakeExperience, {amount});
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }
@@ -82,7 +83,7 @@ Task<Result> DebugApi::ProceedExperienceIncrease(std::int32_t amount) {
 }
 
 Task<AddTrainResult> DebugApi::AddTrain(Selection<TrainDefinition> train) {
-  AddTrainResult answer = co_await serviceFacade.AddTrain(train);
+  AddTrainResult answer = co_await serviceFacade.Ask(DebugActions::AddTrain, {train});
   if (answer.HasError()) {
     co_return answer;
   }

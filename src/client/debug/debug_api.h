@@ -16,25 +16,6 @@ namespace Tavrin::Lumex {
 class DebugServiceFacade final : public FeatureFacade<DebugActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<ProceedCurrencyTransactionResult> ProceedCurrencyTransaction(CurrencyTransactionDefinition transaction,
-                                                                    bool isPayment) {
-    return Ask<ProceedCurrencyTransactionResult>(
-        DebugActions::ProceedCurrencyTransaction,
-        ProceedCurrencyTransactionRequest{.IsPayment = isPayment, .Transaction = std::move(transaction)});
-  }
-  Task<ProceedCurrencyTransactionResult> ProceedFakeIncome(CurrencyTransactionDefinition transaction, bool isPayment) {
-    return Ask<ProceedCurrencyTransactionResult>(
-        DebugActions::ProceedFakeCurrencyTransaction,
-        ProceedCurrencyTransactionRequest{.IsPayment = isPayment, .Transaction = std::move(transaction)});
-  }
-  Task<ProceedExperienceResult> ProceedFakeExperience(std::int32_t amount) {
-    return Ask<ProceedExperienceResult>(DebugActions::ProceedFakeExperience, ProceedExperienceRequest{amount});
-  }
-  Task<UnlockAllResult> UnlockAll() { return Ask<UnlockAllResult>(DebugActions::UnlockAll, UnlockAllRequest()); }
-  Task<AddTrainResult> AddTrain(Selection<TrainDefinition> train) {
-    return Ask<AddTrainResult>(DebugActions::AddTrain, AddTrainRequest{train});
-  }
 };
 
 inline constexpr std::string_view DebugFullWarehouse = "Full Warehouse";
@@ -56,7 +37,7 @@ class DebugApi final : public AApi<DebugServiceFacade> {
   Task<AddTrainResult> AddTrain(Selection<TrainDefinition> train);
   Task<Result> ProceedExperienceIncrease(std::int32_t amount);
   // Mirrors nothing: the map is reloaded afterwards.
-  Task<UnlockAllResult> UnlockAll() { return serviceFacade.UnlockAll(); }
+  Task<UnlockAllResult> UnlockAll() { return serviceFacade.Ask(DebugActions::UnlockAll, {}); }
   // The units of goods that the cached warehouse can still take, the tester's extra room included; none without a
   // warehouse.
   std::int64_t WarehouseRoom();

@@ -5,7 +5,7 @@
 namespace Tavrin::Lumex {
 
 Task<LoadTrainStationResult> TrainStationApi::Load() {
-  LoadTrainStationResult answer = co_await serviceFacade.LoadTrainStation();
+  LoadTrainStationResult answer = co_await serviceFacade.Ask(TrainStationActions::LoadTrainStation);
   if (!answer.HasError()) {
     station = answer.TrainStation;
   }

@@ -24,16 +24,12 @@ class TrainStationServiceFacade final : public FeatureFacade<TrainStationActions
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadTrainStationResult> LoadTrainStation() {
-    return Ask<LoadTrainStationResult>(TrainStationActions::LoadTrainStation);
-  }
   Task<SellTrainResult> SellTrain(Id trainId) {
-    return Ask<SellTrainResult>(TrainStationActions::SellTrain, SellTrainRequest{.TrainId = trainId});
+    return Ask(TrainStationActions::SellTrain, SellTrainRequest{.TrainId = trainId});
   }
-  Task<Result> BuyTrainSlot() { return Ask<Result>(TrainStationActions::BuyTrainSlot); }
+  Task<Result> BuyTrainSlot() { return Ask(TrainStationActions::BuyTrainSlot); }
   Task<EquipTrainResult> SelectTrain(Id trainId, std::uint16_t slotIndex) {
-    return Ask<EquipTrainResult>(TrainStationActions::SelectTrain,
-                                 EquipTrainRequest{.TrainId = trainId, .SlotIndex = slotIndex});
+    return Ask(TrainStationActions::SelectTrain, EquipTrainRequest{.TrainId = trainId, .SlotIndex = slotIndex});
   }
 };
 

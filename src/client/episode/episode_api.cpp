@@ -35,7 +35,7 @@ const EpisodeDefinition* EpisodeApi::DefinitionOf(Id definitionId) const {
 }
 
 Task<LoadGraphResponseData> EpisodeApi::LoadGraph(Id graphId) {
-  LoadGraphResponseData answer = co_await serviceFacade.LoadGraph(graphId);
+  LoadGraphResponseData answer = co_await serviceFacade.Ask(EpisodeActions::LoadGraph, {graphId});
   if (answer.HasError()) {
     logger.Error(answer.Error);
   }
@@ -77,7 +77,7 @@ bool EpisodeApi::IsStartReward(Id rewardId) const {
 }
 
 Task<PluginResponseData> EpisodeApi::StepEndRequest(PluginData data) {
-  PluginResponseData answer = co_await serviceFacade.StepEndRequest(std::move(data));
+  PluginResponseData answer = co_await serviceFacade.Ask(EpisodeActions::StepEndRequest, {std::move(std::move(data))});
   if (answer.HasError() || !answer.PluginDatas) {
     co_return answer;
   }

@@ -22,13 +22,6 @@ namespace Tavrin::Lumex {
 class EpisodeServiceFacade final : public FeatureFacade<EpisodeActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<PluginResponseData> StepEndRequest(PluginData data) {
-    return Ask<PluginResponseData>(EpisodeActions::StepEndRequest, PluginRequestData{std::move(data)});
-  }
-  Task<LoadGraphResponseData> LoadGraph(Id graphId) {
-    return Ask<LoadGraphResponseData>(EpisodeActions::LoadGraph, LoadGraphRequestData{graphId});
-  }
 };
 
 class EpisodeApi final : public AApi<EpisodeServiceFacade>, public IClientPluginRequestSender {

@@ -18,7 +18,7 @@ void FactoryApi::TakePaid(const CurrencyTransactionDefinition& price, const std:
 
 Task<Result> FactoryApi::Load() {
   co_return co_await SendChecked<Result>(
-      {}, [&] { return serviceFacade.LoadFactory(); },
+      {}, [&] { return serviceFacade.Ask(FactoryActions::LoadFactory, {}); },
       [&](const LoadFactoriesResult& answer) {
         factory = answer.CurrentFactory ? std::optional<Factory>(*answer.CurrentFactory) : std::nullopt;
       });
@@ -106,7 +106,8 @@ Task<FactorySpeedUpProductionResult> FactoryApi::SpeedUpProduction() {
     }
   }
   co_return co_await SendChecked<Answer>(
-      std::move(check), [&] { return serviceFacade.SpeedUpProductionSlot({.FactoryId = factory->Id}); },
+      std::move(check),
+      [&] { return serviceFacade.Ask(FactoryActions::SpeedUpProduction, {.FactoryId = factory->Id}); },
       [&](const Answer& answer) {
         stock.Paid(price);
         TakeAnswered(answer.Factory);
@@ -119,7 +120,7 @@ Task<FactorySpeedUpProductionResult> FactoryApi::SpeedUpForAds() {
   Factory settled;
   co_return co_await SendChecked<Answer>(
       CheckSpeedUp(clock.UtcNow(), settled),
-      [&] { return serviceFacade.SpeedUpForAdsProductionSlot({.FactoryId = factory->Id}); },
+      [&] { return serviceFacade.Ask(FactoryActions::SpeedUpProductionAds, {.FactoryId = factory->Id}); },
       [&](const Answer& answer) { TakeAnswered(answer.Factory); }, RefusalLog{logger, "SpeedUpForAds"});
 }
 
@@ -153,7 +154,7 @@ Task<FactoryBuyQueueSlotResult> FactoryApi::BuyQueueSlot() {
     co_return Answer(std::string(FactoryTexts::NotEnoughCurrency));
   }
   co_return co_await SendChecked<Answer>(
-      {}, [&] { return serviceFacade.BuyQueueSlot({.FactoryId = factory->Id}); },
+      {}, [&] { return serviceFacade.Ask(FactoryActions::BuyQueueSlot, {.FactoryId = factory->Id}); },
       [&](const Answer& answer) { TakePaid(*price, answer.Factory); });
 }
 

@@ -20,26 +20,14 @@ class FactoryServiceFacade final : public FeatureFacade<FactoryActions::ServiceI
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadFactoriesResult> LoadFactory() {
-    return Ask<LoadFactoriesResult>(FactoryActions::LoadFactory, LoadFactoriesRequest());
-  }
   Task<FactoryStartProductionResult> StartProduction(FactoryStartProductionRequest request) {
-    return Ask<FactoryStartProductionResult>(FactoryActions::StartProduction, request);
+    return Ask(FactoryActions::StartProduction, request);
   }
   Task<FactoryClaimStorageSlotResult> ClaimStorageSlot(FactoryClaimStorageSlotRequest request) {
-    return Ask<FactoryClaimStorageSlotResult>(FactoryActions::ClaimStorageSlot, request);
-  }
-  Task<FactorySpeedUpProductionResult> SpeedUpProductionSlot(FactorySpeedUpProductionRequest request) {
-    return Ask<FactorySpeedUpProductionResult>(FactoryActions::SpeedUpProduction, request);
-  }
-  Task<FactorySpeedUpProductionResult> SpeedUpForAdsProductionSlot(FactorySpeedUpProductionRequest request) {
-    return Ask<FactorySpeedUpProductionResult>(FactoryActions::SpeedUpProductionAds, request);
+    return Ask(FactoryActions::ClaimStorageSlot, request);
   }
   Task<FactoryBuyStorageSlotResult> BuyStorageSlot(FactoryBuyStorageSlotRequest request) {
-    return Ask<FactoryBuyStorageSlotResult>(FactoryActions::BuyStorageSlot, request);
-  }
-  Task<FactoryBuyQueueSlotResult> BuyQueueSlot(FactoryBuyQueueSlotRequest request) {
-    return Ask<FactoryBuyQueueSlotResult>(FactoryActions::BuyQueueSlot, request);
+    return Ask(FactoryActions::BuyStorageSlot, request);
   }
 };
 

@@ -25,7 +25,7 @@ Id FortuneWheelApi::SpinCurrencyOf(bool premium) const {
 
 Task<Result> FortuneWheelApi::Load() {
   co_return co_await SendChecked<Result>(
-      {}, [&] { return serviceFacade.Load(); },
+      {}, [&] { return serviceFacade.Ask(FortuneWheelActions::Load, {}); },
       [&](const LoadFortuneWheelResult& answer) { record = answer.FortuneWheel; });
 }
 
@@ -59,7 +59,7 @@ Task<SpinFortuneWheelResult> FortuneWheelApi::SpinTheWheel(bool premium) {
     logger.Error(error);
     co_return SpinFortuneWheelResult(std::move(error));
   }
-  SpinFortuneWheelResult answer = co_await serviceFacade.SpinTheWheel(premium);
+  SpinFortuneWheelResult answer = co_await serviceFacade.Ask(FortuneWheelActions::SpinTheWheel, {premium});
   if (answer.HasError()) {
     co_return answer;
   }
@@ -79,7 +79,7 @@ Task<SpinFortuneWheelResult> FortuneWheelApi::SpinTheWheel(bool premium) {
 
 Task<ReceiveGuaranteedFortuneWheelRewardResult> FortuneWheelApi::ReceiveGuaranteedFortuneWheelReward(bool premium) {
   ReceiveGuaranteedFortuneWheelRewardResult answer =
-      co_await serviceFacade.ReceiveGuaranteedFortuneWheelReward(premium);
+      co_await serviceFacade.Ask(FortuneWheelActions::ReceiveGuaranteedReward, {premium});
   if (answer.HasError()) {
     co_return answer;
   }
@@ -96,7 +96,7 @@ Task<ReceiveGuaranteedFortuneWheelRewardResult> FortuneWheelApi::ReceiveGuarante
 }
 
 Task<ClaimFortuneWheelTokenResult> FortuneWheelApi::FreeTokenClaim(bool premium) {
-  ClaimFortuneWheelTokenResult answer = co_await serviceFacade.TokenClaim(premium);
+  ClaimFortuneWheelTokenResult answer = co_await serviceFacade.Ask(FortuneWheelActions::ReceiveToken, {premium});
   if (answer.HasError()) {
     co_return answer;
   }
@@ -109,7 +109,7 @@ Task<ClaimFortuneWheelTokenResult> FortuneWheelApi::FreeTokenClaim(bool premium)
 }
 
 Task<DebugFortuneWheelResult> FortuneWheelApi::Debug10TokensClaim() {
-  DebugFortuneWheelResult answer = co_await serviceFacade.Debug10TokensClaim();
+  DebugFortuneWheelResult answer = co_await serviceFacade.Ask(FortuneWheelActions::DebugTokens, {.AddTokens = true});
   if (answer.HasError()) {
     co_return answer;
   }
@@ -132,7 +132,8 @@ Task<DebugFortuneWheelResult> FortuneWheelApi::Debug44_99_spinsClaim() {  // NOL
 }
 
 Task<DebugFortuneWheelResult> FortuneWheelApi::DebugIterateReward() {
-  DebugFortuneWheelResult answer = co_await serviceFacade.DebugIterateReward();
+  DebugFortuneWheelResult answer =
+      co_await serviceFacade.Ask(FortuneWheelActions::DebugIterateReward, {.IterateReward = true});
   if (answer.HasError()) {
     co_return answer;
   }

@@ -20,28 +20,8 @@ class FortuneWheelServiceFacade final : public FeatureFacade<FortuneWheelActions
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadFortuneWheelResult> Load() {
-    return Ask<LoadFortuneWheelResult>(FortuneWheelActions::Load, LoadFortuneWheelRequest());
-  }
-  Task<SpinFortuneWheelResult> SpinTheWheel(bool isPremium) {
-    return Ask<SpinFortuneWheelResult>(FortuneWheelActions::SpinTheWheel, SpinFortuneWheelRequest{isPremium});
-  }
-  Task<ReceiveGuaranteedFortuneWheelRewardResult> ReceiveGuaranteedFortuneWheelReward(bool isPremium) {
-    return Ask<ReceiveGuaranteedFortuneWheelRewardResult>(FortuneWheelActions::ReceiveGuaranteedReward,
-                                                          ReceiveGuaranteedFortuneWheelRewardRequest{isPremium});
-  }
-  Task<ClaimFortuneWheelTokenResult> TokenClaim(bool isPremium) {
-    return Ask<ClaimFortuneWheelTokenResult>(FortuneWheelActions::ReceiveToken, ClaimTokenRequest{isPremium});
-  }
   Task<DebugFortuneWheelResult> Debug44_99_spinsClaim() {  // NOLINT(readability-identifier-naming)
-    return Ask<DebugFortuneWheelResult>(FortuneWheelActions::DebugSpins, DebugFortuneWheelRequest{.AddSpins = true});
-  }
-  Task<DebugFortuneWheelResult> Debug10TokensClaim() {
-    return Ask<DebugFortuneWheelResult>(FortuneWheelActions::DebugTokens, DebugFortuneWheelRequest{.AddTokens = true});
-  }
-  Task<DebugFortuneWheelResult> DebugIterateReward() {
-    return Ask<DebugFortuneWheelResult>(FortuneWheelActions::DebugIterateReward,
-                                        DebugFortuneWheelRequest{.IterateReward = true});
+    return Ask(FortuneWheelActions::DebugSpins, DebugFortuneWheelRequest{.AddSpins = true});
   }
 };
 

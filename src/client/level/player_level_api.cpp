@@ -6,7 +6,7 @@
 namespace Tavrin::Lumex {
 
 Task<Result> PlayerLevelApi::Load() {
-  const LoadPlayerLevelResult answer = co_await serviceFacade.Load();
+  const LoadPlayerLevelResult answer = co_await serviceFacade.Ask(PlayerLevelActions::Load, {});
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }
@@ -61,7 +61,7 @@ void PlayerLevelApi::MirrorReward(const Reward& reward, std::string source) {
 }
 
 Task<ClaimLevelUpRewardResult> PlayerLevelApi::ClaimLevelUpReward() {
-  ClaimLevelUpRewardResult answer = co_await serviceFacade.ClaimLevelUpReward();
+  ClaimLevelUpRewardResult answer = co_await serviceFacade.Ask(PlayerLevelActions::ClaimLevelUpReward);
   if (answer.HasError()) {
     co_return ClaimLevelUpRewardResult(answer.Error);
   }
@@ -76,7 +76,7 @@ Task<ClaimLevelUpRewardResult> PlayerLevelApi::ClaimLevelUpReward() {
 }
 
 Task<ClaimLevelUpBonusRewardResult> PlayerLevelApi::ClaimLevelUpBonusReward() {
-  ClaimLevelUpBonusRewardResult answer = co_await serviceFacade.ClaimLevelUpBonusReward();
+  ClaimLevelUpBonusRewardResult answer = co_await serviceFacade.Ask(PlayerLevelActions::ClaimLevelUpBonusReward);
   if (answer.HasError()) {
     co_return ClaimLevelUpBonusRewardResult(answer.Error);
   }

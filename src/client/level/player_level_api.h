@@ -21,16 +21,6 @@ class RewardApi;
 class PlayerLevelServiceFacade final : public FeatureFacade<PlayerLevelActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadPlayerLevelResult> Load() {
-    return Ask<LoadPlayerLevelResult>(PlayerLevelActions::Load, LoadPlayerLevelRequest());
-  }
-  Task<ClaimLevelUpRewardResult> ClaimLevelUpReward() {
-    return Ask<ClaimLevelUpRewardResult>(PlayerLevelActions::ClaimLevelUpReward);
-  }
-  Task<ClaimLevelUpBonusRewardResult> ClaimLevelUpBonusReward() {
-    return Ask<ClaimLevelUpBonusRewardResult>(PlayerLevelActions::ClaimLevelUpBonusReward);
-  }
 };
 
 using ClientLevelHandler = std::function<void(std::int32_t level)>;

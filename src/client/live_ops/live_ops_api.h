@@ -35,19 +35,16 @@ class LiveOpsEventServiceFacade final : public ContentFilteredFacade<LiveOpsEven
   using ContentFilteredFacade::ContentFilteredFacade;
 
   Task<LoadLiveOpsEventsResult> LoadLiveOpsEvent() {
-    return AskOnce<LoadLiveOpsEventsResult>(LiveOpsEventActions::Load, LoadLiveOpsEventsRequest());
+    return AskOnce(LiveOpsEventActions::Load, LoadLiveOpsEventsRequest());
   }
   Task<ClaimLiveOpsEventStageResult> ClaimStage(std::int32_t stageIndex, bool isVideo) {
-    return AskOnce<ClaimLiveOpsEventStageResult>(LiveOpsEventActions::ClaimStage,
-                                                 ClaimLiveOpsEventStageRequest{stageIndex, isVideo});
+    return AskOnce(LiveOpsEventActions::ClaimStage, ClaimLiveOpsEventStageRequest{stageIndex, isVideo});
   }
   Task<LiveOpsEventQuestCreateAssignmentResult> CreateAssignment(Id trainId, Id questId) {
-    return AskOnce<LiveOpsEventQuestCreateAssignmentResult>(LiveOpsEventActions::CreateAssignment,
-                                                            LiveOpsEventQuestCreateAssignmentRequest{trainId, questId});
+    return AskOnce(LiveOpsEventActions::CreateAssignment, LiveOpsEventQuestCreateAssignmentRequest{trainId, questId});
   }
   Task<LiveOpsEventQuestClaimQuestResult> ClaimQuest(Id questId) {
-    return AskOnce<LiveOpsEventQuestClaimQuestResult>(LiveOpsEventActions::ClaimQuest,
-                                                      LiveOpsEventQuestClaimRequest{questId});
+    return AskOnce(LiveOpsEventActions::ClaimQuest, LiveOpsEventQuestClaimRequest{questId});
   }
 };
 

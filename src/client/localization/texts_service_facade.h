@@ -11,9 +11,9 @@ class TextsServiceFacade final : public FeatureFacade<LocalizationActions::Servi
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadLanguageResult> Load() { return Ask<LoadLanguageResult>(LocalizationActions::Load); }
+  Task<LoadLanguageResult> Load() { return Ask(LocalizationActions::Load); }
   Task<Result> SelectUserLanguage(Id languageId) {
-    return Ask<Result>(LocalizationActions::SelectLanguage, SelectUserLanguageRequest{languageId});
+    return Ask(LocalizationActions::SelectLanguage, SelectUserLanguageRequest{languageId});
   }
 };
 

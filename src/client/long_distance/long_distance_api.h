@@ -23,27 +23,22 @@ class LongDistanceDestinationServiceFacade final : public FeatureFacade<LongDist
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadResult> Load() { return Ask<LoadResult>(LongDistanceActions::Load, LoadRequest()); }
+  Task<LoadResult> Load() { return Ask(LongDistanceActions::Load, LoadRequest()); }
   Task<CreateLDDAssignmentResult> SendTrainToLDD(Id trainId, Id slotId) {
-    return Ask<CreateLDDAssignmentResult>(LongDistanceActions::CreateAssignment,
-                                          CreateLDDAssignmentRequest{.TrainId = trainId, .SlotId = slotId});
+    return Ask(LongDistanceActions::CreateAssignment, CreateLDDAssignmentRequest{.TrainId = trainId, .SlotId = slotId});
   }
   Task<LongDistanceDestinationClaimAssignmentResult> ClaimReward(Id trainId) {
-    return Ask<LongDistanceDestinationClaimAssignmentResult>(LongDistanceActions::ClaimAssignment,
-                                                             ClaimRewardRequest{.TrainId = trainId});
+    return Ask(LongDistanceActions::ClaimAssignment, ClaimRewardRequest{.TrainId = trainId});
   }
   // The server has no action under this id and refuses it.
   Task<CheckStateResult> CheckStateOfLDD(Id destinationId) {
-    return Ask<CheckStateResult>(LongDistanceActions::CheckState,
-                                 CheckStateRequest{.LongDistanceDestinationId = destinationId});
+    return Ask(LongDistanceActions::CheckState, CheckStateRequest{.LongDistanceDestinationId = destinationId});
   }
   Task<UpgradeLDDLevelResult> UpgradeLDDLevel(Id destinationId) {
-    return Ask<UpgradeLDDLevelResult>(LongDistanceActions::UpgradeLevel,
-                                      UpgradeLDDLevelRequest{.LongDistanceDestinationId = destinationId});
+    return Ask(LongDistanceActions::UpgradeLevel, UpgradeLDDLevelRequest{.LongDistanceDestinationId = destinationId});
   }
   Task<RefreshRewardsResult> RefreshRewards(std::vector<Id> slotIds) {
-    return Ask<RefreshRewardsResult>(LongDistanceActions::RefreshRewards,
-                                     RefreshRewardsRequest{.SlotIds = std::move(slotIds)});
+    return Ask(LongDistanceActions::RefreshRewards, RefreshRewardsRequest{.SlotIds = std::move(slotIds)});
   }
 };
 

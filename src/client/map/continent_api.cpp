@@ -21,7 +21,7 @@ ContinentApi::ContinentApi(ClientServices services, const DefinitionSet* definit
 }
 
 Task<Result> ContinentApi::Load() {
-  LoadContinentResult answer = co_await serviceFacade.LoadContinent();
+  LoadContinentResult answer = co_await serviceFacade.Ask(ContinentActions::LoadRegionMap, {});
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }
@@ -56,7 +56,7 @@ std::vector<std::shared_ptr<Map>> ContinentApi::Maps() const {
 
 Task<Result> ContinentApi::SelectMap(Id mapId) {
   // The callers tell of a refusal; the map loading that follows a success reads the new active map.
-  co_return co_await serviceFacade.SelectMap({.MapId = mapId});
+  co_return co_await serviceFacade.Ask(ContinentActions::SelectMap, {.MapId = mapId});
 }
 
 Task<Result> ContinentApi::CompleteMap() {
@@ -64,7 +64,8 @@ Task<Result> ContinentApi::CompleteMap() {
 }
 
 Task<Result> ContinentApi::UnlockAndSelectMap(Id mapDefinitionId) {
-  UnlockedMapResult answer = co_await serviceFacade.UnlockAndSelectMap({.MapDefinitionId = mapDefinitionId});
+  UnlockedMapResult answer =
+      co_await serviceFacade.Ask(ContinentActions::UnlockAndSelectMap, {.MapDefinitionId = mapDefinitionId});
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }

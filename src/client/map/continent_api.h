@@ -22,15 +22,8 @@ class ContinentServiceFacade final : public FeatureFacade<ContinentActions::Serv
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadContinentResult> LoadContinent() {
-    return Ask<LoadContinentResult>(ContinentActions::LoadRegionMap, LoadContinentRequest());
-  }
-  Task<Result> SelectMap(SelectMapRequest request) { return Ask<Result>(ContinentActions::SelectMap, request); }
-  Task<UnlockedMapResult> UnlockAndSelectMap(SelectAndUnlockMapRequest request) {
-    return Ask<UnlockedMapResult>(ContinentActions::UnlockAndSelectMap, request);
-  }
   // The server has no rule for it and refuses it.
-  Task<Result> CompleteMap() { return Ask<Result>(ContinentActions::CompleteMap, CompleteMapRequest()); }
+  Task<Result> CompleteMap() { return Ask(ContinentActions::CompleteMap, CompleteMapRequest()); }
 };
 
 // The map on screen, which shows the destinations of a zone or mini-zone that opened.

@@ -3,7 +3,8 @@
 namespace Tavrin::Lumex {
 
 Task<Result> WorldPinsVisibilityConfigApi::Load() {
-  LoadWorldPinsVisibilityConfigResponse answer = co_await serviceFacade.LoadWorldPinsVisibilityConfig();
+  LoadWorldPinsVisibilityConfigResponse answer =
+      co_await serviceFacade.Ask(WorldPinsVisibilityActions::LoadWorldPinsVisibilityConfig, {});
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }

@@ -15,11 +15,6 @@ namespace Tavrin::Lumex {
 class WorldPinsVisibilityConfigServiceFacade final : public FeatureFacade<WorldPinsVisibilityActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadWorldPinsVisibilityConfigResponse> LoadWorldPinsVisibilityConfig() {
-    return Ask<LoadWorldPinsVisibilityConfigResponse>(WorldPinsVisibilityActions::LoadWorldPinsVisibilityConfig,
-                                                      LoadWorldPinsVisibilityConfigRequest());
-  }
 };
 
 class WorldPinsVisibilityConfigApi final : public AApi<WorldPinsVisibilityConfigServiceFacade> {

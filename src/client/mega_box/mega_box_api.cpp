@@ -52,7 +52,7 @@ Task<Result> MegaBoxApi::Load() {
   MegaBoxLoadStarted.Raise();
   LoadMegaBoxResult answer;
   try {
-    answer = co_await serviceFacade.LoadMegaBox();
+    answer = co_await serviceFacade.Ask(MegaBoxActions::LoadMegaBox, {});
   } catch (...) {
     // Finished whatever the load ends with, so that a screen waiting on it is never left hanging.
     FinishLoad();
@@ -79,7 +79,8 @@ Task<> MegaBoxApi::ReloadInBackground() {
 }
 
 Task<ClaimMegaBoxStageResult> MegaBoxApi::CollectMegaBoxStage(Id megaBoxId, std::string adToken) {
-  ClaimMegaBoxStageResult answer = co_await serviceFacade.CollectMegaBoxStage(megaBoxId, adToken);
+  ClaimMegaBoxStageResult answer =
+      co_await serviceFacade.Ask(MegaBoxActions::CollectMegaBoxStage, {megaBoxId, std::move(adToken)});
   if (answer.HasError()) {
     co_return answer;
   }
@@ -93,7 +94,7 @@ Task<ClaimMegaBoxStageResult> MegaBoxApi::CollectMegaBoxStage(Id megaBoxId, std:
 }
 
 Task<ClaimMegaBoxResult> MegaBoxApi::CollectMegaBox(Id megaBoxId, std::string adToken) {
-  ClaimMegaBoxResult answer = co_await serviceFacade.CollectMegaBox(megaBoxId);
+  ClaimMegaBoxResult answer = co_await serviceFacade.Ask(MegaBoxActions::CollectMegaBox, {megaBoxId});
   if (answer.HasError()) {
     co_return answer;
   }

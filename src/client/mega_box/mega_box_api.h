@@ -22,17 +22,6 @@ namespace Tavrin::Lumex {
 class MegaBoxServiceFacade final : public FeatureFacade<MegaBoxActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadMegaBoxResult> LoadMegaBox() {
-    return Ask<LoadMegaBoxResult>(MegaBoxActions::LoadMegaBox, LoadMegaBoxsRequest());
-  }
-  Task<ClaimMegaBoxStageResult> CollectMegaBoxStage(Id megaBoxId, std::string adToken) {
-    return Ask<ClaimMegaBoxStageResult>(MegaBoxActions::CollectMegaBoxStage,
-                                        ClaimMegaBoxStageRequest{megaBoxId, std::move(adToken)});
-  }
-  Task<ClaimMegaBoxResult> CollectMegaBox(Id megaBoxId) {
-    return Ask<ClaimMegaBoxResult>(MegaBoxActions::CollectMegaBox, ClaimMegaBoxRequest{megaBoxId});
-  }
 };
 
 // The rules by which a box's listener follows its statistic towards the final reward.

@@ -17,29 +17,6 @@ namespace Tavrin::Lumex {
 class MineServiceFacade final : public ContentFilteredFacade<MineActions::ServiceId> {
  public:
   using ContentFilteredFacade::ContentFilteredFacade;
-
-  Task<LoadMinesResult> LoadMines() { return Ask<LoadMinesResult>(MineActions::LoadMines, LoadMinesRequest()); }
-  Task<MineCreateAssignmentResult> CreateAssignment(MineCreateAssignmentRequest request) {
-    return AskOnce<MineCreateAssignmentResult>(MineActions::CreateAssignment, request);
-  }
-  Task<MineClaimAssignmentResult> ClaimAssignment(MineClaimAssignmentRequest request) {
-    return AskOnce<MineClaimAssignmentResult>(MineActions::ClaimAssignment, request);
-  }
-  Task<MineClaimAllAssignmentsResult> ClaimAllAssignments(MineClaimAllAssignmentsRequest request) {
-    return AskOnce<MineClaimAllAssignmentsResult>(MineActions::ClaimAllAssignments, request);
-  }
-  Task<MineUnlockResult> Unlock(MineUnlockRequest request) {
-    return AskOnce<MineUnlockResult>(MineActions::Unlock, request);
-  }
-  Task<MineClaimAllTrainsAssignmentResult> ClaimAllTrainsAssignments(MineClaimAllTrainsAssignmentsRequest request) {
-    return AskOnce<MineClaimAllTrainsAssignmentResult>(MineActions::ClaimAllTrainsAssignments, request);
-  }
-  Task<MineUpgradeResult> Upgrade(MineUpgradeRequest request) {
-    return AskOnce<MineUpgradeResult>(MineActions::Upgrade, request);
-  }
-  Task<MineReplenishResult> Replenish(MineReplenishRequest request) {
-    return AskOnce<MineReplenishResult>(MineActions::Replenish, request);
-  }
 };
 
 class MineApi final : public AApi<MineServiceFacade>, public IDestinationKind {

@@ -40,7 +40,7 @@ Task<Result> PersonalQuestApi::Load() {
       })) {
     co_return Result();
   }
-  const LoadPersonalQuestsResult answer = co_await serviceFacade.Load();
+  const LoadPersonalQuestsResult answer = co_await serviceFacade.Ask(PersonalQuestActions::Load, {});
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }
@@ -80,7 +80,7 @@ Task<ClaimPersonalQuestResult> PersonalQuestApi::CollectPersonalQuest(Id questId
   if (!listeners.contains(questId)) {
     co_return ClaimPersonalQuestResult(std::string(PersonalQuestTexts::QuestNotFound));
   }
-  ClaimPersonalQuestResult answer = co_await serviceFacade.Collect(questId);
+  ClaimPersonalQuestResult answer = co_await serviceFacade.Ask(PersonalQuestActions::Collect, {questId});
   if (answer.HasError()) {
     co_return answer;
   }

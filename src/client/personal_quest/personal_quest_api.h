@@ -23,13 +23,6 @@ class RewardApi;
 class PersonalQuestServiceFacade final : public FeatureFacade<PersonalQuestActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadPersonalQuestsResult> Load() {
-    return Ask<LoadPersonalQuestsResult>(PersonalQuestActions::Load, LoadPersonalQuestsRequest());
-  }
-  Task<ClaimPersonalQuestResult> Collect(Id questId) {
-    return Ask<ClaimPersonalQuestResult>(PersonalQuestActions::Collect, ClaimPersonalQuestRequest{questId});
-  }
 };
 
 // The rules by which a quest's listener follows its statistic.

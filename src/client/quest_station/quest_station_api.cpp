@@ -128,14 +128,17 @@ void QuestStationCache::MirrorSpeedup(const QuestStationSpeedupAssignmentResult&
 
 Task<Result> QuestStationApi::Load() {
   co_return co_await SendChecked<Result>(
-      {}, [&] { return serviceFacade.LoadQuestStations(); },
+      {}, [&] { return serviceFacade.Ask(QuestStationActions::LoadQuestStations, {}); },
       [&](const LoadQuestStationsResult& answer) { stations.Replace(answer.QuestStations); });
 }
 
 Task<QuestStationCreateAssignmentResult> QuestStationApi::CreateAssignment(Id trainId, Id stationId) {
   co_return co_await SendChecked<QuestStationCreateAssignmentResult>(
       stations.CheckSend(trainId, stationId, clock.UtcNow()),
-      [&] { return serviceFacade.CreateAssignment({.TrainId = trainId, .QuestStationId = stationId}); },
+      [&] {
+        return serviceFacade.Ask(QuestStationActions::CreateAssignment,
+                                 {.TrainId = trainId, .QuestStationId = stationId});
+      },
       [&](const QuestStationCreateAssignmentResult& answer) {
         stations.MirrorSend(answer, stationId, clock.UtcNow());
       });
@@ -155,7 +158,7 @@ void QuestStationApi::SendCompleted(const QuestStation& station) {
 Task<QuestStationClaimQuestResult> QuestStationApi::ClaimQuest(Id stationId) {
   co_return co_await SendChecked<QuestStationClaimQuestResult>(
       stations.Find(stationId) == nullptr ? Result(QuestStationTexts::NotOnApiLevel(stationId)) : Result(),
-      [&] { return serviceFacade.ClaimQuest({.QuestStationId = stationId}); },
+      [&] { return serviceFacade.Ask(QuestStationActions::ClaimQuest, {.QuestStationId = stationId}); },
       [&](const QuestStationClaimQuestResult& answer) {
         // The station is looked up again: the cache may have been reloaded while the claim was on its way.
         if (QuestStation* station = stations.Find(stationId)) {
@@ -168,7 +171,7 @@ Task<QuestStationClaimQuestResult> QuestStationApi::ClaimQuest(Id stationId) {
 Task<QuestStationSpeedupAssignmentResult> QuestStationApi::SpeedupAssignment(Id trainId, bool seenVideo) {
   co_return co_await SendChecked<QuestStationSpeedupAssignmentResult>(
       stations.CheckSpeedup(trainId, seenVideo, clock.UtcNow()),
-      [&] { return serviceFacade.SpeedupAssignment({.TrainId = trainId, .SeenVideo = seenVideo}); },
+      [&] { return serviceFacade.Ask(QuestStationActions::Speedup, {.TrainId = trainId, .SeenVideo = seenVideo}); },
       [&](const QuestStationSpeedupAssignmentResult& answer) { stations.MirrorSpeedup(answer, seenVideo); });
 }
 

@@ -25,19 +25,6 @@ namespace Tavrin::Lumex {
 class QuestStationServiceFacade final : public FeatureFacade<QuestStationActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadQuestStationsResult> LoadQuestStations() {
-    return Ask<LoadQuestStationsResult>(QuestStationActions::LoadQuestStations, LoadQuestStationsRequest());
-  }
-  Task<QuestStationCreateAssignmentResult> CreateAssignment(QuestStationCreateAssignmentRequest request) {
-    return Ask<QuestStationCreateAssignmentResult>(QuestStationActions::CreateAssignment, request);
-  }
-  Task<QuestStationClaimQuestResult> ClaimQuest(QuestStationClaimQuestRequest request) {
-    return Ask<QuestStationClaimQuestResult>(QuestStationActions::ClaimQuest, request);
-  }
-  Task<QuestStationSpeedupAssignmentResult> SpeedupAssignment(QuestStationSpeedupAssignmentRequest request) {
-    return Ask<QuestStationSpeedupAssignmentResult>(QuestStationActions::Speedup, request);
-  }
 };
 
 // The client's copies of the stations, and the rules run on them before and after each request.

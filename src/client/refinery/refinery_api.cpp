@@ -15,7 +15,7 @@ RefineryClaimAssignmentRequest ClaimRequest(Id trainId, std::optional<PaidBy> sp
 
 Task<Result> RefineryApi::Load() {
   co_return co_await SendChecked<Result>(
-      {}, [&] { return serviceFacade.LoadRefineries(); },
+      {}, [&] { return serviceFacade.Ask(RefineryActions::LoadRefineries, {}); },
       [&](const LoadRefineriesResult& answer) { refineries.Replace(answer.Refineries); });
 }
 
@@ -24,7 +24,8 @@ Task<RefineryCreateAssignmentResult> RefineryApi::CreateSendAssignment(Id trainI
   co_return co_await SendChecked<RefineryCreateAssignmentResult>(
       {},
       [&] {
-        return serviceFacade.CreateSendAssignment(
+        return serviceFacade.Ask(
+            RefineryActions::CreateSendAssignment,
             {.TrainId = trainId, .CurrencyDefinitionId = currencyDefinitionId, .RefineryId = refineryId});
       },
       [&](const RefineryCreateAssignmentResult& answer) {
@@ -34,7 +35,11 @@ Task<RefineryCreateAssignmentResult> RefineryApi::CreateSendAssignment(Id trainI
 
 Task<Result> RefineryApi::CreateFetchAssignment(Id trainId, Id refineryId) {
   co_return co_await SendChecked<Result>(
-      {}, [&] { return serviceFacade.CreateFetchAssignment({.TrainId = trainId, .RefineryId = refineryId}); },
+      {},
+      [&] {
+        return serviceFacade.Ask(RefineryActions::CreateFetchAssignment,
+                                 {.TrainId = trainId, .RefineryId = refineryId});
+      },
       [&](const RefineryCreateAssignmentResult& answer) {
         return refineries.MirrorSend(answer, trainId, refineryId, clock.UtcNow());
       });
@@ -52,7 +57,7 @@ Task<Result> RefineryApi::ClaimTrip(Train train) {
 Task<Result> RefineryApi::ClaimSendAssignment(Id trainId, std::optional<PaidBy> speedup) {
   co_return co_await SendChecked<Result>(
       refineries.CheckClaim(trainId, speedup, clock.UtcNow()),
-      [&] { return serviceFacade.ClaimSendAssignment(ClaimRequest(trainId, speedup)); },
+      [&] { return serviceFacade.Ask(RefineryActions::ClaimSendAssignment, ClaimRequest(trainId, speedup)); },
       [&](const RefineryClaimSendAssignmentResult& answer) {
         return refineries.MirrorClaimDelivery(answer, speedup == PaidBy::Currency);
       });
@@ -61,7 +66,7 @@ Task<Result> RefineryApi::ClaimSendAssignment(Id trainId, std::optional<PaidBy> 
 Task<Result> RefineryApi::ClaimFetchAssignment(Id trainId, std::optional<PaidBy> speedup) {
   co_return co_await SendChecked<Result>(
       refineries.CheckClaim(trainId, speedup, clock.UtcNow()),
-      [&] { return serviceFacade.ClaimFetchAssignment(ClaimRequest(trainId, speedup)); },
+      [&] { return serviceFacade.Ask(RefineryActions::ClaimFetchAssignment, ClaimRequest(trainId, speedup)); },
       [&](const RefineryClaimFetchAssignmentResult& answer) {
         return refineries.MirrorClaimPickUp(answer, speedup == PaidBy::Currency);
       });
@@ -70,14 +75,19 @@ Task<Result> RefineryApi::ClaimFetchAssignment(Id trainId, std::optional<PaidBy>
 Task<RefineryStartProductionResult> RefineryApi::StartProduction(Id refineryId, std::int32_t slotIndex) {
   co_return co_await SendChecked<RefineryStartProductionResult>(
       refineries.CheckProduction(refineryId),
-      [&] { return serviceFacade.StartProduction({.RefineryId = refineryId, .RefinerySlotIndex = slotIndex}); },
+      [&] {
+        return serviceFacade.Ask(RefineryActions::StartProduction,
+                                 {.RefineryId = refineryId, .RefinerySlotIndex = slotIndex});
+      },
       [&](const RefineryStartProductionResult& answer) { refineries.MirrorStart(refineryId, answer, clock.UtcNow()); });
 }
 
 Task<RefineryFinishProductionResult> RefineryApi::FinishProduction(Id refineryId, std::int32_t slotIndex) {
   co_return co_await SendChecked<RefineryFinishProductionResult>(
       refineries.CheckFinish(refineryId, slotIndex),
-      [&] { return serviceFacade.FinishProduction({.RefineryId = refineryId, .SlotIndex = slotIndex}); },
+      [&] {
+        return serviceFacade.Ask(RefineryActions::FinishProduction, {.RefineryId = refineryId, .SlotIndex = slotIndex});
+      },
       [&](const RefineryFinishProductionResult& answer) { refineries.MirrorFinish(refineryId, answer); });
 }
 
@@ -86,20 +96,21 @@ Task<RefineryFinishProductionResult> RefineryApi::SpeedUpProduction(Id refineryI
   co_return co_await SendChecked<RefineryFinishProductionResult>(
       refineries.CheckSpeedUp(refineryId, slotIndex, isVideo, clock.UtcNow()),
       [&] {
-        return serviceFacade.SpeedUpProduction({.RefineryId = refineryId, .SlotIndex = slotIndex, .IsVideo = isVideo});
+        return serviceFacade.Ask(RefineryActions::SpeedUpProductionAds,
+                                 {.RefineryId = refineryId, .SlotIndex = slotIndex, .IsVideo = isVideo});
       },
       [&](const RefineryFinishProductionResult& answer) { refineries.MirrorSpeedUp(refineryId, answer); });
 }
 
 Task<Result> RefineryApi::BuyProductionSlot(Id refineryId) {
   co_return co_await SendChecked<Result>(
-      {}, [&] { return serviceFacade.BuyProductionSlot({.RefineryId = refineryId}); },
+      {}, [&] { return serviceFacade.Ask(RefineryActions::BuyProductionSlot, {.RefineryId = refineryId}); },
       [&](const RefineryBuyProductionSlotResult& answer) { refineries.MirrorBuySlot(refineryId, answer); });
 }
 
 Task<Result> RefineryApi::UpgradeRefinery(Id refineryId) {
   co_return co_await SendChecked<Result>(
-      {}, [&] { return serviceFacade.UpgradeRefinery({.RefineryId = refineryId}); },
+      {}, [&] { return serviceFacade.Ask(RefineryActions::Upgrade, {.RefineryId = refineryId}); },
       [&](const RefineryUpgradeResult&) { refineries.MirrorUpgrade(refineryId); });
 }
 

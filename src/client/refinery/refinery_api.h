@@ -15,37 +15,6 @@ namespace Tavrin::Lumex {
 class RefineryServiceFacade final : public FeatureFacade<RefineryActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadRefineriesResult> LoadRefineries() {
-    return Ask<LoadRefineriesResult>(RefineryActions::LoadRefineries, LoadRefineriesRequest());
-  }
-  Task<RefineryCreateAssignmentResult> CreateSendAssignment(RefineryCreateSendAssignmentRequest request) {
-    return Ask<RefineryCreateAssignmentResult>(RefineryActions::CreateSendAssignment, request);
-  }
-  Task<RefineryCreateAssignmentResult> CreateFetchAssignment(RefineryCreateFetchAssignmentRequest request) {
-    return Ask<RefineryCreateAssignmentResult>(RefineryActions::CreateFetchAssignment, request);
-  }
-  Task<RefineryStartProductionResult> StartProduction(RefineryStartProductionRequest request) {
-    return Ask<RefineryStartProductionResult>(RefineryActions::StartProduction, request);
-  }
-  Task<RefineryFinishProductionResult> FinishProduction(RefineryFinishProductionRequest request) {
-    return Ask<RefineryFinishProductionResult>(RefineryActions::FinishProduction, request);
-  }
-  Task<RefineryClaimFetchAssignmentResult> ClaimFetchAssignment(RefineryClaimFetchAssignmentRequest request) {
-    return Ask<RefineryClaimFetchAssignmentResult>(RefineryActions::ClaimFetchAssignment, request);
-  }
-  Task<RefineryBuyProductionSlotResult> BuyProductionSlot(RefineryBuyProductionSlotRequest request) {
-    return Ask<RefineryBuyProductionSlotResult>(RefineryActions::BuyProductionSlot, request);
-  }
-  Task<RefineryUpgradeResult> UpgradeRefinery(RefineryUpgradeRequest request) {
-    return Ask<RefineryUpgradeResult>(RefineryActions::Upgrade, request);
-  }
-  Task<RefineryClaimSendAssignmentResult> ClaimSendAssignment(RefineryClaimSendAssignmentRequest request) {
-    return Ask<RefineryClaimSendAssignmentResult>(RefineryActions::ClaimSendAssignment, request);
-  }
-  Task<RefineryFinishProductionResult> SpeedUpProduction(RefineryProductionSpeedupRequest request) {
-    return Ask<RefineryFinishProductionResult>(RefineryActions::SpeedUpProductionAds, request);
-  }
 };
 
 class RefineryApi final : public AApi<RefineryServiceFacade>, public IDestinationKind {

@@ -6,12 +6,13 @@ namespace Tavrin::Lumex {
 
 Task<Result> ResourceGeneratorApi::Load() {
   co_return co_await SendChecked<Result>(
-      {}, [&] { return serviceFacade.Load(); },
+      {}, [&] { return serviceFacade.Ask(ResourceGeneratorActions::LoadResourceGenerators, {}); },
       [&](const LoadResourceGeneratorsResult& answer) { generators.Replace(answer.Mines); });
 }
 
 Task<ClaimResourceGeneratorResult> ResourceGeneratorApi::ClaimResource(Id resourceGeneratorId) {
-  const ResourceGeneratorClaimResult answer = co_await serviceFacade.Claim(resourceGeneratorId);
+  const ResourceGeneratorClaimResult answer =
+      co_await serviceFacade.Ask(ResourceGeneratorActions::ClaimResource, {.ResourceGeneratorId = resourceGeneratorId});
   if (answer.HasError()) {
     co_return ClaimResourceGeneratorResult::Failure(answer.Error);
   }

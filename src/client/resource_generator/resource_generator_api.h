@@ -12,15 +12,6 @@ namespace Tavrin::Lumex {
 class ResourceGeneratorServiceFacade final : public FeatureFacade<ResourceGeneratorActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadResourceGeneratorsResult> Load() {
-    return Ask<LoadResourceGeneratorsResult>(ResourceGeneratorActions::LoadResourceGenerators,
-                                             LoadResourceGeneratorsRequest());
-  }
-  Task<ResourceGeneratorClaimResult> Claim(Id resourceGeneratorId) {
-    return Ask<ResourceGeneratorClaimResult>(ResourceGeneratorActions::ClaimResource,
-                                             ResourceGeneratorClaimRequest{.ResourceGeneratorId = resourceGeneratorId});
-  }
 };
 
 class ResourceGeneratorApi final : public AApi<ResourceGeneratorServiceFacade> {

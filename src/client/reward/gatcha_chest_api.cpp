@@ -5,7 +5,7 @@
 namespace Tavrin::Lumex {
 
 Task<> GatchaChestApi::Load() {
-  const LoadGatchaChestResult answer = co_await serviceFacade.LoadGatchaChest();
+  const LoadGatchaChestResult answer = co_await serviceFacade.Ask(GatchaChestActions::LoadGatchaChests, {});
   if (answer.HasError()) {
     logger.Error("{Error}", answer.Error);
     co_return;
@@ -17,7 +17,8 @@ Task<> GatchaChestApi::Load() {
 }
 
 Task<std::optional<Reward>> GatchaChestApi::ClaimGatchaChest(Id chestId) {
-  ClaimGatchaChestResult answer = co_await serviceFacade.ClaimGatchaChest(chestId);
+  ClaimGatchaChestResult answer =
+      co_await serviceFacade.Ask(GatchaChestActions::ClaimGatchaChest, {.GatchaChestId = chestId});
   if (answer.HasError()) {
     logger.Error("{Error}", answer.Error);
     co_return std::nullopt;

@@ -16,14 +16,6 @@ namespace Tavrin::Lumex {
 class GatchaChestServiceFacade final : public FeatureFacade<GatchaChestActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadGatchaChestResult> LoadGatchaChest() {
-    return Ask<LoadGatchaChestResult>(GatchaChestActions::LoadGatchaChests, LoadGatchaChestRequest());
-  }
-  Task<ClaimGatchaChestResult> ClaimGatchaChest(Id chestId) {
-    return Ask<ClaimGatchaChestResult>(GatchaChestActions::ClaimGatchaChest,
-                                       ClaimGatchaChestRequest{.GatchaChestId = chestId});
-  }
 };
 
 class GatchaChestApi final : public AApi<GatchaChestServiceFacade> {

@@ -14,15 +14,15 @@ Result DebugSettingsApi::Take(const DebugSettingsResult& answer) {
 }
 
 Task<Result> DebugSettingsApi::Load() {
-  co_return Take(co_await serviceFacade.Load());
+  co_return Take(co_await serviceFacade.Ask(DebugSettingsActions::LoadDebugSettings, {}));
 }
 
 Task<Result> DebugSettingsApi::SetTrainSpeedUpMultiplier(float multiplier) {
-  co_return Take(co_await serviceFacade.SetTrainSpeedMultiplier(multiplier));
+  co_return Take(co_await serviceFacade.Ask(DebugSettingsActions::SetSpeedMultiplier, {multiplier}));
 }
 
 Task<Result> DebugSettingsApi::SetWarehouseCapacityBonus(std::int32_t bonus) {
-  co_return Take(co_await serviceFacade.SetWarehouseCapacityBonus(bonus));
+  co_return Take(co_await serviceFacade.Ask(DebugSettingsActions::SetWarehouseCapacityBonus, {bonus}));
 }
 
 }  // namespace Tavrin::Lumex

@@ -13,18 +13,6 @@ namespace Tavrin::Lumex {
 class DebugSettingsServiceFacade final : public FeatureFacade<DebugSettingsActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<DebugSettingsResult> Load() {
-    return Ask<DebugSettingsResult>(DebugSettingsActions::LoadDebugSettings, LoadDebugSettingsRequest());
-  }
-  Task<DebugSettingsResult> SetTrainSpeedMultiplier(float multiplier) {
-    return Ask<DebugSettingsResult>(DebugSettingsActions::SetSpeedMultiplier,
-                                    SetTrainSpeedMultiplierRequest{multiplier});
-  }
-  Task<DebugSettingsResult> SetWarehouseCapacityBonus(std::int32_t bonus) {
-    return Ask<DebugSettingsResult>(DebugSettingsActions::SetWarehouseCapacityBonus,
-                                    SetWarehouseCapacityBonusRequest{bonus});
-  }
 };
 
 class DebugSettingsApi final : public AApi<DebugSettingsServiceFacade> {

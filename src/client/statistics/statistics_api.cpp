@@ -10,7 +10,7 @@ StatisticsApi::StatisticsApi(ClientServices services) : AApi(std::move(services)
 }
 
 Task<Result> StatisticsApi::Load() {
-  const LoadStatisticsResult answer = co_await serviceFacade.Load();
+  const LoadStatisticsResult answer = co_await serviceFacade.Ask(StatisticsActions::LoadStatistics);
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }

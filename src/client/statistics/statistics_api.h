@@ -17,8 +17,6 @@ namespace Tavrin::Lumex {
 class StatisticsServiceFacade final : public FeatureFacade<StatisticsActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadStatisticsResult> Load() { return Ask<LoadStatisticsResult>(StatisticsActions::LoadStatistics); }
 };
 
 class ClientStatisticListener {

@@ -17,7 +17,7 @@ Task<Result> CyclicOfferApi::Load() {
   const ScopeGuard done([this] { loading = false; });
   // A load that fails is tried again a minute later, not every frame.
   nextLoad = clock.UtcNow() + RetryPause;
-  const LoadCyclicOffersResult answer = co_await serviceFacade.Load();
+  const LoadCyclicOffersResult answer = co_await serviceFacade.Ask(CyclicOfferActions::Load, {});
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }
@@ -27,7 +27,7 @@ Task<Result> CyclicOfferApi::Load() {
 }
 
 Task<Result> CyclicOfferApi::Delete() {
-  const LoadCyclicOffersResult answer = co_await serviceFacade.Delete();
+  const LoadCyclicOffersResult answer = co_await serviceFacade.Ask(CyclicOfferActions::Delete, {});
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }

@@ -16,13 +16,6 @@ namespace Tavrin::Lumex {
 class CyclicOfferServiceFacade final : public FeatureFacade<CyclicOfferActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadCyclicOffersResult> Load() {
-    return Ask<LoadCyclicOffersResult>(CyclicOfferActions::Load, LoadCyclicOffersRequest());
-  }
-  Task<LoadCyclicOffersResult> Delete() {
-    return Ask<LoadCyclicOffersResult>(CyclicOfferActions::Delete, DeleteCyclicOffersRequest());
-  }
 };
 
 class CyclicOfferApi final : public AApi<CyclicOfferServiceFacade>, public Lifetime {

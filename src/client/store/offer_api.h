@@ -16,9 +16,7 @@ class OfferServiceFacade final : public FeatureFacade<Kind::ServiceId> {
  public:
   using FeatureFacade<Kind::ServiceId>::FeatureFacade;
 
-  Task<typename Kind::LoadResult> Load() {
-    return this->template Ask<typename Kind::LoadResult>(Kind::Load, LoadOffersRequest());
-  }
+  Task<typename Kind::LoadResult> Load() { return this->Ask(Kind::Load, LoadOffersRequest()); }
 };
 
 template <typename Kind>

@@ -13,7 +13,7 @@ StoreApi::StoreApi(ClientServices services, ClientStock& stock, const Definition
     : AApi(services), clock(services.Clock), stock(stock), definitions(definitions), billing(billing), levels(levels) {}
 
 Task<Result> StoreApi::Load() {
-  const LoadStoreResult answer = co_await serviceFacade.Load();
+  const LoadStoreResult answer = co_await serviceFacade.Ask(StoreActions::Load, {});
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }
@@ -155,7 +155,8 @@ Task<StorePurchaseResult> StoreApi::WatchedAd(StoreItemModel model, std::string 
           StoreRules::CheckPurchase(*model.Item, *model.Definition, StoreItemPriceType::Video, clock.UtcNow())) {
     co_return StorePurchaseResult(*refusal);
   }
-  StorePurchaseResult answer = co_await serviceFacade.OnWatchAdFinished({.StoreItemId = model.Item->Id});
+  StorePurchaseResult answer =
+      co_await serviceFacade.Ask(StoreActions::OnWatchAdFinished, {.StoreItemId = model.Item->Id});
   if (!answer.HasError()) {
     Mirror(answer, source + "_" + model.Definition->Name);
   }

@@ -29,15 +29,11 @@ class StoreServiceFacade final : public FeatureFacade<StoreActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadStoreResult> Load() { return Ask<LoadStoreResult>(StoreActions::Load, LoadStoreRequest()); }
   Task<StorePurchaseResult> PurchaseInGame(PurchaseInGameRequest request) {
-    return Ask<StorePurchaseResult>(StoreActions::PurchaseInGame, request);
+    return Ask(StoreActions::PurchaseInGame, request);
   }
   Task<StorePurchaseResult> PurchaseInApp(PurchaseInAppRequest request) {
-    return Ask<StorePurchaseResult>(StoreActions::PurchaseInApp, std::move(request));
-  }
-  Task<StorePurchaseResult> OnWatchAdFinished(WatchAdFinishedRequest request) {
-    return Ask<StorePurchaseResult>(StoreActions::OnWatchAdFinished, request);
+    return Ask(StoreActions::PurchaseInApp, std::move(request));
   }
 };
 

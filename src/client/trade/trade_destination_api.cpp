@@ -11,7 +11,7 @@ const TradeDestination* TradeDestinationApi::GetTradeDestination(Id destinationI
 
 Task<Result> TradeDestinationApi::Load() {
   co_return co_await SendChecked<Result>(
-      {}, [&] { return serviceFacade.LoadTradeDestinations(); },
+      {}, [&] { return serviceFacade.Ask(TradeDestinationActions::LoadTradeDestinations, {}); },
       [&](const LoadTradeDestinationsResult& answer) { destinations.Replace(answer.TradeDestinations); });
 }
 
@@ -19,7 +19,10 @@ Task<CreateAssignmentTradeResult> TradeDestinationApi::CreateAssignment(Id train
   using Out = CreateAssignmentTradeResult;
   co_return co_await SendChecked<Out>(
       destinations.CheckSend(trainId),
-      [&] { return serviceFacade.CreateAssignment({.TrainId = trainId, .TradeDestinationId = destinationId}); },
+      [&] {
+        return serviceFacade.Ask(TradeDestinationActions::CreateAssignment,
+                                 {.TrainId = trainId, .TradeDestinationId = destinationId});
+      },
       [&](const TradeDestinationCreateAssignmentResult& answer) {
         DataResult<Price> mirrored = destinations.MirrorSend(answer, trainId, destinationId);
         if (mirrored.HasError()) {
@@ -33,13 +36,16 @@ Task<CreateAssignmentTradeResult> TradeDestinationApi::CreateAssignment(Id train
 
 Task<TradeDestinationClaimAssignmentResult> TradeDestinationApi::ClaimAssignment(Id trainId) {
   co_return co_await SendChecked<TradeDestinationClaimAssignmentResult>(
-      {}, [&] { return serviceFacade.ClaimAssignment({.TrainId = trainId}); },
+      {}, [&] { return serviceFacade.Ask(TradeDestinationActions::ClaimAssignment, {.TrainId = trainId}); },
       [&](const TradeDestinationClaimAssignmentResult& answer) { return destinations.MirrorClaim(answer); });
 }
 
 Task<TradeDestinationClaimAllAssignmentsResult> TradeDestinationApi::ClaimAllAssignments(Id destinationId) {
   co_return co_await SendChecked<TradeDestinationClaimAllAssignmentsResult>(
-      {}, [&] { return serviceFacade.ClaimAllAssignments({.TradeDestinationId = destinationId}); },
+      {},
+      [&] {
+        return serviceFacade.Ask(TradeDestinationActions::ClaimAllAssignments, {.TradeDestinationId = destinationId});
+      },
       [&](const TradeDestinationClaimAllAssignmentsResult& answer) { return destinations.MirrorClaimAll(answer); });
 }
 
@@ -49,7 +55,8 @@ Task<TradeDestinationUnlockResult> TradeDestinationApi::Unlock(Id destinationId)
     logger.Error("TradeDestination with id {Id} does not exist", destinationId);
   }
   co_return co_await SendChecked<TradeDestinationUnlockResult>(
-      std::move(check), [&] { return serviceFacade.Unlock({.TradeDestinationId = destinationId}); },
+      std::move(check),
+      [&] { return serviceFacade.Ask(TradeDestinationActions::Unlock, {.TradeDestinationId = destinationId}); },
       [&](const TradeDestinationUnlockResult&) { destinations.MirrorUnlock(destinationId); }, RefusalLog{logger, {}});
 }
 

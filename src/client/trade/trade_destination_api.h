@@ -14,24 +14,6 @@ namespace Tavrin::Lumex {
 class TradeDestinationServiceFacade final : public FeatureFacade<TradeDestinationActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadTradeDestinationsResult> LoadTradeDestinations() {
-    return Ask<LoadTradeDestinationsResult>(TradeDestinationActions::LoadTradeDestinations,
-                                            LoadTradeDestinationsRequest());
-  }
-  Task<TradeDestinationCreateAssignmentResult> CreateAssignment(TradeDestinationCreateAssignmentRequest request) {
-    return Ask<TradeDestinationCreateAssignmentResult>(TradeDestinationActions::CreateAssignment, request);
-  }
-  Task<TradeDestinationClaimAssignmentResult> ClaimAssignment(TradeDestinationClaimAssignmentRequest request) {
-    return Ask<TradeDestinationClaimAssignmentResult>(TradeDestinationActions::ClaimAssignment, request);
-  }
-  Task<TradeDestinationClaimAllAssignmentsResult> ClaimAllAssignments(
-      TradeDestinationClaimAllAssignmentsRequest request) {
-    return Ask<TradeDestinationClaimAllAssignmentsResult>(TradeDestinationActions::ClaimAllAssignments, request);
-  }
-  Task<TradeDestinationUnlockResult> Unlock(TradeDestinationUnlockRequest request) {
-    return Ask<TradeDestinationUnlockResult>(TradeDestinationActions::Unlock, request);
-  }
 };
 
 // What a send paid, the destination's price scaled by the steps the server counted.

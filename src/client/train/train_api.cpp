@@ -9,7 +9,7 @@ namespace Tavrin::Lumex {
 
 Task<Result> TrainApi::Load() {
   co_return co_await SendChecked<Result>(
-      {}, [&] { return serviceFacade.LoadTrains(); },
+      {}, [&] { return serviceFacade.Ask(TrainActions::LoadTrains); },
       [&](const LoadTrainsResult& answer) { trains.Replace(answer.Trains); });
 }
 
@@ -67,7 +67,8 @@ Task<Result> TrainApi::UpgradeTrain(Id trainId, bool softPrice) {
     co_return Result(check.Error());
   }
   const StarLevelPriceDefinition& row = check.Data();
-  const Result answer = co_await serviceFacade.UpgradeTrainStarLevel({.TrainId = trainId, .SoftPrice = softPrice});
+  const Result answer =
+      co_await serviceFacade.Ask(TrainActions::UpgradeTrainStarLevel, {.TrainId = trainId, .SoftPrice = softPrice});
   if (answer.HasError()) {
     co_return answer;
   }
@@ -137,7 +138,7 @@ Task<Result> TrainApi::EvolveTrain(Id trainId) {
     co_return Result(check.Error());
   }
   const TrainEvolutionLevelDefinition& row = check.Data();
-  const Result answer = co_await serviceFacade.EvolveTrain({.TrainId = trainId});
+  const Result answer = co_await serviceFacade.Ask(TrainActions::EvolveTrain, {.TrainId = trainId});
   if (answer.HasError()) {
     co_return answer;
   }

@@ -19,12 +19,6 @@ namespace Tavrin::Lumex {
 class TrainServiceFacade final : public FeatureFacade<TrainActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadTrainsResult> LoadTrains() { return Ask<LoadTrainsResult>(TrainActions::LoadTrains); }
-  Task<Result> UpgradeTrainStarLevel(UpgradeTrainStarLevelRequest request) {
-    return Ask<Result>(TrainActions::UpgradeTrainStarLevel, request);
-  }
-  Task<Result> EvolveTrain(EvolveTrainRequest request) { return Ask<Result>(TrainActions::EvolveTrain, request); }
 };
 
 class TrainApi final : public AApi<TrainServiceFacade> {

@@ -6,7 +6,8 @@
 namespace Tavrin::Lumex {
 
 Task<Result> TrainDispatcherApi::Load() {
-  const LoadTrainDispatchingCentersResult answer = co_await serviceFacade.LoadTrainDispatchingCenter();
+  const LoadTrainDispatchingCentersResult answer =
+      co_await serviceFacade.Ask(TrainDispatcherActions::LoadTrainDispatchingCenter);
   if (answer.HasError() || !answer.TrainDispatchingCenter) {
     logger.Error("{Error}", answer.HasError() ? answer.Error : std::string("The dispatching centre is missing"));
     co_return Result();

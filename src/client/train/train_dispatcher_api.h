@@ -24,10 +24,6 @@ namespace Tavrin::Lumex {
 class TrainDispatcherServiceFacade final : public FeatureFacade<TrainDispatcherActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadTrainDispatchingCentersResult> LoadTrainDispatchingCenter() {
-    return Ask<LoadTrainDispatchingCentersResult>(TrainDispatcherActions::LoadTrainDispatchingCenter);
-  }
 };
 
 struct DispatcherCounts {

@@ -5,7 +5,7 @@
 namespace Tavrin::Lumex {
 
 Task<GetUserResult> UserApi::GetUser() {
-  GetUserResult answer = co_await serviceFacade.GetUser();
+  GetUserResult answer = co_await serviceFacade.Ask(UserActions::GetUser);
   if (answer.HasError()) {
     LogManager::GetLogger("UserApi").Error("{Error}", answer.Error);
   } else {

@@ -12,16 +12,6 @@ namespace Tavrin::Lumex {
 class UserServiceFacade final : public FeatureFacade<UserActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<GetUserResult> GetUser() { return Ask<GetUserResult>(UserActions::GetUser); }
-  Task<Result> DeleteUser() { return Ask<Result>(UserActions::DeleteUser); }
-  Task<Result> SetUserClientData(UserClientDataRequest request) {
-    return Ask<Result>(UserActions::SetUserClientData, request);
-  }
-  Task<AccountProfileResult> GetAccountProfile(AccountLoginRequestModel request) {
-    return Ask<AccountProfileResult>(UserActions::GetAccountProfile, request);
-  }
-  Task<Result> MoveAccount(MoveAccountRequest request) { return Ask<Result>(UserActions::MoveAccount, request); }
 };
 
 class UserApi final : public AApi<UserServiceFacade> {
@@ -30,14 +20,18 @@ class UserApi final : public AApi<UserServiceFacade> {
 
   // A failed answer keeps the user and session id from before.
   Task<GetUserResult> GetUser();
-  Task<Result> DeleteUser() { return serviceFacade.DeleteUser(); }
-  Task<Result> SetUserClientData(UserClientDataRequest request) { return serviceFacade.SetUserClientData(request); }
+  Task<Result> DeleteUser() { return serviceFacade.Ask(UserActions::DeleteUser); }
+  Task<Result> SetUserClientData(UserClientDataRequest request) {
+    return serviceFacade.Ask(UserActions::SetUserClientData, request);
+  }
   // Served by a remote server only: what it knows of a platform account, and the link of one account to another's
   // progress.
   Task<AccountProfileResult> GetAccountProfile(AccountLoginRequestModel request) {
-    return serviceFacade.GetAccountProfile(std::move(request));
+    return serviceFacade.Ask(UserActions::GetAccountProfile, std::move(request));
   }
-  Task<Result> MoveAccount(MoveAccountRequest request) { return serviceFacade.MoveAccount(std::move(request)); }
+  Task<Result> MoveAccount(MoveAccountRequest request) {
+    return serviceFacade.Ask(UserActions::MoveAccount, std::move(request));
+  }
 
   const std::shared_ptr<Lumex::User>& User() const { return user; }
   const std::string& SessionId() const { return sessionId; }

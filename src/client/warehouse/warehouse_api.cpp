@@ -14,7 +14,7 @@ constexpr std::string_view NoWarehouse = "No warehouse is loaded";
 }  // namespace
 
 Task<Result> WarehouseApi::Load() {
-  const LoadWarehouseResult answer = co_await serviceFacade.LoadWarehouse();
+  const LoadWarehouseResult answer = co_await serviceFacade.Ask(WarehouseActions::LoadWarehouse);
   if (answer.HasError()) {
     logger.Error("LoadOffice: {Error}", answer.Error);
     co_return Result(answer.Error);
@@ -50,7 +50,8 @@ Task<Result> WarehouseApi::LevelUp(std::int32_t level) {
   const WarehouseLevelDefinition* next =
       FindNextLevel(definitions.Find(warehouse->DefinitionId)->WarehouseLevelDefinitions, warehouse->Level);
   const Price price = next->UpgradePrice;
-  const LevelUpWarehouseResult answer = co_await serviceFacade.LevelUpWarehouse({.WarehouseId = warehouse->Id});
+  const LevelUpWarehouseResult answer =
+      co_await serviceFacade.Ask(WarehouseActions::LevelUpWarehouse, {.WarehouseId = warehouse->Id});
   if (answer.HasError()) {
     logger.Error("LevelUpWarehouse: {Error}", answer.Error);
     co_return Result(answer.Error);
@@ -82,7 +83,8 @@ Task<Result> WarehouseApi::Sell(CurrencyTransactionDefinition resource) {
   if (Result check = CheckRemoval(resource, "Can't sell a currency, it has to be a resource."); check.HasError()) {
     co_return check;
   }
-  const Result answer = co_await serviceFacade.SellResource({resource, stock.TheWarehouse()->Id});
+  const Result answer =
+      co_await serviceFacade.Ask(WarehouseActions::SellResource, {resource, stock.TheWarehouse()->Id});
   if (answer.HasError()) {
     logger.Error("SellResource: {Error}", answer.Error);
     co_return answer;
@@ -110,7 +112,8 @@ Task<Result> WarehouseApi::Discard(CurrencyTransactionDefinition resource) {
   if (Result check = CheckRemoval(resource, "Can't discard a currency, it has to be a resource."); check.HasError()) {
     co_return check;
   }
-  const Result answer = co_await serviceFacade.DiscardResource({resource, stock.TheWarehouse()->Id});
+  const Result answer =
+      co_await serviceFacade.Ask(WarehouseActions::DiscardResource, {resource, stock.TheWarehouse()->Id});
   if (answer.HasError()) {
     logger.Error("DiscardResource: {Error}", answer.Error);
     co_return answer;

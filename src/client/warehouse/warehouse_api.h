@@ -15,17 +15,6 @@ namespace Tavrin::Lumex {
 class WarehouseServiceFacade final : public FeatureFacade<WarehouseActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadWarehouseResult> LoadWarehouse() { return Ask<LoadWarehouseResult>(WarehouseActions::LoadWarehouse); }
-  Task<LevelUpWarehouseResult> LevelUpWarehouse(LevelUpWarehouseRequest request) {
-    return Ask<LevelUpWarehouseResult>(WarehouseActions::LevelUpWarehouse, request);
-  }
-  Task<Result> SellResource(SellResourceRequest request) {
-    return Ask<Result>(WarehouseActions::SellResource, request);
-  }
-  Task<Result> DiscardResource(DiscardResourceRequest request) {
-    return Ask<Result>(WarehouseActions::DiscardResource, request);
-  }
 };
 
 class WarehouseApi final : public AApi<WarehouseServiceFacade> {

@@ -66,7 +66,8 @@ BOOST_DESCRIBE_STRUCT(LoadUiConfigResult, (Result), (UiConfigDefinition))
 
 inline constexpr ServiceId GeneralConfigServiceId = 104;
 inline constexpr ServiceId UiConfigServiceId = 105;
-inline constexpr ActionId LoadConfigAction = 1;
+inline constexpr Action<LoadGeneralConfigRequest, LoadGeneralConfigResult> LoadGeneralConfigAction{1};
+inline constexpr Action<LoadUiConfigRequest, LoadUiConfigResult> LoadUiConfigAction{1};
 inline constexpr std::string_view DefaultConfigName = "Default";
 
 // Whether a client version is newer than the live one. Missing places count as 0 at the end, so 1.4 equals 1.4.0;
@@ -78,7 +79,7 @@ class GeneralConfigService final : public AService<TSession> {
  public:
   explicit GeneralConfigService(const ADataRepository<GeneralConfigDefinition>& definitions)
       : AService<TSession>(GeneralConfigServiceId), definitions(definitions) {
-    this->Register(LoadConfigAction, &GeneralConfigService::LoadGeneralConfig);
+    this->Register(LoadGeneralConfigAction, &GeneralConfigService::LoadGeneralConfig);
   }
 
  private:
@@ -104,7 +105,7 @@ class UiConfigService final : public AService<TSession> {
  public:
   explicit UiConfigService(const ADataRepository<UiConfigDefinition>& definitions)
       : AService<TSession>(UiConfigServiceId), definitions(definitions) {
-    this->Register(LoadConfigAction, &UiConfigService::LoadUiConfig);
+    this->Register(LoadUiConfigAction, &UiConfigService::LoadUiConfig);
   }
 
  private:
@@ -126,16 +127,14 @@ class GeneralConfigServiceFacade final : public FeatureFacade<GeneralConfigServi
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadGeneralConfigResult> LoadGeneralConfig() {
-    return Ask<LoadGeneralConfigResult>(LoadConfigAction, LoadGeneralConfigRequest());
-  }
+  Task<LoadGeneralConfigResult> LoadGeneralConfig() { return Ask(LoadGeneralConfigAction, LoadGeneralConfigRequest()); }
 };
 
 class UiConfigServiceFacade final : public FeatureFacade<UiConfigServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<LoadUiConfigResult> LoadUiConfig() { return Ask<LoadUiConfigResult>(LoadConfigAction, LoadUiConfigRequest()); }
+  Task<LoadUiConfigResult> LoadUiConfig() { return Ask(LoadUiConfigAction, LoadUiConfigRequest()); }
 };
 
 class GeneralConfigApi final : public AApi<GeneralConfigServiceFacade> {

@@ -19,8 +19,6 @@
 namespace Tavrin {
 
 inline constexpr ServiceId VersionContentServiceId = 8;
-inline constexpr ActionId LoadVersionContentAction = 1;
-inline constexpr ActionId CheckVersionAction = 2;
 
 // The content data version that the server gives one client version text.
 struct GameVersion {
@@ -47,6 +45,9 @@ struct [[nodiscard]] LoadVersionContentResult : Result {
   JsonValue VersionContent;
 };
 BOOST_DESCRIBE_STRUCT(LoadVersionContentResult, (Result), (VersionContent))
+
+inline constexpr Action<void, LoadVersionContentResult> LoadVersionContentAction{1};
+inline constexpr Action<CheckVersionRequest, CheckVersionResult> CheckVersionAction{2};
 
 // One table of the content and where its rows come from.
 struct DefinitionSource {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "base/clock.h"
 #include "base/json/json.h"
@@ -41,17 +42,17 @@ class ContentFilteredFacade : public FeatureFacade<Service> {
  public:
   explicit ContentFilteredFacade(ClientServices services) : FeatureFacade<Service>(services), once(services.Clock) {}
 
- protected:
-  template <typename Answer, typename Request>
-  Task<Answer> AskOnce(ActionId action, Request request) {
+ public:
+  template <typename Request, typename Answer>
+  Task<Answer> AskOnce(Action<Request, Answer> action, std::type_identity_t<Request> request) {
     const std::optional<std::size_t> key = once.Admit(action, ToJson(request));
     if (!key) {
-      this->Log().Warning("Detected duplicate request for service:action {0}:{1}", Service, action);
+      this->Log().Warning("Detected duplicate request for service:action {0}:{1}", Service, action.Id);
       Answer refused{};
       refused.Error = TooManyRequestsError;
       co_return refused;
     }
-    Answer answer = co_await this->template Ask<Answer>(action, std::move(request));
+    Answer answer = co_await this->Ask(action, std::move(request));
     if (answer.HasError()) {
       once.Forget(*key);
     }

@@ -1,12 +1,14 @@
 // A server service: one object per feature that answers the actions of its service id. An action is a plain member
 // function that tests, then changes, then returns its answer; it never waits. The service lists its actions in its
-// constructor, and the shape of each is checked as it compiles.
+// constructor under the action's descriptor (framework/protocol/action.h), and the shape of each, its request and its
+// answer being the descriptor's, is checked as it compiles.
 //
 //   class MineService final : public AService<Session> {
 //    public:
-//     explicit MineService(MinesRepository& mines) : AService(41), mines(mines) {
-//       Register(1, &MineService::Upgrade);  // (Session&, const Request&) -> Answer
-//       Register(2, &MineService::Claim);    // (ServiceContext<Session>&, const Request&) -> Answer, with context data
+//     explicit MineService(MinesRepository& mines) : AService(MineActions::ServiceId), mines(mines) {
+//       Register(MineActions::Upgrade, &MineService::Upgrade);  // (Session&, const Request&) -> Answer
+//       Register(MineActions::Claim, &MineService::Claim);      // (Context&, const Request&) -> Answer, with context
+//       data
 //     }
 //
 //    private:
@@ -16,7 +18,7 @@
 //     MinesRepository& mines;
 //   };
 //
-// The request may be left out, and a session action may answer nothing (void), which sends an empty answer. An answer
+// An action declared without a request (`Action<void, Answer>`) registers a method that takes none. An answer
 // whose Error is set is a refusal: the host keeps nothing that the action saved, and the answer tells of no change.
 #pragma once
 
@@ -35,6 +37,7 @@
 
 #include "base/json/json.h"
 #include "framework/host/frames.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/payload.h"
 #include "framework/protocol/records.h"
 
@@ -103,6 +106,24 @@ struct IsServiceContext : std::false_type {};
 template <typename TSession>
 struct IsServiceContext<ServiceContext<TSession>> : std::true_type {};
 
+// Whether a method of these parameters (the session or context first) that returns Returned answers the action of
+// this request and answer: the same answer, and the same request or, for an action sent without one, none.
+template <typename Request, typename Answer, typename Returned, typename First, typename... Rest>
+constexpr bool TakesAndAnswers() {
+  if constexpr (!std::is_same_v<Returned, Answer>) {
+    return false;
+  } else if constexpr (std::is_void_v<Request>) {
+    return sizeof...(Rest) == 0;
+  } else if constexpr (sizeof...(Rest) != 1) {
+    return false;
+  } else {
+    return (std::is_same_v<std::remove_cvref_t<Rest>, Request> && ...);
+  }
+}
+
+template <typename Request, typename Answer, typename Returned, typename... Parameters>
+concept AnswersAs = sizeof...(Parameters) >= 1 && TakesAndAnswers<Request, Answer, Returned, Parameters...>();
+
 }  // namespace Detail
 
 template <typename TSession>
@@ -134,15 +155,18 @@ class AService : public IService {
 
   explicit AService(ServiceId id) : serviceId(id) {}
 
-  template <typename Class, typename Answer, typename... Parameters>
-  void Register(ActionId action, Answer (Class::*method)(Parameters...)) {
+  // The method's answer and request must be the action's: a method of other types does not compile.
+  template <typename Request, typename Answer, typename Class, typename Returned, typename... Parameters>
+    requires Detail::AnswersAs<Request, Answer, Returned, Parameters...>
+  void Register(Action<Request, Answer> action, Returned (Class::*method)(Parameters...)) {
     Add(action, MakeHandler<Answer, Parameters...>([this, method](auto&&... arguments) -> Answer {
           return (static_cast<Class*>(this)->*method)(std::forward<decltype(arguments)>(arguments)...);
         }));
   }
 
-  template <typename Class, typename Answer, typename... Parameters>
-  void Register(ActionId action, Answer (Class::*method)(Parameters...) const) {
+  template <typename Request, typename Answer, typename Class, typename Returned, typename... Parameters>
+    requires Detail::AnswersAs<Request, Answer, Returned, Parameters...>
+  void Register(Action<Request, Answer> action, Returned (Class::*method)(Parameters...) const) {
     Add(action, MakeHandler<Answer, Parameters...>([this, method](auto&&... arguments) -> Answer {
           return (static_cast<const Class*>(this)->*method)(std::forward<decltype(arguments)>(arguments)...);
         }));

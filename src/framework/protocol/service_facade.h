@@ -1,15 +1,10 @@
 // The client half of a feature: a facade that turns calls into requests, and an API (api.h) that keeps the feature's
-// state and mirrors the server's changes. A facade names its actions and sends to its service through the hub; one
-// whose calls all go to one service, as plainly as that, stands on `FeatureFacade`:
+// state and mirrors the server's changes. A facade sends the actions of its service through the hub; one whose calls
+// all go to one service, as plainly as that, is a `FeatureFacade`, which the API asks through each action's descriptor:
 //
-//   class MineServiceFacade final : public FeatureFacade<MineActions::ServiceId> {
-//    public:
-//     using FeatureFacade::FeatureFacade;
+//   using MineServiceFacade = FeatureFacade<MineActions::ServiceId>;
 //
-//     Task<MineUpgradeResult> Upgrade(MineUpgradeRequest request) {
-//       return Ask<MineUpgradeResult>(MineActions::Upgrade, request);
-//     }
-//   };
+//   Task<MineUpgradeResult> upgraded = serviceFacade.Ask(MineActions::Upgrade, {.MineId = mineId});
 //
 // An answer always comes back on the main thread. One that never came is a Result whose Error is NoAnswerError.
 #pragma once
@@ -18,11 +13,13 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "base/clock.h"
 #include "framework/host/communication_hub.h"
 #include "framework/host/dispatcher_threading.h"
+#include "framework/protocol/action.h"
 
 namespace Tavrin {
 
@@ -167,24 +164,22 @@ class AServiceFacade {
   std::deque<std::int32_t> filterHashCache;
 };
 
-// A facade whose calls all go to one service: each names its action and the answer it waits for.
+// A facade whose calls all go to one service. The API asks through the action's descriptor, which names the request it
+// takes and the answer it waits for: `Ask(MineActions::Upgrade, {.MineId = id})` is a Task<MineUpgradeResult>.
 template <ServiceId Service>
 class FeatureFacade : public AServiceFacade {
  public:
   explicit FeatureFacade(ClientServices services) : AServiceFacade(std::move(services)) {}
 
- protected:
-  template <typename Answer, typename Request>
-  Task<Answer> Ask(ActionId action, Request request) {
-    return Send<Answer>(Service, action, std::move(request));
+  template <typename Request, typename Answer>
+    requires(!std::is_void_v<Request>)
+  Task<Answer> Ask(Action<Request, Answer> action, std::type_identity_t<Request> request,
+                   CommunicationMessageFormat format = CommunicationMessageFormat::Json) {
+    return this->template Send<Answer>(Service, action, std::move(request), format);
   }
   template <typename Answer>
-  Task<Answer> Ask(ActionId action) {
-    return Send<Answer>(Service, action);
-  }
-  template <typename Answer, typename Request>
-  Task<Answer> Ask(ActionId action, Request request, CommunicationMessageFormat format) {
-    return Send<Answer>(Service, action, std::move(request), format);
+  Task<Answer> Ask(Action<void, Answer> action) {
+    return this->template Send<Answer>(Service, action);
   }
 };
 

@@ -11,6 +11,7 @@
 #include <boost/describe.hpp>
 
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/selection.h"
 #include "model/currency/currency.h"
@@ -64,12 +65,6 @@ std::optional<CurrencyTransactionDefinition> GetReward(const Achievement& achiev
                                                        const AchievementDefinition& definition);
 }  // namespace AchievementRules
 
-namespace AchievementActions {
-inline constexpr std::uint8_t ServiceId = 24;
-inline constexpr std::uint8_t CollectAchievements = 1;
-inline constexpr std::uint8_t LoadAchievements = 2;
-}  // namespace AchievementActions
-
 inline constexpr std::string_view AchievementNotFound = "Achievement not found";
 inline constexpr std::string_view AchievementNotCompleted = "Achievement is not completed";
 // The cause under which a collected stage is paid.
@@ -97,5 +92,11 @@ struct [[nodiscard]] LoadAchievementsResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(LoadAchievementsResult, (Result), (Achievements))
+
+namespace AchievementActions {
+inline constexpr std::uint8_t ServiceId = 24;
+inline constexpr Action<ClaimAchievementRequest, ClaimAchievementResult> CollectAchievements{1};
+inline constexpr Action<LoadAchievementsRequest, LoadAchievementsResult> LoadAchievements{2};
+}  // namespace AchievementActions
 
 }  // namespace Tavrin::Lumex

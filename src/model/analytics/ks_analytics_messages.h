@@ -7,16 +7,10 @@
 
 #include <boost/describe.hpp>
 
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 
 namespace Tavrin::Lumex {
-
-namespace KsAnalyticsActions {
-inline constexpr std::uint8_t ServiceId = 102;
-inline constexpr std::uint8_t SendServerSideTestEvent = 1;
-inline constexpr std::uint8_t UpdateDevToDevId = 2;
-inline constexpr std::uint8_t ThrowServerSideException = 3;
-}  // namespace KsAnalyticsActions
 
 struct SendServerSideTestEventRequest {
   bool Value = false;
@@ -39,5 +33,12 @@ struct UpdateDevToDevIdRequest {
   std::int64_t DevToDevId = 0;
 };
 BOOST_DESCRIBE_STRUCT(UpdateDevToDevIdRequest, (), (DevToDevId))
+
+namespace KsAnalyticsActions {
+inline constexpr std::uint8_t ServiceId = 102;
+inline constexpr Action<SendServerSideTestEventRequest, SendServerSideTestEventResult> SendServerSideTestEvent{1};
+inline constexpr Action<UpdateDevToDevIdRequest, Result> UpdateDevToDevId{2};
+inline constexpr Action<ThrowServerSideExceptionRequest, Result> ThrowServerSideException{3};
+}  // namespace KsAnalyticsActions
 
 }  // namespace Tavrin::Lumex

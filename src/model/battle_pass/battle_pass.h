@@ -14,6 +14,7 @@
 
 #include "base/date_time.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/definition_set.h"
 #include "model/common/selection.h"
@@ -230,13 +231,6 @@ std::int32_t GetFirstNotClaimedStageIndex(const BattlePass& pass);
 // A new player's first season.
 inline constexpr Id FirstBattlePassDefinitionId = 4;
 
-namespace BattlePassActions {
-inline constexpr std::uint8_t ServiceId = 88;
-inline constexpr std::uint8_t Load = 1;
-inline constexpr std::uint8_t ClaimStage = 2;
-inline constexpr std::uint8_t BuyStage = 3;
-}  // namespace BattlePassActions
-
 struct LoadBattlePassRequest {
   // An expired pass may move on to the next season.
   bool ShouldReloadExpired = false;
@@ -294,5 +288,12 @@ struct [[nodiscard]] BattlePassBuyStageResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(BattlePassBuyStageResult, (Result),
                       (NotEnoughCurrency, Rewards, BattlePassPointsReward, BattlePass))
+
+namespace BattlePassActions {
+inline constexpr std::uint8_t ServiceId = 88;
+inline constexpr Action<LoadBattlePassRequest, LoadBattlePassResult> Load{1};
+inline constexpr Action<BattlePassClaimRequest, BattlePassClaimResult> ClaimStage{2};
+inline constexpr Action<BattlePassBuyStageRequest, BattlePassBuyStageResult> BuyStage{3};
+}  // namespace BattlePassActions
 
 }  // namespace Tavrin::Lumex

@@ -11,6 +11,7 @@
 #include <boost/describe.hpp>
 
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/lumex_event.h"
 #include "model/currency/currency.h"
@@ -42,12 +43,6 @@ struct BranchOffice {
   friend bool operator==(const BranchOffice&, const BranchOffice&) = default;
 };
 BOOST_DESCRIBE_STRUCT(BranchOffice, (), (Id, Unlocked, DefinitionId, MapId, SpawnInfo))
-
-namespace BranchOfficeActions {
-inline constexpr std::uint8_t ServiceId = 1;
-inline constexpr std::uint8_t LoadBranchOffices = 1;
-inline constexpr std::uint8_t Unlock = 2;
-}  // namespace BranchOfficeActions
 
 namespace BranchOfficeTexts {
 inline constexpr std::string_view DefinitionNotFound = "UI/Toasts/BranchOffice/DefinitionNotFound";
@@ -90,5 +85,11 @@ struct UnlockBranchOfficeAnalyticsEvent
 };
 BOOST_DESCRIBE_STRUCT(UnlockBranchOfficeAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (BranchOfficeId, BranchOfficeName, NewMapId, OldMapId))
+
+namespace BranchOfficeActions {
+inline constexpr std::uint8_t ServiceId = 1;
+inline constexpr Action<LoadBranchOfficesRequest, LoadBranchOfficesResult> LoadBranchOffices{1};
+inline constexpr Action<BranchOfficeUnlockRequest, BranchOfficeUnlockResult> Unlock{2};
+}  // namespace BranchOfficeActions
 
 }  // namespace Tavrin::Lumex

@@ -9,19 +9,13 @@
 #include <boost/describe.hpp>
 
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/chest/chest.h"
 #include "model/common/lumex_event.h"
 #include "model/train/train.h"
 
 namespace Tavrin::Lumex {
-
-namespace ChestActions {
-inline constexpr std::uint8_t ServiceId = 23;
-inline constexpr std::uint8_t CollectChest = 1;
-inline constexpr std::uint8_t LoadChest = 2;
-inline constexpr std::uint8_t CancelAd = 3;
-}  // namespace ChestActions
 
 namespace ChestTexts {
 // A collect's cause and the source its analytics report, followed by the chest definition's name; a refused video
@@ -87,5 +81,12 @@ BOOST_DESCRIBE_STRUCT(ChestClientEventData, (), (PlayerLevel, ChestId, ChestSour
 using ClaimChestAnalyticsEvent = LumexDataEvent<"ChestClaimed", "ChestGroup", ChestClientEventData>;
 
 using CancelChestAnalyticsEvent = LumexDataEvent<"ChestCanceled", "ChestGroup", ChestClientEventData>;
+
+namespace ChestActions {
+inline constexpr std::uint8_t ServiceId = 23;
+inline constexpr Action<ChestRequest, ChestResult> CollectChest{1};
+inline constexpr Action<LoadChestRequest, LoadChestResult> LoadChest{2};
+inline constexpr Action<ChestRequest, CancelChestResult> CancelAd{3};
+}  // namespace ChestActions
 
 }  // namespace Tavrin::Lumex

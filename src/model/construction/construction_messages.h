@@ -11,6 +11,7 @@
 
 #include <boost/describe.hpp>
 
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
 #include "model/construction/construction.h"
@@ -23,15 +24,6 @@
 #include "model/resource_generator/resource_generator.h"
 
 namespace Tavrin::Lumex {
-
-namespace ConstructionActions {
-inline constexpr std::uint8_t ServiceId = 33;
-inline constexpr std::uint8_t LoadConstructions = 1;
-inline constexpr std::uint8_t CreateAssignment = 2;
-inline constexpr std::uint8_t CompleteConstruction = 3;
-inline constexpr std::uint8_t Speedup = 4;
-inline constexpr std::uint8_t ClaimBonusRewardForConstruction = 5;
-}  // namespace ConstructionActions
 
 namespace ConstructionTexts {
 inline constexpr std::string_view CompletedAfterTrainRoute = "construction will be completed after train end route";
@@ -132,5 +124,15 @@ struct [[nodiscard]] ConstructionBonusRewardResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(ConstructionBonusRewardResult, (Result), (Reward))
+
+namespace ConstructionActions {
+inline constexpr std::uint8_t ServiceId = 33;
+inline constexpr Action<LoadConstructionsRequest, ConstructionsLoadResult> LoadConstructions{1};
+inline constexpr Action<ConstructionCreateAssignmentRequest, ConstructionCreateAssignmentResult> CreateAssignment{2};
+inline constexpr Action<ConstructionCompleteRequest, ConstructionCompleteResult> CompleteConstruction{3};
+inline constexpr Action<ConstructionSpeedupAssignmentRequest, ConstructionSpeedupAssignmentResult> Speedup{4};
+inline constexpr Action<ConstructionBonusRewardRequest, ConstructionBonusRewardResult> ClaimBonusRewardForConstruction{
+    5};
+}  // namespace ConstructionActions
 
 }  // namespace Tavrin::Lumex

@@ -14,6 +14,7 @@
 #include "base/json/json.h"
 #include "base/types/function_ref.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "kernel/log/analytics_event.h"
 #include "model/common/named_enum.h"
@@ -113,13 +114,6 @@ struct [[nodiscard]] LoadCurrenciesResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadCurrenciesResult, (Result), (Currencies))
 
-namespace CurrencyActions {
-inline constexpr std::uint8_t ServiceId = 15;
-inline constexpr std::uint8_t LoadCurrencies = 1;
-// Declared, and bound to no action.
-inline constexpr std::uint8_t TrashResource = 2;
-}  // namespace CurrencyActions
-
 inline constexpr std::string_view NotEnoughCurrency = "UI/Toasts/Currency/NotEnough";
 inline constexpr std::string_view CurrencyBalanceFull = "UI/Toasts/Currency/BalanceFull";
 
@@ -137,5 +131,12 @@ const CurrencyTransactionDefinition* FindUnaffordable(const Price& price, Functi
 // Rows of one currency are added up as in FindUnaffordable. Answers the first row whose currency would overflow, or
 // null when the whole grant fits.
 const CurrencyTransactionDefinition* FindUnholdable(const Price& grant, FunctionRef<std::int64_t(Id)> balanceOf);
+
+namespace CurrencyActions {
+inline constexpr std::uint8_t ServiceId = 15;
+inline constexpr Action<void, LoadCurrenciesResult> LoadCurrencies{1};
+// Declared, and bound to no action.
+inline constexpr std::uint8_t TrashResource = 2;
+}  // namespace CurrencyActions
 
 }  // namespace Tavrin::Lumex

@@ -14,6 +14,7 @@
 
 #include "base/date_time.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/definition_set.h"
 #include "model/common/selection.h"
@@ -72,12 +73,6 @@ std::int32_t GetNextStage(const DailyLogin& track, const DefinitionSet& definiti
 TimeSpan GetTimeLeft(const DailyLogin& track, const DefinitionSet& definitions, DateTime now);
 }  // namespace DailyLoginRules
 
-namespace DailyLoginActions {
-inline constexpr std::uint8_t ServiceId = 26;
-inline constexpr std::uint8_t Load = 2;
-inline constexpr std::uint8_t Claim = 3;
-}  // namespace DailyLoginActions
-
 inline constexpr std::string_view DailyLoginTabKey = "DailyLoginTab";
 inline constexpr std::string_view DailyLoginTimerTextKey = "DailyLogin/Tab_timer";
 inline constexpr std::string_view DailyLoginDayTextKey = "DailyLogin/Day";
@@ -110,5 +105,11 @@ struct [[nodiscard]] ClaimDailyLoginResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(ClaimDailyLoginResult, (Result), (Reward, LastClaimedStage))
+
+namespace DailyLoginActions {
+inline constexpr std::uint8_t ServiceId = 26;
+inline constexpr Action<LoadDailyLoginsRequest, LoadDailyLoginsResult> Load{2};
+inline constexpr Action<ClaimDailyLoginRequest, ClaimDailyLoginResult> Claim{3};
+}  // namespace DailyLoginActions
 
 }  // namespace Tavrin::Lumex

@@ -8,21 +8,13 @@
 
 #include <boost/describe.hpp>
 
+#include "framework/protocol/action.h"
 #include "model/construction/construction_messages.h"
 #include "model/currency/currency.h"
 #include "model/level/player_level.h"
 #include "model/train/train.h"
 
 namespace Tavrin::Lumex {
-
-namespace DebugActions {
-inline constexpr std::uint8_t ServiceId = 9;
-inline constexpr std::uint8_t ProceedCurrencyTransaction = 1;
-inline constexpr std::uint8_t ProceedFakeCurrencyTransaction = 2;
-inline constexpr std::uint8_t ProceedFakeExperience = 3;
-inline constexpr std::uint8_t UnlockAll = 4;
-inline constexpr std::uint8_t AddTrain = 5;
-}  // namespace DebugActions
 
 inline constexpr std::string_view DebugCurrencyDefinitionNotFound = "Currency definition not found";
 inline constexpr std::string_view DebugNotEnoughCapacity = "Not Enough Capacity";
@@ -74,5 +66,16 @@ struct [[nodiscard]] AddTrainResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(AddTrainResult, (Result), (TrainReceiveResults))
+
+namespace DebugActions {
+inline constexpr std::uint8_t ServiceId = 9;
+inline constexpr Action<ProceedCurrencyTransactionRequest, ProceedCurrencyTransactionResult> ProceedCurrencyTransaction{
+    1};
+inline constexpr Action<ProceedCurrencyTransactionRequest, ProceedCurrencyTransactionResult>
+    ProceedFakeCurrencyTransaction{2};
+inline constexpr Action<ProceedExperienceRequest, ProceedExperienceResult> ProceedFakeExperience{3};
+inline constexpr Action<UnlockAllRequest, UnlockAllResult> UnlockAll{4};
+inline constexpr Action<AddTrainRequest, AddTrainResult> AddTrain{5};
+}  // namespace DebugActions
 
 }  // namespace Tavrin::Lumex

@@ -10,6 +10,7 @@
 #include <boost/describe.hpp>
 
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/lumex_event.h"
 #include "model/currency/currency.h"
@@ -75,14 +76,6 @@ BOOST_DESCRIBE_STRUCT(TrainStationDefinition, (),
                       (Id, Name, Asset2DKey, Asset3DKey, InitialSlotCount, TrainDefinitionIds,
                        StartingTrainDefinitionIds, LevelDefinitions))
 
-namespace TrainStationActions {
-inline constexpr std::uint8_t ServiceId = 21;
-inline constexpr std::uint8_t LoadTrainStation = 1;
-inline constexpr std::uint8_t SellTrain = 2;
-inline constexpr std::uint8_t BuyTrainSlot = 3;
-inline constexpr std::uint8_t SelectTrain = 4;
-}  // namespace TrainStationActions
-
 struct [[nodiscard]] LoadTrainStationResult : Result {
   std::shared_ptr<Lumex::TrainStation> TrainStation;
 
@@ -107,5 +100,13 @@ struct SelectTrainSlotAnalyticsEvent
   std::int64_t TrainDefinitionId = 0;
 };
 BOOST_DESCRIBE_STRUCT(SelectTrainSlotAnalyticsEvent, (Kestro::AAnalyticsEvent), (TrainId, TrainDefinitionId))
+
+namespace TrainStationActions {
+inline constexpr std::uint8_t ServiceId = 21;
+inline constexpr Action<void, LoadTrainStationResult> LoadTrainStation{1};
+inline constexpr Action<SellTrainRequest, Result> SellTrain{2};
+inline constexpr Action<void, Result> BuyTrainSlot{3};
+inline constexpr Action<EquipTrainRequest, Result> SelectTrain{4};
+}  // namespace TrainStationActions
 
 }  // namespace Tavrin::Lumex

@@ -11,6 +11,7 @@
 
 #include "base/date_time.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/selection.h"
 
@@ -163,9 +164,12 @@ DataResult<TrainDispatcher*> AddPurchaseToDispatcher(TrainDispatchingCenter& cen
                                                      const TrainDispatcherPurchaseOptionReference& reference,
                                                      DateTime now);
 
+// Its answer is the trains' record of the centres (train_messages.h), which includes this one.
+struct LoadTrainDispatchingCentersResult;
+
 namespace TrainDispatcherActions {
 inline constexpr std::uint8_t ServiceId = 51;
-inline constexpr std::uint8_t LoadTrainDispatchingCenter = 1;
+inline constexpr Action<void, LoadTrainDispatchingCentersResult> LoadTrainDispatchingCenter{1};
 }  // namespace TrainDispatcherActions
 
 }  // namespace Tavrin::Lumex

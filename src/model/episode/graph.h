@@ -19,6 +19,7 @@
 
 #include "base/types/id.h"
 #include "base/types/ordered_map.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 
 namespace Tavrin::Lumex {
@@ -140,12 +141,6 @@ struct [[nodiscard]] LoadGraphResponseData : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadGraphResponseData, (Result), (GraphObject, PluginData))
 
-namespace EpisodeActions {
-inline constexpr std::uint8_t ServiceId = 12;
-inline constexpr std::uint8_t StepEndRequest = 1;
-inline constexpr std::uint8_t LoadGraph = 2;
-}  // namespace EpisodeActions
-
 namespace GraphTexts {
 std::string PluginMissing(std::string_view type);
 std::string MissingPluginWhileCreating(std::string_view type);
@@ -157,5 +152,11 @@ std::string EntityNotFound(std::string_view type);
 std::string NodeNotActive(std::string_view type, Id entityId);
 std::string DefinitionNotFound(Id definitionId);
 }  // namespace GraphTexts
+
+namespace EpisodeActions {
+inline constexpr std::uint8_t ServiceId = 12;
+inline constexpr Action<PluginRequestData, PluginResponseData> StepEndRequest{1};
+inline constexpr Action<LoadGraphRequestData, LoadGraphResponseData> LoadGraph{2};
+}  // namespace EpisodeActions
 
 }  // namespace Tavrin::Lumex

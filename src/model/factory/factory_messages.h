@@ -10,24 +10,12 @@
 
 #include <boost/describe.hpp>
 
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/lumex_event.h"
 #include "model/factory/factory.h"
 
 namespace Tavrin::Lumex {
-
-namespace FactoryActions {
-inline constexpr std::uint8_t ServiceId = 41;
-inline constexpr std::uint8_t LoadFactory = 1;
-inline constexpr std::uint8_t StartProduction = 2;
-inline constexpr std::uint8_t ClaimStorageSlot = 3;
-inline constexpr std::uint8_t SpeedUpProduction = 4;
-// Declared; the service has no action for it.
-inline constexpr std::uint8_t Unlock = 5;
-inline constexpr std::uint8_t BuyStorageSlot = 6;
-inline constexpr std::uint8_t BuyQueueSlot = 7;
-inline constexpr std::uint8_t SpeedUpProductionAds = 8;
-}  // namespace FactoryActions
 
 namespace FactoryTexts {
 inline constexpr std::string_view NotEnoughCurrencies = "You don't have enough currencies";
@@ -144,5 +132,18 @@ struct UnlockFactoryQueueSlotAnalyticsEvent
 };
 BOOST_DESCRIBE_STRUCT(UnlockFactoryQueueSlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData),
                       (FactoryQueueSlotCount))
+
+namespace FactoryActions {
+inline constexpr std::uint8_t ServiceId = 41;
+inline constexpr Action<LoadFactoriesRequest, LoadFactoriesResult> LoadFactory{1};
+inline constexpr Action<FactoryStartProductionRequest, FactoryStartProductionResult> StartProduction{2};
+inline constexpr Action<FactoryClaimStorageSlotRequest, FactoryClaimStorageSlotResult> ClaimStorageSlot{3};
+inline constexpr Action<FactorySpeedUpProductionRequest, FactorySpeedUpProductionResult> SpeedUpProduction{4};
+// Declared; the service has no action for it.
+inline constexpr std::uint8_t Unlock = 5;
+inline constexpr Action<FactoryBuyStorageSlotRequest, FactoryBuyStorageSlotResult> BuyStorageSlot{6};
+inline constexpr Action<FactoryBuyQueueSlotRequest, FactoryBuyQueueSlotResult> BuyQueueSlot{7};
+inline constexpr Action<FactorySpeedUpProductionRequest, FactorySpeedUpProductionResult> SpeedUpProductionAds{8};
+}  // namespace FactoryActions
 
 }  // namespace Tavrin::Lumex

@@ -13,6 +13,7 @@
 
 #include "base/date_time.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "kernel/collections/random.h"
 #include "model/common/lumex_event.h"
@@ -104,17 +105,6 @@ const FortuneWheelRewardDefinition* RewardLottery(std::span<const FortuneWheelRe
 inline std::int32_t& SpinsOf(FortuneWheel& wheel, bool premium) {
   return premium ? wheel.PremiumSpins : wheel.FreeSpins;
 }
-
-namespace FortuneWheelActions {
-inline constexpr std::uint8_t ServiceId = 109;
-inline constexpr std::uint8_t Load = 1;
-inline constexpr std::uint8_t SpinTheWheel = 2;
-inline constexpr std::uint8_t ReceiveGuaranteedReward = 3;
-inline constexpr std::uint8_t ReceiveToken = 4;
-inline constexpr std::uint8_t DebugSpins = 11;
-inline constexpr std::uint8_t DebugTokens = 12;
-inline constexpr std::uint8_t DebugIterateReward = 13;
-}  // namespace FortuneWheelActions
 
 inline constexpr std::string_view FortuneWheelDefinitionNotFound = "FortuneWheel Definition not found";
 inline constexpr std::string_view FortuneWheelDefinitionMissing = "Missing definition in FortuneWheel Offer";
@@ -214,5 +204,17 @@ struct FortuneWheelClaimBonusRewardAnalyticsEvent
   static constexpr LogSlots Slots{.S1 = "BonusType", .WithSessionId = false};
 };
 BOOST_DESCRIBE_STRUCT(FortuneWheelClaimBonusRewardAnalyticsEvent, (Kestro::AAnalyticsEvent), (BonusType))
+
+namespace FortuneWheelActions {
+inline constexpr std::uint8_t ServiceId = 109;
+inline constexpr Action<LoadFortuneWheelRequest, LoadFortuneWheelResult> Load{1};
+inline constexpr Action<SpinFortuneWheelRequest, SpinFortuneWheelResult> SpinTheWheel{2};
+inline constexpr Action<ReceiveGuaranteedFortuneWheelRewardRequest, ReceiveGuaranteedFortuneWheelRewardResult>
+    ReceiveGuaranteedReward{3};
+inline constexpr Action<ClaimTokenRequest, ClaimFortuneWheelTokenResult> ReceiveToken{4};
+inline constexpr Action<DebugFortuneWheelRequest, DebugFortuneWheelResult> DebugSpins{11};
+inline constexpr Action<DebugFortuneWheelRequest, DebugFortuneWheelResult> DebugTokens{12};
+inline constexpr Action<DebugFortuneWheelRequest, DebugFortuneWheelResult> DebugIterateReward{13};
+}  // namespace FortuneWheelActions
 
 }  // namespace Tavrin::Lumex

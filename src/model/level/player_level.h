@@ -11,6 +11,7 @@
 
 #include "base/types/id.h"
 #include "base/types/ordered_map.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/lumex_event.h"
 #include "model/common/selection.h"
@@ -61,15 +62,6 @@ std::int32_t LevelForExperience(const PlayerLevelDefinition& chart, std::int64_t
 // The top level of the chart, which shows as full.
 std::int32_t HighestLevel(const PlayerLevelDefinition& chart);
 
-namespace PlayerLevelActions {
-inline constexpr std::uint8_t ServiceId = 101;
-inline constexpr std::uint8_t Load = 1;
-// Reserved: nothing answers or sends it.
-inline constexpr std::uint8_t IncreaseExperience = 2;
-inline constexpr std::uint8_t ClaimLevelUpReward = 3;
-inline constexpr std::uint8_t ClaimLevelUpBonusReward = 4;
-}  // namespace PlayerLevelActions
-
 inline constexpr std::string_view RewardAlreadyReceived = "Reward already received";
 inline constexpr std::string_view RewardNotDefined = "Reward not defined!";
 
@@ -109,5 +101,14 @@ struct LevelUpAnalyticsEvent : LumexEvent<LevelUpAnalyticsEvent, "LevelUp", "Pla
   static constexpr LogSlots Slots{.V4 = "Level"};
 };
 BOOST_DESCRIBE_STRUCT(LevelUpAnalyticsEvent, (Kestro::AAnalyticsEvent), (Level))
+
+namespace PlayerLevelActions {
+inline constexpr std::uint8_t ServiceId = 101;
+inline constexpr Action<LoadPlayerLevelRequest, LoadPlayerLevelResult> Load{1};
+// Reserved: nothing answers or sends it.
+inline constexpr std::uint8_t IncreaseExperience = 2;
+inline constexpr Action<void, ClaimLevelUpRewardResult> ClaimLevelUpReward{3};
+inline constexpr Action<void, ClaimLevelUpBonusRewardResult> ClaimLevelUpBonusReward{4};
+}  // namespace PlayerLevelActions
 
 }  // namespace Tavrin::Lumex

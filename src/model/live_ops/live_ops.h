@@ -13,6 +13,7 @@
 
 #include "base/date_time.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/assignment.h"
 #include "model/common/lumex_event.h"
@@ -33,14 +34,6 @@ BOOST_DESCRIBE_ENUM(LiveOpsRepetitionType, Day, Week, Month, Year)
 
 // "Announced", "Active", "Ended" or "None".
 std::string_view NameOf(LiveOpsEventStatus status);
-
-namespace LiveOpsEventActions {
-inline constexpr std::uint8_t ServiceId = 28;
-inline constexpr std::uint8_t Load = 1;
-inline constexpr std::uint8_t ClaimStage = 2;
-inline constexpr std::uint8_t CreateAssignment = 3;
-inline constexpr std::uint8_t ClaimQuest = 4;
-}  // namespace LiveOpsEventActions
 
 struct LiveOpsEventDefinition;
 struct LiveOpsRewardScalingDefinition;
@@ -399,5 +392,14 @@ struct LiveOpsQuestClaimAnalyticsEvent : LumexEvent<LiveOpsQuestClaimAnalyticsEv
   std::int32_t Objective = 0;
 };
 BOOST_DESCRIBE_STRUCT(LiveOpsQuestClaimAnalyticsEvent, (Kestro::AAnalyticsEvent, LiveOpsQuestEventData), (Objective))
+
+namespace LiveOpsEventActions {
+inline constexpr std::uint8_t ServiceId = 28;
+inline constexpr Action<LoadLiveOpsEventsRequest, LoadLiveOpsEventsResult> Load{1};
+inline constexpr Action<ClaimLiveOpsEventStageRequest, ClaimLiveOpsEventStageResult> ClaimStage{2};
+inline constexpr Action<LiveOpsEventQuestCreateAssignmentRequest, LiveOpsEventQuestCreateAssignmentResult>
+    CreateAssignment{3};
+inline constexpr Action<LiveOpsEventQuestClaimRequest, LiveOpsEventQuestClaimQuestResult> ClaimQuest{4};
+}  // namespace LiveOpsEventActions
 
 }  // namespace Tavrin::Lumex

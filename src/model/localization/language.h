@@ -10,16 +10,11 @@
 
 #include "base/types/id.h"
 #include "base/types/ordered_map.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/selection.h"
 
 namespace Tavrin::Lumex {
-
-namespace LocalizationActions {
-inline constexpr std::uint8_t ServiceId = 20;
-inline constexpr std::uint8_t SelectLanguage = 1;
-inline constexpr std::uint8_t Load = 2;
-}  // namespace LocalizationActions
 
 // The definition of the language that a new player starts with.
 inline constexpr Id DefaultLanguageId = 1;
@@ -55,5 +50,11 @@ BOOST_DESCRIBE_STRUCT(LoadLanguageResult, (Result), (LanguageSettings))
 
 inline constexpr std::string_view NoDefaultLanguage = "No default language definition.";
 inline constexpr std::string_view UnrecognizedLanguage = "Unrecognized language definition.";
+
+namespace LocalizationActions {
+inline constexpr std::uint8_t ServiceId = 20;
+inline constexpr Action<SelectUserLanguageRequest, Result> SelectLanguage{1};
+inline constexpr Action<void, LoadLanguageResult> Load{2};
+}  // namespace LocalizationActions
 
 }  // namespace Tavrin::Lumex

@@ -15,6 +15,7 @@
 
 #include "base/date_time.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
 #include "model/common/selection.h"
@@ -147,18 +148,6 @@ RewardTable GetRewardTableByLevel(const LongDistanceDestinationSlotReward& entry
 // Fixes the entry as the trip's reward: it never expires and is the slot's only one.
 void KeepOnlyTripReward(LongDistanceDestinationSlot& slot, LongDistanceDestinationSlotReward entry);
 
-namespace LongDistanceActions {
-inline constexpr std::uint8_t ServiceId = 16;
-inline constexpr std::uint8_t Load = 1;
-inline constexpr std::uint8_t CreateAssignment = 2;
-inline constexpr std::uint8_t ClaimAssignment = 3;
-// Reserved: the service has no action under these ids.
-inline constexpr std::uint8_t CheckState = 5;
-inline constexpr std::uint8_t UpgradeLevel = 6;
-inline constexpr std::uint8_t SelectDestination = 7;
-inline constexpr std::uint8_t RefreshRewards = 8;
-}  // namespace LongDistanceActions
-
 namespace LongDistanceTexts {
 inline constexpr std::string_view MaximumLevel = "Cannot upgrade the LDD, because it is on maximum level";
 inline constexpr std::string_view NoNewLevels = "There are no new levels to upgrade to";
@@ -252,5 +241,17 @@ struct [[nodiscard]] RefreshRewardsResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(RefreshRewardsResult, (Result), (Slots))
+
+namespace LongDistanceActions {
+inline constexpr std::uint8_t ServiceId = 16;
+inline constexpr Action<LoadRequest, LoadResult> Load{1};
+inline constexpr Action<CreateLDDAssignmentRequest, CreateLDDAssignmentResult> CreateAssignment{2};
+inline constexpr Action<ClaimRewardRequest, LongDistanceDestinationClaimAssignmentResult> ClaimAssignment{3};
+// Reserved: the service has no action under these ids.
+inline constexpr Action<CheckStateRequest, CheckStateResult> CheckState{5};
+inline constexpr Action<UpgradeLDDLevelRequest, UpgradeLDDLevelResult> UpgradeLevel{6};
+inline constexpr std::uint8_t SelectDestination = 7;
+inline constexpr Action<RefreshRewardsRequest, RefreshRewardsResult> RefreshRewards{8};
+}  // namespace LongDistanceActions
 
 }  // namespace Tavrin::Lumex

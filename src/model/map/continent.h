@@ -13,6 +13,7 @@
 
 #include "base/json/json.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/selection.h"
 #include "model/dispatcher/dispatching_center.h"
@@ -165,15 +166,6 @@ const MiniZoneDefinition* FindMiniZoneDefinition(const MapDefinition& map, std::
                                                  std::string_view miniZone);
 MiniZone* FindMiniZone(Map& map, std::string_view zone, std::string_view miniZone);
 
-namespace ContinentActions {
-inline constexpr std::uint8_t ServiceId = 11;
-inline constexpr std::uint8_t LoadRegionMap = 1;
-inline constexpr std::uint8_t SelectMap = 2;
-// Declared; no action answers it.
-inline constexpr std::uint8_t CompleteMap = 3;
-inline constexpr std::uint8_t UnlockAndSelectMap = 4;
-}  // namespace ContinentActions
-
 struct LoadContinentRequest {};
 BOOST_DESCRIBE_STRUCT(LoadContinentRequest, (), ())
 
@@ -204,5 +196,14 @@ struct [[nodiscard]] UnlockedMapResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(UnlockedMapResult, (Result), (Map))
+
+namespace ContinentActions {
+inline constexpr std::uint8_t ServiceId = 11;
+inline constexpr Action<LoadContinentRequest, LoadContinentResult> LoadRegionMap{1};
+inline constexpr Action<SelectMapRequest, Result> SelectMap{2};
+// Declared; no action answers it.
+inline constexpr Action<CompleteMapRequest, Result> CompleteMap{3};
+inline constexpr Action<SelectAndUnlockMapRequest, UnlockedMapResult> UnlockAndSelectMap{4};
+}  // namespace ContinentActions
 
 }  // namespace Tavrin::Lumex

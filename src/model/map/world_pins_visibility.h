@@ -10,6 +10,7 @@
 #include <boost/describe.hpp>
 
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 
 namespace Tavrin::Lumex {
@@ -35,11 +36,6 @@ BOOST_DESCRIBE_STRUCT(WorldPinsVisibilityConfigDefinition, (),
                       (Id, Name, DisplayedOutOfScreen, DistanceToScaleFactor, MinPinScale, MaxPinScale, ScreenMarginX,
                        ScreenMarginY))
 
-namespace WorldPinsVisibilityActions {
-inline constexpr std::uint8_t ServiceId = 107;
-inline constexpr std::uint8_t LoadWorldPinsVisibilityConfig = 1;
-}  // namespace WorldPinsVisibilityActions
-
 inline constexpr std::string_view DefaultPinVisibilityConfigName = "Default";
 
 struct LoadWorldPinsVisibilityConfigRequest {};
@@ -51,5 +47,11 @@ struct [[nodiscard]] LoadWorldPinsVisibilityConfigResponse : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(LoadWorldPinsVisibilityConfigResponse, (Result), (WorldPinsVisibilityConfigDefinitions))
+
+namespace WorldPinsVisibilityActions {
+inline constexpr std::uint8_t ServiceId = 107;
+inline constexpr Action<LoadWorldPinsVisibilityConfigRequest, LoadWorldPinsVisibilityConfigResponse>
+    LoadWorldPinsVisibilityConfig{1};
+}  // namespace WorldPinsVisibilityActions
 
 }  // namespace Tavrin::Lumex

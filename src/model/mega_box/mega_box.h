@@ -13,6 +13,7 @@
 
 #include "base/date_time.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/definition_set.h"
 #include "model/common/selection.h"
@@ -116,13 +117,6 @@ inline bool AllStagesClaimed(const MegaBox& box) {
 }
 }  // namespace MegaBoxRules
 
-namespace MegaBoxActions {
-inline constexpr std::uint8_t ServiceId = 25;
-inline constexpr std::uint8_t CollectMegaBox = 1;
-inline constexpr std::uint8_t CollectMegaBoxStage = 2;
-inline constexpr std::uint8_t LoadMegaBox = 3;
-}  // namespace MegaBoxActions
-
 inline constexpr std::string_view MegaBoxNoValidDefinitions = "Missing valid megabox definitions";
 inline constexpr std::string_view MegaBoxNoMoreStages = "No more stages available";
 inline constexpr std::string_view MegaBoxStageCause = "MegaboxStage";
@@ -169,5 +163,12 @@ struct [[nodiscard]] LoadMegaBoxResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(LoadMegaBoxResult, (Result), (MegaBox))
+
+namespace MegaBoxActions {
+inline constexpr std::uint8_t ServiceId = 25;
+inline constexpr Action<ClaimMegaBoxRequest, ClaimMegaBoxResult> CollectMegaBox{1};
+inline constexpr Action<ClaimMegaBoxStageRequest, ClaimMegaBoxStageResult> CollectMegaBoxStage{2};
+inline constexpr Action<LoadMegaBoxsRequest, LoadMegaBoxResult> LoadMegaBox{3};
+}  // namespace MegaBoxActions
 
 }  // namespace Tavrin::Lumex

@@ -13,6 +13,7 @@
 
 #include "base/date_time.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/answer_fields.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
@@ -23,18 +24,6 @@
 #include "model/train/train.h"
 
 namespace Tavrin::Lumex {
-
-namespace MineActions {
-inline constexpr std::uint8_t ServiceId = 3;
-inline constexpr std::uint8_t LoadMines = 1;
-inline constexpr std::uint8_t CreateAssignment = 2;
-inline constexpr std::uint8_t ClaimAssignment = 3;
-inline constexpr std::uint8_t ClaimAllAssignments = 4;
-inline constexpr std::uint8_t Unlock = 5;
-inline constexpr std::uint8_t ClaimAllTrainsAssignments = 6;
-inline constexpr std::uint8_t Upgrade = 7;
-inline constexpr std::uint8_t Replenish = 8;
-}  // namespace MineActions
 
 namespace MineTexts {
 inline constexpr std::string_view CurrencyDefinitionNotFound = "UI/Toasts/Mine/CurrencyDefinitionNotFound";
@@ -170,5 +159,18 @@ BOOST_DESCRIBE_STRUCT(MineReplenishResult, (Result), (Mine))
 inline auto RequiredAnswerFields(const MineReplenishResult& /*answer*/) {
   return std::tuple{&MineReplenishResult::Mine};
 }
+
+namespace MineActions {
+inline constexpr std::uint8_t ServiceId = 3;
+inline constexpr Action<LoadMinesRequest, LoadMinesResult> LoadMines{1};
+inline constexpr Action<MineCreateAssignmentRequest, MineCreateAssignmentResult> CreateAssignment{2};
+inline constexpr Action<MineClaimAssignmentRequest, MineClaimAssignmentResult> ClaimAssignment{3};
+inline constexpr Action<MineClaimAllAssignmentsRequest, MineClaimAllAssignmentsResult> ClaimAllAssignments{4};
+inline constexpr Action<MineUnlockRequest, MineUnlockResult> Unlock{5};
+inline constexpr Action<MineClaimAllTrainsAssignmentsRequest, MineClaimAllTrainsAssignmentResult>
+    ClaimAllTrainsAssignments{6};
+inline constexpr Action<MineUpgradeRequest, MineUpgradeResult> Upgrade{7};
+inline constexpr Action<MineReplenishRequest, MineReplenishResult> Replenish{8};
+}  // namespace MineActions
 
 }  // namespace Tavrin::Lumex

@@ -13,6 +13,7 @@
 
 #include "base/date_time.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/selection.h"
 #include "model/currency/currency.h"
@@ -88,12 +89,6 @@ TimeSpan GetTimeLeft(const PersonalQuestCollection& collection, DateTime now);
 std::optional<CurrencyTransactionDefinition> GetReward(const PersonalQuestDefinition& definition);
 }  // namespace PersonalQuestRules
 
-namespace PersonalQuestActions {
-inline constexpr std::uint8_t ServiceId = 27;
-inline constexpr std::uint8_t Load = 1;
-inline constexpr std::uint8_t Collect = 2;
-}  // namespace PersonalQuestActions
-
 namespace PersonalQuestTexts {
 inline constexpr std::string_view QuestNotFound = "Quest not found";
 inline constexpr std::string_view QuestExpired = "Quest has expired";
@@ -126,5 +121,11 @@ struct [[nodiscard]] ClaimPersonalQuestResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(ClaimPersonalQuestResult, (Result), (PersonalQuest, Reward))
+
+namespace PersonalQuestActions {
+inline constexpr std::uint8_t ServiceId = 27;
+inline constexpr Action<LoadPersonalQuestsRequest, LoadPersonalQuestsResult> Load{1};
+inline constexpr Action<ClaimPersonalQuestRequest, ClaimPersonalQuestResult> Collect{2};
+}  // namespace PersonalQuestActions
 
 }  // namespace Tavrin::Lumex

@@ -11,6 +11,7 @@
 
 #include <boost/describe.hpp>
 
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
 #include "model/dispatcher/dispatching_center.h"
@@ -18,14 +19,6 @@
 #include "model/quest_station/quest_station.h"
 
 namespace Tavrin::Lumex {
-
-namespace QuestStationActions {
-inline constexpr std::uint8_t ServiceId = 22;
-inline constexpr std::uint8_t LoadQuestStations = 1;
-inline constexpr std::uint8_t CreateAssignment = 2;
-inline constexpr std::uint8_t ClaimQuest = 3;
-inline constexpr std::uint8_t Speedup = 4;
-}  // namespace QuestStationActions
 
 namespace QuestStationTexts {
 inline constexpr std::string_view CompletedAfterTrainRoute = "Quest will be completed after train end route";
@@ -104,5 +97,13 @@ struct [[nodiscard]] QuestStationSpeedupAssignmentResult : ClaimAssignmentResult
 };
 BOOST_DESCRIBE_STRUCT(QuestStationSpeedupAssignmentResult, (ClaimAssignmentResult),
                       (Train, SpeedupPrice, DispatcherReleaseRequest, ShouldReleaseDispatcher))
+
+namespace QuestStationActions {
+inline constexpr std::uint8_t ServiceId = 22;
+inline constexpr Action<LoadQuestStationsRequest, LoadQuestStationsResult> LoadQuestStations{1};
+inline constexpr Action<QuestStationCreateAssignmentRequest, QuestStationCreateAssignmentResult> CreateAssignment{2};
+inline constexpr Action<QuestStationClaimQuestRequest, QuestStationClaimQuestResult> ClaimQuest{3};
+inline constexpr Action<QuestStationSpeedupAssignmentRequest, QuestStationSpeedupAssignmentResult> Speedup{4};
+}  // namespace QuestStationActions
 
 }  // namespace Tavrin::Lumex

@@ -12,6 +12,7 @@
 #include <boost/describe.hpp>
 
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/answer_fields.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
@@ -21,24 +22,6 @@
 #include "model/train/train.h"
 
 namespace Tavrin::Lumex {
-
-namespace RefineryActions {
-inline constexpr std::uint8_t ServiceId = 40;
-inline constexpr std::uint8_t LoadRefineries = 1;
-inline constexpr std::uint8_t CreateSendAssignment = 2;
-inline constexpr std::uint8_t CreateFetchAssignment = 3;
-inline constexpr std::uint8_t StartProduction = 4;
-inline constexpr std::uint8_t FinishProduction = 5;
-// Declared for the client, but the server has no action for it.
-inline constexpr std::uint8_t Unlock = 6;
-inline constexpr std::uint8_t ClaimFetchAssignment = 7;
-// Declared for the client, but the server has no action for it.
-inline constexpr std::uint8_t ClaimAllFetchAssignment = 8;
-inline constexpr std::uint8_t BuyProductionSlot = 9;
-inline constexpr std::uint8_t Upgrade = 10;
-inline constexpr std::uint8_t ClaimSendAssignment = 11;
-inline constexpr std::uint8_t SpeedUpProductionAds = 12;
-}  // namespace RefineryActions
 
 namespace RefineryTexts {
 inline constexpr std::string_view CurrencyDefinitionNotFound = "UI/Toasts/Mine/CurrencyDefinitionNotFound";
@@ -224,5 +207,24 @@ struct [[nodiscard]] RefineryClaimSendAssignmentResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(RefineryClaimSendAssignmentResult, (Result),
                       (Train, Refinery, SpeedupPrice, DispatcherReleaseRequest))
+
+namespace RefineryActions {
+inline constexpr std::uint8_t ServiceId = 40;
+inline constexpr Action<LoadRefineriesRequest, LoadRefineriesResult> LoadRefineries{1};
+inline constexpr Action<RefineryCreateSendAssignmentRequest, RefineryCreateAssignmentResult> CreateSendAssignment{2};
+inline constexpr Action<RefineryCreateFetchAssignmentRequest, RefineryCreateAssignmentResult> CreateFetchAssignment{3};
+inline constexpr Action<RefineryStartProductionRequest, RefineryStartProductionResult> StartProduction{4};
+inline constexpr Action<RefineryFinishProductionRequest, RefineryFinishProductionResult> FinishProduction{5};
+// Declared for the client, but the server has no action for it.
+inline constexpr std::uint8_t Unlock = 6;
+inline constexpr Action<RefineryClaimFetchAssignmentRequest, RefineryClaimFetchAssignmentResult> ClaimFetchAssignment{
+    7};
+// Declared for the client, but the server has no action for it.
+inline constexpr std::uint8_t ClaimAllFetchAssignment = 8;
+inline constexpr Action<RefineryBuyProductionSlotRequest, RefineryBuyProductionSlotResult> BuyProductionSlot{9};
+inline constexpr Action<RefineryUpgradeRequest, RefineryUpgradeResult> Upgrade{10};
+inline constexpr Action<RefineryClaimSendAssignmentRequest, RefineryClaimSendAssignmentResult> ClaimSendAssignment{11};
+inline constexpr Action<RefineryProductionSpeedupRequest, RefineryFinishProductionResult> SpeedUpProductionAds{12};
+}  // namespace RefineryActions
 
 }  // namespace Tavrin::Lumex

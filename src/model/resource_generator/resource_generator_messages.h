@@ -10,16 +10,11 @@
 
 #include "base/date_time.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/resource_generator/resource_generator.h"
 
 namespace Tavrin::Lumex {
-
-namespace ResourceGeneratorActions {
-inline constexpr std::uint8_t ServiceId = 50;
-inline constexpr std::uint8_t LoadResourceGenerators = 1;
-inline constexpr std::uint8_t ClaimResource = 2;
-}  // namespace ResourceGeneratorActions
 
 namespace ResourceGeneratorTexts {
 inline constexpr std::string_view ClaimCause = "ResourceGenerators";
@@ -57,5 +52,11 @@ struct [[nodiscard]] ResourceGeneratorClaimResult : Result {
       : LastClaimed(lastClaimed), ClaimedAmount(claimedAmount) {}
 };
 BOOST_DESCRIBE_STRUCT(ResourceGeneratorClaimResult, (Result), (LastClaimed, ClaimedAmount))
+
+namespace ResourceGeneratorActions {
+inline constexpr std::uint8_t ServiceId = 50;
+inline constexpr Action<LoadResourceGeneratorsRequest, LoadResourceGeneratorsResult> LoadResourceGenerators{1};
+inline constexpr Action<ResourceGeneratorClaimRequest, ResourceGeneratorClaimResult> ClaimResource{2};
+}  // namespace ResourceGeneratorActions
 
 }  // namespace Tavrin::Lumex

@@ -9,17 +9,12 @@
 
 #include <boost/describe.hpp>
 
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/reward/gatcha_chest.h"
 #include "model/train/train.h"
 
 namespace Tavrin::Lumex {
-
-namespace GatchaChestActions {
-inline constexpr std::uint8_t ServiceId = 17;
-inline constexpr std::uint8_t LoadGatchaChests = 1;
-inline constexpr std::uint8_t ClaimGatchaChest = 2;
-}  // namespace GatchaChestActions
 
 namespace GatchaChestTexts {
 // Claims from the chest screen carry this cause, followed by the chest definition's name.
@@ -51,5 +46,11 @@ struct [[nodiscard]] ClaimGatchaChestResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(ClaimGatchaChestResult, (Result), (Reward))
+
+namespace GatchaChestActions {
+inline constexpr std::uint8_t ServiceId = 17;
+inline constexpr Action<LoadGatchaChestRequest, LoadGatchaChestResult> LoadGatchaChests{1};
+inline constexpr Action<ClaimGatchaChestRequest, ClaimGatchaChestResult> ClaimGatchaChest{2};
+}  // namespace GatchaChestActions
 
 }  // namespace Tavrin::Lumex

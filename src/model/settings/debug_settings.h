@@ -11,6 +11,7 @@
 
 #include "base/date_time.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 
 namespace Tavrin::Lumex {
@@ -40,13 +41,6 @@ BOOST_DESCRIBE_STRUCT(DebugSettings, (), (Id, UserId, Json, CreatedAt))
 LumexDebugSettings ReadDebugSettings(std::string_view json);
 std::string WriteDebugSettings(const LumexDebugSettings& settings);
 
-namespace DebugSettingsActions {
-inline constexpr std::uint8_t ServiceId = 106;
-inline constexpr std::uint8_t LoadDebugSettings = 1;
-inline constexpr std::uint8_t SetSpeedMultiplier = 2;
-inline constexpr std::uint8_t SetWarehouseCapacityBonus = 3;
-}  // namespace DebugSettingsActions
-
 inline constexpr std::string_view DebugSettingsSessionCacheKey = "DebugSettings";
 
 struct LoadDebugSettingsRequest {};
@@ -73,5 +67,12 @@ BOOST_DESCRIBE_STRUCT(DebugSettingsResult, (Result), (DebugSettings))
 using LoadDebugSettingsResult = DebugSettingsResult;
 using SetTrainSpeedMultiplierResult = DebugSettingsResult;
 using SetWarehouseCapacityBonusResult = DebugSettingsResult;
+
+namespace DebugSettingsActions {
+inline constexpr std::uint8_t ServiceId = 106;
+inline constexpr Action<LoadDebugSettingsRequest, DebugSettingsResult> LoadDebugSettings{1};
+inline constexpr Action<SetTrainSpeedMultiplierRequest, DebugSettingsResult> SetSpeedMultiplier{2};
+inline constexpr Action<SetWarehouseCapacityBonusRequest, DebugSettingsResult> SetWarehouseCapacityBonus{3};
+}  // namespace DebugSettingsActions
 
 }  // namespace Tavrin::Lumex

@@ -10,6 +10,7 @@
 
 #include "base/types/id.h"
 #include "base/types/ordered_map.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 
 namespace Tavrin::Lumex {
@@ -73,7 +74,7 @@ BOOST_DESCRIBE_STRUCT(LoadStatisticsResult, (Result), (Statistics))
 
 namespace StatisticsActions {
 inline constexpr std::uint8_t ServiceId = 13;
-inline constexpr std::uint8_t LoadStatistics = 1;
+inline constexpr Action<void, LoadStatisticsResult> LoadStatistics{1};
 }  // namespace StatisticsActions
 
 }  // namespace Tavrin::Lumex

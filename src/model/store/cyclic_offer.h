@@ -10,6 +10,7 @@
 
 #include "base/date_time.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/store/store.h"
 
@@ -39,12 +40,6 @@ struct CyclicOffer {
 };
 BOOST_DESCRIBE_STRUCT(CyclicOffer, (), (Id, UserId, DefinitionId, Created, StoreItemIds))
 
-namespace CyclicOfferActions {
-inline constexpr std::uint8_t ServiceId = 103;
-inline constexpr std::uint8_t Load = 1;
-inline constexpr std::uint8_t Delete = 2;
-}  // namespace CyclicOfferActions
-
 // The definitions of that day that the level allows, in table order.
 std::vector<const CyclicOfferDefinition*> CyclicOffersOfTheDay(
     const std::vector<std::shared_ptr<CyclicOfferDefinition>>& all, std::int32_t playerLevel, DateTime now);
@@ -64,5 +59,11 @@ struct [[nodiscard]] LoadCyclicOffersResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(LoadCyclicOffersResult, (Result), (Offers, StoreItems, RemovedStoreItemIds))
+
+namespace CyclicOfferActions {
+inline constexpr std::uint8_t ServiceId = 103;
+inline constexpr Action<LoadCyclicOffersRequest, LoadCyclicOffersResult> Load{1};
+inline constexpr Action<DeleteCyclicOffersRequest, LoadCyclicOffersResult> Delete{2};
+}  // namespace CyclicOfferActions
 
 }  // namespace Tavrin::Lumex

@@ -11,6 +11,7 @@
 
 #include "base/date_time.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/statistics/statistic.h"
 #include "model/store/store.h"
@@ -98,12 +99,12 @@ BOOST_DESCRIBE_STRUCT(LoadUpsellOffersResult, (Result), (Offers, StoreItems))
 
 namespace SpecialOfferActions {
 inline constexpr std::uint8_t ServiceId = 100;
-inline constexpr std::uint8_t Load = 1;
+inline constexpr Action<LoadOffersRequest, LoadSpecialOffersResult> Load{1};
 }  // namespace SpecialOfferActions
 
 namespace UpsellOfferActions {
 inline constexpr std::uint8_t ServiceId = 108;
-inline constexpr std::uint8_t Load = 1;
+inline constexpr Action<LoadOffersRequest, LoadUpsellOffersResult> Load{1};
 }  // namespace UpsellOfferActions
 
 // What each kind of offer is made of, for the steps both kinds share.
@@ -114,7 +115,7 @@ struct SpecialOfferKind {
   using LoadResult = LoadSpecialOffersResult;
   static constexpr std::string_view StoreName = SpecialOffersStoreName;
   static constexpr std::uint8_t ServiceId = SpecialOfferActions::ServiceId;
-  static constexpr std::uint8_t Load = SpecialOfferActions::Load;
+  static constexpr auto Load = SpecialOfferActions::Load;
 };
 
 struct UpsellOfferKind {
@@ -124,7 +125,7 @@ struct UpsellOfferKind {
   using LoadResult = LoadUpsellOffersResult;
   static constexpr std::string_view StoreName = UpsellOffersStoreName;
   static constexpr std::uint8_t ServiceId = UpsellOfferActions::ServiceId;
-  static constexpr std::uint8_t Load = UpsellOfferActions::Load;
+  static constexpr auto Load = UpsellOfferActions::Load;
 };
 
 }  // namespace Tavrin::Lumex

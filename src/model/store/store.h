@@ -14,6 +14,7 @@
 
 #include "base/date_time.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/selection.h"
 #include "model/currency/currency.h"
@@ -134,14 +135,6 @@ std::optional<std::string> CheckPurchase(const StoreItem& item, const StoreItemD
 void Purchased(StoreItem& item, const StoreItemDefinition& definition);
 }  // namespace StoreRules
 
-namespace StoreActions {
-inline constexpr std::uint8_t ServiceId = 18;
-inline constexpr std::uint8_t Load = 1;
-inline constexpr std::uint8_t PurchaseInGame = 2;
-inline constexpr std::uint8_t PurchaseInApp = 3;
-inline constexpr std::uint8_t OnWatchAdFinished = 4;
-}  // namespace StoreActions
-
 namespace StoreTexts {
 inline constexpr std::string_view ItemNotFound = "UI/Toasts/Store/NotFound";
 inline constexpr std::string_view Expired = "UI/Toasts/Store/Expired";
@@ -196,5 +189,13 @@ struct [[nodiscard]] StorePurchaseResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(StorePurchaseResult, (Result), (Reward, StoreItem, Price))
+
+namespace StoreActions {
+inline constexpr std::uint8_t ServiceId = 18;
+inline constexpr Action<LoadStoreRequest, LoadStoreResult> Load{1};
+inline constexpr Action<PurchaseInGameRequest, StorePurchaseResult> PurchaseInGame{2};
+inline constexpr Action<PurchaseInAppRequest, StorePurchaseResult> PurchaseInApp{3};
+inline constexpr Action<WatchAdFinishedRequest, StorePurchaseResult> OnWatchAdFinished{4};
+}  // namespace StoreActions
 
 }  // namespace Tavrin::Lumex

@@ -14,6 +14,7 @@
 
 #include "base/types/function_ref.h"
 #include "base/types/id.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
 #include "model/common/lumex_event.h"
@@ -74,15 +75,6 @@ struct TradeDestination {
   friend bool operator==(const TradeDestination&, const TradeDestination&) = default;
 };
 BOOST_DESCRIBE_STRUCT(TradeDestination, (), (Id, SpawnInfo, Unlocked, DefinitionId, MapId, Assignment))
-
-namespace TradeDestinationActions {
-inline constexpr std::uint8_t ServiceId = 5;
-inline constexpr std::uint8_t LoadTradeDestinations = 1;
-inline constexpr std::uint8_t CreateAssignment = 2;
-inline constexpr std::uint8_t ClaimAssignment = 3;
-inline constexpr std::uint8_t ClaimAllAssignments = 4;
-inline constexpr std::uint8_t Unlock = 5;
-}  // namespace TradeDestinationActions
 
 namespace TradeTexts {
 inline constexpr std::string_view MultiplierNotAboveZero = "Price multiplier is not higher than 0";
@@ -219,5 +211,17 @@ using CreateTradeAssignmentAnalyticsEvent =
 // A trade claimed; train id 0 for a claim of every finished trade of a destination.
 using ClaimTradeAssignmentAnalyticsEvent =
     LumexDataEvent<"ClaimTradeDestinationAssignment", "TradeDestinationGroup", TradeDestinationEventData>;
+
+namespace TradeDestinationActions {
+inline constexpr std::uint8_t ServiceId = 5;
+inline constexpr Action<LoadTradeDestinationsRequest, LoadTradeDestinationsResult> LoadTradeDestinations{1};
+inline constexpr Action<TradeDestinationCreateAssignmentRequest, TradeDestinationCreateAssignmentResult>
+    CreateAssignment{2};
+inline constexpr Action<TradeDestinationClaimAssignmentRequest, TradeDestinationClaimAssignmentResult> ClaimAssignment{
+    3};
+inline constexpr Action<TradeDestinationClaimAllAssignmentsRequest, TradeDestinationClaimAllAssignmentsResult>
+    ClaimAllAssignments{4};
+inline constexpr Action<TradeDestinationUnlockRequest, TradeDestinationUnlockResult> Unlock{5};
+}  // namespace TradeDestinationActions
 
 }  // namespace Tavrin::Lumex

@@ -5,18 +5,12 @@
 
 #include <boost/describe.hpp>
 
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/train/train.h"
 
 namespace Tavrin::Lumex {
-
-namespace TrainActions {
-inline constexpr std::uint8_t ServiceId = 6;
-inline constexpr std::uint8_t LoadTrains = 1;
-inline constexpr std::uint8_t UpgradeTrainStarLevel = 3;
-inline constexpr std::uint8_t EvolveTrain = 4;
-}  // namespace TrainActions
 
 struct [[nodiscard]] LoadTrainsResult : Result {
   std::vector<Train> Trains;
@@ -54,5 +48,12 @@ struct [[nodiscard]] LoadTrainDispatchingCentersResult : Result {
   using Result::Result;
 };
 BOOST_DESCRIBE_STRUCT(LoadTrainDispatchingCentersResult, (Result), (TrainDispatchingCenter))
+
+namespace TrainActions {
+inline constexpr std::uint8_t ServiceId = 6;
+inline constexpr Action<void, LoadTrainsResult> LoadTrains{1};
+inline constexpr Action<UpgradeTrainStarLevelRequest, Result> UpgradeTrainStarLevel{3};
+inline constexpr Action<EvolveTrainRequest, Result> EvolveTrain{4};
+}  // namespace TrainActions
 
 }  // namespace Tavrin::Lumex

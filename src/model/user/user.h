@@ -12,6 +12,7 @@
 #include "base/date_time.h"
 #include "base/types/id.h"
 #include "framework/host/communication.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/lumex_event.h"
 #include "model/common/selection.h"
@@ -50,15 +51,6 @@ struct UserClientData {
 };
 BOOST_DESCRIBE_STRUCT(UserClientData, (), (Id, UserId, VendorId, Platform, Country))
 
-namespace UserActions {
-inline constexpr std::uint8_t ServiceId = 7;
-inline constexpr std::uint8_t GetUser = 1;
-inline constexpr std::uint8_t DeleteUser = 2;
-inline constexpr std::uint8_t SetUserClientData = 10;
-inline constexpr std::uint8_t GetAccountProfile = 11;
-inline constexpr std::uint8_t MoveAccount = 12;
-}  // namespace UserActions
-
 struct [[nodiscard]] GetUserResult : Result {
   std::shared_ptr<Lumex::User> User;
   std::string SessionId;
@@ -96,5 +88,14 @@ struct UserCreatedAnalyticsEvent : LumexEvent<UserCreatedAnalyticsEvent, "UserCr
   std::string UniqueUserId;
 };
 BOOST_DESCRIBE_STRUCT(UserCreatedAnalyticsEvent, (Kestro::AAnalyticsEvent), (UniqueUserId))
+
+namespace UserActions {
+inline constexpr std::uint8_t ServiceId = 7;
+inline constexpr Action<void, GetUserResult> GetUser{1};
+inline constexpr Action<void, Result> DeleteUser{2};
+inline constexpr Action<UserClientDataRequest, Result> SetUserClientData{10};
+inline constexpr Action<AccountLoginRequestModel, AccountProfileResult> GetAccountProfile{11};
+inline constexpr Action<MoveAccountRequest, Result> MoveAccount{12};
+}  // namespace UserActions
 
 }  // namespace Tavrin::Lumex

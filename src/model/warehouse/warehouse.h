@@ -101,12 +101,4 @@ void ReserveResources(Warehouse& warehouse, const Price& granted, CurrencyDefini
 
 inline constexpr std::string_view NotEnoughSpaceInWarehouse = "Not enough space in warehouse";
 
-namespace WarehouseActions {
-inline constexpr std::uint8_t ServiceId = 4;
-inline constexpr std::uint8_t LoadWarehouse = 1;
-inline constexpr std::uint8_t LevelUpWarehouse = 2;
-inline constexpr std::uint8_t SellResource = 3;
-inline constexpr std::uint8_t DiscardResource = 4;
-}  // namespace WarehouseActions
-
 }  // namespace Tavrin::Lumex

@@ -7,6 +7,7 @@
 
 #include <boost/describe.hpp>
 
+#include "framework/protocol/action.h"
 #include "framework/protocol/answer_fields.h"
 #include "framework/protocol/records.h"
 #include "model/common/lumex_event.h"
@@ -96,5 +97,13 @@ struct ResourceDiscardedAnalyticsEvent
 };
 BOOST_DESCRIBE_STRUCT(ResourceDiscardedAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (SoldResourceName, AmountSold, CurrencyName, CurrencyAmount, PlayerLevel))
+
+namespace WarehouseActions {
+inline constexpr std::uint8_t ServiceId = 4;
+inline constexpr Action<void, LoadWarehouseResult> LoadWarehouse{1};
+inline constexpr Action<LevelUpWarehouseRequest, LevelUpWarehouseResult> LevelUpWarehouse{2};
+inline constexpr Action<SellResourceRequest, SellResourceResult> SellResource{3};
+inline constexpr Action<DiscardResourceRequest, DiscardResourceResult> DiscardResource{4};
+}  // namespace WarehouseActions
 
 }  // namespace Tavrin::Lumex

@@ -1,0 +1,30 @@
+// An action of a service as both halves know it: its id on the wire, the request it takes and the answer it gives. A
+// feature's messages declare each action once,
+//
+//   namespace MineActions {
+//   inline constexpr std::uint8_t ServiceId = 3;
+//   inline constexpr Action<MineUpgradeRequest, MineUpgradeResult> Upgrade{7};
+//   inline constexpr Action<void, LoadWarehouseResult> LoadWarehouse{1};  // sends no request at all
+//   }
+//
+// the service registers its method under it (`Register(MineActions::Upgrade, &MineService::Upgrade)`) and the client
+// asks through it (`Ask(MineActions::Upgrade, {.MineId = id})`); a method or an ask of other types does not compile.
+// Where only the wire's id is wanted (a frame, a log), the action reads as it.
+#pragma once
+
+#include "framework/host/frames.h"
+
+namespace Tavrin {
+
+template <typename TRequest, typename TAnswer>
+struct Action {
+  // void for an action that is sent without a request.
+  using Request = TRequest;
+  using Answer = TAnswer;
+
+  ActionId Id = 0;
+
+  constexpr operator ActionId() const { return Id; }  // NOLINT(google-explicit-constructor)
+};
+
+}  // namespace Tavrin
