@@ -153,12 +153,6 @@ class DeliveryPlay : public DrivePlay {
   static constexpr std::string_view ShaftLegClock = "2027-01-04T13:00:00Z";
   static constexpr std::string_view IronOreLegClock = "2027-01-04T14:00:00Z";
 
-  // Starts the game at that time over a copy of the save that an earlier leg of the walk left.
-  void StartFrom(std::string_view leg, std::string_view clock) {
-    std::filesystem::copy(FixtureFolder() / "play" / "saves" / leg, Save(), std::filesystem::copy_options::recursive);
-    Start(clock);
-  }
-
   // The level-ups whose reward screens the leg took, the last ones on its way back to the map: from level 1 to 7 the
   // legs take at least five of them between them, as a reward that raises two levels at once shows one screen.
   void ExpectLevelUpsShown(int atLeast) {

@@ -1,9 +1,10 @@
 // The screens tell the player the truth, played through lumex-drive from a new game: a window that was closed stays
 // closed, a button whose action will be refused looks refused and says why when tapped, a video reward is offered only
 // where a video can be shown, and a card stays under the pointer that tapped it, in a train list and in the
-// dispatchers' window.
+// dispatchers' window, and an achievement that the player claimed keeps its place until the pointer leaves the list.
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace {
 using testing::IsEmpty;
 
 constexpr std::int64_t Gems = 9;
+constexpr std::int64_t Coins = 10;
 constexpr std::int64_t CratePrice = 120;
 
 class TruthfulButtons : public DrivePlay {
@@ -57,6 +59,26 @@ class TruthfulButtons : public DrivePlay {
     Send("until TrainDispatcherState");
   }
   static double X(const JsonObject& target) { return target.at("x").to_number<double>(); }
+  static double Y(const JsonObject& target) { return target.at("y").to_number<double>(); }
+  // The achievements' titles in the order of their cards.
+  static std::vector<std::string> Achievements(const JsonObject& screen) {
+    std::vector<std::string> titles;
+    for (const std::string& text : Texts(screen)) {
+      if (text == "Dispatcher" || text == "Miner" || text == "Builder" || text == "Engineer") {
+        titles.push_back(text);
+      }
+    }
+    return titles;
+  }
+  // Where each achievement's claim button stands, in the order of the cards, and whether it takes the claim.
+  static std::vector<std::string> Claims(const JsonObject& screen) {
+    std::vector<std::string> claims;
+    for (const JsonObject* claim : Targets(screen, "AchievementClaim")) {
+      claims.push_back(
+          fmt::format("{:.0f},{:.0f}{}", X(*claim), Y(*claim), claim->at("enabled") == true ? " open" : ""));
+    }
+    return claims;
+  }
 };
 
 // The dispatchers' window leads to the shop's dispatchers; back from the shop the window shows again, and once closed
@@ -250,6 +272,70 @@ TEST_F(TruthfulButtons, ADispatchersCardStaysUnderThePointerDuringACollectAndTak
   const std::vector<const JsonObject*> moved = Targets(after, "collect");
   ASSERT_EQ(moved.size(), 1u);
   EXPECT_GT(std::abs(X(*moved[0]) - other), 100) << "the row closed up once the pointer had gone";
+  Quit();
+}
+
+// A claimed achievement's card keeps its place while the pointer that claimed it is over the list, also past the moment
+// a touch would hold it, though its stage is no longer complete and the list leads with the complete ones. Once the
+// pointer leaves, the other complete one rises to the front, the cards glide there, and a press during the glide claims
+// nothing.
+TEST_F(TruthfulButtons, AClaimedAchievementStaysUnderThePointerAndTheListReSortsOnceItLeaves) {
+  // 30 trains sent and 112 resources mined: the first stages of the dispatcher's and the miner's are both complete.
+  StartFrom("shaft_built", "2027-01-04T14:00:00Z");
+  Send("until QuestState");
+  Send("tap Achievements");
+  Send("wait 1");
+  const JsonObject before = Look();
+  ASSERT_THAT(Achievements(before), testing::ElementsAre("Miner", "Dispatcher", "Builder", "Engineer"));
+  const std::vector<const JsonObject*> claims = Targets(before, "AchievementClaim");
+  ASSERT_EQ(claims.size(), 4u);
+  ASSERT_EQ(claims[0]->at("enabled"), true);
+  ASSERT_EQ(claims[1]->at("enabled"), true);
+  const double dispatcherX = X(*claims[1]);
+  const double dispatcherY = Y(*claims[1]);
+  const std::int64_t coins = Saved(Coins);
+
+  TapAt(*claims[0]);
+  std::vector<std::string> held = Claims(before);
+  held[0] = fmt::format("{:.0f},{:.0f}", X(*claims[0]), Y(*claims[0]));
+  for (int look = 1; look <= 20; ++look) {
+    Send("wait 0.1");
+    const JsonObject list = Look();
+    EXPECT_THAT(Achievements(list), testing::ElementsAre("Miner", "Dispatcher", "Builder", "Engineer"))
+        << look * 0.1 << " s after the claim";
+    // The claimed button may lie under its coins on their way to the counter, but it stands nowhere else.
+    const std::vector<std::string> shown = Claims(list);
+    for (const std::string& claim : shown) {
+      EXPECT_THAT(held, testing::Contains(claim))
+          << "a card moved under the pointer " << look * 0.1 << " s after the claim";
+    }
+    EXPECT_THAT(shown, testing::Contains(held[1])) << "the dispatcher's claim stayed where it was seen";
+  }
+
+  // Over the screen's title bar, away from the cards: at the next look the cards are on their way.
+  Send("hover 960 1014");
+  std::optional<JsonObject> gliding;
+  for (int look = 0; look < 10 && !gliding; ++look) {
+    Send("wait 0.05");
+    JsonObject list = Look();
+    if (Achievements(list) != Achievements(before)) {
+      gliding = std::move(list);
+    }
+  }
+  ASSERT_TRUE(gliding) << "the list re-sorted once the pointer had gone";
+  EXPECT_THAT(Achievements(*gliding), testing::ElementsAre("Dispatcher", "Miner", "Builder", "Engineer"))
+      << "the complete one rose";
+  EXPECT_THAT(Targets(*gliding, "AchievementClaim"), IsEmpty()) << "a gliding card takes no press";
+  // Where the dispatcher's claim stood, which its card is leaving.
+  Send(fmt::format("tap {} {}", dispatcherX, dispatcherY));
+  Send("wait 1");
+  const JsonObject after = Look();
+  EXPECT_THAT(Achievements(after), testing::ElementsAre("Dispatcher", "Miner", "Builder", "Engineer"));
+  EXPECT_EQ(Claims(after), (std::vector<std::string>{fmt::format("{:.0f},{:.0f} open", X(*claims[0]), Y(*claims[0])),
+                                                     fmt::format("{:.0f},{:.0f}", dispatcherX, dispatcherY),
+                                                     Claims(before)[2], Claims(before)[3]}))
+      << "the cards took their new places, and the dispatcher's is still to claim";
+  EXPECT_EQ(Saved(Coins), coins + 300) << "the miner's reward alone";
   Quit();
 }
 

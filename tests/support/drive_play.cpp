@@ -15,6 +15,11 @@ void DrivePlay::Start(std::string_view clock, std::vector<std::string> options) 
   drive.emplace(Save(), std::move(options));
 }
 
+void DrivePlay::StartFrom(std::string_view save, std::string_view clock) {
+  std::filesystem::copy(FixtureFolder() / "play" / "saves" / save, Save(), std::filesystem::copy_options::recursive);
+  Start(clock);
+}
+
 void DrivePlay::Quit() {
   ASSERT_EQ(drive->Quit(), 0) << "lumex-drive did not leave cleanly; its log ends:\n" << drive->LogTail();
   drive.reset();

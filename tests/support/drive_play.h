@@ -33,6 +33,8 @@ class DrivePlay : public testing::Test {
 
   // Starts the game over the save folder at that time; `options` follow the clock's.
   void Start(std::string_view clock = Noon, std::vector<std::string> options = {});
+  // Starts the game at that time over a copy of one of the play tests' saves, as a player who comes back.
+  void StartFrom(std::string_view save, std::string_view clock);
   // Quits as a player closes the game, and fails the test when the tool did not leave cleanly.
   void Quit();
 

@@ -131,7 +131,19 @@ Item {
                 spacing: Theme.spacing
                 move: Transition {
                     id: reordering
-                    NumberAnimation { properties: "x,y"; duration: Theme.motion; easing.type: Easing.OutCubic }
+                    // A card that rises to an earlier place passes in front of those it overtakes.
+                    SequentialAnimation {
+                        PropertyAction {
+                            property: "z"
+                            value: {
+                                const to = reordering.ViewTransition.destination
+                                const item = reordering.ViewTransition.item
+                                return to.y < item.y || (to.y === item.y && to.x < item.x) ? 1 : 0
+                            }
+                        }
+                        NumberAnimation { properties: "x,y"; duration: Theme.motion; easing.type: Easing.OutCubic }
+                        PropertyAction { property: "z"; value: 0 }
+                    }
                 }
             }
         }
