@@ -40,7 +40,7 @@ Task<Result> DebugApi::ProceedCurrencyTransaction(CurrencyTransactionDefinition 
     co_return Result(std::string(DebugFullWarehouse));
   }
   const ProceedCurrencyTransactionResult answer = co_await serviceFacade.Ask(
-      DebugActions::ProceedCurrencyTransaction, {.IsPayment = isPayment, .Transaction = std::move(transaction)});
+      DebugActions::ProceedCurrencyTransaction, {.IsPayment = isPayment, .Transaction = transaction});
   if (answer.HasError()) {
     co_return answer;
   }
@@ -63,7 +63,7 @@ Task<Result> DebugApi::ProceedFakeCurrencyTransaction(CurrencyTransactionDefinit
     co_return Result(std::string(DebugFullWarehouse));
   }
   const ProceedCurrencyTransactionResult answer = co_await serviceFacade.Ask(
-      DebugActions::ProceedFakeCurrencyTransaction, {.IsPayment = isPayment, .Transaction = std::move(transaction)});
+      DebugActions::ProceedFakeCurrencyTransaction, {.IsPayment = isPayment, .Transaction = transaction});
   if (answer.HasError()) {
     co_return answer;
   }

@@ -80,7 +80,7 @@ Task<> MegaBoxApi::ReloadInBackground() {
 
 Task<ClaimMegaBoxStageResult> MegaBoxApi::CollectMegaBoxStage(Id megaBoxId, std::string adToken) {
   ClaimMegaBoxStageResult answer =
-      co_await serviceFacade.Ask(MegaBoxActions::CollectMegaBoxStage, {megaBoxId, std::move(adToken)});
+      co_await serviceFacade.Ask(MegaBoxActions::CollectMegaBoxStage, {megaBoxId, adToken});
   if (answer.HasError()) {
     co_return answer;
   }

@@ -123,8 +123,7 @@ class AServiceFacade {
     }
     int remaining = retrySettings.RetryAttempts;
     while (true) {
-      const auto response =
-          co_await services.Hub.Exchange(service, action, remaining < 1 ? std::move(payload) : payload, format);
+      const auto response = co_await services.Hub.Exchange(service, action, payload, format);
       std::optional<TResponse> answer = response ? services.Hub.Decode<TResponse>(*response) : std::nullopt;
       if (answer || remaining < 1) {
         co_await EnterMainThread(services.MainThread);

@@ -49,14 +49,14 @@ Task<std::optional<TrainFollowClaim>> SpeedupPanel(TrainFollowServices services,
   co_return TrainFollowClaim{.Outcome = ended.Outcome};
 }
 
-Task<std::shared_ptr<QuestRewardScreenData>> ClaimStage(QuestLogState& log, ClaimQuestFromQuestLogEvent event) {
-  const QuestLogScreenServices& services = log.Services();
+Task<std::shared_ptr<QuestRewardScreenData>> ClaimStage(QuestLogState* log, ClaimQuestFromQuestLogEvent event) {
+  const QuestLogScreenServices& services = log->Services();
   ConstructionApi* sites = services.Delivery.Constructions;
   if (!sites) {
     co_return nullptr;
   }
   std::shared_ptr<QuestRewardScreenData> shown =
-      log.ClaimShown(co_await sites->CompleteConstruction(event.DestinationId), event);
+      log->ClaimShown(co_await sites->CompleteConstruction(event.DestinationId), event);
   if (!shown) {
     co_return nullptr;
   }
@@ -72,15 +72,15 @@ Task<std::shared_ptr<QuestRewardScreenData>> ClaimStage(QuestLogState& log, Clai
   co_return shown;
 }
 
-Task<> OpenDetails(QuestLogState& log, Id siteId) {
-  ConstructionApi* sites = log.Services().Delivery.Constructions;
+Task<> OpenDetails(QuestLogState* log, Id siteId) {
+  ConstructionApi* sites = log->Services().Delivery.Constructions;
   if (!sites) {
     co_return;
   }
   if (const Construction* site = sites->GetConstruction(siteId)) {
-    log.OpenDeliveryDetails(site->SpawnInfo, ScreenNames::Construction, ConstructionScreenOpenEvent{.Id = siteId},
-                            "Could not find construction spawn point with definition id: {0}",
-                            site->DefinitionId.DefinitionId);
+    log->OpenDeliveryDetails(site->SpawnInfo, ScreenNames::Construction, ConstructionScreenOpenEvent{.Id = siteId},
+                             "Could not find construction spawn point with definition id: {0}",
+                             site->DefinitionId.DefinitionId);
   }
 }
 

@@ -32,18 +32,18 @@ std::optional<TrainFollowInfoWidgetData> PanelFigures(const TrainFollowServices&
                          LiveOpsQuestExtension::GetCurrentTaskIncoming(*quest, now));
 }
 
-Task<std::shared_ptr<QuestRewardScreenData>> ClaimQuest(QuestLogState& log, ClaimQuestFromQuestLogEvent event) {
-  LiveOpsEventApi* liveOps = log.Services().LiveOps;
+Task<std::shared_ptr<QuestRewardScreenData>> ClaimQuest(QuestLogState* log, ClaimQuestFromQuestLogEvent event) {
+  LiveOpsEventApi* liveOps = log->Services().LiveOps;
   if (!liveOps) {
     co_return nullptr;
   }
-  co_return log.ClaimShown(co_await liveOps->ClaimQuest(event.DestinationId), event);
+  co_return log->ClaimShown(co_await liveOps->ClaimQuest(event.DestinationId), event);
 }
 
 // The quest's screen on the map of its pin: at once on the map that stands, else after that map is chosen (and
 // unlocked first, where the player has not opened it yet) and loaded.
-Task<> OpenDetails(QuestLogState& log, Id questId) {
-  const QuestLogScreenServices& services = log.Services();
+Task<> OpenDetails(QuestLogState* log, Id questId) {
+  const QuestLogScreenServices& services = log->Services();
   if (!services.Common().Definitions) {
     co_return;
   }
@@ -74,34 +74,34 @@ Task<> OpenDetails(QuestLogState& log, Id questId) {
       }
     }
     if (!mapDefinition) {
-      log.Logs().Error("Could not find map definition with id: {0}", mapDefinitionId);
+      log->Logs().Error("Could not find map definition with id: {0}", mapDefinitionId);
       co_return;
     }
     const std::int32_t level = services.Common().PlayerLevel ? services.Common().PlayerLevel() : 0;
     if (level < mapDefinition->RequiredLevel) {
-      log.Logs().Error("User level is too low for map: {0}", mapDefinitionId);
+      log->Logs().Error("User level is too low for map: {0}", mapDefinitionId);
       co_return;
     }
     const Result unlocked = co_await continent->UnlockAndSelectMap(mapDefinitionId);
     if (unlocked.HasError()) {
-      log.Logs().Error("{Error}", unlocked.Error);
+      log->Logs().Error("{Error}", unlocked.Error);
       co_return;
     }
-    log.Open(ScreenNames::MapLoading, opened);
+    log->Open(ScreenNames::MapLoading, opened);
     co_return;
   }
   const Map* active = continent->ActiveMap();
   if (active && mapId == active->Id) {
-    log.OpenIfRegistered(ScreenNames::LiveOpsEventQuest, opened);
+    log->OpenIfRegistered(ScreenNames::LiveOpsEventQuest, opened);
     co_return;
   }
   // Loading the map that failed to be chosen would open the quest on the wrong map.
   const Result selected = co_await continent->SelectMap(mapId);
   if (selected.HasError()) {
-    log.Logs().Error("{Error}", selected.Error);
+    log->Logs().Error("{Error}", selected.Error);
     co_return;
   }
-  log.Open(ScreenNames::MapLoading, opened);
+  log->Open(ScreenNames::MapLoading, opened);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ void QuestLogState::OnTrackQuestEvent(const TrackQuestEvent& event) {
 Task<> QuestLogState::OnClaimQuest(ClaimQuestFromQuestLogEvent event) {
   std::shared_ptr<QuestRewardScreenData> reward;
   if (const QuestLogGiver* giver = FindQuestLogGiver(services.Givers, event.DestinationType)) {
-    reward = co_await giver->Claim(*this, event);
+    reward = co_await giver->Claim(this, event);
   }
   co_await ViewController().UpdateCurrencyWidgetManager();
   MarkAllVisibleQuestsAsSeen();
@@ -100,7 +100,7 @@ const QuestLogGiver* FindQuestLogGiver(const std::vector<const QuestLogGiver*>& 
 
 Task<> QuestLogState::OnDetailsQuestEvent(DetailsQuestEvent event) {
   if (const QuestLogGiver* giver = FindQuestLogGiver(services.Givers, event.DestinationType)) {
-    co_await giver->Details(*this, event.DestinationId);
+    co_await giver->Details(this, event.DestinationId);
   }
 }
 

@@ -24,10 +24,10 @@ class QuestLogState;
 struct QuestLogGiver {
   std::string_view Type;
   // Claims the finished task: the reward to show, or none after a refusal, which it has shown.
-  Task<std::shared_ptr<QuestRewardScreenData>> (*Claim)(QuestLogState& log,
+  Task<std::shared_ptr<QuestRewardScreenData>> (*Claim)(QuestLogState* log,
                                                         ClaimQuestFromQuestLogEvent event) = nullptr;
   // Opens the screen of the giver, where the quest's details lie.
-  Task<> (*Details)(QuestLogState& log, Id destinationId) = nullptr;
+  Task<> (*Details)(QuestLogState* log, Id destinationId) = nullptr;
 };
 
 // The giver of that type among those given; null for a type that gives no quests.

@@ -62,23 +62,23 @@ Task<std::optional<TrainFollowClaim>> SpeedupPanel(TrainFollowServices services,
   co_return TrainFollowClaim{.Outcome = ended.Outcome};
 }
 
-Task<std::shared_ptr<QuestRewardScreenData>> ClaimQuest(QuestLogState& log, ClaimQuestFromQuestLogEvent event) {
-  QuestStationApi* stations = log.Services().Delivery.QuestStations;
+Task<std::shared_ptr<QuestRewardScreenData>> ClaimQuest(QuestLogState* log, ClaimQuestFromQuestLogEvent event) {
+  QuestStationApi* stations = log->Services().Delivery.QuestStations;
   if (!stations) {
     co_return nullptr;
   }
-  co_return log.ClaimShown(co_await stations->ClaimQuest(event.DestinationId), event);
+  co_return log->ClaimShown(co_await stations->ClaimQuest(event.DestinationId), event);
 }
 
-Task<> OpenDetails(QuestLogState& log, Id stationId) {
-  QuestStationApi* stations = log.Services().Delivery.QuestStations;
+Task<> OpenDetails(QuestLogState* log, Id stationId) {
+  QuestStationApi* stations = log->Services().Delivery.QuestStations;
   if (!stations) {
     co_return;
   }
   if (const QuestStation* station = stations->Stations().Find(stationId)) {
-    log.OpenDeliveryDetails(station->SpawnInfo, ScreenNames::QuestStation, QuestStationScreenOpenEvent{.Id = stationId},
-                            "Could not find quest station spawn point with definition id: {0}",
-                            station->DefinitionId.DefinitionId);
+    log->OpenDeliveryDetails(
+        station->SpawnInfo, ScreenNames::QuestStation, QuestStationScreenOpenEvent{.Id = stationId},
+        "Could not find quest station spawn point with definition id: {0}", station->DefinitionId.DefinitionId);
   }
 }
 
