@@ -34,10 +34,10 @@ AvailableTrains RefineryTrains(const std::vector<const Train*>& allTrains, DateT
 namespace {
 
 // The card's cargo redrawn, the card spawned first under the bar's key where it has none.
-Task<> RedrawCargo(TrainDestinationScrollSubViewController& list, TrainsScrollSubView& view, const std::string& key,
+Task<> RedrawCargo(TrainDestinationScrollSubViewController* list, TrainsScrollSubView* view, std::string key,
                    Id trainId) {
-  if (auto* card = co_await view.GetTrainWidget<TrainWidget>(key, trainId)) {
-    co_await list.SetCurrencyWidget(card, trainId);
+  if (auto* card = co_await view->GetTrainWidget<TrainWidget>(key, trainId)) {
+    co_await list->SetCurrencyWidget(card, trainId);
   }
 }
 
@@ -110,7 +110,7 @@ Task<> RefinerySendTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* 
 }
 
 Task<> RefinerySendTrainScrollSubViewController::OnValueChange(Id trainId) {
-  co_await RedrawCargo(*this, *view, Data ? Data->WidgetKey : std::string(), trainId);
+  co_await RedrawCargo(this, view.Get(), Data ? Data->WidgetKey : std::string(), trainId);
 }
 
 bool RefinerySendTrainScrollSubViewController::ShouldShowResourceOffer() {
@@ -186,7 +186,7 @@ Task<> RefineryFetchTrainScrollSubViewController::SetCurrencyWidget(TrainWidget*
 }
 
 Task<> RefineryFetchTrainScrollSubViewController::OnValueChange(Id trainId) {
-  co_await RedrawCargo(*this, *view, Data ? Data->WidgetKey : std::string(), trainId);
+  co_await RedrawCargo(this, view.Get(), Data ? Data->WidgetKey : std::string(), trainId);
 }
 
 }  // namespace Tavrin::Lumex

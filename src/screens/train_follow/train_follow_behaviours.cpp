@@ -178,10 +178,20 @@ std::function<Task<TrainFollowClaim>(TrainFollowServices, Train)> FollowCollecte
   };
 }
 
+namespace {
+
+// A coroutine of its own, so that the claim lives in its frame rather than in a closure that may go first.
+Task<std::optional<TrainFollowClaim>> SpeedUpBy(FollowTripClaim claim, TrainFollowServices services, Train train,
+                                                bool seenVideo) {
+  co_return co_await claim(std::move(services), std::move(train), SpeedupPayment(seenVideo));
+}
+
+}  // namespace
+
 std::function<Task<std::optional<TrainFollowClaim>>(TrainFollowServices, Train, bool seenVideo)> FollowSpedUpBy(
     FollowTripClaim claim) {
-  return [claim](TrainFollowServices services, Train train, bool seenVideo) -> Task<std::optional<TrainFollowClaim>> {
-    co_return co_await claim(std::move(services), std::move(train), SpeedupPayment(seenVideo));
+  return [claim](TrainFollowServices services, Train train, bool seenVideo) {
+    return SpeedUpBy(claim, std::move(services), std::move(train), seenVideo);
   };
 }
 
