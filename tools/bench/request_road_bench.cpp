@@ -8,6 +8,7 @@
 
 #include "base/crypto.h"
 #include "framework/host/local_server.h"
+#include "framework/protocol/action.h"
 #include "framework/protocol/service_facade.h"
 
 namespace Tavrin {
@@ -32,10 +33,12 @@ BOOST_DESCRIBE_STRUCT(CountResult, (Result), (Count))
 
 struct BenchSession : ServiceSession {};
 
+inline constexpr Action<CountRequest, CountResult> CountWagons{1};
+
 class YardService final : public AService<BenchSession> {
  public:
   explicit YardService(ADataRepository<BenchWagon>& wagons) : AService(60), wagons(wagons) {
-    Register(1, &YardService::Count);
+    Register(CountWagons, &YardService::Count);
   }
 
  private:
@@ -53,7 +56,7 @@ class YardServiceFacade final : public AServiceFacade {
  public:
   using AServiceFacade::AServiceFacade;
 
-  Task<CountResult> Count(CountRequest request) { return Send<CountResult>(60, 1, request); }
+  Task<CountResult> Count(CountRequest request) { return Send<CountResult>(60, CountWagons, request); }
 };
 
 // The machine's file system, counting the calls that reach it.
