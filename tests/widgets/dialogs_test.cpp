@@ -287,6 +287,30 @@ TEST_F(DialogTest, ANewerToastSendsTheOlderAwayAndEachGoesBackToThePool) {
   EXPECT_THAT(ui.problems.Take(), IsEmpty());
 }
 
+TEST_F(DialogTest, AToastTakesNoPressMeantForWhatLiesUnderIt) {
+  std::vector<std::string> log;
+  auto* dialog = Open(Question("Sell the train?", &log));
+  ASSERT_NE(dialog, nullptr);
+  ui.toasts.ShowToast("You need more to raise this train's star level", ToastType::Warning);
+  ui.Frames(20);
+  auto* toast = ui.toasts.ActiveToast();
+  ASSERT_NE(toast, nullptr);
+  ASSERT_TRUE(toast->animator->CurrentState().IsName("Wait"));
+
+  // The press at the middle of the message goes to the dialog's dimmed backdrop under it, not to the toast.
+  const glm::vec2 message(toast->text->Object().WorldPosition());
+  const SceneObject* pressed = ui.host.PressTarget(message);
+  ASSERT_NE(pressed, nullptr);
+  EXPECT_TRUE(pressed->IsDescendantOf(dialog->Object())) << pressed->Name();
+  EXPECT_FALSE(pressed->IsDescendantOf(toast->Object()));
+
+  // Nor does a tap on it send the toast away: it goes by itself.
+  ui.host.Tap(message);
+  ui.Frames();
+  EXPECT_TRUE(toast->animator->CurrentState().IsName("Wait"));
+  EXPECT_THAT(ui.problems.Take(), IsEmpty());
+}
+
 TEST_F(DialogTest, TheChestsRowsShowAnIconBesideANumberOrATextAndLetGoOfItWhenClosed) {
   auto task = ui.dialogs.Show<ChestDialog>(std::make_shared<ChestDialogData>());
   ui.Frames();

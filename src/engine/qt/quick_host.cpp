@@ -569,10 +569,25 @@ bool QuickHost::Type(std::string_view text) {
 
 QQuickItem* QuickHost::Private::Topmost(glm::vec2 point, Presses presses) const {
   const auto scenePoint = ToWindow(point);
-  // An item that only watches presses, as a press watch does, lets them on to what lies under it.
-  const auto takes = [&](const QQuickItem* item) {
-    return presses == Presses::Any || (((item->acceptedMouseButtons() & Qt::LeftButton) || item->acceptTouchEvents()) &&
-                                       !item->property("passesPresses").toBool());
+  // An item that only watches presses, as a press watch does, lets them on to what lies under it. So does a text
+  // away from a link in it: it asks for presses only to follow its links, and the window hands every other press on
+  // to what lies under it, as under a toast's message.
+  const auto takes = [&](QQuickItem* item) {
+    if (presses == Presses::Any) {
+      return true;
+    }
+    if (!((item->acceptedMouseButtons() & Qt::LeftButton) || item->acceptTouchEvents()) ||
+        item->property("passesPresses").toBool()) {
+      return false;
+    }
+    if (item->inherits("QQuickText")) {
+      const auto local = item->mapFromScene(scenePoint);
+      QString link;
+      QMetaObject::invokeMethod(item, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, local.x()),
+                                Q_ARG(qreal, local.y()));
+      return !link.isEmpty();
+    }
+    return true;
   };
   // As the window delivers presses: the topmost item that holds the point, looking inside every item that does not
   // clip, whatever its own size.

@@ -385,7 +385,7 @@ TEST_F(InterfaceTest, GroupsAndBlockersKeepInputAway) {
   EXPECT_EQ(worldTaps, 1);
 }
 
-TEST_F(InterfaceTest, ADisabledCoverLetsPressesThroughToWhatLiesUnder) {
+TEST_F(InterfaceTest, ACoverSwitchedOffOrMadeOfTextLetsPressesThroughToTheButtonUnder) {
   auto& prefab = Make("CoveredButton");
   auto& under = *prefab.FindDescendant("under");
   int clicks = 0;
@@ -398,11 +398,15 @@ TEST_F(InterfaceTest, ADisabledCoverLetsPressesThroughToWhatLiesUnder) {
   host.Tap(centre);
   EXPECT_EQ(clicks, 1);
 
-  // Switched on, the cover's label is what a press reaches first.
+  // Switched on, the cover's label still lets the press on to the button: a text without links takes none, as the
+  // window hands them on, so a message shown over a button neither hides it nor stops it.
   dynamic_cast<InterfaceNode&>(prefab.FindDescendant("cover")->Node()).SetProperty("enabled", true);
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
   target = host.PressTarget(centre);
   ASSERT_NE(target, nullptr);
-  EXPECT_EQ(target->Name(), "caption");
+  EXPECT_TRUE(target == &under || target->IsDescendantOf(under)) << target->Name();
+  host.Tap(centre);
+  EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(InterfaceTest, TheWorldGetsTheDragsWheelsAndBackKeyThatNoControlTakes) {
