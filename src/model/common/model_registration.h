@@ -4,6 +4,8 @@
 // the layers above read what they declared (`ForEachDefinitionKind`, `PlacedKinds`).
 #pragma once
 
+#include <typeinfo>
+
 #include "model/map/placed_kinds.h"
 
 namespace Tavrin::Lumex {
@@ -31,5 +33,16 @@ struct DefinitionKind {
   int Place;
   DefinitionReaders Readers = DefinitionReaders::Client;
 };
+
+// A kind that trains are sent to and whose trips hold one of the continent's dispatchers, set down where a spawn point
+// selects its definition: the mine, the refinery, the quest station and the building site.
+template <typename Place, typename Definition>
+PlacedKind DispatchedKind(MiniZoneSpawnList spawns) {
+  return PlacedKind{.Type = Place::DestinationType,
+                    .TakesTrains = true,
+                    .HoldsADispatcher = true,
+                    .SpawnSelects = typeid(Definition),
+                    .MiniZoneSpawns = spawns};
+}
 
 }  // namespace Tavrin::Lumex

@@ -9,11 +9,7 @@ namespace Tavrin::Lumex {
 
 void RegisterConstructionModel(auto& model) {
   model.Add(DefinitionKind<ConstructionDefinition>{.DataKey = "ConstructionDefinitions", .Place = 28});
-  model.Add(PlacedKind{.Type = Construction::DestinationType,
-                       .TakesTrains = true,
-                       .HoldsADispatcher = true,
-                       .SpawnSelects = typeid(ConstructionDefinition),
-                       .MiniZoneSpawns = &MiniZoneDefinition::Constructions});
+  model.Add(DispatchedKind<Construction, ConstructionDefinition>(&MiniZoneDefinition::Constructions));
 }
 
 }  // namespace Tavrin::Lumex

@@ -9,11 +9,7 @@ namespace Tavrin::Lumex {
 
 void RegisterMineModel(auto& model) {
   model.Add(DefinitionKind<MineDefinition>{.DataKey = "MineDefinitions", .Place = 6});
-  model.Add(PlacedKind{.Type = Mine::DestinationType,
-                       .TakesTrains = true,
-                       .HoldsADispatcher = true,
-                       .SpawnSelects = typeid(MineDefinition),
-                       .MiniZoneSpawns = &MiniZoneDefinition::Mines});
+  model.Add(DispatchedKind<Mine, MineDefinition>(&MiniZoneDefinition::Mines));
 }
 
 }  // namespace Tavrin::Lumex

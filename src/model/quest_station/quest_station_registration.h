@@ -9,11 +9,7 @@ namespace Tavrin::Lumex {
 
 void RegisterQuestStationModel(auto& model) {
   model.Add(DefinitionKind<QuestStationDefinition>{.DataKey = "QuestStationDefinitions", .Place = 24});
-  model.Add(PlacedKind{.Type = QuestStation::DestinationType,
-                       .TakesTrains = true,
-                       .HoldsADispatcher = true,
-                       .SpawnSelects = typeid(QuestStationDefinition),
-                       .MiniZoneSpawns = &MiniZoneDefinition::QuestStations});
+  model.Add(DispatchedKind<QuestStation, QuestStationDefinition>(&MiniZoneDefinition::QuestStations));
 }
 
 }  // namespace Tavrin::Lumex

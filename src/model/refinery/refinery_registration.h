@@ -9,11 +9,7 @@ namespace Tavrin::Lumex {
 
 void RegisterRefineryModel(auto& model) {
   model.Add(DefinitionKind<RefineryDefinition>{.DataKey = "RefineryDefinitions", .Place = 7});
-  model.Add(PlacedKind{.Type = Refinery::DestinationType,
-                       .TakesTrains = true,
-                       .HoldsADispatcher = true,
-                       .SpawnSelects = typeid(RefineryDefinition),
-                       .MiniZoneSpawns = &MiniZoneDefinition::Refineries});
+  model.Add(DispatchedKind<Refinery, RefineryDefinition>(&MiniZoneDefinition::Refineries));
 }
 
 }  // namespace Tavrin::Lumex
