@@ -18,6 +18,7 @@
 #include "model/common/game_analytics.h"
 #include "model/quest_station/delivery_task.h"
 #include "server/assignment/destination_records.h"
+#include "server/assignment/early_finish.h"
 #include "server/currency/currency_teller.h"
 #include "server/dispatcher/dispatcher_service.h"
 #include "server/session/session.h"
@@ -117,6 +118,19 @@ struct DispatchedTrain {
   }
 };
 
+// The speed-up of a train's trip to a quest station or a building site, once the destination has found the train
+// travelling to it and the destination itself: how it is paid, the destination's ad-watch counter and cause, and
+// where the trip ends now, which is `Now` unless a video takes a set time off it.
+struct TripSpeedup {
+  std::shared_ptr<Lumex::Train> Train;
+  TripDestination Trips;
+  PaidBy By = PaidBy::Currency;
+  Id AdWatchStatistic = 0;
+  TransactionCauseAnalyticData Cause;
+  DateTime Now;
+  DateTime Stop;
+};
+
 class DeliveryTrains {
  public:
   explicit DeliveryTrains(DeliveryTrainParts parts) : parts(parts) {}
@@ -183,6 +197,45 @@ class DeliveryTrains {
     sent.TrainDefinitionId = send.TrainDefinition->Id;
     parts.Analytics.Send(std::move(sent));
     return std::move(dispatched).ToDeliveryAnswer<Answer>(fill);
+  }
+
+  // The one "Speedup" of the destinations that take deliveries task by task, from the dispatching centre to the
+  // answer: the centre, then the price of the time left, which the player must afford; then the payment or the
+  // video's count, the trip's new end, `save` for the destination's table and the trains saved, and the train's
+  // dispatcher freed if its trip is over now. A refusal is logged under the action.
+  template <typename Answer>
+  Answer SpeedUpTrip(Context& context, const TripSpeedup& speedup, const Logger& logger,
+                     const std::function<void()>& save) {
+    constexpr std::string_view Action = "Speedup";
+    auto center = parts.Dispatchers.GetCurrentDispatchingCenter(context.Session);
+    if (center.HasError()) {
+      return Refuse<Answer>(logger, Action, center.Error());
+    }
+    Lumex::Train& train = *speedup.Train;
+    const auto [price, finish] =
+        PriceSpeedup(speedup.By, (train.AssigneeData->TimerData.StopJourneyTime - speedup.Now).TotalSeconds(),
+                     speedup.AdWatchStatistic, speedup.Cause);
+    if (Result check = CheckEarlyFinish(parts.Stock, context.Session, finish); check.HasError()) {
+      return Refuse<Answer>(logger, Action, check.Error);
+    }
+
+    ApplyEarlyFinish(context, parts.Stock, parts.Statistics, finish);
+    MoveStopTime(speedup.Trips, train, speedup.Stop);
+    save();
+    parts.Trains.Save();
+    Answer result;
+    result.DispatcherReleaseRequest = {.TrainId = train.Id};
+    const bool over = speedup.Stop <= speedup.Now;
+    if constexpr (requires { result.ShouldReleaseDispatcher; }) {
+      result.ShouldReleaseDispatcher = over;
+    }
+    if (over) {
+      // A train whose dispatcher was freed already has nothing to release.
+      static_cast<void>(parts.Dispatchers.ReleaseDispatcher(*center.Data(), result.DispatcherReleaseRequest));
+    }
+    result.Train = speedup.Train;
+    result.SpeedupPrice = price;
+    return result;
   }
 
   // Whether the warehouse can take the resources of a rolled reward, as the distributor will ask.

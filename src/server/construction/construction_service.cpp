@@ -104,33 +104,18 @@ ConstructionSpeedupAssignmentResult ConstructionService::Speedup(Context& contex
   if (located.HasError()) {
     return Refuse<Answer>(logger, Action, located.Error());
   }
-  const std::shared_ptr<Construction>& site = located.Data().Site;
-  const ConstructionDefinition* definition = located.Data().Definition;
-  auto center = trains.Dispatchers.GetCurrentDispatchingCenter(context.Session);
-  if (center.HasError()) {
-    return Refuse<Answer>(logger, Action, center.Error());
-  }
-  const auto [price, finish] =
-      PriceSpeedup(request.SeenVideo ? PaidBy::Video : PaidBy::Currency,
-                   (train->AssigneeData->TimerData.StopJourneyTime - now).TotalSeconds(),
-                   definition->AdWatchStatistic.DefinitionId, MakeCause("TrainSpeedups", definition->Name));
-  if (Result check = CheckEarlyFinish(trains.Stock, context.Session, finish); check.HasError()) {
-    return Refuse<Answer>(logger, Action, check.Error);
-  }
-
-  ApplyEarlyFinish(context, trains.Stock, trains.Statistics, finish);
+  const auto& [site, definition, index, stage] = located.Data();
   // The cargo is booked by the next read of the progress. A train whose stage was completed while it travelled has
   // no entry at the site any more; only its own trip ends.
-  MoveStopTime(TripsOf(*site), *train, now);
-  parts.Constructions.Save();
-  trains.Trains.Save();
-  Answer result;
-  result.DispatcherReleaseRequest = {.TrainId = train->Id};
-  // A train whose dispatcher was freed already has nothing to release.
-  static_cast<void>(trains.Dispatchers.ReleaseDispatcher(*center.Data(), result.DispatcherReleaseRequest));
-  result.Train = train;
-  result.SpeedupPrice = price;
-  return result;
+  return parts.Trains.SpeedUpTrip<Answer>(context,
+                                          {.Train = train,
+                                           .Trips = TripsOf(*site),
+                                           .By = request.SeenVideo ? PaidBy::Video : PaidBy::Currency,
+                                           .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId,
+                                           .Cause = MakeCause("TrainSpeedups", definition->Name),
+                                           .Now = now,
+                                           .Stop = now},
+                                          logger, [this] { parts.Constructions.Save(); });
 }
 
 void ConstructionService::CreateOutcome(const Construction& site, const ConstructionCompletedDefinition& completed,

@@ -140,40 +140,22 @@ QuestStationSpeedupAssignmentResult QuestStationService::Speedup(Context& contex
     return Refuse<Answer>(logger, Action, located.Error());
   }
   const auto& [station, definition, currentTask] = located.Data();
-  auto center = trains.Dispatchers.GetCurrentDispatchingCenter(context.Session);
-  if (center.HasError()) {
-    return Refuse<Answer>(logger, Action, center.Error());
-  }
-  const AssignmentTimerData& timer = train->AssigneeData->TimerData;
-  const auto [price, finish] =
-      PriceSpeedup(request.SeenVideo ? PaidBy::Video : PaidBy::Currency, (timer.StopJourneyTime - now).TotalSeconds(),
-                   definition->AdWatchStatistic.DefinitionId);
-  if (Result check = CheckEarlyFinish(trains.Stock, context.Session, finish); check.HasError()) {
-    return Refuse<Answer>(logger, Action, check.Error);
-  }
   // A video takes the task's own time off the trip; the time of the task the train was sent for is not kept, so the
   // current one stands for it.
   DateTime stop = now;
   if (request.SeenVideo) {
     const QuestStationTaskDefinition* task = CurrentTaskOf(*station, *definition);
     const double seconds = task != nullptr ? task->RvSpeedUpTime : 0.0;
-    stop = timer.StopJourneyTime - TimeSpan::FromSeconds(seconds);
+    stop = train->AssigneeData->TimerData.StopJourneyTime - TimeSpan::FromSeconds(seconds);
   }
-
-  ApplyEarlyFinish(context, trains.Stock, trains.Statistics, finish);
-  MoveStopTime(TripsOf(*station), *train, stop);
-  Answer result;
-  result.ShouldReleaseDispatcher = stop <= now;
-  result.DispatcherReleaseRequest = {.TrainId = train->Id};
-  parts.Stations.Save();
-  trains.Trains.Save();
-  if (result.ShouldReleaseDispatcher) {
-    // A train whose dispatcher was freed already has nothing to release.
-    static_cast<void>(trains.Dispatchers.ReleaseDispatcher(*center.Data(), result.DispatcherReleaseRequest));
-  }
-  result.Train = train;
-  result.SpeedupPrice = price;
-  return result;
+  return parts.Trains.SpeedUpTrip<Answer>(context,
+                                          {.Train = train,
+                                           .Trips = TripsOf(*station),
+                                           .By = request.SeenVideo ? PaidBy::Video : PaidBy::Currency,
+                                           .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId,
+                                           .Now = now,
+                                           .Stop = stop},
+                                          logger, [this] { parts.Stations.Save(); });
 }
 
 }  // namespace Tavrin::Lumex
