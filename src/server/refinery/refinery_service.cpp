@@ -64,6 +64,21 @@ DataResult<RefineryService::Located> RefineryService::Locate(const Session& sess
   return Found::Success(std::move(located));
 }
 
+DataResult<RefineryService::LocatedSlot> RefineryService::LocateSlot(const Session& session, Id refineryId,
+                                                                     std::int64_t slotIndex) const {
+  using Found = DataResult<LocatedSlot>;
+  auto located = Locate(session, refineryId);
+  if (located.HasError()) {
+    return Found::Failure(located.Error());
+  }
+  auto& [refinery, definition] = located.Data();
+  LocatedSlot found{.Refinery = refinery, .Definition = definition, .Slot = refinery->Slot(slotIndex)};
+  if (found.Slot == nullptr) {
+    return Found::Failure(RefineryTexts::SlotNotFound(slotIndex));
+  }
+  return Found::Success(std::move(found));
+}
+
 template <typename Request>
 DataResult<RefineryService::Send> RefineryService::PrepareSend(const Session& session, const Request& request) const {
   using Found = DataResult<Send>;
@@ -337,16 +352,13 @@ RefineryFinishProductionResult RefineryService::FinishProduction(Context& contex
   constexpr std::string_view Action = "FinishProduction";
   auto opened = OpenOutputClaim<Answer>(
       parts.Warehouses, context.Session, RefineryTexts::FailedToGetWarehouse,
-      [&] { return Locate(context.Session, request.RefineryId); }, logger, Action);
+      [&] { return LocateSlot(context.Session, request.RefineryId, request.SlotIndex); }, logger, Action);
   if (auto* refusal = std::get_if<Answer>(&opened)) {
     return std::move(*refusal);
   }
-  const auto& [warehouse, located] = std::get<OutputClaim<Located>>(opened);
-  const auto& [refinery, definition] = located;
-  RefineryProductionSlot* slot = refinery->Slot(request.SlotIndex);
-  if (slot == nullptr) {
-    return Refuse<Answer>(logger, Action, RefineryTexts::SlotNotFound(request.SlotIndex));
-  }
+  const auto& [warehouse, located] = std::get<OutputClaim<LocatedSlot>>(opened);
+  const RefineryDefinition* definition = located.Definition;
+  RefineryProductionSlot* slot = located.Slot;
   if (!slot->IsClaimable(parts.Clock.UtcNow())) {
     return Refuse<Answer>(logger, Action, RefineryTexts::SlotNotClaimable(request.SlotIndex));
   }
@@ -371,15 +383,11 @@ RefineryFinishProductionResult RefineryService::SpeedUpProduction(Context& conte
                                                                   const RefineryProductionSpeedupRequest& request) {
   using Answer = RefineryFinishProductionResult;
   constexpr std::string_view Action = "SpeedUpProduction";
-  const auto located = Locate(context.Session, request.RefineryId);
+  const auto located = LocateSlot(context.Session, request.RefineryId, request.SlotIndex);
   if (located.HasError()) {
     return Refuse<Answer>(logger, Action, located.Error());
   }
-  const auto& [refinery, definition] = located.Data();
-  RefineryProductionSlot* slot = refinery->Slot(request.SlotIndex);
-  if (slot == nullptr) {
-    return Refuse<Answer>(logger, Action, RefineryTexts::SlotNotFound(request.SlotIndex));
-  }
+  const auto& [refinery, definition, slot] = located.Data();
   if (!slot->Unlocked || !slot->IsActive) {
     return Refuse<Answer>(logger, Action, RefineryTexts::SlotNotRunning(request.SlotIndex));
   }

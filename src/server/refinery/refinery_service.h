@@ -68,6 +68,13 @@ class RefineryService final : public AService<Session> {
     const RefineryDefinition* Definition = nullptr;
   };
   DataResult<Located> Locate(const Session& session, Id refineryId) const;
+  // As `Locate`, and the refinery's production slot of that index.
+  struct LocatedSlot {
+    std::shared_ptr<Refinery> Refinery;
+    const RefineryDefinition* Definition = nullptr;
+    RefineryProductionSlot* Slot = nullptr;
+  };
+  DataResult<LocatedSlot> LocateSlot(const Session& session, Id refineryId, std::int64_t slotIndex) const;
 
   // The train's trip of that kind at a refinery, tested, with the early finish it asks for checked.
   template <typename Request>
