@@ -289,12 +289,16 @@ void AdUnitControllerBase::SetWaterfallsData(const std::vector<WaterfallEntry>& 
   available = true;
 }
 
-bool AdUnitControllerBase::IsAdAvailableForPlacement(const std::string& placement) {
+std::shared_ptr<AdData> AdUnitControllerBase::NextReadyElement(const std::string& placement, AdContent required) {
   if (!available) {
-    return false;
+    return nullptr;
   }
   AdQueue* queue = QueueFor(placement);
-  return queue && queue->GetNextReadyQueueElement(AdContent::Asset) != nullptr;
+  return queue ? queue->GetNextReadyQueueElement(required) : nullptr;
+}
+
+bool AdUnitControllerBase::IsAdAvailableForPlacement(const std::string& placement) {
+  return NextReadyElement(placement, AdContent::Asset) != nullptr;
 }
 
 void AdUnitControllerBase::AdvanceQueue(const std::string& placement) {

@@ -133,6 +133,9 @@ class AdUnitControllerBase : public IAdUnitController {
 
   // The queue of the placement, else that of the default placement; none without either.
   AdQueue* QueueFor(const std::string& placement);
+  // What the placement's queue would show next, ready with the content asked for; none while the unit is not
+  // available, without a queue, or with nothing ready.
+  std::shared_ptr<AdData> NextReadyElement(const std::string& placement, AdContent required);
   const Tavrin::OrderedMap<std::string, std::shared_ptr<AdQueue>>& Queues() const { return queues; }
 
  protected:

@@ -250,14 +250,7 @@ void EmbeddedSquare::AddTrackingParam(const std::string& key, const std::string&
 }
 
 std::shared_ptr<IAd> EmbeddedSquareController::GetAdForPlacement(const std::string& placement) {
-  if (!IsAvailable()) {
-    return nullptr;
-  }
-  AdQueue* queue = QueueFor(placement);
-  if (!queue) {
-    return nullptr;
-  }
-  const auto element = queue->GetNextReadyQueueElement(AdContent::Asset);
+  const auto element = NextReadyElement(placement, AdContent::Asset);
   if (!element) {
     return nullptr;
   }

@@ -273,14 +273,7 @@ bool InteractiveIconsController::Promotes(const std::string& appId) const {
 }
 
 std::shared_ptr<IAd> InteractiveIconsController::GetAdForPlacement(const std::string& placement) {
-  if (!IsAvailable()) {
-    return nullptr;
-  }
-  AdQueue* queue = QueueFor(placement);
-  if (!queue) {
-    return nullptr;
-  }
-  auto element = queue->GetNextReadyQueueElement(AdContent::Asset);
+  auto element = NextReadyElement(placement, AdContent::Asset);
   if (!element) {
     return nullptr;
   }
@@ -300,7 +293,7 @@ std::shared_ptr<IAd> InteractiveIconsController::GetAdForPlacement(const std::st
       return icon;
     }
     AdvanceQueue(placement);
-    element = queue->GetNextReadyQueueElement(AdContent::Asset);
+    element = NextReadyElement(placement, AdContent::Asset);
     if (!element || element->internalIdentifier == firstSeen) {
       return nullptr;
     }

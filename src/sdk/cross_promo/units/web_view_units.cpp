@@ -539,14 +539,7 @@ void BannerController::SetWaterfallsData(const std::vector<WaterfallEntry>& entr
 }
 
 std::shared_ptr<IAd> BannerController::GetAdForPlacement(const std::string& placement) {
-  if (!IsAvailable()) {
-    return nullptr;
-  }
-  AdQueue* queue = QueueFor(placement);
-  if (!queue) {
-    return nullptr;
-  }
-  const auto element = queue->GetNextReadyQueueElement(AdContent::Both);
+  const auto element = NextReadyElement(placement, AdContent::Both);
   if (!element) {
     return nullptr;
   }
