@@ -1,6 +1,9 @@
 #include "sdk/core/files.h"
 
+#include <functional>
 #include <future>
+#include <utility>
+#include <vector>
 
 #include "sdk/analytics/firebase.h"
 #include "sdk_fixture.h"
@@ -30,6 +33,31 @@ TEST_F(FilesTest, WritesUnderTheDataFolderAndNeverIntoShippedAssets) {
   EXPECT_EQ(FileUtility::CombinePath({"file://", "/data/x"}), "file:///data/x");
   EXPECT_EQ(FileUtility::CombinePath({"a", "", "b/", "c"}), "a/b/c");
   EXPECT_EQ(FileUtility::FixPathFileProtocol("/data/x"), "file:///data/x");
+}
+
+// Each change of files is refused in the shipped folder with the same message, and a failing disk is logged and
+// answered false rather than thrown.
+TEST_F(FilesTest, ChangesAreRefusedInShippedAssetsAndADiskFailureIsAnsweredFalse) {
+  constexpr auto Shipped = TargetDirectory::StreamingAssets;
+  constexpr std::string_view Refused = "You can't modify Streaming Assets in runtime!";
+  const std::vector<std::pair<const char*, std::function<bool()>>> changes{
+      {"DeleteFile", [] { return FileUtility::DeleteFile("x.json", Shipped); }},
+      {"CreateDirectory", [] { return FileUtility::CreateDirectory("x", Shipped); }},
+      {"DeleteDirectory", [] { return FileUtility::DeleteDirectory("x", Shipped); }},
+      {"MoveFile", [] { return FileUtility::MoveFile("x.json", "y.json", Shipped); }},
+  };
+  for (const auto& [name, change] : changes) {
+    static_cast<void>(logged.Take());
+    EXPECT_FALSE(change()) << name;
+    EXPECT_TRUE(logged.Contains(Refused)) << name;
+  }
+
+  constexpr auto Data = TargetDirectory::PersistentDataPath;
+  ASSERT_TRUE(FileUtility::WriteTextFile("taken", "a file", Data));
+  static_cast<void>(logged.Take());
+  EXPECT_FALSE(FileUtility::CreateDirectory("taken/inner", Data));
+  EXPECT_FALSE(FileUtility::WriteTextFile("taken/inner.json", "{}", Data));
+  EXPECT_EQ(logged.Take().size(), 2U) << "each failure is logged once";
 }
 
 TEST_F(FilesTest, BinaryFilesAreWrittenIntoNewFoldersAndAsynchronousWritesCallBack) {

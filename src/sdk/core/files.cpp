@@ -24,6 +24,24 @@ bool RefuseShipped(TargetDirectory target, std::string_view message) {
   return false;
 }
 
+constexpr std::string_view NoWrites = "You can't write to Streaming assets in runtime!";
+constexpr std::string_view NoChanges = "You can't modify Streaming Assets in runtime!";
+
+// A change of the files in the target: refused with its message in the shipped folder, and false, with the error
+// logged, when the file system fails.
+template <typename Change>
+bool ChangeFiles(TargetDirectory target, std::string_view refusal, Change&& change) {
+  if (RefuseShipped(target, refusal)) {
+    return false;
+  }
+  try {
+    return change();
+  } catch (const Tavrin::FileError& error) {
+    Log::Error(error.what());
+    return false;
+  }
+}
+
 }  // namespace
 
 void FileUtility::SetPaths(ApplicationPaths chosen) {
@@ -81,22 +99,16 @@ std::optional<std::vector<std::uint8_t>> FileUtility::ReadBinaryFile(std::string
 }
 
 bool FileUtility::WriteTextFile(std::string_view relativePath, std::string_view text, TargetDirectory target) {
-  if (RefuseShipped(target, "You can't write to Streaming assets in runtime!")) {
-    return false;
-  }
-  const auto path = GetGlobalPathToFile(relativePath, target);
-  if (!path.has_parent_path()) {
-    Log::Error("Can't get parent directory of target path " + path.string());
-    return false;
-  }
-  try {
+  return ChangeFiles(target, NoWrites, [&] {
+    const auto path = GetGlobalPathToFile(relativePath, target);
+    if (!path.has_parent_path()) {
+      Log::Error("Can't get parent directory of target path " + path.string());
+      return false;
+    }
     Files().CreateFolders(path.parent_path());
     Files().ReplaceAtomically(path, text);
     return true;
-  } catch (const Tavrin::FileError& error) {
-    Log::Error(error.what());
-    return false;
-  }
+  });
 }
 
 bool FileUtility::WriteBinaryFile(std::string_view relativePath, std::span<const std::uint8_t> data,
@@ -126,16 +138,10 @@ void FileUtility::WriteTextFileAsync(std::string relativePath, std::string text,
 }
 
 bool FileUtility::DeleteFile(std::string_view relativePath, TargetDirectory target) {
-  if (RefuseShipped(target, "You can't modify Streaming Assets in runtime!")) {
-    return false;
-  }
-  try {
+  return ChangeFiles(target, NoChanges, [&] {
     Files().Remove(GetGlobalPathToFile(relativePath, target));
     return true;
-  } catch (const Tavrin::FileError& error) {
-    Log::Error(error.what());
-    return false;
-  }
+  });
 }
 
 bool FileUtility::DirectoryExists(std::string_view relativePath, TargetDirectory target) {
@@ -144,20 +150,14 @@ bool FileUtility::DirectoryExists(std::string_view relativePath, TargetDirectory
 }
 
 bool FileUtility::CreateDirectory(std::string_view relativePath, TargetDirectory target) {
-  if (RefuseShipped(target, "You can't modify Streaming Assets in runtime!")) {
-    return false;
-  }
-  try {
+  return ChangeFiles(target, NoChanges, [&] {
     Files().CreateFolders(GetGlobalPathToFile(relativePath, target));
     return true;
-  } catch (const Tavrin::FileError& error) {
-    Log::Error(error.what());
-    return false;
-  }
+  });
 }
 
 bool FileUtility::DeleteDirectory(std::string_view relativePath, TargetDirectory target) {
-  if (RefuseShipped(target, "You can't modify Streaming Assets in runtime!")) {
+  if (RefuseShipped(target, NoChanges)) {
     return false;
   }
   std::error_code error;
@@ -170,12 +170,9 @@ bool FileUtility::DeleteDirectory(std::string_view relativePath, TargetDirectory
 }
 
 bool FileUtility::MoveFile(std::string_view from, std::string_view to, TargetDirectory target) {
-  if (RefuseShipped(target, "You can't modify Streaming Assets in runtime!")) {
-    return false;
-  }
-  const auto source = GetGlobalPathToFile(from, target);
-  const auto destination = GetGlobalPathToFile(to, target);
-  try {
+  return ChangeFiles(target, NoChanges, [&] {
+    const auto source = GetGlobalPathToFile(from, target);
+    const auto destination = GetGlobalPathToFile(to, target);
     if (!Files().Exists(source)) {
       return false;
     }
@@ -186,10 +183,7 @@ bool FileUtility::MoveFile(std::string_view from, std::string_view to, TargetDir
     Files().CreateFolders(destination.parent_path());
     Files().Rename(source, destination);
     return true;
-  } catch (const Tavrin::FileError& error) {
-    Log::Error(error.what());
-    return false;
-  }
+  });
 }
 
 std::string FileUtility::CombinePath(std::initializer_list<std::string_view> parts) {
