@@ -589,6 +589,32 @@ TEST(AnimationWidgets, ACollectCutShortSettlesInItsStaticLookWithoutALoop) {
   EXPECT_FLOAT_EQ(widget.Circle->LocalScale().x, 1) << "no loop pops the circle";
 }
 
+// The pops of a static collect or upgrade look: still for the loop's interval, then up to 1.2 and back to rest.
+TEST(AnimationWidgets, AStaticLookPopsItsIconsAfterTheIntervalAndComesBackToRest) {
+  WidgetOnObjects scene;
+  auto& quest = scene.Make<QuestAnimationWidget>();
+  quest.Circle = scene.Part("Circle");
+  quest.IndicatorCheckmarkBig = scene.Part("Checkmark");
+  auto& destination = scene.Make<DestinationAnimationWidget>();
+  destination.UpgradeIcon = scene.Part("Upgrade");
+  quest.SetTrigger("Collect_Static");
+  destination.SetTrigger("Upgrade_Static");
+  const std::vector<SceneObject*> popped{quest.Circle.Get(), quest.IndicatorCheckmarkBig.Get(),
+                                         destination.UpgradeIcon.Get()};
+  scene.Run(2.9f);
+  for (SceneObject* each : popped) {
+    EXPECT_FLOAT_EQ(each->LocalScale().x, 1) << each->Name() << " waits out the interval";
+  }
+  scene.Run(0.6f);
+  for (SceneObject* each : popped) {
+    EXPECT_NEAR(each->LocalScale().x, 1.2f, 0.02f) << each->Name() << " at the top of its pop";
+  }
+  scene.Run(0.5f);
+  for (SceneObject* each : popped) {
+    EXPECT_NEAR(each->LocalScale().x, 1, 0.02f) << each->Name() << " back at rest";
+  }
+}
+
 TEST(AnimationWidgets, ARefineryCogTurnsUntilItStopsRefining) {
   WidgetOnObjects scene;
   auto& widget = scene.Make<RefineryAnimationWidget>();

@@ -57,6 +57,26 @@ void AnimationWidget::SetActive(const Ref<SceneObject>& object, bool active) {
   }
 }
 
+Sequence AnimationWidget::PopForever(std::vector<Ref<SceneObject>> objects, float interval, int count, float seconds) {
+  const auto scaleAll = [objects = std::move(objects)](float from, float to) {
+    return [objects, from, to](float share) {
+      for (const Ref<SceneObject>& each : objects) {
+        if (SceneObject* shown = each.Get()) {
+          SetScale(*shown, from + (to - from) * share);
+        }
+      }
+    };
+  };
+  Sequence loop = Motion().MakeSequence();
+  loop.AppendInterval(interval);
+  for (int pop = 0; pop < count; ++pop) {
+    loop.Append(Motion().Make(seconds, scaleAll(1, PoppedScale)));
+    loop.Append(Motion().Make(seconds, scaleAll(PoppedScale, 1)));
+  }
+  loop.SetLoops(-1);
+  return loop;
+}
+
 void AnimationWidget::SetTrigger(std::string_view triggerName) {
   if (triggerName == ShowTrigger) {
     Show();
@@ -233,23 +253,7 @@ void DestinationAnimationWidget::StartLoop() {
     return;
   }
   SetScale(*UpgradeIcon, 1);
-  Sequence loop = Motion().MakeSequence();
-  loop.AppendInterval(upgradeLoopInterval);
-  Ref<SceneObject> icon = UpgradeIcon;
-  for (int pop = 0; pop < popoutUpgradeCount; ++pop) {
-    loop.Append(Motion().Make(popoutUpgradeAnimationTime, [icon](float share) {
-      if (SceneObject* shown = icon.Get()) {
-        SetScale(*shown, 1 + (PoppedScale - 1) * share);
-      }
-    }));
-    loop.Append(Motion().Make(popoutUpgradeAnimationTime, [icon](float share) {
-      if (SceneObject* shown = icon.Get()) {
-        SetScale(*shown, PoppedScale + (1 - PoppedScale) * share);
-      }
-    }));
-  }
-  loop.SetLoops(-1);
-  upgrade.Looping = loop;
+  upgrade.Looping = PopForever({UpgradeIcon}, upgradeLoopInterval, popoutUpgradeCount, popoutUpgradeAnimationTime);
 }
 
 void DestinationAnimationWidget::SetTriggerOverride(std::string_view triggerName) {
@@ -313,25 +317,8 @@ void QuestAnimationWidget::SetPortrait(Portrait place) {
 }
 
 void QuestAnimationWidget::StartLoop() {
-  Sequence loop = Motion().MakeSequence();
-  loop.AppendInterval(collectLoopInterval);
-  Ref<SceneObject> circle = Circle;
-  Ref<SceneObject> checkmark = IndicatorCheckmarkBig;
-  const auto pop = [circle, checkmark](float from, float to) {
-    return [circle, checkmark, from, to](float share) {
-      for (const Ref<SceneObject>* each : {&circle, &checkmark}) {
-        if (SceneObject* shown = each->Get()) {
-          SetScale(*shown, from + (to - from) * share);
-        }
-      }
-    };
-  };
-  for (int count = 0; count < popoutCollectCount; ++count) {
-    loop.Append(Motion().Make(popoutCollectAnimationTime, pop(1, PoppedScale)));
-    loop.Append(Motion().Make(popoutCollectAnimationTime, pop(PoppedScale, 1)));
-  }
-  loop.SetLoops(-1);
-  collect.Looping = loop;
+  collect.Looping =
+      PopForever({Circle, IndicatorCheckmarkBig}, collectLoopInterval, popoutCollectCount, popoutCollectAnimationTime);
 }
 
 void QuestAnimationWidget::SetTriggerOverride(std::string_view triggerName) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <boost/describe.hpp>
 
@@ -61,6 +62,9 @@ class AnimationWidget : public Behaviour {
   static void SetScale(SceneObject& object, float scale);
   Tween ScaleTo(SceneObject& object, float scale, float seconds, Ease ease = Ease::OutQuad);
   static void SetActive(const Ref<SceneObject>& object, bool active);
+  // A loop that waits `interval`, then pops the objects `count` times, each pop taking `seconds` up to the popped
+  // scale and as long back to 1, and repeats until it is killed.
+  Sequence PopForever(std::vector<Ref<SceneObject>> objects, float interval, int count, float seconds);
 
  private:
   // Ends any show or hide and stands the pin shown or hidden at once.
