@@ -418,16 +418,6 @@ const LiveOpsEventQuestResourceDefinition& RowOf(const LiveOpsEventQuest& quest,
   return *row;
 }
 
-RewardTable OneCurrencyRow(Id currency, std::int32_t amount) {
-  RewardRow row;
-  row.Reference.Type = CurrencyRewardType;
-  row.Reference.SetDefinition(currency);
-  row.Amount = amount;
-  RewardTable table;
-  table.Rewards.push_back(std::move(row));
-  return table;
-}
-
 std::int32_t AmountOf(const Assignment& trip) {
   std::int32_t amount = 0;
   for (const RewardRow& row : trip.RewardTable.Rewards) {
@@ -448,11 +438,11 @@ std::int32_t RewardAmount(const LiveOpsEventQuest& quest, const DefinitionSet& d
 }
 
 RewardTable GetRewardTable(const LiveOpsEventQuest& quest, const DefinitionSet& definitions) {
-  return OneCurrencyRow(RowOf(quest, definitions).RewardCurrency.DefinitionId, RewardAmount(quest, definitions));
+  return MakeCurrencyTable(RowOf(quest, definitions).RewardCurrency.DefinitionId, RewardAmount(quest, definitions));
 }
 
 RewardTable GetTaskRewardTable(const LiveOpsEventQuest& quest, const DefinitionSet& definitions, std::int32_t amount) {
-  return OneCurrencyRow(RowOf(quest, definitions).RequiredCurrency.DefinitionId, amount);
+  return MakeCurrencyTable(RowOf(quest, definitions).RequiredCurrency.DefinitionId, amount);
 }
 
 std::vector<RewardRowDefinition> GetRewardRowDefinitions(const LiveOpsEventQuest& quest,

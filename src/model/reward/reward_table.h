@@ -103,14 +103,20 @@ struct RewardTable {
 };
 BOOST_DESCRIBE_STRUCT(RewardTable, (), (Id, Rewards, RewardInfo, Index))
 
-// A table of one "Currency" row, the load of a train that fetches from a mine or a refinery.
-inline RewardTable MakeCurrencyReward(Id currency, std::string name, std::int32_t amount) {
+// A table of one "Currency" row, without reward info.
+inline RewardTable MakeCurrencyTable(Id currency, std::int32_t amount) {
   RewardRow row;
   row.Reference.Type = CurrencyRewardType;
   row.Reference.SetDefinition(currency);
   row.Amount = amount;
   RewardTable table;
   table.Rewards.push_back(std::move(row));
+  return table;
+}
+
+// The table of one "Currency" row under a name, the load of a train that fetches from a mine or a refinery.
+inline RewardTable MakeCurrencyReward(Id currency, std::string name, std::int32_t amount) {
+  RewardTable table = MakeCurrencyTable(currency, amount);
   table.RewardInfo = Lumex::RewardInfo{.Name = std::move(name)};
   return table;
 }
