@@ -18,12 +18,7 @@ Construction* ConstructionApi::GetConstruction(Id constructionId) {
 }
 
 Construction* ConstructionApi::GetConstructionByDefinitionId(Id definitionId, Id mapId) {
-  for (auto& [id, site] : constructions) {
-    if (site.DefinitionId.DefinitionId == definitionId && site.MapId == mapId) {
-      return &site;
-    }
-  }
-  return nullptr;
+  return FindPlacedOnMap(constructions, definitionId, mapId);
 }
 
 std::int32_t ConstructionApi::GetCurrentTaskIndex(const Construction& site) const {

@@ -32,4 +32,16 @@ auto FindLogged(Copies& copies, Id id, const Logger& logger, std::string_view mi
   return found;
 }
 
+// The first copy placed on that map from that definition (a record that names it as `DefinitionId`); null when there
+// is none.
+template <typename Record>
+Record* FindPlacedOnMap(OrderedMap<Id, Record>& copies, Id definitionId, Id mapId) {
+  for (auto& [id, record] : copies) {
+    if (record.DefinitionId.DefinitionId == definitionId && record.MapId == mapId) {
+      return &record;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace Tavrin::Lumex

@@ -35,12 +35,7 @@ QuestStation* QuestStationCache::Find(Id stationId) {
 }
 
 QuestStation* QuestStationCache::FindByDefinition(Id definitionId, Id mapId) {
-  for (auto& [id, station] : stations) {
-    if (station.DefinitionId.DefinitionId == definitionId && station.MapId == mapId) {
-      return &station;
-    }
-  }
-  return nullptr;
+  return FindPlacedOnMap(stations, definitionId, mapId);
 }
 
 const QuestStationTaskDefinition* QuestStationCache::CurrentTask(const QuestStation& station) const {
