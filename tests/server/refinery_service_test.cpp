@@ -1,5 +1,7 @@
 #include "server/refinery/refinery_service.h"
 
+#include <utility>
+
 #include <gmock/gmock.h>
 
 #include "server/refinery/refinery_creator.h"
@@ -217,6 +219,19 @@ TEST_F(RefineryServiceTest, ASpeedUpPaysForTheTimeLeftOrAVideoAndMakesTheRunClai
   ASSERT_FALSE(again.HasError()) << again.Error;
   EXPECT_EQ(again.SpeedupPrice.Amount, 0);
   EXPECT_EQ(world.Balance(Gems), 6);
+}
+
+// A claim or a speed-up of a slot names the refinery before the slot, and a refusal changes nothing.
+TEST_F(RefineryServiceTest, AClaimOrSpeedUpOfASlotIsRefusedForAMissingRefineryFirstThenForAMissingSlot) {
+  const std::string before = Snapshot();
+  EXPECT_EQ(Finish(9).Error, "Refinery slot with index 9 was not found");
+  EXPECT_EQ(SpeedUp(9).Error, "Refinery slot with index 9 was not found");
+  const Id real = std::exchange(refineryId, 999);
+  EXPECT_EQ(Finish(9).Error, "Refinery with id 999 was not found");
+  EXPECT_EQ(SpeedUp(9).Error, "Refinery with id 999 was not found");
+  refineryId = real;
+  EXPECT_EQ(SpeedUp(0).Error, "Refinery slot with index 0 is not producing") << "a slot that stands idle";
+  EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(RefineryServiceTest, SlotsAreBoughtInListOrderAndLevelsUpToTheLastRow) {
