@@ -87,7 +87,7 @@ TEST(DriveCommands, AnswerAnErrorForWhatTheyCannotRun) {
   EXPECT_EQ(table.Run("screen").Error, "\"screen\" is not available with --server-only, which runs no client");
 }
 
-TEST(DriveCommands, RunTheirHandlersAndSurviveOneThatThrows) {
+TEST(DriveCommands, RunTheirHandlersSkipNotesAndSurviveOneThatThrows) {
   DriveCommandTable table;
   std::vector<std::string> waited;
   table.Register("wait", [&](const DriveCommand& command) {
@@ -101,14 +101,15 @@ TEST(DriveCommands, RunTheirHandlersAndSurviveOneThatThrows) {
   EXPECT_TRUE(table.IsAvailable("wait"));
   EXPECT_FALSE(table.IsAvailable("skip"));
 
-  std::istringstream in("wait 1.5\n\nscreen\n   \nhello to you\nwait x y\nwait 2\n");
+  std::istringstream in(
+      "# a script's note\nwait 1.5\n\nscreen\n   \n  # wait 9\nhello to you # and more\nwait x y\nwait 2\n");
   std::ostringstream out;
   table.Serve(in, out);
 
   EXPECT_EQ(out.str(),
             "{\"ok\":true,\"seconds\":1.5E0}\n"
             "{\"ok\":false,\"error\":\"no screen yet\"}\n"
-            "{\"ok\":true,\"said\":\"to you\"}\n"
+            "{\"ok\":true,\"said\":\"to you # and more\"}\n"
             "{\"ok\":false,\"error\":\"Usage: wait SECONDS\"}\n"
             "{\"ok\":true,\"seconds\":2E0}\n");
   EXPECT_THAT(waited, ElementsAre("1.5", "2"));

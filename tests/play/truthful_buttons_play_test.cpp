@@ -1,7 +1,8 @@
 // The screens tell the player the truth, played through lumex-drive from a new game: a window that was closed stays
 // closed, a button whose action will be refused looks refused and says why when tapped, a video reward is offered only
-// where a video can be shown, and a card stays under the pointer that tapped it, in a train list and in the
-// dispatchers' window, and an achievement that the player claimed keeps its place until the pointer leaves the list.
+// where a video can be shown, a picture that only shows a prize takes no press, a card stays under the pointer that
+// tapped it, in a train list and in the dispatchers' window, and an achievement that the player claimed keeps its
+// place until the pointer leaves the list.
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -211,6 +212,34 @@ TEST_F(TruthfulButtons, ASpeedUpsVideoThatCannotBeShownLooksRefusedAndSaysWhy) {
   EXPECT_TRUE(Shows(dialog, "No video is available right now. Try again later."));
   EXPECT_THAT(dialog.at("dialogs").as_array(), testing::Contains(JsonValue("SpeedupDialog")))
       << "the question stands: nothing was finished";
+  Quit();
+}
+
+// The fortune wheel's tiles only show what they hold: a tile's picture is no button, so a tap on it reaches nothing
+// that would give under the finger and do nothing, and the wheel's own buttons stay there to be pressed.
+TEST_F(TruthfulButtons, TheWheelsTilesShowWhatTheyHoldAndTakeNoPress) {
+  Start();
+  ClaimUntilMap();
+  Send("tap shop");
+  Send("until ShopScreenState");
+  Send("tap ShopTab_FortuneWheel");
+  Send("wait 1");
+  Send("tap ShopOpenFortuneWheel");
+  Send("until FortuneWheelState");
+  Send("wait 0.5");
+  const JsonObject wheel = Look();
+  for (const JsonObject* picture : Targets(wheel, "picturePress")) {
+    EXPECT_EQ(picture->at("enabled"), false) << "a tile's picture at " << X(*picture) << "," << Y(*picture);
+  }
+  // The top tile's picture stands above the spin button at the hub.
+  const std::vector<const JsonObject*> spin = Targets(wheel, "FortuneWheelSpinPremium");
+  ASSERT_EQ(spin.size(), 1u);
+  const JsonObject tapped = Send(fmt::format("tap {:.0f} {:.0f}", X(*spin[0]), Y(*spin[0]) + 245));
+  EXPECT_NE(tapped.at("hit"), JsonValue("picture/picturePress"));
+  Send("wait 0.5");
+  const JsonObject after = Look();
+  EXPECT_EQ(after.at("screen"), "FortuneWheelState");
+  EXPECT_THAT(after.at("dialogs").as_array(), IsEmpty());
   Quit();
 }
 

@@ -161,7 +161,9 @@ DriveResult DriveCommandTable::Run(std::string_view line) {
 void DriveCommandTable::Serve(std::istream& in, std::ostream& out) {
   std::string line;
   while (std::getline(in, line)) {
-    if (Trim(line).empty()) {
+    // A script's notes stand on lines of their own that begin with '#'.
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.empty() || trimmed.starts_with('#')) {
       continue;
     }
     out << WriteDriveAnswer(Run(line)) << '\n' << std::flush;

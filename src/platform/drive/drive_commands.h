@@ -63,7 +63,8 @@ class DriveCommandTable {
   // Runs one line. A handler that throws answers the exception's text.
   DriveResult Run(std::string_view line);
 
-  // Answers every line of `in` on `out`, flushing each answer, until `in` ends.
+  // Answers every line of `in` on `out`, flushing each answer, until `in` ends. A blank line is not answered, nor is
+  // a note: a line whose first character other than a blank is '#'.
   void Serve(std::istream& in, std::ostream& out);
 
  private:

@@ -162,12 +162,13 @@ TEST(FortuneWheelScreen, TheBonusPictureShowsWhatTheBonusMayGive) {
   EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
 }
 
-// A tile's reward picture gives under the finger and opens nothing: the tile only shows what it holds.
-TEST(FortuneWheelScreen, ATilesRewardPictureOpensNothing) {
+// A tile's reward picture opens nothing, as the tile only shows what it holds, so it takes no press either.
+TEST(FortuneWheelScreen, ATilesRewardPictureOpensNothingAndTakesNoPress) {
   WheelGame play;
   FortuneWheelState& state = play.Open();
   for (const Ref<FortuneWheelTab>& tab : state.ViewController().Panel(true).fortuneWheel->rewardTabs) {
     ASSERT_TRUE(tab->tabRewardButton);
+    EXPECT_FALSE(tab->tabRewardButton->Control().Interactable());
     play.game.Tap(*tab->tabRewardButton);
   }
   EXPECT_EQ(play.game.ui.dialogs.OpenCount(), 0U);

@@ -40,8 +40,9 @@ Item {
             height: width
             anchors.horizontalCenter: parent.horizontalCenter
             y: parent.height * 0.1
-            // The reward's picture gives under the finger and opens nothing: the tile only shows what it holds.
-            Pressable { id: picturePress; anchors.fill: parent }
+            // The tile only shows what it holds, so its picture takes no press: a press that gave under the finger
+            // and opened nothing would promise what the tile does not do.
+            Pressable { id: picturePress; anchors.fill: parent; enabled: false }
         }
         StyledLabel {
             id: counter
