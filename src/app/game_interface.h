@@ -40,6 +40,7 @@ class GameInterface {
   LoadingOverlay& Overlay() { return *overlay; }
   // Makes the debug menu and the testers' overlay over every layer made so far; once.
   void MakeDeveloperTools();
+  bool HasDeveloperTools() const { return debugMenu.Get() != nullptr; }
   // Once made.
   Ombrel::TesterOverlayView& TesterOverlay() { return *testerOverlay; }
   DebugMenuViewController& DebugMenu() { return *debugMenu; }

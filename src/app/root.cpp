@@ -70,6 +70,10 @@ constexpr int LowFramerate = 30;
 
 constexpr std::string_view MusicKey = "Music_Main";
 
+// Seconds after which the developer tools are made though the start has not come to rest, as when it stopped on a
+// question or a failure: a tester may want them most then.
+constexpr double DeveloperToolsLatestSeconds = 8;
+
 // Starts the game's music once its clip has been decoded. The task ends cancelled when the manager goes first.
 Task<> PlayWhenDecoded(Task<std::shared_ptr<AudioClip>> decoded, std::weak_ptr<Audio::AudioManager> manager) {
   auto clip = co_await decoded;
@@ -277,10 +281,28 @@ SystemFacts Root::DebugSystemFacts() const {
                             .QualityLevel = [this] { return static_cast<int>(quality.SelectedQualityLevel()); }});
 }
 
-// The debug menu and the testers' overlay wait a frame: the loading screen shows first, and the two took about as
-// long to make as the rest of the interface together while the start waited for them.
+bool Root::StartHasSettled(double secondsSinceLaunch) const {
+  if (!gameInterface || secondsSinceLaunch >= DeveloperToolsLatestSeconds) {
+    return true;
+  }
+  const ViewVortexManager& navigation = gameInterface->Navigation();
+  const Displayable* shown = navigation.DisplayedDisplayable();
+  return navigation.State() == ViewVortexState::Idle && shown != nullptr && shown->State() == DisplayableState::Idle &&
+         dynamic_cast<const LoadingState*>(shown) == nullptr && dynamic_cast<const MapLoadingState*>(shown) == nullptr;
+}
+
+// The debug menu and the testers' overlay wait until the start has come to rest: they take about as long to make as
+// the rest of the interface together, and no player or tester reaches for them before the map, or whatever screen the
+// start stopped at, stands idle. A start that does not settle has them after some seconds all the same.
 Task<> Root::MakeDeveloperTools() {
-  co_await settings.Loop.NextFrame();
+  // Frame by frame in the root's own task, which ends with the root.
+  const double launched = settings.Loop.Time().RealTime;
+  while (!StartHasSettled(settings.Loop.Time().RealTime - launched)) {
+    co_await settings.Loop.NextFrame();
+  }
+  if (!gameInterface) {
+    co_return;
+  }
   gameInterface->MakeDeveloperTools();
   gameInterface->TesterOverlay().Attach({.Pointer = settings.Pointer,
                                          .Devices = settings.Devices,

@@ -167,6 +167,9 @@ class Root final : public ARoot {
  private:
   Task<> LoadApplication();
   Task<> MakeDeveloperTools();
+  // Whether the navigation rests on a screen past the two loading screens, or the start has run so long that it is
+  // taken for stopped.
+  bool StartHasSettled(double secondsSinceLaunch) const;
   Task<> LoadTexts();
   void StartPublisherLibrary();
   // Every impression that the ads service is paid for also reaches the game's analytics, from each start of the

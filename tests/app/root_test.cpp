@@ -237,6 +237,7 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     EXPECT_TRUE(game.root->Interface()->Overlay().IsShown());
     game.RunUntil([] { return false; }, 90);
     EXPECT_FALSE(game.start->IsDone());
+    EXPECT_FALSE(game.root->Interface()->HasDeveloperTools()) << "the developer tools wait for the start to settle";
     EXPECT_EQ(game.locator.TryGet<ICommunicationHub>(), nullptr) << "the managers after the question wait for it";
     banner->denyAllButton->Click();
     ASSERT_TRUE(game.RunUntil([&] { return game.start->IsDone(); }));
@@ -273,6 +274,10 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
              !root.Interface()->Overlay().IsShown();
     });
     ASSERT_TRUE(reached) << (game.Shown() ? game.Shown()->Name() : "nothing shown");
+    EXPECT_TRUE(game.RunUntil([&] { return root.Interface()->HasDeveloperTools(); }, 2))
+        << "the developer tools come once the first screen over the map rests";
+    EXPECT_EQ(root.Performance().GetTimeInMilliseconds("LoadEnvironment"), 0)
+        << "the scene and what the destinations set down on it are made in one frame, under the pause that follows";
     ASSERT_NE(root.Map(), nullptr);
     ASSERT_TRUE(root.Map()->IsBuilt());
     ASSERT_NE(root.Map()->Trains(), nullptr);

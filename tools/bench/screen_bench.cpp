@@ -38,6 +38,16 @@ const int Openings = [] {
   return count > 10 ? count : 200;
 }();
 
+// A crate's round plays some twelve seconds of the game, its reveal drawn in the window frame by frame, where a
+// reopening plays well under one: LUMEX_CRATE_ROUNDS sets how many rounds the crate row buys (20 unless given, or as
+// many as the reopenings when fewer), enough to tell the memory that each round keeps after the tenth, in minutes
+// rather than hours.
+const int CrateRounds = [] {
+  const char* given = std::getenv("LUMEX_CRATE_ROUNDS");
+  const int count = given ? std::atoi(given) : 0;
+  return count > 10 ? count : std::min(Openings, 20);
+}();
+
 // Nanoseconds that the thread has run on a processor.
 std::int64_t RunTimeOf(pid_t process) {
   std::ifstream file(fmt::format("/proc/{0}/task/{0}/schedstat", process));
@@ -70,6 +80,21 @@ std::optional<std::string> TargetWith(const JsonObject& screen, std::string_view
     }
   }
   return std::nullopt;
+}
+
+// Runs short waits until the map offers a target of that name to a press, for at most a few seconds of the game. A pin
+// that the view carries back as a screen closes may pass under the map's buttons, or stand off the screen, for a while
+// after the map is idle again; a tap then would reach nothing.
+void UntilTappable(DriveSession& drive, std::string_view name) {
+  for (int tries = 0; tries < 50; ++tries) {
+    const JsonObject screen = drive.Send("screen");
+    const JsonArray& targets = screen.at("targets").as_array();
+    if (std::ranges::any_of(targets,
+                            [name](const JsonValue& target) { return target.at("name").as_string() == name; })) {
+      return;
+    }
+    drive.Send("wait 0.1");
+  }
 }
 
 struct Reopening {
@@ -204,8 +229,9 @@ void Reopen(benchmark::State& state, Reopening reopening) {
     drive->Send("wait 2");
   }
   std::string open = fmt::format("link {}", reopening.Link);
+  std::optional<std::string> opener;
   if (reopening.Link.empty()) {
-    const auto opener = TargetWith(drive->Send("screen"), reopening.Opener);
+    opener = TargetWith(drive->Send("screen"), reopening.Opener);
     if (!opener) {
       state.SkipWithError(fmt::format("Nothing on the main map opens {}", reopening.Screen).c_str());
       return;
@@ -231,6 +257,10 @@ void Reopen(benchmark::State& state, Reopening reopening) {
   std::int64_t frames = 0;
   std::int64_t opened = 0;
   for (auto _ : state) {
+    // Outside the opening's time: the opener back within reach of a press, as a player would wait for it.
+    if (opener) {
+      UntilTappable(*drive, *opener);
+    }
     const std::int64_t before = RunTimeOf(game);
     drive->Send(open);
     const JsonObject shown = drive->Send(until);
@@ -497,7 +527,7 @@ void BuyTrainCrate(benchmark::State& state) {
     state.SkipWithError("The game logged errors");
   }
 }
-BENCHMARK(BuyTrainCrate)->UseManualTime()->Iterations(Openings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuyTrainCrate)->UseManualTime()->Iterations(CrateRounds)->Unit(benchmark::kMillisecond);
 
 // The premium wheel spun again and again: the longest frame of a spin, from its tap to the wheel standing on its tile,
 // beside the longest frame of the wheel idling as long, each as the tool measures a frame from its start to its end.

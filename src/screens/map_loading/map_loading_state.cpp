@@ -177,8 +177,10 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   performance.Add("MapInteractionSetup");
   world->MapInteractionSetup();
   performance.Add("MapInteractionSetup");
-  // The spawn points take their places as they start, in the next frame.
-  co_await Navigation().Loop().NextFrame();
+  // The spawn points take their places as they start. They are started here rather than in the next frame, so that
+  // the scene's building and what each kind of destination sets down on it share one frame, and the pause before the
+  // map shows, which counts from that frame's start, runs while they are made.
+  Navigation().Loop().StartPending();
   performance.Add("LoadEnvironment_LoadEnvironmentVisual");
   performance.Add("LoadEnvironment_LoadEnvironmentSubsystems");
   world->LoadEnvironment(map.Id);
