@@ -233,7 +233,7 @@ Task<> TrainFollowInfoState::OnTransitionIn(TransitionInfoPtr info) {
     common.WorldShown->SetRenderState(RenderState::WorldAndUI);
   }
   cachedTicksOnTransitionIn = common.Clock->UtcNow().Ticks();
-  const auto* data = info->GetData<OnTrainFollowInfoData>();
+  const auto* data = info->Opened(ScreenNames::TrainFollowInfo);
   followed = data ? data->TrainModel : nullptr;
   if (!followed) {
     co_return;
