@@ -30,11 +30,9 @@ constexpr std::int64_t ClientMessageLimit = 1024 * 1024;
 
 struct PlayerSession : ServiceSession {};
 
-class CountService final : public AService<PlayerSession> {
+class CountService final : public AService<PlayerSession, 60> {
  public:
-  CountService() : AService(60) {
-    Register(Action<Testing::LoadRequest, Testing::LoadResult>{1}, &CountService::Count);
-  }
+  CountService() { Register(ServiceAction<60, Testing::LoadRequest, Testing::LoadResult>{1}, &CountService::Count); }
 
  private:
   Testing::LoadResult Count(PlayerSession&, const Testing::LoadRequest& request) {

@@ -20,6 +20,9 @@ using Testing::Wagon;
 struct PlayerSession : ServiceSession {};
 
 namespace YardActions {
+inline constexpr ServiceId Service = 60;
+template <typename Request, typename Answer>
+using Action = ServiceAction<Service, Request, Answer>;
 inline constexpr Action<LoadRequest, LoadResult> Load{1};
 inline constexpr Action<LoadRequest, LoadResult> Break{2};
 inline constexpr Action<void, LoadResult> Count{3};
@@ -27,9 +30,9 @@ inline constexpr Action<LoadRequest, LoadResult> Overload{4};
 }  // namespace YardActions
 
 // A service that loads wagons, stores them, and can be made to fail or to refuse after it changed its table.
-class YardService final : public AService<PlayerSession> {
+class YardService final : public AService<PlayerSession, YardActions::Service> {
  public:
-  explicit YardService(ADataRepository<Wagon>& wagons) : AService(60), wagons(wagons) {
+  explicit YardService(ADataRepository<Wagon>& wagons) : wagons(wagons) {
     Register(YardActions::Load, &YardService::Load);
     Register(YardActions::Break, &YardService::Break);
     Register(YardActions::Count, &YardService::Count);

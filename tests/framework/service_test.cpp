@@ -30,6 +30,9 @@ std::shared_ptr<CountChanged> Changed(std::string name) {
 }
 
 namespace DepotActions {
+inline constexpr ServiceId Service = 41;
+template <typename Request, typename Answer>
+using Action = ServiceAction<Service, Request, Answer>;
 inline constexpr Action<LoadRequest, LoadResult> Load{1};
 inline constexpr Action<void, LoadResult> Count{2};
 inline constexpr Action<LoadRequest, void> Touch{3};
@@ -39,9 +42,9 @@ inline constexpr Action<void, LoadResult> Report{6};
 inline constexpr Action<void, LoadResult> Overflow{8};
 }  // namespace DepotActions
 
-class DepotService final : public AService<DepotSession> {
+class DepotService final : public AService<DepotSession, DepotActions::Service> {
  public:
-  DepotService() : AService(41) {
+  DepotService() {
     Register(DepotActions::Load, &DepotService::Load);
     Register(DepotActions::Count, &DepotService::Count);
     Register(DepotActions::Touch, &DepotService::Touch);
@@ -86,9 +89,8 @@ class DepotService final : public AService<DepotSession> {
 };
 
 // A service that registers whatever it is handed, so that the checks below can ask what would compile.
-class OpenDepot final : public AService<DepotSession> {
+class OpenDepot final : public AService<DepotSession, 43> {
  public:
-  OpenDepot() : AService(43) {}
   using AService::Register;
 
   LoadResult Load(DepotSession&, const LoadRequest&) { return LoadResult(); }
@@ -98,15 +100,19 @@ class OpenDepot final : public AService<DepotSession> {
 template <typename TAction, typename Method>
 concept Registers = requires(OpenDepot& depot, TAction action, Method method) { depot.Register(action, method); };
 
-static_assert(Registers<Action<LoadRequest, LoadResult>, decltype(&OpenDepot::Load)>);
-static_assert(Registers<Action<void, LoadResult>, decltype(&OpenDepot::Count)>);
-static_assert(!Registers<Action<LoadRequest, Result>, decltype(&OpenDepot::Load)>, "a method of another answer");
-static_assert(!Registers<Action<Testing::Wagon, LoadResult>, decltype(&OpenDepot::Load)>, "of another request");
-static_assert(!Registers<Action<void, LoadResult>, decltype(&OpenDepot::Load)>, "taking a request never sent");
-static_assert(!Registers<Action<LoadRequest, LoadResult>, decltype(&OpenDepot::Count)>, "leaving out the request");
-static_assert(!Registers<ActionId, decltype(&OpenDepot::Load)>, "under a bare id");
+template <typename Request, typename Answer>
+using OpenAction = ServiceAction<43, Request, Answer>;
 
-using DepotFacade = FeatureFacade<41>;
+static_assert(Registers<OpenAction<LoadRequest, LoadResult>, decltype(&OpenDepot::Load)>);
+static_assert(Registers<OpenAction<void, LoadResult>, decltype(&OpenDepot::Count)>);
+static_assert(!Registers<OpenAction<LoadRequest, Result>, decltype(&OpenDepot::Load)>, "a method of another answer");
+static_assert(!Registers<OpenAction<Testing::Wagon, LoadResult>, decltype(&OpenDepot::Load)>, "of another request");
+static_assert(!Registers<OpenAction<void, LoadResult>, decltype(&OpenDepot::Load)>, "taking a request never sent");
+static_assert(!Registers<OpenAction<LoadRequest, LoadResult>, decltype(&OpenDepot::Count)>, "leaving out the request");
+static_assert(!Registers<ActionId, decltype(&OpenDepot::Load)>, "under a bare id");
+static_assert(!Registers<decltype(DepotActions::Load), decltype(&OpenDepot::Load)>, "an action of another service");
+
+using DepotFacade = FeatureFacade<DepotActions::Service>;
 
 template <typename TAction, typename... Request>
 concept Asks = requires(DepotFacade& facade, TAction action, Request... request) { facade.Ask(action, request...); };
@@ -118,15 +124,18 @@ static_assert(std::same_as<decltype(std::declval<DepotFacade&>().Ask(DepotAction
                            Task<LoadResult>>,
               "an ask answers the action's answer");
 static_assert(std::same_as<decltype(std::declval<DepotFacade&>().Ask(DepotActions::Count)), Task<LoadResult>>);
-static_assert(!Asks<Action<LoadRequest, LoadResult>, Testing::Wagon>, "an ask of another request");
-static_assert(!Asks<Action<LoadRequest, LoadResult>>, "an ask that leaves out the request");
-static_assert(!Asks<Action<void, LoadResult>, LoadRequest>, "an ask with a request never sent");
-static_assert(!AsksNaming<Result, Action<LoadRequest, LoadResult>, LoadRequest>, "an ask naming another answer");
+static_assert(!Asks<DepotActions::Action<LoadRequest, LoadResult>, Testing::Wagon>, "an ask of another request");
+static_assert(!Asks<DepotActions::Action<LoadRequest, LoadResult>>, "an ask that leaves out the request");
+static_assert(!Asks<DepotActions::Action<void, LoadResult>, LoadRequest>, "an ask with a request never sent");
+static_assert(!AsksNaming<Result, DepotActions::Action<LoadRequest, LoadResult>, LoadRequest>,
+              "an ask naming another answer");
 static_assert(!Asks<ActionId, LoadRequest>, "an ask by a bare id");
+static_assert(!Asks<OpenAction<LoadRequest, LoadResult>, LoadRequest>, "an ask of another service's action");
+static_assert(!Asks<OpenAction<void, LoadResult>>, "nor of one sent without a request");
 
-class TwiceRegistered final : public AService<DepotSession> {
+class TwiceRegistered final : public AService<DepotSession, DepotActions::Service> {
  public:
-  TwiceRegistered() : AService(42) {
+  TwiceRegistered() {
     Register(DepotActions::Reset, &TwiceRegistered::Reset);
     Register(DepotActions::Reset, &TwiceRegistered::Reset);
   }
@@ -238,10 +247,7 @@ TEST(Services, RefuseTakenIds) {
   EXPECT_THAT([] { TwiceRegistered(); },
               ThrowsMessage<MethodActionException>(HasSubstr("Exception during automatic method registration: ")));
 
-  class Impostor final : public AService<DepotSession> {
-   public:
-    Impostor() : AService(41) {}
-  };
+  class Impostor final : public AService<DepotSession, DepotActions::Service> {};
   ServiceDispatcher dispatcher;
   dispatcher.Add(std::make_shared<DepotService>());
   EXPECT_THROW(dispatcher.Add(std::make_shared<Impostor>()), std::invalid_argument);

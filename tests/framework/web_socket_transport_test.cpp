@@ -185,9 +185,9 @@ TEST_F(WebSocketTransport, AsksTheMaintenanceEndpointAboutTheGameServersHost) {
 
 struct PlayerSession : ServiceSession {};
 
-class EchoService final : public AService<PlayerSession> {
+class EchoService final : public AService<PlayerSession, 60> {
  public:
-  EchoService() : AService(60) { Register(Action<Testing::LoadRequest, Testing::LoadResult>{1}, &EchoService::Echo); }
+  EchoService() { Register(ServiceAction<60, Testing::LoadRequest, Testing::LoadResult>{1}, &EchoService::Echo); }
 
  private:
   Testing::LoadResult Echo(PlayerSession&, const Testing::LoadRequest& request) {

@@ -379,8 +379,9 @@ class PlayBot {
   }
 
   // The same, for a load that the facade asks through its action, with the request given or an empty one.
-  template <typename Facade, typename Request, typename Answer, typename... Given>
-  const Answer& Load(Facade ClientRoad::* facade, Action<Request, Answer> load, const Given&... request) {
+  template <typename Facade, ServiceId Service, typename Request, typename Answer, typename... Given>
+  const Answer& Load(Facade ClientRoad::* facade, ServiceAction<Service, Request, Answer> load,
+                     const Given&... request) {
     auto& loaded = loads[std::make_pair(std::type_index(typeid(Answer)), (ToJson(request) + ... + ""))];
     if (!loaded) {
       ++Requests;

@@ -33,11 +33,11 @@ BOOST_DESCRIBE_STRUCT(CountResult, (Result), (Count))
 
 struct BenchSession : ServiceSession {};
 
-inline constexpr Action<CountRequest, CountResult> CountWagons{1};
+inline constexpr ServiceAction<60, CountRequest, CountResult> CountWagons{1};
 
-class YardService final : public AService<BenchSession> {
+class YardService final : public AService<BenchSession, CountWagons.Service> {
  public:
-  explicit YardService(ADataRepository<BenchWagon>& wagons) : AService(60), wagons(wagons) {
+  explicit YardService(ADataRepository<BenchWagon>& wagons) : wagons(wagons) {
     Register(CountWagons, &YardService::Count);
   }
 

@@ -66,8 +66,9 @@ BOOST_DESCRIBE_STRUCT(LoadUiConfigResult, (Result), (UiConfigDefinition))
 
 inline constexpr ServiceId GeneralConfigServiceId = 104;
 inline constexpr ServiceId UiConfigServiceId = 105;
-inline constexpr Action<LoadGeneralConfigRequest, LoadGeneralConfigResult> LoadGeneralConfigAction{1};
-inline constexpr Action<LoadUiConfigRequest, LoadUiConfigResult> LoadUiConfigAction{1};
+inline constexpr ServiceAction<GeneralConfigServiceId, LoadGeneralConfigRequest, LoadGeneralConfigResult>
+    LoadGeneralConfigAction{1};
+inline constexpr ServiceAction<UiConfigServiceId, LoadUiConfigRequest, LoadUiConfigResult> LoadUiConfigAction{1};
 inline constexpr std::string_view DefaultConfigName = "Default";
 
 // Whether a client version is newer than the live one. Missing places count as 0 at the end, so 1.4 equals 1.4.0;
@@ -75,10 +76,10 @@ inline constexpr std::string_view DefaultConfigName = "Default";
 bool IsNewerVersion(std::string_view client, std::string_view live);
 
 template <typename TSession>
-class GeneralConfigService final : public AService<TSession> {
+class GeneralConfigService final : public AService<TSession, GeneralConfigServiceId> {
  public:
   explicit GeneralConfigService(const ADataRepository<GeneralConfigDefinition>& definitions)
-      : AService<TSession>(GeneralConfigServiceId), definitions(definitions) {
+      : definitions(definitions) {
     this->Register(LoadGeneralConfigAction, &GeneralConfigService::LoadGeneralConfig);
   }
 
@@ -101,10 +102,9 @@ class GeneralConfigService final : public AService<TSession> {
 };
 
 template <typename TSession>
-class UiConfigService final : public AService<TSession> {
+class UiConfigService final : public AService<TSession, UiConfigServiceId> {
  public:
-  explicit UiConfigService(const ADataRepository<UiConfigDefinition>& definitions)
-      : AService<TSession>(UiConfigServiceId), definitions(definitions) {
+  explicit UiConfigService(const ADataRepository<UiConfigDefinition>& definitions) : definitions(definitions) {
     this->Register(LoadUiConfigAction, &UiConfigService::LoadUiConfig);
   }
 

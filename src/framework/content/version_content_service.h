@@ -46,8 +46,8 @@ struct [[nodiscard]] LoadVersionContentResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadVersionContentResult, (Result), (VersionContent))
 
-inline constexpr Action<void, LoadVersionContentResult> LoadVersionContentAction{1};
-inline constexpr Action<CheckVersionRequest, CheckVersionResult> CheckVersionAction{2};
+inline constexpr ServiceAction<VersionContentServiceId, void, LoadVersionContentResult> LoadVersionContentAction{1};
+inline constexpr ServiceAction<VersionContentServiceId, CheckVersionRequest, CheckVersionResult> CheckVersionAction{2};
 
 // One table of the content and where its rows come from.
 struct DefinitionSource {
@@ -84,10 +84,10 @@ class VersionRepository final : public ADataRepository<GameVersion> {
 std::int64_t ContentFingerprint(const std::vector<std::string>& texts);
 
 template <typename TSession>
-class VersionContentService final : public AService<TSession> {
+class VersionContentService final : public AService<TSession, VersionContentServiceId> {
  public:
   VersionContentService(std::vector<DefinitionSource> sources, VersionRepository& versions)
-      : AService<TSession>(VersionContentServiceId), sources(std::move(sources)), versions(versions) {
+      : sources(std::move(sources)), versions(versions) {
     this->Register(LoadVersionContentAction, &VersionContentService::LoadVersionContent);
     this->Register(CheckVersionAction, &VersionContentService::CheckVersion);
   }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -118,6 +119,15 @@ class Displayable : public Lifetime {
     ShowDisplayable(ShortTypeName(typeid(T)), std::move(data));
   }
   void ShowDisplayable(std::string name, std::any data);
+  // A screen opened with the data of its type (framework/navigation/screen.h); data of another type does not compile.
+  template <typename Payload>
+  void ShowDisplayable(Screen<Payload> screen, std::type_identity_t<Payload> data) {
+    ShowDisplayable(std::string(screen.Name), std::any(std::move(data)));
+  }
+  void ShowDisplayable(Screen<Plain> screen) { ShowDisplayable(std::string(screen.Name), std::any()); }
+  template <typename Payload, typename Other>
+    requires(!std::is_convertible_v<Other, Payload>)
+  void ShowDisplayable(Screen<Payload> screen, Other&& data) = delete;
   void ShowDisplayableUrl(std::string url);
   void SwitchToPreviousCheckpoint(std::any data = {});
   void SwitchToFirstCheckpoint(std::any data = {});

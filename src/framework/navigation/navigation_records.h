@@ -9,7 +9,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <variant>
+
+#include "framework/navigation/screen.h"
 
 namespace Tavrin {
 
@@ -70,6 +73,15 @@ class TransitionInfo {
   template <typename T>
   const T* GetData() const {
     return std::any_cast<T>(&transitionData);
+  }
+  // What the screen opens with, in the type that the screen declares; null when the data is of another.
+  template <typename Payload>
+  const Payload* Opened(Screen<Payload> /*screen*/) const {
+    if constexpr (std::is_same_v<Payload, std::any>) {
+      return &transitionData;
+    } else {
+      return std::any_cast<Payload>(&transitionData);
+    }
   }
   const std::any& Data() const { return transitionData; }
   void SetData(std::any data) { transitionData = std::move(data); }

@@ -1,23 +1,26 @@
-// An action of a service as both halves know it: its id on the wire, the request it takes and the answer it gives. A
-// feature's messages declare each action once,
+// An action of a service as both halves know it: the service it belongs to, its id on the wire, the request it takes
+// and the answer it gives. A feature's messages declare each action once, under the actions of their service:
 //
 //   namespace MineActions {
 //   inline constexpr std::uint8_t ServiceId = 3;
+//   template <typename Request, typename Answer>
+//   using Action = ServiceAction<ServiceId, Request, Answer>;
 //   inline constexpr Action<MineUpgradeRequest, MineUpgradeResult> Upgrade{7};
 //   inline constexpr Action<void, LoadWarehouseResult> LoadWarehouse{1};  // sends no request at all
 //   }
 //
 // the service registers its method under it (`Register(MineActions::Upgrade, &MineService::Upgrade)`) and the client
-// asks through it (`Ask(MineActions::Upgrade, {.MineId = id})`); a method or an ask of other types does not compile.
-// Where only the wire's id is wanted (a frame, a log), the action reads as it.
+// asks through it (`Ask(MineActions::Upgrade, {.MineId = id})`); a method or an ask of other types, or an action of
+// another service, does not compile. Where only the wire's id is wanted (a frame, a log), the action reads as it.
 #pragma once
 
 #include "framework/host/frames.h"
 
 namespace Tavrin {
 
-template <typename TRequest, typename TAnswer>
-struct Action {
+template <ServiceId TService, typename TRequest, typename TAnswer>
+struct ServiceAction {
+  static constexpr ServiceId Service = TService;
   // void for an action that is sent without a request.
   using Request = TRequest;
   using Answer = TAnswer;

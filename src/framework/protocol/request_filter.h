@@ -44,7 +44,7 @@ class ContentFilteredFacade : public FeatureFacade<Service> {
 
  public:
   template <typename Request, typename Answer>
-  Task<Answer> AskOnce(Action<Request, Answer> action, std::type_identity_t<Request> request) {
+  Task<Answer> AskOnce(ServiceAction<Service, Request, Answer> action, std::type_identity_t<Request> request) {
     const std::optional<std::size_t> key = once.Admit(action, ToJson(request));
     if (!key) {
       this->Log().Warning("Detected duplicate request for service:action {0}:{1}", Service, action.Id);

@@ -3,9 +3,9 @@
 // constructor under the action's descriptor (framework/protocol/action.h), and the shape of each, its request and its
 // answer being the descriptor's, is checked as it compiles.
 //
-//   class MineService final : public AService<Session> {
+//   class MineService final : public AService<Session, MineActions::ServiceId> {
 //    public:
-//     explicit MineService(MinesRepository& mines) : AService(MineActions::ServiceId), mines(mines) {
+//     explicit MineService(MinesRepository& mines) : mines(mines) {
 //       Register(MineActions::Upgrade, &MineService::Upgrade);  // (Session&, const Request&) -> Answer
 //       Register(MineActions::Claim, &MineService::Claim);      // (Context&, const Request&) -> Answer, with context
 //       data
@@ -18,7 +18,8 @@
 //     MinesRepository& mines;
 //   };
 //
-// An action declared without a request (`Action<void, Answer>`) registers a method that takes none. An answer
+// Only the actions of the service's own id register. An action declared without a request (`Action<void, Answer>`)
+// registers a method that takes none. An answer
 // whose Error is set is a refusal: the host keeps nothing that the action saved, and the answer tells of no change.
 #pragma once
 
@@ -126,12 +127,12 @@ concept AnswersAs = sizeof...(Parameters) >= 1 && TakesAndAnswers<Request, Answe
 
 }  // namespace Detail
 
-template <typename TSession>
+template <typename TSession, ServiceId Id>
 class AService : public IService {
   static_assert(std::is_base_of_v<ServiceSession, TSession>, "A service's session must derive from ServiceSession");
 
  public:
-  ServiceId GetServiceId() const final { return serviceId; }
+  ServiceId GetServiceId() const final { return Id; }
   std::string GetServiceName() const final { return ShortTypeName(typeid(*this)); }
   const std::type_info& SessionType() const final { return typeid(TSession); }
 
@@ -153,12 +154,13 @@ class AService : public IService {
   using Session = TSession;
   using Context = ServiceContext<TSession>;
 
-  explicit AService(ServiceId id) : serviceId(id) {}
+  AService() = default;
 
-  // The method's answer and request must be the action's: a method of other types does not compile.
+  // The action must be the service's, and the method's answer and request the action's: a method of other types, or an
+  // action of another service, does not compile.
   template <typename Request, typename Answer, typename Class, typename Returned, typename... Parameters>
     requires Detail::AnswersAs<Request, Answer, Returned, Parameters...>
-  void Register(Action<Request, Answer> action, Returned (Class::*method)(Parameters...)) {
+  void Register(ServiceAction<Id, Request, Answer> action, Returned (Class::*method)(Parameters...)) {
     Add(action, MakeHandler<Answer, Parameters...>([this, method](auto&&... arguments) -> Answer {
           return (static_cast<Class*>(this)->*method)(std::forward<decltype(arguments)>(arguments)...);
         }));
@@ -166,7 +168,7 @@ class AService : public IService {
 
   template <typename Request, typename Answer, typename Class, typename Returned, typename... Parameters>
     requires Detail::AnswersAs<Request, Answer, Returned, Parameters...>
-  void Register(Action<Request, Answer> action, Returned (Class::*method)(Parameters...) const) {
+  void Register(ServiceAction<Id, Request, Answer> action, Returned (Class::*method)(Parameters...) const) {
     Add(action, MakeHandler<Answer, Parameters...>([this, method](auto&&... arguments) -> Answer {
           return (static_cast<const Class*>(this)->*method)(std::forward<decltype(arguments)>(arguments)...);
         }));
@@ -240,13 +242,11 @@ class AService : public IService {
 
   void Add(ActionId action, Handler handler) {
     if (!actions.try_emplace(action, std::move(handler)).second) {
-      throw MethodActionException(
-          fmt::format("Exception during automatic method registration: action {} of service {} is registered twice",
-                      action, serviceId));
+      throw MethodActionException(fmt::format(
+          "Exception during automatic method registration: action {} of service {} is registered twice", action, Id));
     }
   }
 
-  ServiceId serviceId;
   std::unordered_map<ActionId, Handler> actions;
 };
 

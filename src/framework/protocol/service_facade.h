@@ -164,7 +164,8 @@ class AServiceFacade {
 };
 
 // A facade whose calls all go to one service. The API asks through the action's descriptor, which names the request it
-// takes and the answer it waits for: `Ask(MineActions::Upgrade, {.MineId = id})` is a Task<MineUpgradeResult>.
+// takes and the answer it waits for: `Ask(MineActions::Upgrade, {.MineId = id})` is a Task<MineUpgradeResult>. Only
+// the actions of the facade's own service can be asked.
 template <ServiceId Service>
 class FeatureFacade : public AServiceFacade {
  public:
@@ -172,12 +173,12 @@ class FeatureFacade : public AServiceFacade {
 
   template <typename Request, typename Answer>
     requires(!std::is_void_v<Request>)
-  Task<Answer> Ask(Action<Request, Answer> action, std::type_identity_t<Request> request,
+  Task<Answer> Ask(ServiceAction<Service, Request, Answer> action, std::type_identity_t<Request> request,
                    CommunicationMessageFormat format = CommunicationMessageFormat::Json) {
     return this->template Send<Answer>(Service, action, std::move(request), format);
   }
   template <typename Answer>
-  Task<Answer> Ask(Action<void, Answer> action) {
+  Task<Answer> Ask(ServiceAction<Service, void, Answer> action) {
     return this->template Send<Answer>(Service, action);
   }
 };

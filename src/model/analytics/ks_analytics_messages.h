@@ -36,6 +36,8 @@ BOOST_DESCRIBE_STRUCT(UpdateDevToDevIdRequest, (), (DevToDevId))
 
 namespace KsAnalyticsActions {
 inline constexpr std::uint8_t ServiceId = 102;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<SendServerSideTestEventRequest, SendServerSideTestEventResult> SendServerSideTestEvent{1};
 inline constexpr Action<UpdateDevToDevIdRequest, Result> UpdateDevToDevId{2};
 inline constexpr Action<ThrowServerSideExceptionRequest, Result> ThrowServerSideException{3};

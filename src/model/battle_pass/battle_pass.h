@@ -291,6 +291,8 @@ BOOST_DESCRIBE_STRUCT(BattlePassBuyStageResult, (Result),
 
 namespace BattlePassActions {
 inline constexpr std::uint8_t ServiceId = 88;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadBattlePassRequest, LoadBattlePassResult> Load{1};
 inline constexpr Action<BattlePassClaimRequest, BattlePassClaimResult> ClaimStage{2};
 inline constexpr Action<BattlePassBuyStageRequest, BattlePassBuyStageResult> BuyStage{3};

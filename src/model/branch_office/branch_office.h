@@ -88,6 +88,8 @@ BOOST_DESCRIBE_STRUCT(UnlockBranchOfficeAnalyticsEvent, (Kestro::AAnalyticsEvent
 
 namespace BranchOfficeActions {
 inline constexpr std::uint8_t ServiceId = 1;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadBranchOfficesRequest, LoadBranchOfficesResult> LoadBranchOffices{1};
 inline constexpr Action<BranchOfficeUnlockRequest, BranchOfficeUnlockResult> Unlock{2};
 }  // namespace BranchOfficeActions

@@ -84,6 +84,8 @@ using CancelChestAnalyticsEvent = LumexDataEvent<"ChestCanceled", "ChestGroup", 
 
 namespace ChestActions {
 inline constexpr std::uint8_t ServiceId = 23;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<ChestRequest, ChestResult> CollectChest{1};
 inline constexpr Action<LoadChestRequest, LoadChestResult> LoadChest{2};
 inline constexpr Action<ChestRequest, CancelChestResult> CancelAd{3};

@@ -127,6 +127,8 @@ BOOST_DESCRIBE_STRUCT(ConstructionBonusRewardResult, (Result), (Reward))
 
 namespace ConstructionActions {
 inline constexpr std::uint8_t ServiceId = 33;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadConstructionsRequest, ConstructionsLoadResult> LoadConstructions{1};
 inline constexpr Action<ConstructionCreateAssignmentRequest, ConstructionCreateAssignmentResult> CreateAssignment{2};
 inline constexpr Action<ConstructionCompleteRequest, ConstructionCompleteResult> CompleteConstruction{3};

@@ -134,6 +134,8 @@ const CurrencyTransactionDefinition* FindUnholdable(const Price& grant, Function
 
 namespace CurrencyActions {
 inline constexpr std::uint8_t ServiceId = 15;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<void, LoadCurrenciesResult> LoadCurrencies{1};
 // Declared, and bound to no action.
 inline constexpr std::uint8_t TrashResource = 2;

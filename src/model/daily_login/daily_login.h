@@ -108,6 +108,8 @@ BOOST_DESCRIBE_STRUCT(ClaimDailyLoginResult, (Result), (Reward, LastClaimedStage
 
 namespace DailyLoginActions {
 inline constexpr std::uint8_t ServiceId = 26;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadDailyLoginsRequest, LoadDailyLoginsResult> Load{2};
 inline constexpr Action<ClaimDailyLoginRequest, ClaimDailyLoginResult> Claim{3};
 }  // namespace DailyLoginActions

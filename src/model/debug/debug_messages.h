@@ -69,6 +69,8 @@ BOOST_DESCRIBE_STRUCT(AddTrainResult, (Result), (TrainReceiveResults))
 
 namespace DebugActions {
 inline constexpr std::uint8_t ServiceId = 9;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<ProceedCurrencyTransactionRequest, ProceedCurrencyTransactionResult> ProceedCurrencyTransaction{
     1};
 inline constexpr Action<ProceedCurrencyTransactionRequest, ProceedCurrencyTransactionResult>

@@ -103,6 +103,8 @@ BOOST_DESCRIBE_STRUCT(SelectTrainSlotAnalyticsEvent, (Kestro::AAnalyticsEvent), 
 
 namespace TrainStationActions {
 inline constexpr std::uint8_t ServiceId = 21;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<void, LoadTrainStationResult> LoadTrainStation{1};
 inline constexpr Action<SellTrainRequest, Result> SellTrain{2};
 inline constexpr Action<void, Result> BuyTrainSlot{3};

@@ -169,6 +169,8 @@ struct LoadTrainDispatchingCentersResult;
 
 namespace TrainDispatcherActions {
 inline constexpr std::uint8_t ServiceId = 51;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<void, LoadTrainDispatchingCentersResult> LoadTrainDispatchingCenter{1};
 }  // namespace TrainDispatcherActions
 

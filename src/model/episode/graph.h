@@ -155,6 +155,8 @@ std::string DefinitionNotFound(Id definitionId);
 
 namespace EpisodeActions {
 inline constexpr std::uint8_t ServiceId = 12;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<PluginRequestData, PluginResponseData> StepEndRequest{1};
 inline constexpr Action<LoadGraphRequestData, LoadGraphResponseData> LoadGraph{2};
 }  // namespace EpisodeActions

@@ -135,6 +135,8 @@ BOOST_DESCRIBE_STRUCT(UnlockFactoryQueueSlotAnalyticsEvent, (Kestro::AAnalyticsE
 
 namespace FactoryActions {
 inline constexpr std::uint8_t ServiceId = 41;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadFactoriesRequest, LoadFactoriesResult> LoadFactory{1};
 inline constexpr Action<FactoryStartProductionRequest, FactoryStartProductionResult> StartProduction{2};
 inline constexpr Action<FactoryClaimStorageSlotRequest, FactoryClaimStorageSlotResult> ClaimStorageSlot{3};

@@ -207,6 +207,8 @@ BOOST_DESCRIBE_STRUCT(FortuneWheelClaimBonusRewardAnalyticsEvent, (Kestro::AAnal
 
 namespace FortuneWheelActions {
 inline constexpr std::uint8_t ServiceId = 109;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadFortuneWheelRequest, LoadFortuneWheelResult> Load{1};
 inline constexpr Action<SpinFortuneWheelRequest, SpinFortuneWheelResult> SpinTheWheel{2};
 inline constexpr Action<ReceiveGuaranteedFortuneWheelRewardRequest, ReceiveGuaranteedFortuneWheelRewardResult>

@@ -104,6 +104,8 @@ BOOST_DESCRIBE_STRUCT(LevelUpAnalyticsEvent, (Kestro::AAnalyticsEvent), (Level))
 
 namespace PlayerLevelActions {
 inline constexpr std::uint8_t ServiceId = 101;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadPlayerLevelRequest, LoadPlayerLevelResult> Load{1};
 // Reserved: nothing answers or sends it.
 inline constexpr std::uint8_t IncreaseExperience = 2;

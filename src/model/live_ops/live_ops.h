@@ -395,6 +395,8 @@ BOOST_DESCRIBE_STRUCT(LiveOpsQuestClaimAnalyticsEvent, (Kestro::AAnalyticsEvent,
 
 namespace LiveOpsEventActions {
 inline constexpr std::uint8_t ServiceId = 28;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadLiveOpsEventsRequest, LoadLiveOpsEventsResult> Load{1};
 inline constexpr Action<ClaimLiveOpsEventStageRequest, ClaimLiveOpsEventStageResult> ClaimStage{2};
 inline constexpr Action<LiveOpsEventQuestCreateAssignmentRequest, LiveOpsEventQuestCreateAssignmentResult>

@@ -53,6 +53,8 @@ inline constexpr std::string_view UnrecognizedLanguage = "Unrecognized language 
 
 namespace LocalizationActions {
 inline constexpr std::uint8_t ServiceId = 20;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<SelectUserLanguageRequest, Result> SelectLanguage{1};
 inline constexpr Action<void, LoadLanguageResult> Load{2};
 }  // namespace LocalizationActions

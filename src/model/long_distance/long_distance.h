@@ -244,6 +244,8 @@ BOOST_DESCRIBE_STRUCT(RefreshRewardsResult, (Result), (Slots))
 
 namespace LongDistanceActions {
 inline constexpr std::uint8_t ServiceId = 16;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadRequest, LoadResult> Load{1};
 inline constexpr Action<CreateLDDAssignmentRequest, CreateLDDAssignmentResult> CreateAssignment{2};
 inline constexpr Action<ClaimRewardRequest, LongDistanceDestinationClaimAssignmentResult> ClaimAssignment{3};

@@ -199,6 +199,8 @@ BOOST_DESCRIBE_STRUCT(UnlockedMapResult, (Result), (Map))
 
 namespace ContinentActions {
 inline constexpr std::uint8_t ServiceId = 11;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadContinentRequest, LoadContinentResult> LoadRegionMap{1};
 inline constexpr Action<SelectMapRequest, Result> SelectMap{2};
 // Declared; no action answers it.

@@ -50,6 +50,8 @@ BOOST_DESCRIBE_STRUCT(LoadWorldPinsVisibilityConfigResponse, (Result), (WorldPin
 
 namespace WorldPinsVisibilityActions {
 inline constexpr std::uint8_t ServiceId = 107;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadWorldPinsVisibilityConfigRequest, LoadWorldPinsVisibilityConfigResponse>
     LoadWorldPinsVisibilityConfig{1};
 }  // namespace WorldPinsVisibilityActions

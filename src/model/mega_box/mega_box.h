@@ -166,6 +166,8 @@ BOOST_DESCRIBE_STRUCT(LoadMegaBoxResult, (Result), (MegaBox))
 
 namespace MegaBoxActions {
 inline constexpr std::uint8_t ServiceId = 25;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<ClaimMegaBoxRequest, ClaimMegaBoxResult> CollectMegaBox{1};
 inline constexpr Action<ClaimMegaBoxStageRequest, ClaimMegaBoxStageResult> CollectMegaBoxStage{2};
 inline constexpr Action<LoadMegaBoxsRequest, LoadMegaBoxResult> LoadMegaBox{3};

@@ -162,6 +162,8 @@ inline auto RequiredAnswerFields(const MineReplenishResult& /*answer*/) {
 
 namespace MineActions {
 inline constexpr std::uint8_t ServiceId = 3;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadMinesRequest, LoadMinesResult> LoadMines{1};
 inline constexpr Action<MineCreateAssignmentRequest, MineCreateAssignmentResult> CreateAssignment{2};
 inline constexpr Action<MineClaimAssignmentRequest, MineClaimAssignmentResult> ClaimAssignment{3};

@@ -100,6 +100,8 @@ BOOST_DESCRIBE_STRUCT(QuestStationSpeedupAssignmentResult, (ClaimAssignmentResul
 
 namespace QuestStationActions {
 inline constexpr std::uint8_t ServiceId = 22;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadQuestStationsRequest, LoadQuestStationsResult> LoadQuestStations{1};
 inline constexpr Action<QuestStationCreateAssignmentRequest, QuestStationCreateAssignmentResult> CreateAssignment{2};
 inline constexpr Action<QuestStationClaimQuestRequest, QuestStationClaimQuestResult> ClaimQuest{3};

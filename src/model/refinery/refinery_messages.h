@@ -210,6 +210,8 @@ BOOST_DESCRIBE_STRUCT(RefineryClaimSendAssignmentResult, (Result),
 
 namespace RefineryActions {
 inline constexpr std::uint8_t ServiceId = 40;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadRefineriesRequest, LoadRefineriesResult> LoadRefineries{1};
 inline constexpr Action<RefineryCreateSendAssignmentRequest, RefineryCreateAssignmentResult> CreateSendAssignment{2};
 inline constexpr Action<RefineryCreateFetchAssignmentRequest, RefineryCreateAssignmentResult> CreateFetchAssignment{3};

@@ -55,6 +55,8 @@ BOOST_DESCRIBE_STRUCT(ResourceGeneratorClaimResult, (Result), (LastClaimed, Clai
 
 namespace ResourceGeneratorActions {
 inline constexpr std::uint8_t ServiceId = 50;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadResourceGeneratorsRequest, LoadResourceGeneratorsResult> LoadResourceGenerators{1};
 inline constexpr Action<ResourceGeneratorClaimRequest, ResourceGeneratorClaimResult> ClaimResource{2};
 }  // namespace ResourceGeneratorActions

@@ -70,6 +70,8 @@ using SetWarehouseCapacityBonusResult = DebugSettingsResult;
 
 namespace DebugSettingsActions {
 inline constexpr std::uint8_t ServiceId = 106;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadDebugSettingsRequest, DebugSettingsResult> LoadDebugSettings{1};
 inline constexpr Action<SetTrainSpeedMultiplierRequest, DebugSettingsResult> SetSpeedMultiplier{2};
 inline constexpr Action<SetWarehouseCapacityBonusRequest, DebugSettingsResult> SetWarehouseCapacityBonus{3};

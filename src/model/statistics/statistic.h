@@ -74,6 +74,8 @@ BOOST_DESCRIBE_STRUCT(LoadStatisticsResult, (Result), (Statistics))
 
 namespace StatisticsActions {
 inline constexpr std::uint8_t ServiceId = 13;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<void, LoadStatisticsResult> LoadStatistics{1};
 }  // namespace StatisticsActions
 

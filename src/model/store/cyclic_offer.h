@@ -62,6 +62,8 @@ BOOST_DESCRIBE_STRUCT(LoadCyclicOffersResult, (Result), (Offers, StoreItems, Rem
 
 namespace CyclicOfferActions {
 inline constexpr std::uint8_t ServiceId = 103;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadCyclicOffersRequest, LoadCyclicOffersResult> Load{1};
 inline constexpr Action<DeleteCyclicOffersRequest, LoadCyclicOffersResult> Delete{2};
 }  // namespace CyclicOfferActions

@@ -99,11 +99,15 @@ BOOST_DESCRIBE_STRUCT(LoadUpsellOffersResult, (Result), (Offers, StoreItems))
 
 namespace SpecialOfferActions {
 inline constexpr std::uint8_t ServiceId = 100;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadOffersRequest, LoadSpecialOffersResult> Load{1};
 }  // namespace SpecialOfferActions
 
 namespace UpsellOfferActions {
 inline constexpr std::uint8_t ServiceId = 108;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadOffersRequest, LoadUpsellOffersResult> Load{1};
 }  // namespace UpsellOfferActions
 

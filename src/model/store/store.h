@@ -192,6 +192,8 @@ BOOST_DESCRIBE_STRUCT(StorePurchaseResult, (Result), (Reward, StoreItem, Price))
 
 namespace StoreActions {
 inline constexpr std::uint8_t ServiceId = 18;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadStoreRequest, LoadStoreResult> Load{1};
 inline constexpr Action<PurchaseInGameRequest, StorePurchaseResult> PurchaseInGame{2};
 inline constexpr Action<PurchaseInAppRequest, StorePurchaseResult> PurchaseInApp{3};

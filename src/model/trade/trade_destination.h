@@ -214,6 +214,8 @@ using ClaimTradeAssignmentAnalyticsEvent =
 
 namespace TradeDestinationActions {
 inline constexpr std::uint8_t ServiceId = 5;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<LoadTradeDestinationsRequest, LoadTradeDestinationsResult> LoadTradeDestinations{1};
 inline constexpr Action<TradeDestinationCreateAssignmentRequest, TradeDestinationCreateAssignmentResult>
     CreateAssignment{2};

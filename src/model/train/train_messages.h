@@ -51,6 +51,8 @@ BOOST_DESCRIBE_STRUCT(LoadTrainDispatchingCentersResult, (Result), (TrainDispatc
 
 namespace TrainActions {
 inline constexpr std::uint8_t ServiceId = 6;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<void, LoadTrainsResult> LoadTrains{1};
 inline constexpr Action<UpgradeTrainStarLevelRequest, Result> UpgradeTrainStarLevel{3};
 inline constexpr Action<EvolveTrainRequest, Result> EvolveTrain{4};

@@ -91,6 +91,8 @@ BOOST_DESCRIBE_STRUCT(UserCreatedAnalyticsEvent, (Kestro::AAnalyticsEvent), (Uni
 
 namespace UserActions {
 inline constexpr std::uint8_t ServiceId = 7;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<void, GetUserResult> GetUser{1};
 inline constexpr Action<void, Result> DeleteUser{2};
 inline constexpr Action<UserClientDataRequest, Result> SetUserClientData{10};

@@ -100,6 +100,8 @@ BOOST_DESCRIBE_STRUCT(ResourceDiscardedAnalyticsEvent, (Kestro::AAnalyticsEvent)
 
 namespace WarehouseActions {
 inline constexpr std::uint8_t ServiceId = 4;
+template <typename Request, typename Answer>
+using Action = ServiceAction<ServiceId, Request, Answer>;
 inline constexpr Action<void, LoadWarehouseResult> LoadWarehouse{1};
 inline constexpr Action<LevelUpWarehouseRequest, LevelUpWarehouseResult> LevelUpWarehouse{2};
 inline constexpr Action<SellResourceRequest, SellResourceResult> SellResource{3};

@@ -87,7 +87,7 @@ Task<> BranchOfficeState::OnTransitionIn(TransitionInfoPtr info) {
   BranchOfficeViewController& controller = ViewController();
   std::vector<Task<>> tasks;
   tasks.push_back(controller.UpdateCurrencyWidgetManager());
-  const auto* opened = info->GetData<BranchOfficeScreenOpenEvent>();
+  const auto* opened = info->Opened(ScreenNames::BranchOffice);
   const BranchOffice* office = opened && services.Offices ? services.Offices->GetBranchOffice(opened->Id) : nullptr;
   if (!office || !services.Common.Definitions) {
     // A link without an office of this map: the map is all there is to see.

@@ -47,7 +47,7 @@ Task<> CutSceneState::OnTransitionIn(TransitionInfoPtr info) {
   if (services.Common.WorldShown) {
     services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
   }
-  const auto* arguments = info->GetData<CutSceneArguments>();
+  const auto* arguments = info->Opened(ScreenNames::CutScene);
   const Construction* site = arguments && services.Constructions
                                  ? services.Constructions->GetConstruction(arguments->ConstructionId)
                                  : nullptr;

@@ -128,7 +128,7 @@ DebugActionTable MakeDebugActions(std::shared_ptr<const DebugMenuTargets> target
       {"TesterGUI", [t, call] { call(t->ShowTesterGUI); }},
       {"Get General Config", [t, call] { call(t->LoadGeneralConfig); }},
       {"Get Ui Config", [t, call] { call(t->LoadUiConfig); }},
-      {"Rate Us (Deeplink)", [t, call] { call(t->OpenDeepLink, std::string(ScreenNames::RateUs)); }},
+      {"Rate Us (Deeplink)", [t, call] { call(t->OpenDeepLink, std::string(ScreenNames::RateUs.Name)); }},
       {"Get Firebase AppInstanceId",
        [t, log] {
          log(std::string(MiscLog) +

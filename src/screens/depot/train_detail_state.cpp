@@ -75,7 +75,7 @@ Task<> TrainDetailState::OnTransitionIn(TransitionInfoPtr info) {
   {
     isLoadingTrain = true;
     const ScopeGuard loaded([this] { isLoadingTrain = false; });
-    const auto* opened = info->GetData<TrainDetailOpenEvent>();
+    const auto* opened = info->Opened(ScreenNames::TrainDetail);
     const TrainDetailOpenEvent event = opened ? *opened : TrainDetailOpenEvent{};
     LoadTrainModels(event.MapDefinitionId);
     selectedTrainDefinitionId = event.TrainDefinitionId;

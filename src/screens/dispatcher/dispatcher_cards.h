@@ -47,7 +47,6 @@ inline constexpr const char* TrainInDifferentZone = "UI/Toasts/Train/TrainInDiff
 inline constexpr const char* Speedup = "UI/Buttons/Speedup";
 inline constexpr const char* TrainOnRoute = "UI/Buttons/TrainOnRoute";
 inline constexpr const char* Tooltip = "UI/States/TrainDispatcher/Tooltip";
-inline constexpr const char* FullWarehouse = "UI/States/Mine/FullWarehouse";
 inline constexpr const char* NothingToSpeedUp = "No assignment to speed up.";
 inline constexpr const char* NothingToCollect = "No rewards to collect.";
 }  // namespace DispatcherTexts

@@ -418,34 +418,21 @@ Task<> TrainDispatcherState::ResendTrain(ResendTrainClickEvent event) {
     Log::Error(fmt::format("{}{}", LogPrefix, TrainDoesNotExist));
     co_return;
   }
-  const Warehouse* warehouse = common.Stock ? common.Stock->TheWarehouse().get() : nullptr;
-  if (!warehouse || !HasCapacity(*warehouse, common.Stock->CapacityBonus())) {
-    common.Toast(DispatcherTexts::FullWarehouse, ToastType::Error);
+  const std::optional<Id> mineId = MineToResendTo(common, services->Mines, *train);
+  if (!mineId) {
     co_return;
   }
-  const std::optional<AssigneeData>& last = train->AssigneeData ? train->AssigneeData : train->PreviousAssigneeData;
-  if (!last || !services->Mines) {
+  // Nothing went out on a refusal: the analytics and the count of trains sent hear of sends only.
+  const std::optional<MineResent> resent = co_await ResendToMine(common, services->Mines, train->Id, *mineId);
+  if (!resent) {
     co_return;
   }
-  const Id trainId = train->Id;
-  const Id mineId = last->DestinationId;
-  const Result sent = co_await services->Mines->CreateAssignment(trainId, mineId);
-  if (sent.HasError()) {
-    common.Toast(sent.Error, ToastType::Warning);
-    // Nothing went out: the analytics and the count of trains sent hear of sends only.
-    co_return;
-  }
-  const Mine* mine = services->Mines->Mines().Find(mineId);
-  if (!mine) {
-    co_return;
-  }
-  const MineDefinition* definition = common.Definitions->Find(mine->Definition);
-  ShowTrainSent(common, trainId,
-                definition
-                    ? std::optional(TripAnalytics{
-                          .DestinationId = mineId, .DestinationName = definition->Name, .Trigger = ResendTrigger})
-                    : std::nullopt,
-                Mine::DestinationType, mine->Definition.DefinitionId);
+  ShowTrainSent(common, resent->Train.Id,
+                resent->Definition ? std::optional(TripAnalytics{.DestinationId = *mineId,
+                                                                 .DestinationName = resent->Definition->Name,
+                                                                 .Trigger = ResendTrigger})
+                                   : std::nullopt,
+                Mine::DestinationType, resent->Mine.Definition.DefinitionId);
 }
 
 void RegisterTrainDispatcherScreen(ViewVortexManager& navigation, DispatcherScreenServices services) {

@@ -301,7 +301,7 @@ Task<> GachaRewardState::OnTransitionIn(TransitionInfoPtr info) {
   const std::uint64_t thisOpening = ++opening;
   // A new opening takes one claim, made before or after the reveal has finished.
   isRewardClaimed = false;
-  const auto* opened = info->GetData<GachaRewardOpenEvent>();
+  const auto* opened = info->Opened(ScreenNames::GachaReveal);
   openEvent = opened ? *opened : GachaRewardOpenEvent{};
   reward = openEvent.Reward.value_or(Reward{});
   auto& controller = ViewController();

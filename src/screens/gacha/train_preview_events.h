@@ -23,7 +23,7 @@ std::optional<GachaType> GachaTypeOfItemName(std::string_view itemName);
 // Opens the gacha screen on an offer. Without a type the screen keeps the gacha and the card it had: the reveal hands
 // the same event back, with its type cleared on first use.
 struct TrainPreviewOpenEvent {
-  static constexpr const char* Screen = ScreenNames::TrainPreview;
+  static constexpr auto Screen = ScreenNames::TrainPreview;
   std::optional<Lumex::GachaType> GachaType;
   Lumex::StoreItemModel StoreItemModel;
 };

@@ -102,7 +102,7 @@ Task<> LiveOpsEventQuestState::Open(TransitionInfoPtr info) {
     co_return;
   }
   TrainScrollSubStateController& list = MakeTrainList();
-  const auto* opened = info->GetData<LiveOpsEventQuestScreenOpenEvent>();
+  const auto* opened = info->Opened(ScreenNames::LiveOpsEventQuest);
   SetOpenedId(opened ? opened->Id : 0);
   const LiveOpsEventQuest* quest = TheQuest();
   const auto snapshot = Read();

@@ -111,7 +111,7 @@ Task<> LongDistanceTravelState::Enter(TransitionInfoPtr info) {
     Log::Error("The long-distance screen lacks the client's lines, trains, stock, definitions, clock or pool");
     co_return;
   }
-  const auto* opened = info->GetData<OpenLongDistanceDestinationEvent>();
+  const auto* opened = info->Opened(ScreenNames::LongDistance);
   const LongDistanceDestination* line = opened ? services.Lines->GetByMapId(opened->MapId) : nullptr;
   const std::vector<Id>* slots = line ? services.Lines->GetSlotsByLongDistanceDestinationId(line->Id) : nullptr;
   if (!line || !slots || slots->empty()) {

@@ -26,7 +26,7 @@ using namespace LoadingOverlayConstants;
 
 // The deep link that opens a live event's quest over the main map, by the quest's id.
 std::string LiveOpsEventQuestLink(Id quest) {
-  return fmt::format("{}/{}={}", ScreenNames::Main, ScreenNames::LiveOpsEventQuest, quest);
+  return fmt::format("{}/{}={}", ScreenNames::Main.Name, ScreenNames::LiveOpsEventQuest.Name, quest);
 }
 
 }  // namespace

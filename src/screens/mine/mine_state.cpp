@@ -66,7 +66,7 @@ Task<> MineState::Open(TransitionInfoPtr info) {
   if (services.Common.WorldShown) {
     services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
   }
-  const auto* opened = info->GetData<MineScreenOpenEvent>();
+  const auto* opened = info->Opened(ScreenNames::Mine);
   const Mine* mine = opened ? services.Mines->Mines().Find(opened->Id) : nullptr;
   if (!mine) {
     // A deep link to a mine that is not on this map brings no mine: an empty card would be all there is to see.

@@ -42,7 +42,7 @@ MineTrainScrollSubViewController& MineViewController::TrainList() {
 
 Task<> MineViewController::OnTransitionIn(TransitionInfoPtr info) {
   MineView& view = *View();
-  const auto* opened = info->GetData<MineScreenOpenEvent>();
+  const auto* opened = info->Opened(ScreenNames::Mine);
   const Id mineId = opened ? opened->Id : 0;
   MineWidget& card = *view.mineWidget;
   card.upgradeGroup->SetActive(!services.IsPastMainOnboardingStep ||

@@ -299,7 +299,7 @@ Task<> QuestState::OnTransitionIn(TransitionInfoPtr info) {
     services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
   }
   std::string section;
-  if (const auto* opened = info ? info->GetData<OpenQuestScreenEvent>() : nullptr) {
+  if (const auto* opened = info ? info->Opened(ScreenNames::Quests) : nullptr) {
     section = opened->SectionKey;
   }
   QuestViewController& controller = ViewController();

@@ -44,7 +44,7 @@ void QuestLogState::OnEventRegister(EventBuilder& events) {
 }
 
 Task<> QuestLogState::OnTransitionIn(TransitionInfoPtr info) {
-  if (const auto* opened = info ? info->GetData<OpenQuestScreenEvent>() : nullptr) {
+  if (const auto* opened = info ? info->Opened(ScreenNames::QuestLog) : nullptr) {
     ViewController().FairFirst = opened->SectionKey == LiveOpsEventQuest::DestinationType;
   }
   MarkAllVisibleQuestsAsSeen();

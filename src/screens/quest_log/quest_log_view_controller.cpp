@@ -227,8 +227,8 @@ void QuestLogViewController::SetupWidgetButtons(const std::shared_ptr<IQuestLogV
       }
     }
   } else {
-    opens = services->HasScreen(type == QuestStation::DestinationType ? ScreenNames::QuestStation
-                                                                      : ScreenNames::Construction);
+    opens = services->HasScreen(type == QuestStation::DestinationType ? ScreenNames::QuestStation.Name
+                                                                      : ScreenNames::Construction.Name);
   }
   card.detailsBtn->SetLabel(label);
   card.detailsBtn->AddEventTrigger(

@@ -76,7 +76,7 @@ Task<> QuestStationState::Open(TransitionInfoPtr info) {
     co_return;
   }
   TrainScrollSubStateController& list = MakeTrainList();
-  const auto* opened = info->GetData<QuestStationScreenOpenEvent>();
+  const auto* opened = info->Opened(ScreenNames::QuestStation);
   SetOpenedId(opened ? opened->Id : 0);
   const QuestStation* station = TheStation();
   const auto snapshot = Read();

@@ -62,7 +62,7 @@ Task<> RefineryState::Open(TransitionInfoPtr info) {
   if (services.Common.WorldShown) {
     services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
   }
-  const auto* opened = info->GetData<RefineryScreenOpenEvent>();
+  const auto* opened = info->Opened(ScreenNames::Refinery);
   RefineryCache& refineries = services.Refineries->Refineries();
   const Refinery* refinery = opened ? refineries.Find(opened->Id) : nullptr;
   if (!refinery) {

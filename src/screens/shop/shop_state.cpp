@@ -346,7 +346,7 @@ Task<> ShopScreenState::OnTransitionIn(TransitionInfoPtr info) {
     services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
   }
   ShopScreenArguments arguments;
-  if (const auto* given = info ? info->GetData<ShopScreenArguments>() : nullptr) {
+  if (const auto* given = info ? info->Opened(ScreenNames::Shop) : nullptr) {
     arguments = *given;
   }
   ShopViewController& controller = ViewController();
@@ -386,13 +386,13 @@ Task<> ShopScreenState::OnPurchaseCompleted(PurchaseStoreItemCompletedEvent even
 
 void ShopScreenState::OnFortuneWheelOpen(const FortuneWheelOpenEvent& /*event*/) {
   if (services.HasScreen(ScreenNames::FortuneWheel)) {
-    ShowDisplayable(ScreenNames::FortuneWheel, std::any());
+    ShowDisplayable(ScreenNames::FortuneWheel);
   }
 }
 
 void ShopScreenState::OnOpenBattlePass(const BattlePassOpenEvent& /*event*/) {
   if (services.HasScreen(ScreenNames::BattlePass)) {
-    ShowDisplayable(ScreenNames::BattlePass, std::any());
+    ShowDisplayable(ScreenNames::BattlePass);
   }
 }
 

@@ -49,7 +49,7 @@ Task<> TradeDestinationState::Open(TransitionInfoPtr info) {
     Log::Error("The trade screen lacks the client's trade posts, trains, stock, definitions, clock or pool");
     co_return;
   }
-  const auto* opened = info->GetData<TradeDestinationScreenOpenEvent>();
+  const auto* opened = info->Opened(ScreenNames::TradeDestination);
   const TradeDestination* destination = opened ? services.Trades->GetTradeDestination(opened->Id) : nullptr;
   if (!destination) {
     // Nothing to trade with: the map is all there is to see.

@@ -19,7 +19,6 @@ namespace Tavrin::Lumex {
 namespace {
 
 constexpr const char* ResendTrigger = "TrainFollowInfoScreen";
-constexpr const char* FullWarehouse = "UI/States/Mine/FullWarehouse";
 constexpr const char* SpeedupPlacement = "RV_Speed_Up";
 
 }  // namespace
@@ -234,7 +233,7 @@ Task<> TrainFollowInfoState::OnTransitionIn(TransitionInfoPtr info) {
     common.WorldShown->SetRenderState(RenderState::WorldAndUI);
   }
   cachedTicksOnTransitionIn = common.Clock->UtcNow().Ticks();
-  const auto* data = info->GetData<OnTrainFollowInfoData>();
+  const auto* data = info->Opened(ScreenNames::TrainFollowInfo);
   followed = data ? data->TrainModel : nullptr;
   if (!followed) {
     co_return;
@@ -380,16 +379,11 @@ Task<> TrainFollowInfoState::ResendTrain(ResendTrainClickEvent event) {
     Log::Error(std::string(TrainDoesNotExist));
     co_return;
   }
-  const Warehouse* warehouse = common.Stock ? common.Stock->TheWarehouse().get() : nullptr;
-  if (!warehouse || !HasCapacity(*warehouse, common.Stock->CapacityBonus())) {
-    common.Toast(FullWarehouse, ToastType::Error);
+  const std::optional<Id> found = MineToResendTo(common, follow.Destinations.Mines, *train);
+  if (!found) {
     co_return;
   }
-  const std::optional<AssigneeData>& last = train->AssigneeData ? train->AssigneeData : train->PreviousAssigneeData;
-  const Id mineId = last ? last->DestinationId : -1;
-  if (mineId == -1 || !follow.Destinations.Mines) {
-    co_return;
-  }
+  const Id mineId = *found;
   const Id trainId = train->Id;
   TrainFollowInfoViewController& controller = ViewController();
   controller.HoldReplacement(true);
@@ -404,17 +398,13 @@ Task<> TrainFollowInfoState::ResendTrain(ResendTrainClickEvent event) {
       Detach(AnimateCollect(event.Position, *collected.Reward));
     }
   }
-  const Result sent = co_await follow.Destinations.Mines->CreateAssignment(trainId, mineId);
-  if (sent.HasError()) {
-    common.Toast(sent.Error, ToastType::Warning);
-    // Nothing went out: the analytics and the count of sent trains hear of sends only.
+  // Nothing went out on a refusal: the analytics and the count of sent trains hear of sends only.
+  const std::optional<MineResent> sent = co_await ResendToMine(common, follow.Destinations.Mines, trainId, mineId);
+  if (!sent) {
     co_return;
   }
-  const Train* resent = common.Trains->Find(trainId);
-  const Mine* mine = follow.Destinations.Mines->Mines().Find(mineId);
-  if (!resent || !mine) {
-    co_return;
-  }
+  const Train* resent = &sent->Train;
+  const Mine* mine = &sent->Mine;
   // The mine answers no more than whether it took the train: the battle-pass points of the send follow from what the
   // new trip carries, as the server counts them.
   const Assignment* trip = mine->Assignment.Find(trainId);
@@ -423,7 +413,7 @@ Task<> TrainFollowInfoState::ResendTrain(ResendTrainClickEvent event) {
   if (points.Amount > 0) {
     Detach(AnimateCollect(event.Position, {points}));
   }
-  if (const MineDefinition* definition = common.Definitions->Find(mine->Definition)) {
+  if (const MineDefinition* definition = sent->Definition) {
     SendTrainSentAnalytics(common, *resent,
                            {.DestinationId = mineId, .DestinationName = definition->Name, .Trigger = ResendTrigger});
     if (points.Amount > 0 && common.BattlePassActive && common.BattlePassActive() && common.Analytics) {

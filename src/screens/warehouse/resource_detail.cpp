@@ -24,7 +24,7 @@ Task<> ResourceDetailViewController::OnSetup() {
 }
 
 Task<> ResourceDetailViewController::OnTransitionIn(TransitionInfoPtr info) {
-  const auto* data = info->GetData<ResourceDetailData>();
+  const auto* data = info->Opened(ScreenNames::ResourceDetail);
   if (data == nullptr) {
     Log::Error("Could not find ResourceDetailData in the transition");
     co_return;

@@ -6,11 +6,7 @@ namespace Tavrin::Lumex {
 
 AchievementService::AchievementService(AchievementRepository& achievements, CurrencyTeller& teller,
                                        StatisticsCollector& statistics, const DefinitionSet& definitions)
-    : AService(AchievementActions::ServiceId),
-      achievements(achievements),
-      teller(teller),
-      statistics(statistics),
-      definitions(definitions) {
+    : achievements(achievements), teller(teller), statistics(statistics), definitions(definitions) {
   Register(AchievementActions::CollectAchievements, &AchievementService::CollectAchievement);
   Register(AchievementActions::LoadAchievements, &AchievementService::LoadAchievements);
 }

@@ -19,7 +19,7 @@ class AchievementRepository final : public GroupedRepository<Achievement, &Achie
       : GroupedRepository(std::move(source), "achievement", "user") {}
 };
 
-class AchievementService final : public AService<Session> {
+class AchievementService final : public AService<Session, AchievementActions::ServiceId> {
  public:
   AchievementService(AchievementRepository& achievements, CurrencyTeller& teller, StatisticsCollector& statistics,
                      const DefinitionSet& definitions);

@@ -4,7 +4,7 @@
 
 namespace Tavrin::Lumex {
 
-DummyKsAnalyticsService::DummyKsAnalyticsService() : AService(KsAnalyticsActions::ServiceId) {
+DummyKsAnalyticsService::DummyKsAnalyticsService() {
   Register(KsAnalyticsActions::SendServerSideTestEvent, &DummyKsAnalyticsService::SendServerSideTestEvent);
   Register(KsAnalyticsActions::UpdateDevToDevId, &DummyKsAnalyticsService::UpdateDevToDevId);
   Register(KsAnalyticsActions::ThrowServerSideException, &DummyKsAnalyticsService::ThrowServerSideException);

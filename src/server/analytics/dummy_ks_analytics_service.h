@@ -8,7 +8,7 @@
 
 namespace Tavrin::Lumex {
 
-class DummyKsAnalyticsService final : public AService<Session> {
+class DummyKsAnalyticsService final : public AService<Session, KsAnalyticsActions::ServiceId> {
  public:
   DummyKsAnalyticsService();
 

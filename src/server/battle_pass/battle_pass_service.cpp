@@ -41,8 +41,7 @@ bool BattlePassRequirementChecker::IsRequirementSatisfied(const Session& session
   return BattlePassRules::IsRequirementSatisfied(requirement, session.PlayerLevel, LastMapName(session));
 }
 
-BattlePassService::BattlePassService(BattlePassServiceParts parts)
-    : AService(BattlePassActions::ServiceId), parts(parts) {
+BattlePassService::BattlePassService(BattlePassServiceParts parts) : parts(parts) {
   Register(BattlePassActions::Load, &BattlePassService::LoadBattlePass);
   Register(BattlePassActions::ClaimStage, &BattlePassService::ClaimStage);
   Register(BattlePassActions::BuyStage, &BattlePassService::BuyStage);

@@ -75,7 +75,7 @@ struct BattlePassServiceParts {
   const IClock& Clock;
 };
 
-class BattlePassService final : public AService<Session> {
+class BattlePassService final : public AService<Session, BattlePassActions::ServiceId> {
  public:
   explicit BattlePassService(BattlePassServiceParts parts);
 

@@ -44,8 +44,7 @@ Result BranchOfficeCompleter::CompleteMap(Session& session) {
   return {};
 }
 
-BranchOfficeService::BranchOfficeService(BranchOfficeServiceParts parts)
-    : AService(BranchOfficeActions::ServiceId), parts(parts) {
+BranchOfficeService::BranchOfficeService(BranchOfficeServiceParts parts) : parts(parts) {
   Register(BranchOfficeActions::LoadBranchOffices, &BranchOfficeService::LoadBranchOffices);
   Register(BranchOfficeActions::Unlock, &BranchOfficeService::Unlock);
 }

@@ -56,7 +56,7 @@ struct BranchOfficeServiceParts {
   IGameAnalytics& Analytics;
 };
 
-class BranchOfficeService final : public AService<Session> {
+class BranchOfficeService final : public AService<Session, BranchOfficeActions::ServiceId> {
  public:
   explicit BranchOfficeService(BranchOfficeServiceParts parts);
 

@@ -59,7 +59,7 @@ void ChestCreator::CreateOn(const Session& session, const MapDefinition& definit
   Create(session, definition.ChestDefinitionSelections, map.Id);
 }
 
-ChestService::ChestService(Parts parts) : AService(ChestActions::ServiceId), parts(parts) {
+ChestService::ChestService(Parts parts) : parts(parts) {
   Register(ChestActions::CollectChest, &ChestService::CollectChest);
   Register(ChestActions::LoadChest, &ChestService::LoadChest);
   Register(ChestActions::CancelAd, &ChestService::CancelAd);

@@ -53,7 +53,7 @@ class ChestCreator final : public IMapDestinations {
   const DefinitionSet& definitions;
 };
 
-class ChestService final : public AService<Session> {
+class ChestService final : public AService<Session, ChestActions::ServiceId> {
  public:
   struct Parts {
     ChestRepository& Chests;

@@ -15,8 +15,7 @@ std::vector<ConstructionRepository::Pointer> ConstructionRepository::GetConstruc
   return RecordsWhere(*this, &Construction::ContinentId, continentId);
 }
 
-ConstructionService::ConstructionService(ConstructionServiceParts parts)
-    : AService(ConstructionActions::ServiceId), parts(parts) {
+ConstructionService::ConstructionService(ConstructionServiceParts parts) : parts(parts) {
   Register(ConstructionActions::LoadConstructions, &ConstructionService::LoadConstructions);
   Register(ConstructionActions::CreateAssignment, &ConstructionService::CreateAssignment);
   Register(ConstructionActions::CompleteConstruction, &ConstructionService::CompleteConstruction);

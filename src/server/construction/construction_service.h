@@ -51,7 +51,7 @@ struct ConstructionServiceParts {
   ConstructionOutcomes Outcomes;
 };
 
-class ConstructionService final : public AService<Session> {
+class ConstructionService final : public AService<Session, ConstructionActions::ServiceId> {
  public:
   explicit ConstructionService(ConstructionServiceParts parts);
 

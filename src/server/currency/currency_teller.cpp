@@ -157,8 +157,7 @@ Result CurrencyTeller::Remove(const Session& session, std::span<const Id> curren
   return {};
 }
 
-CurrencyService::CurrencyService(CurrencyRepository& currencies)
-    : AService(CurrencyActions::ServiceId), currencies(currencies) {
+CurrencyService::CurrencyService(CurrencyRepository& currencies) : currencies(currencies) {
   Register(CurrencyActions::LoadCurrencies, &CurrencyService::LoadCurrencies);
 }
 

@@ -74,7 +74,7 @@ class CurrencyTeller {
 };
 
 // Loads all balances, merging any duplicate records of one currency into the first.
-class CurrencyService final : public AService<Session> {
+class CurrencyService final : public AService<Session, CurrencyActions::ServiceId> {
  public:
   explicit CurrencyService(CurrencyRepository& currencies);
 

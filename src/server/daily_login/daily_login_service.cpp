@@ -38,8 +38,7 @@ void DailyLoginCreator::Regenerate(const Session& session, DailyLogin& track) {
 DailyLoginService::DailyLoginService(DailyLoginRepository& tracks, StatisticsCollector& statistics, const IClock& clock,
                                      DailyLoginCreator& creator, RewardDistributor& rewards,
                                      const DefinitionSet& definitions)
-    : AService(DailyLoginActions::ServiceId),
-      tracks(tracks),
+    : tracks(tracks),
       statistics(statistics),
       clock(clock),
       creator(creator),

@@ -43,7 +43,7 @@ class DailyLoginCreator {
   const IClock& clock;
 };
 
-class DailyLoginService final : public AService<Session> {
+class DailyLoginService final : public AService<Session, DailyLoginActions::ServiceId> {
  public:
   DailyLoginService(DailyLoginRepository& tracks, StatisticsCollector& statistics, const IClock& clock,
                     DailyLoginCreator& creator, RewardDistributor& rewards, const DefinitionSet& definitions);

@@ -10,7 +10,7 @@ const TransactionCauseAnalyticData DebugMenuCause{.Cause = "DebugMenu", .CauseSu
 
 }  // namespace
 
-DebugService::DebugService(DebugServiceParts parts) : AService(DebugActions::ServiceId), parts(parts) {
+DebugService::DebugService(DebugServiceParts parts) : parts(parts) {
   Register(DebugActions::ProceedCurrencyTransaction, &DebugService::ProceedCurrencyTransaction);
   Register(DebugActions::ProceedFakeCurrencyTransaction, &DebugService::ProceedFakeCurrencyTransaction);
   Register(DebugActions::ProceedFakeExperience, &DebugService::ProceedFakeExperience);

@@ -24,7 +24,7 @@ struct DebugServiceParts {
   const DefinitionSet& Definitions;
 };
 
-class DebugService final : public AService<Session> {
+class DebugService final : public AService<Session, DebugActions::ServiceId> {
  public:
   explicit DebugService(DebugServiceParts parts);
 

@@ -16,8 +16,7 @@ TrainStationService::TrainStationService(TrainStationRepository& stations, Train
                                          DispatchingCenterRepository& centers, const DefinitionSet& definitions,
                                          Stock& stock, TrainCreator& creator, IGameAnalytics& analytics,
                                          const IClock& clock)
-    : AService(TrainStationActions::ServiceId),
-      stations(stations),
+    : stations(stations),
       trains(trains),
       centers(centers),
       definitions(definitions),

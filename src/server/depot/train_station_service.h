@@ -24,7 +24,7 @@ std::vector<std::shared_ptr<Train>> CreateTrains(TrainRepository& trains, const 
                                                  const Session& session, const std::vector<Id>& definitionIds, Id mapId,
                                                  Id continentId);
 
-class TrainStationService final : public AService<Session> {
+class TrainStationService final : public AService<Session, TrainStationActions::ServiceId> {
  public:
   TrainStationService(TrainStationRepository& stations, TrainRepository& trains, DispatchingCenterRepository& centers,
                       const DefinitionSet& definitions, Stock& stock, TrainCreator& creator, IGameAnalytics& analytics,

@@ -13,11 +13,7 @@ DispatchingCenterRepository::Pointer DispatchingCenterRepository::GetByContinent
 
 TrainDispatcherService::TrainDispatcherService(DispatchingCenterRepository& centers, TrainRepository& trains,
                                                const DefinitionSet& definitions, const IClock& clock)
-    : AService(TrainDispatcherActions::ServiceId),
-      centers(centers),
-      trains(trains),
-      definitions(definitions),
-      clock(clock) {
+    : centers(centers), trains(trains), definitions(definitions), clock(clock) {
   Register(TrainDispatcherActions::LoadTrainDispatchingCenter, &TrainDispatcherService::Load);
 }
 

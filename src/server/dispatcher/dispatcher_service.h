@@ -29,7 +29,7 @@ class DispatchingCenterRepository final
   Pointer GetByContinentId(Id continentId) const;
 };
 
-class TrainDispatcherService final : public AService<Session> {
+class TrainDispatcherService final : public AService<Session, TrainDispatcherActions::ServiceId> {
  public:
   TrainDispatcherService(DispatchingCenterRepository& centers, TrainRepository& trains,
                          const DefinitionSet& definitions, const IClock& clock);

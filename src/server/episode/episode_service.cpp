@@ -6,7 +6,7 @@
 namespace Tavrin::Lumex {
 
 EpisodeService::EpisodeService(EpisodeRepository& episodes, const DefinitionSet& definitions)
-    : AService(EpisodeActions::ServiceId), episodes(episodes), definitions(definitions) {
+    : episodes(episodes), definitions(definitions) {
   Register(EpisodeActions::StepEndRequest, &EpisodeService::StepEndRequest);
   Register(EpisodeActions::LoadGraph, &EpisodeService::LoadGraph);
 }

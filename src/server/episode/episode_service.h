@@ -22,7 +22,7 @@ class EpisodeRepository final : public ADataRepository<Episode> {
   using ADataRepository::ADataRepository;
 };
 
-class EpisodeService final : public AService<Session> {
+class EpisodeService final : public AService<Session, EpisodeActions::ServiceId> {
  public:
   EpisodeService(EpisodeRepository& episodes, const DefinitionSet& definitions);
 

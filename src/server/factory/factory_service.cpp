@@ -9,7 +9,7 @@ FactoryRepository::Pointer FactoryRepository::GetFactoryUsingContinentId(Id cont
   return Table().FirstOrDefault([&](Id, const Factory& factory) { return factory.ContinentId == continentId; });
 }
 
-FactoryService::FactoryService(FactoryServiceParts parts) : AService(FactoryActions::ServiceId), parts(parts) {
+FactoryService::FactoryService(FactoryServiceParts parts) : parts(parts) {
   Register(FactoryActions::LoadFactory, &FactoryService::LoadFactory);
   Register(FactoryActions::StartProduction, &FactoryService::StartProduction);
   Register(FactoryActions::ClaimStorageSlot, &FactoryService::FinishProduction);

@@ -41,7 +41,7 @@ struct FactoryServiceParts {
   const IClock& Clock;
 };
 
-class FactoryService final : public AService<Session> {
+class FactoryService final : public AService<Session, FactoryActions::ServiceId> {
  public:
   explicit FactoryService(FactoryServiceParts parts);
 

@@ -26,8 +26,7 @@ DataResult<const FortuneWheelDefinition*> FindWheel(const DefinitionSet& definit
   return DataResult<const FortuneWheelDefinition*>::Failure(std::string(FortuneWheelDefinitionMissing));
 }
 
-FortuneWheelService::FortuneWheelService(FortuneWheelServiceParts parts)
-    : AService(FortuneWheelActions::ServiceId), parts(parts) {
+FortuneWheelService::FortuneWheelService(FortuneWheelServiceParts parts) : parts(parts) {
   Register(FortuneWheelActions::Load, &FortuneWheelService::Load);
   Register(FortuneWheelActions::SpinTheWheel, &FortuneWheelService::SpinTheWheel);
   Register(FortuneWheelActions::ReceiveGuaranteedReward, &FortuneWheelService::ReceiveGuaranteedReward);

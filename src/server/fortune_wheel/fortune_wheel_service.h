@@ -39,7 +39,7 @@ struct FortuneWheelServiceParts {
   IRandom& Random;
 };
 
-class FortuneWheelService final : public AService<Session> {
+class FortuneWheelService final : public AService<Session, FortuneWheelActions::ServiceId> {
  public:
   explicit FortuneWheelService(FortuneWheelServiceParts parts);
 

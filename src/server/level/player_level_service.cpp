@@ -88,7 +88,7 @@ void ExperienceDistributor::PayLevels(const Session& session, PlayerLevel& recor
 
 PlayerLevelService::PlayerLevelService(ExperienceDistributor& experience, RewardDistributor& rewards,
                                        StatisticsCollector& statistics)
-    : AService(PlayerLevelActions::ServiceId), experience(experience), rewards(rewards), statistics(statistics) {
+    : experience(experience), rewards(rewards), statistics(statistics) {
   Register(PlayerLevelActions::Load, &PlayerLevelService::Load);
   Register(PlayerLevelActions::ClaimLevelUpReward, &PlayerLevelService::ClaimLevelUpReward);
   Register(PlayerLevelActions::ClaimLevelUpBonusReward, &PlayerLevelService::ClaimLevelUpBonusReward);

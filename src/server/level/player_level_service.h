@@ -58,7 +58,7 @@ class ExperienceDistributor {
 
 class RewardDistributor;
 
-class PlayerLevelService final : public AService<Session> {
+class PlayerLevelService final : public AService<Session, PlayerLevelActions::ServiceId> {
  public:
   PlayerLevelService(ExperienceDistributor& experience, RewardDistributor& rewards, StatisticsCollector& statistics);
 

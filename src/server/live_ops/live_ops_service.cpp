@@ -45,7 +45,7 @@ const LiveOpsEventScheduleDefinition* GetScheduledEvent(const DefinitionSet& def
   return chosen;
 }
 
-LiveOpsEventService::LiveOpsEventService(LiveOpsParts parts) : AService(LiveOpsEventActions::ServiceId), parts(parts) {
+LiveOpsEventService::LiveOpsEventService(LiveOpsParts parts) : parts(parts) {
   Register(LiveOpsEventActions::Load, &LiveOpsEventService::LoadLiveOpsEvent);
   Register(LiveOpsEventActions::ClaimStage, &LiveOpsEventService::ClaimStage);
   Register(LiveOpsEventActions::CreateAssignment, &LiveOpsEventService::CreateAssignment);

@@ -50,7 +50,7 @@ struct LiveOpsParts {
   IRandom& Random;
 };
 
-class LiveOpsEventService final : public AService<Session> {
+class LiveOpsEventService final : public AService<Session, LiveOpsEventActions::ServiceId> {
  public:
   explicit LiveOpsEventService(LiveOpsParts parts);
 

@@ -5,7 +5,7 @@
 namespace Tavrin::Lumex {
 
 LocalizationService::LocalizationService(LanguageSettingsRepository& settings, const DefinitionSet& definitions)
-    : AService(LocalizationActions::ServiceId), settings(settings), definitions(definitions) {
+    : settings(settings), definitions(definitions) {
   Register(LocalizationActions::SelectLanguage, &LocalizationService::SelectUserLanguage);
   Register(LocalizationActions::Load, &LocalizationService::Load);
 }

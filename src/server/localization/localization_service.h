@@ -20,7 +20,7 @@ class LanguageSettingsRepository final : public UniqueKeyRepository<LanguageSett
   Pointer GetByUserId(Id userId) const { return ByKey(userId); }
 };
 
-class LocalizationService final : public AService<Session> {
+class LocalizationService final : public AService<Session, LocalizationActions::ServiceId> {
  public:
   LocalizationService(LanguageSettingsRepository& settings, const DefinitionSet& definitions);
 

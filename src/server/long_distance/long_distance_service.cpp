@@ -4,8 +4,7 @@
 
 namespace Tavrin::Lumex {
 
-LongDistanceDestinationService::LongDistanceDestinationService(LongDistanceServiceParts parts)
-    : AService(LongDistanceActions::ServiceId), parts(parts) {
+LongDistanceDestinationService::LongDistanceDestinationService(LongDistanceServiceParts parts) : parts(parts) {
   Register(LongDistanceActions::Load, &LongDistanceDestinationService::Load);
   Register(LongDistanceActions::CreateAssignment, &LongDistanceDestinationService::CreateAssignment);
   Register(LongDistanceActions::ClaimAssignment, &LongDistanceDestinationService::ClaimAssignment);

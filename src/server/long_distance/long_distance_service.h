@@ -23,7 +23,7 @@ struct LongDistanceServiceParts {
   const IClock& Clock;
 };
 
-class LongDistanceDestinationService final : public AService<Session> {
+class LongDistanceDestinationService final : public AService<Session, LongDistanceActions::ServiceId> {
  public:
   explicit LongDistanceDestinationService(LongDistanceServiceParts parts);
 

@@ -152,12 +152,7 @@ Result ContinentCreator::CreateContinent(Session& session, Id continentDefinitio
 
 ContinentService::ContinentService(ContinentRepository& continents, MapRepository& maps, MapCreator& creator,
                                    const DefinitionSet& definitions, IGameAnalytics* analytics)
-    : AService(ContinentActions::ServiceId),
-      continents(continents),
-      maps(maps),
-      creator(creator),
-      definitions(definitions),
-      analytics(analytics) {
+    : continents(continents), maps(maps), creator(creator), definitions(definitions), analytics(analytics) {
   Register(ContinentActions::LoadRegionMap, &ContinentService::LoadContinent);
   Register(ContinentActions::SelectMap, &ContinentService::SelectMap);
   Register(ContinentActions::UnlockAndSelectMap, &ContinentService::UnlockAndSelectMap);

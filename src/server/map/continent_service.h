@@ -108,7 +108,7 @@ class ContinentCreator {
   WarehouseCreator& warehouses;
 };
 
-class ContinentService final : public AService<Session> {
+class ContinentService final : public AService<Session, ContinentActions::ServiceId> {
  public:
   // Without analytics a map made active is not reported.
   ContinentService(ContinentRepository& continents, MapRepository& maps, MapCreator& creator,

@@ -2,8 +2,7 @@
 
 namespace Tavrin::Lumex {
 
-WorldPinsVisibilityService::WorldPinsVisibilityService(const DefinitionSet& definitions)
-    : AService(WorldPinsVisibilityActions::ServiceId), definitions(definitions) {
+WorldPinsVisibilityService::WorldPinsVisibilityService(const DefinitionSet& definitions) : definitions(definitions) {
   Register(WorldPinsVisibilityActions::LoadWorldPinsVisibilityConfig,
            &WorldPinsVisibilityService::LoadWorldPinsVisibilityConfig);
 }

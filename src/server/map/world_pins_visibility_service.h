@@ -7,7 +7,7 @@
 
 namespace Tavrin::Lumex {
 
-class WorldPinsVisibilityService final : public AService<Session> {
+class WorldPinsVisibilityService final : public AService<Session, WorldPinsVisibilityActions::ServiceId> {
  public:
   explicit WorldPinsVisibilityService(const DefinitionSet& definitions);
 

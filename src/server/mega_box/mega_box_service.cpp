@@ -27,7 +27,7 @@ const MegaBoxDefinition* PickMegaBoxDefinition(const DefinitionSet& definitions,
   return nullptr;
 }
 
-MegaBoxService::MegaBoxService(MegaBoxParts parts) : AService(MegaBoxActions::ServiceId), parts(parts) {
+MegaBoxService::MegaBoxService(MegaBoxParts parts) : parts(parts) {
   Register(MegaBoxActions::CollectMegaBox, &MegaBoxService::CollectMegaBox);
   Register(MegaBoxActions::CollectMegaBoxStage, &MegaBoxService::CollectMegaBoxStage);
   Register(MegaBoxActions::LoadMegaBox, &MegaBoxService::LoadMegaBox);

@@ -45,7 +45,7 @@ struct MegaBoxParts {
 const MegaBoxDefinition* PickMegaBoxDefinition(const DefinitionSet& definitions, std::int32_t playerLevel,
                                                DateTime now);
 
-class MegaBoxService final : public AService<Session> {
+class MegaBoxService final : public AService<Session, MegaBoxActions::ServiceId> {
  public:
   explicit MegaBoxService(MegaBoxParts parts);
 

@@ -28,7 +28,7 @@ struct MineService::Claim {
   RewardTable Reward;
 };
 
-MineService::MineService(MineServiceParts parts) : AService(MineActions::ServiceId), parts(parts), trains(parts) {
+MineService::MineService(MineServiceParts parts) : parts(parts), trains(parts) {
   Register(MineActions::LoadMines, &MineService::LoadMines);
   Register(MineActions::CreateAssignment, &MineService::CreateAssignment);
   Register(MineActions::ClaimAssignment, &MineService::ClaimAssignment);

@@ -37,7 +37,7 @@ struct MineServiceParts : DeliveryTrainParts {
   MineRepository& Mines;
 };
 
-class MineService final : public AService<Session> {
+class MineService final : public AService<Session, MineActions::ServiceId> {
  public:
   explicit MineService(MineServiceParts parts);
 

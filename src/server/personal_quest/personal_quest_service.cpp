@@ -73,7 +73,7 @@ void PersonalQuestCreator::Update(const Session& session) {
 }
 
 PersonalQuestService::PersonalQuestService(PersonalQuestParts parts, PersonalQuestCreator& creator)
-    : AService(PersonalQuestActions::ServiceId), parts(parts), creator(creator) {
+    : parts(parts), creator(creator) {
   Register(PersonalQuestActions::Load, &PersonalQuestService::Load);
   Register(PersonalQuestActions::Collect, &PersonalQuestService::Collect);
 }

@@ -60,7 +60,7 @@ class PersonalQuestCreator {
   PersonalQuestParts parts;
 };
 
-class PersonalQuestService final : public AService<Session> {
+class PersonalQuestService final : public AService<Session, PersonalQuestActions::ServiceId> {
  public:
   PersonalQuestService(PersonalQuestParts parts, PersonalQuestCreator& creator);
 

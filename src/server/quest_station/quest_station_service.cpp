@@ -11,8 +11,7 @@ std::vector<QuestStationRepository::Pointer> QuestStationRepository::GetQuestSta
   return RecordsWhere(*this, &QuestStation::ContinentId, continentId);
 }
 
-QuestStationService::QuestStationService(QuestStationServiceParts parts)
-    : AService(QuestStationActions::ServiceId), parts(parts) {
+QuestStationService::QuestStationService(QuestStationServiceParts parts) : parts(parts) {
   Register(QuestStationActions::LoadQuestStations, &QuestStationService::LoadQuestStations);
   Register(QuestStationActions::CreateAssignment, &QuestStationService::CreateAssignment);
   Register(QuestStationActions::ClaimQuest, &QuestStationService::ClaimQuest);

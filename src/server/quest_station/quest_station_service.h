@@ -33,7 +33,7 @@ struct QuestStationServiceParts {
   PlayerLevelRepository& Levels;
 };
 
-class QuestStationService final : public AService<Session> {
+class QuestStationService final : public AService<Session, QuestStationActions::ServiceId> {
  public:
   explicit QuestStationService(QuestStationServiceParts parts);
 

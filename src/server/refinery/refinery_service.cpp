@@ -30,8 +30,7 @@ struct RefineryService::Send : DeliverySend {
   const RefineryDefinition* Definition = nullptr;
 };
 
-RefineryService::RefineryService(RefineryServiceParts parts)
-    : AService(RefineryActions::ServiceId), parts(parts), trains(parts) {
+RefineryService::RefineryService(RefineryServiceParts parts) : parts(parts), trains(parts) {
   Register(RefineryActions::LoadRefineries, &RefineryService::LoadRefineries);
   Register(RefineryActions::CreateSendAssignment, &RefineryService::CreateSendAssignment);
   Register(RefineryActions::CreateFetchAssignment, &RefineryService::CreateFetchAssignment);

@@ -39,7 +39,7 @@ struct RefineryServiceParts : DeliveryTrainParts {
   RefineryRepository& Refineries;
 };
 
-class RefineryService final : public AService<Session> {
+class RefineryService final : public AService<Session, RefineryActions::ServiceId> {
  public:
   explicit RefineryService(RefineryServiceParts parts);
 

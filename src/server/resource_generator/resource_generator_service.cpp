@@ -6,8 +6,7 @@
 
 namespace Tavrin::Lumex {
 
-ResourceGeneratorService::ResourceGeneratorService(ResourceGeneratorServiceParts parts)
-    : AService(ResourceGeneratorActions::ServiceId), parts(parts) {
+ResourceGeneratorService::ResourceGeneratorService(ResourceGeneratorServiceParts parts) : parts(parts) {
   Register(ResourceGeneratorActions::LoadResourceGenerators, &ResourceGeneratorService::LoadResourceGenerators);
   Register(ResourceGeneratorActions::ClaimResource, &ResourceGeneratorService::ClaimResource);
 }

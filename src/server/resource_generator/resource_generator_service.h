@@ -34,7 +34,7 @@ struct ResourceGeneratorServiceParts {
   const IClock& Clock;
 };
 
-class ResourceGeneratorService final : public AService<Session> {
+class ResourceGeneratorService final : public AService<Session, ResourceGeneratorActions::ServiceId> {
  public:
   explicit ResourceGeneratorService(ResourceGeneratorServiceParts parts);
 

@@ -26,7 +26,7 @@ std::vector<GatchaChest> GatchaChestCreator::Create(const Session& session, cons
 }
 
 GatchaChestService::GatchaChestService(GatchaChestRepository& chests, RewardDistributor& rewards)
-    : AService(GatchaChestActions::ServiceId), chests(chests), rewards(rewards) {
+    : chests(chests), rewards(rewards) {
   Register(GatchaChestActions::LoadGatchaChests, &GatchaChestService::LoadGatchaChests);
   Register(GatchaChestActions::ClaimGatchaChest, &GatchaChestService::ClaimGatchaChest);
 }

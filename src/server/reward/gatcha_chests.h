@@ -42,7 +42,7 @@ class GatchaChestCreator {
   Logger logger = LogManager::GetLogger("GatchaChestCreator");
 };
 
-class GatchaChestService final : public AService<Session> {
+class GatchaChestService final : public AService<Session, GatchaChestActions::ServiceId> {
  public:
   GatchaChestService(GatchaChestRepository& chests, RewardDistributor& rewards);
 

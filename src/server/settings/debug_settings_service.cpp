@@ -7,7 +7,7 @@ DebugSettingsRepository::Pointer DebugSettingsRepository::GetByUserId(Id userId)
 }
 
 DebugSettingsService::DebugSettingsService(DebugSettingsRepository& settings, const IClock& clock)
-    : AService(DebugSettingsActions::ServiceId), settings(settings), clock(clock) {
+    : settings(settings), clock(clock) {
   Register(DebugSettingsActions::LoadDebugSettings, &DebugSettingsService::Load);
   Register(DebugSettingsActions::SetSpeedMultiplier, &DebugSettingsService::SetTrainSpeedMultiplier);
   Register(DebugSettingsActions::SetWarehouseCapacityBonus, &DebugSettingsService::SetWarehouseCapacityBonus);

@@ -16,7 +16,7 @@ class DebugSettingsRepository final : public ADataRepository<DebugSettings> {
   Pointer GetByUserId(Id userId) const;
 };
 
-class DebugSettingsService final : public AService<Session> {
+class DebugSettingsService final : public AService<Session, DebugSettingsActions::ServiceId> {
  public:
   DebugSettingsService(DebugSettingsRepository& settings, const IClock& clock);
 

@@ -47,8 +47,7 @@ void StatisticsCollector::UpdateStatistic(Context& context, Id statisticDefiniti
   }
 }
 
-StatisticsService::StatisticsService(StatisticsRepository& statistics)
-    : AService(StatisticsActions::ServiceId), statistics(statistics) {
+StatisticsService::StatisticsService(StatisticsRepository& statistics) : statistics(statistics) {
   Register(StatisticsActions::LoadStatistics, &StatisticsService::Load);
 }
 

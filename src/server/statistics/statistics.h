@@ -44,7 +44,7 @@ class StatisticsCollector {
   std::vector<StatisticTrigger> triggers;
 };
 
-class StatisticsService final : public AService<Session> {
+class StatisticsService final : public AService<Session, StatisticsActions::ServiceId> {
  public:
   explicit StatisticsService(StatisticsRepository& statistics);
 

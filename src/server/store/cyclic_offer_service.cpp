@@ -3,7 +3,7 @@
 namespace Tavrin::Lumex {
 
 CyclicOfferService::CyclicOfferService(CyclicOfferRepository& offers, StoreParts parts, StoreCreator& creator)
-    : AService(CyclicOfferActions::ServiceId), offers(offers), parts(parts), creator(creator) {
+    : offers(offers), parts(parts), creator(creator) {
   Register(CyclicOfferActions::Load, &CyclicOfferService::Load);
   Register(CyclicOfferActions::Delete, &CyclicOfferService::Delete);
 }

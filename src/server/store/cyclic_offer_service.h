@@ -15,7 +15,7 @@ class CyclicOfferRepository final : public GroupedRepository<CyclicOffer, &Cycli
   std::vector<Pointer> GetByUserId(Id userId) const { return InGroup(userId); }
 };
 
-class CyclicOfferService final : public AService<Session> {
+class CyclicOfferService final : public AService<Session, CyclicOfferActions::ServiceId> {
  public:
   // The creator makes the player's stores when the offers are loaded before the stores ever were, as they are at a
   // new player's first start.

@@ -57,11 +57,11 @@ class OfferCreator {
 };
 
 template <typename Kind>
-class OfferService final : public AService<Session> {
+class OfferService final : public AService<Session, Kind::ServiceId> {
  public:
   OfferService(OfferRepository<Kind>& offers, OfferCreator<Kind>& creator, StoreParts parts)
-      : AService(Kind::ServiceId), offers(offers), creator(creator), parts(parts) {
-    Register(Kind::Load, &OfferService::Load);
+      : offers(offers), creator(creator), parts(parts) {
+    this->Register(Kind::Load, &OfferService::Load);
   }
 
   typename Kind::LoadResult Load(Session& session, const LoadOffersRequest& request);

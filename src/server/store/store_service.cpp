@@ -92,7 +92,7 @@ void StoreCreator::CreateStores(const Session& session) {
 }
 
 StoreService::StoreService(StoreParts parts, StoreCreator& creator, const IReceiptValidator* receipts)
-    : AService(StoreActions::ServiceId), parts(parts), creator(creator), receipts(receipts) {
+    : parts(parts), creator(creator), receipts(receipts) {
   Register(StoreActions::Load, &StoreService::Load);
   Register(StoreActions::PurchaseInGame, &StoreService::PurchaseInGame);
   Register(StoreActions::PurchaseInApp, &StoreService::PurchaseInApp);

@@ -89,7 +89,7 @@ void AnswerOffers(Answer& answer, const Offers& offers, const StoreItemRepositor
   }
 }
 
-class StoreService final : public AService<Session> {
+class StoreService final : public AService<Session, StoreActions::ServiceId> {
  public:
   // `receipts` is the store platform's check of a receipt; with none, as on the desktop, no receipt is valid.
   StoreService(StoreParts parts, StoreCreator& creator, const IReceiptValidator* receipts);

@@ -5,8 +5,7 @@
 
 namespace Tavrin::Lumex {
 
-TradeDestinationService::TradeDestinationService(TradeDestinationServiceParts parts)
-    : AService(TradeDestinationActions::ServiceId), parts(parts) {
+TradeDestinationService::TradeDestinationService(TradeDestinationServiceParts parts) : parts(parts) {
   Register(TradeDestinationActions::LoadTradeDestinations, &TradeDestinationService::LoadTradeDestinations);
   Register(TradeDestinationActions::CreateAssignment, &TradeDestinationService::CreateAssignment);
   Register(TradeDestinationActions::ClaimAssignment, &TradeDestinationService::ClaimAssignment);

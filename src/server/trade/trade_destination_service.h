@@ -48,7 +48,7 @@ struct TradeDestinationServiceParts {
   const IClock& Clock;
 };
 
-class TradeDestinationService final : public AService<Session> {
+class TradeDestinationService final : public AService<Session, TradeDestinationActions::ServiceId> {
  public:
   explicit TradeDestinationService(TradeDestinationServiceParts parts);
 

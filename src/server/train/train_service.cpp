@@ -43,12 +43,7 @@ DataResult<FoundTrain> FindWithDefinition(const TrainRepository& trains, const D
 
 TrainService::TrainService(TrainRepository& trains, const DefinitionSet& definitions, Stock& stock,
                            StatisticsCollector& statistics, IGameAnalytics& analytics)
-    : AService(TrainActions::ServiceId),
-      trains(trains),
-      definitions(definitions),
-      stock(stock),
-      statistics(statistics),
-      analytics(analytics) {
+    : trains(trains), definitions(definitions), stock(stock), statistics(statistics), analytics(analytics) {
   Register(TrainActions::LoadTrains, &TrainService::LoadTrains);
   Register(TrainActions::UpgradeTrainStarLevel, &TrainService::UpgradeTrainStarLevel);
   Register(TrainActions::EvolveTrain, &TrainService::EvolveTrain);

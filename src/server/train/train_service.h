@@ -10,7 +10,7 @@
 
 namespace Tavrin::Lumex {
 
-class TrainService final : public AService<Session> {
+class TrainService final : public AService<Session, TrainActions::ServiceId> {
  public:
   TrainService(TrainRepository& trains, const DefinitionSet& definitions, Stock& stock, StatisticsCollector& statistics,
                IGameAnalytics& analytics);

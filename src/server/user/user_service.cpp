@@ -8,7 +8,7 @@ UserClientDataRepository::Pointer UserClientDataRepository::GetByUserId(Id userI
   return Table().FirstOrDefault([&](Id, const UserClientData& data) { return data.UserId == userId; });
 }
 
-UserService::UserService(UserServiceParts parts) : AService(UserActions::ServiceId), parts(parts) {
+UserService::UserService(UserServiceParts parts) : parts(parts) {
   Register(UserActions::GetUser, &UserService::GetUser);
   Register(UserActions::DeleteUser, &UserService::DeleteUser);
   Register(UserActions::SetUserClientData, &UserService::SetUserClientData);

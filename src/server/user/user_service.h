@@ -46,7 +46,7 @@ struct UserServiceParts {
   const IClock& Clock;
 };
 
-class UserService final : public AService<Session> {
+class UserService final : public AService<Session, UserActions::ServiceId> {
  public:
   explicit UserService(UserServiceParts parts);
 

@@ -10,11 +10,7 @@ namespace Tavrin::Lumex {
 
 WarehouseService::WarehouseService(WarehouseRepository& warehouses, const DefinitionSet& definitions, Stock& stock,
                                    IGameAnalytics& analytics)
-    : AService(WarehouseActions::ServiceId),
-      warehouses(warehouses),
-      definitions(definitions),
-      stock(stock),
-      analytics(analytics) {
+    : warehouses(warehouses), definitions(definitions), stock(stock), analytics(analytics) {
   Register(WarehouseActions::LoadWarehouse, &WarehouseService::LoadWarehouse);
   Register(WarehouseActions::LevelUpWarehouse, &WarehouseService::LevelUpWarehouse);
   Register(WarehouseActions::SellResource, &WarehouseService::SellResource);

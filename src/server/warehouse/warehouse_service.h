@@ -10,7 +10,7 @@
 
 namespace Tavrin::Lumex {
 
-class WarehouseService final : public AService<Session> {
+class WarehouseService final : public AService<Session, WarehouseActions::ServiceId> {
  public:
   WarehouseService(WarehouseRepository& warehouses, const DefinitionSet& definitions, Stock& stock,
                    IGameAnalytics& analytics);

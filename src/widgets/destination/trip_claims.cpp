@@ -35,6 +35,33 @@ void SendDeliveryFinished(const DestinationServices& common, const Train& train,
 
 }  // namespace
 
+std::optional<Id> MineToResendTo(const DestinationServices& common, const MineApi* mines, const Train& train) {
+  const Warehouse* warehouse = common.Stock ? common.Stock->TheWarehouse().get() : nullptr;
+  if (!warehouse || !HasCapacity(*warehouse, common.Stock->CapacityBonus())) {
+    common.Toast(ResendFullWarehouse, ToastType::Error);
+    return std::nullopt;
+  }
+  const std::optional<AssigneeData>& last = train.AssigneeData ? train.AssigneeData : train.PreviousAssigneeData;
+  if (!last || !mines) {
+    return std::nullopt;
+  }
+  return last->DestinationId;
+}
+
+Task<std::optional<MineResent>> ResendToMine(DestinationServices common, MineApi* mines, Id trainId, Id mineId) {
+  const Result sent = co_await mines->CreateAssignment(trainId, mineId);
+  if (sent.HasError()) {
+    common.Toast(sent.Error, ToastType::Warning);
+    co_return std::nullopt;
+  }
+  const Train* train = common.Trains->Find(trainId);
+  const Mine* mine = mines->Mines().Find(mineId);
+  if (!train || !mine) {
+    co_return std::nullopt;
+  }
+  co_return MineResent{.Train = *train, .Mine = *mine, .Definition = common.Definitions->Find(mine->Definition)};
+}
+
 PaidBy SpeedupPayment(bool seenVideo) {
   return seenVideo ? PaidBy::Video : PaidBy::Currency;
 }

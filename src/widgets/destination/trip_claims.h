@@ -40,6 +40,25 @@ Task<EndedTrip> SpeedUpQuestStationTrip(DestinationServices common, QuestStation
 Task<EndedTrip> SpeedUpConstructionTrip(DestinationServices common, ConstructionApi* sites, Train train, bool seenVideo,
                                         std::string trigger);
 
+// A train that a card sends again to the mine of its running or last trip, as the dispatchers' window and a followed
+// train's panel send it.
+inline constexpr const char* ResendFullWarehouse = "UI/States/Mine/FullWarehouse";
+
+// The mine that the train goes back to; none while the warehouse has no room (which the toast says) or for a train that
+// has not been sent anywhere.
+std::optional<Id> MineToResendTo(const DestinationServices& common, const MineApi* mines, const Train& train);
+
+struct MineResent {
+  const Lumex::Train& Train;
+  const Lumex::Mine& Mine;
+  // Null for a mine whose definition the content lacks.
+  const MineDefinition* Definition;
+};
+
+// Sends the train to the mine again, through the game's API, which outlives the send; a refusal is shown as a warning
+// toast, and answers none as a train or a mine gone since does.
+Task<std::optional<MineResent>> ResendToMine(DestinationServices common, MineApi* mines, Id trainId, Id mineId);
+
 // How a speed-up is paid, as its dialog was answered.
 PaidBy SpeedupPayment(bool seenVideo);
 

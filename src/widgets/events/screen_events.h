@@ -37,7 +37,7 @@ struct TrainWidgetSpeedupEvent {
 };
 
 struct WarehouseScreenOpenEvent {
-  static constexpr const char* Screen = ScreenNames::Warehouse;
+  static constexpr auto Screen = ScreenNames::Warehouse;
   Tavrin::Id Id = 0;
   glm::vec2 StartingPosition{0};
 };
@@ -45,7 +45,7 @@ struct WarehouseScreenOpenEvent {
 // Opens the screen of one mine: from its pin (with where the tap began, which the screen does not read), from the
 // continent or a resource's source without the map under it, or from a deep link.
 struct MineScreenOpenEvent {
-  static constexpr const char* Screen = ScreenNames::Mine;
+  static constexpr auto Screen = ScreenNames::Mine;
   Tavrin::Id Id = 0;
   glm::vec2 StartingPosition{0};
   bool DisableEnvironment = false;
@@ -57,7 +57,7 @@ enum class RefineryActiveTrainBar { None = 0, Send = 1 };
 // Opens the screen of one refinery: from its pin (with where the tap began in the collect state), from the continent or
 // a resource's source without the map under it, or from a deep link.
 struct RefineryScreenOpenEvent {
-  static constexpr const char* Screen = ScreenNames::Refinery;
+  static constexpr auto Screen = ScreenNames::Refinery;
   Tavrin::Id Id = 0;
   glm::vec2 StartingPosition{0};
   bool DisableEnvironment = false;
@@ -66,7 +66,7 @@ struct RefineryScreenOpenEvent {
 
 // Opens the factory screen, which shows the continent's one factory whatever `Id` says.
 struct FactoryScreenOpenEvent {
-  static constexpr const char* Screen = ScreenNames::Factory;
+  static constexpr auto Screen = ScreenNames::Factory;
   Tavrin::Id Id = 0;
   glm::vec2 StartingPosition{0};
 };
@@ -80,7 +80,7 @@ struct OpenResourceDestinationEvent {
 // Opens the screen of the live event's quest of `Id`: from its pin (with where the tap began, which the screen does
 // not read), from the quest log, or once the map of a quest's pin has loaded.
 struct LiveOpsEventQuestScreenOpenEvent {
-  static constexpr const char* Screen = ScreenNames::LiveOpsEventQuest;
+  static constexpr auto Screen = ScreenNames::LiveOpsEventQuest;
   Tavrin::Id Id = 0;
   glm::vec2 StartingPosition{0};
 };

@@ -57,6 +57,7 @@ class TestDisplayable : public Displayable {
   void Request(std::any data = {}) {
     ShowDisplayable<T>(std::move(data));
   }
+  using Displayable::ShowDisplayable;
   void RequestUrl(std::string url) { ShowDisplayableUrl(std::move(url)); }
   void RequestBack() { SwitchToPreviousCheckpoint(); }
   Task<> Protect(Task<> task) { return ProtectedTask(std::move(task)); }
@@ -304,6 +305,39 @@ TEST_F(NavigationTest, BringsBackTheWindowsThatWereOpenOverACheckpoint) {
   Back();
   EXPECT_EQ(Displayed(), "MainState");
   EXPECT_FALSE(manager.Windows().HasDisplayedWindow());
+}
+
+// The mine's screen as the other screens name it, opened with the number of its mine.
+struct MineOpened {
+  int Mine = 0;
+};
+constexpr Screen<MineOpened> MineScreen{"MineState"};
+constexpr Screen<Plain> ShopScreen{"ShopState"};
+
+template <typename TScreen, typename... Data>
+concept Opens =
+    requires(TestDisplayable& from, TScreen screen, Data... data) { from.ShowDisplayable(screen, data...); };
+static_assert(Opens<Screen<MineOpened>, MineOpened>);
+static_assert(Opens<Screen<Plain>>);
+static_assert(!Opens<Screen<MineOpened>, std::string>, "a screen opened with data of another type");
+static_assert(!Opens<Screen<MineOpened>>, "a screen that takes data opened without");
+static_assert(!Opens<Screen<Plain>, MineOpened>, "a screen that takes none opened with some");
+
+TEST_F(NavigationTest, HandsAScreenTheDataOfItsTypeAndReadsAsItsName) {
+  Show<MainState>();
+  Top().ShowDisplayable(MineScreen, MineOpened{.Mine = 7});
+  Run();
+  ASSERT_EQ(Displayed(), MineScreen);
+  const MineOpened* opened = Top().CurrentTransition()->Opened(MineScreen);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->Mine, 7);
+  EXPECT_EQ(Top().CurrentTransition()->Opened(Screen<std::string>{"MineState"}), nullptr) << "data of another type";
+
+  Top().ShowDisplayable(ShopScreen);
+  Run();
+  EXPECT_EQ(Displayed(), "ShopState");
+  EXPECT_FALSE(Top().Data().has_value());
+  EXPECT_EQ(Top().CurrentTransition()->Opened(Screen<std::any>{"ShopState"}), &Top().CurrentTransition()->Data());
 }
 
 TEST_F(NavigationTest, OpensDeepLinksWithTheEarlierPiecesInTheHistory) {

@@ -54,9 +54,9 @@ constexpr Id OtherMapDefinition = 2;
 constexpr Id FairQuest = 71;
 
 // The player's two maps, the first chosen; choosing the other is refused, as a server that lost it would.
-class RefusingMaps final : public AService<Session> {
+class RefusingMaps final : public AService<Session, ContinentActions::ServiceId> {
  public:
-  RefusingMaps() : AService(ContinentActions::ServiceId) {
+  RefusingMaps() {
     Register(ContinentActions::LoadRegionMap, &RefusingMaps::Load);
     Register(ContinentActions::SelectMap, &RefusingMaps::Select);
   }
@@ -78,11 +78,9 @@ class RefusingMaps final : public AService<Session> {
 };
 
 // A running fair with one quest, whose pin stands on the other map.
-class FairOnTheOtherMap final : public AService<Session> {
+class FairOnTheOtherMap final : public AService<Session, LiveOpsEventActions::ServiceId> {
  public:
-  FairOnTheOtherMap() : AService(LiveOpsEventActions::ServiceId) {
-    Register(LiveOpsEventActions::Load, &FairOnTheOtherMap::Load);
-  }
+  FairOnTheOtherMap() { Register(LiveOpsEventActions::Load, &FairOnTheOtherMap::Load); }
 
  private:
   LoadLiveOpsEventsResult Load(Session& /*session*/, const LoadLiveOpsEventsRequest& /*request*/) {

@@ -14,7 +14,7 @@ namespace Tavrin::Lumex {
 
 // Opens the branch office screen for the office of `Id`.
 struct BranchOfficeScreenOpenEvent {
-  static constexpr const char* Screen = ScreenNames::BranchOffice;
+  static constexpr auto Screen = ScreenNames::BranchOffice;
   Tavrin::Id Id = 0;
   glm::vec2 StartingPosition{0, 0};
 };

@@ -16,7 +16,7 @@ namespace Tavrin::Lumex {
 
 // Opens the construction screen for the site of `Id`.
 struct ConstructionScreenOpenEvent {
-  static constexpr const char* Screen = ScreenNames::Construction;
+  static constexpr auto Screen = ScreenNames::Construction;
   Tavrin::Id Id = 0;
   glm::vec2 StartingPosition{0, 0};
 };

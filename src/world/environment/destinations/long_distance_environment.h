@@ -15,7 +15,7 @@ namespace Tavrin::Lumex {
 
 // Opens the long-distance screen of the line that stands on the map of `MapId`.
 struct OpenLongDistanceDestinationEvent {
-  static constexpr const char* Screen = ScreenNames::LongDistance;
+  static constexpr auto Screen = ScreenNames::LongDistance;
   Tavrin::Id MapId = 0;
 };
 

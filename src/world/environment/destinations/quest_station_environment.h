@@ -15,7 +15,7 @@ namespace Tavrin::Lumex {
 
 // Opens the quest station screen for the station of `Id`.
 struct QuestStationScreenOpenEvent {
-  static constexpr const char* Screen = ScreenNames::QuestStation;
+  static constexpr auto Screen = ScreenNames::QuestStation;
   Tavrin::Id Id = 0;
   glm::vec2 StartingPosition{0, 0};
 };

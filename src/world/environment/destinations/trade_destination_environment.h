@@ -14,7 +14,7 @@ namespace Tavrin::Lumex {
 
 // Opens the trade destination screen for the destination of `Id`.
 struct TradeDestinationScreenOpenEvent {
-  static constexpr const char* Screen = ScreenNames::TradeDestination;
+  static constexpr auto Screen = ScreenNames::TradeDestination;
   Tavrin::Id Id = 0;
   glm::vec2 StartingPosition{0, 0};
 };
