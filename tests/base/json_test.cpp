@@ -171,6 +171,84 @@ TEST(Json, FindsTheMembersThatAnObjectHoldsTwiceWhateverTheLayout) {
   EXPECT_THAT(RepeatedMembers(R"({"a":1,"a":)"), testing::ElementsAre("a")) << "as far as it reads";
 }
 
+struct Train {
+  Engine Front;
+  std::optional<Engine> Spare;
+  std::shared_ptr<Engine> Rear;
+  std::vector<Engine> Coaches;
+  Crate Freight;
+  std::string Name;
+};
+BOOST_DESCRIBE_STRUCT(Train, (), (Front, Spare, Rear, Coaches, Freight, Name))
+
+int TimesRead(const Train& train) {
+  int times =
+      train.Front.TimesRead + (train.Spare ? train.Spare->TimesRead : 0) + (train.Rear ? train.Rear->TimesRead : 0);
+  for (const Engine& coach : train.Coaches) {
+    times += coach.TimesRead;
+  }
+  return times;
+}
+
+// What a reading made of a text: the train written again with the times its engines were read, or the failure as a
+// log names it.
+std::string Outcome(const std::function<Train()>& read) {
+  try {
+    const Train train = read();
+    return ToJson(train) + " read " + std::to_string(TimesRead(train));
+  } catch (const JsonFieldError& error) {
+    return fmt::format("{} at '{}' '{}': {}", error.Reporter(), error.Member(), error.Path(), error.Reason());
+  }
+}
+
+// A text read straight into its record fills it, and refuses it, as the tree of the same text does.
+TEST(Json, ReadsATextStraightIntoItsRecordAsFromItsTree) {
+  const std::string texts[] = {
+      R"({"Front":{"Id":3,"Name":"Ém \"x\"","Burns":"Diesel","Doors":[true],"Pulled":{"4":{"Name":"b"}}},)"
+      R"("Spare":{"Speed":2.5,"Odd":{"a":[1,{}]}},"Rear":{"Built":"2027-01-04T12:00:00Z"},"Coaches":[{"Name":"c"},{}],)"
+      R"("Freight":{"Labels":[{"Label":"oak","Logs":4,"poly_type":"Timber"},{"poly_type":"Sand"}]},"Name":"Mail",)"
+      R"("Extra":[1,[2],{"3":4}]})",
+      "\xEF\xBB\xBF {\"Spare\":null,\"Rear\":null,\"Front\":null,\"Name\":null} ",
+      R"({"Name":"a","Front":{"Speed":"fast"}})",
+      R"({"Front":5})",
+      R"({"Front":[]})",
+      R"({"Rear":"x"})",
+      R"({"Coaches":[{"Name":"a"},{"Burns":"Gas"}]})",
+      R"({"Freight":{"Labels":[{}]}})",
+      R"({"Front":{"Id":1.5},"Name":)",
+      R"({"Front":{"Id":1.5}} x)",
+      "[]",
+      R"("Mail")",
+      "  ",
+  };
+  for (const std::string& text : texts) {
+    for (const auto unknown : {UnknownMembers::Ignore, UnknownMembers::Refuse}) {
+      const auto straight = Outcome([&] {
+        Train train;
+        EXPECT_EQ(ReadJsonText(TypeOf<Train>(), &train, text, unknown), JsonDocument::Read) << text;
+        return train;
+      });
+      EXPECT_EQ(straight, Outcome([&] { return FromJson<Train>(text, unknown); })) << text;
+    }
+  }
+}
+
+TEST(Json, ReadingATextStraightNamesTheRootsMembersAndLeavesNullsAndRepeatsToTheTree) {
+  Train train;
+  std::vector<std::string_view> named;
+  EXPECT_EQ(ReadJsonText(TypeOf<Train>(), &train, R"({"Name":"a","Other":1,"Front":{"Name":"b"}})",
+                         UnknownMembers::Ignore, &named),
+            JsonDocument::Read);
+  EXPECT_THAT(named, testing::ElementsAre("Name", "Front"));
+
+  EXPECT_EQ(ReadJsonText(TypeOf<Train>(), &train, " null "), JsonDocument::Null);
+  EXPECT_EQ(train.Name, "a") << "a null document reads nothing";
+  EXPECT_EQ(ReadJsonText(TypeOf<Train>(), &train, R"({"Front":{"Name":"c","Name":"d"}})"), JsonDocument::Repeated);
+  EXPECT_THAT([&] { ReadJsonText(TypeOf<Train>(), &train, R"({"Front":{"Name":"c","Name":)"); },
+              ThrowsMessage<JsonError>(HasSubstr("Malformed")))
+      << "a text that does not parse is refused as such";
+}
+
 TEST(Json, IndentsByTwo) {
   EXPECT_EQ(ToJson(ParseJson(R"({"a":[1,{}],"b":2.0})"), JsonLayout::Indented),
             "{\n  \"a\": [\n    1,\n    {}\n  ],\n  \"b\": 2.0\n}");

@@ -2,9 +2,11 @@
 #include "framework/services/log_manager.h"
 
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -106,6 +108,30 @@ TEST_F(LogManagerTest, LinesBelowTheMinimumLevelAreNotWritten) {
   logger.Warning("written {Count}", 3);
   ASSERT_EQ(written.size(), 1U);
   EXPECT_THAT(written[0].Text, testing::EndsWith("written 3"));
+}
+
+// A thread that has written keeps the output it took only as long as it is the one set.
+TEST_F(LogManagerTest, AThreadWritesToTheOutputSetSinceItsLastLine) {
+  std::vector<std::string> later;
+  const Logger logger = LogManager::GetLogger("Worker");
+  std::promise<void> wrote;
+  std::promise<void> replaced;
+  std::thread worker([&] {
+    logger.Information("first");
+    wrote.set_value();
+    replaced.get_future().wait();
+    logger.Information("second");
+  });
+  wrote.get_future().wait();
+  const auto ours = LogManager::SetOutput([&later](LogLevel, std::string_view, std::string_view line) {
+    later.emplace_back(line.substr(line.find('\n') + 1));
+  });
+  replaced.set_value();
+  worker.join();
+  LogManager::SetOutput(ours);
+
+  EXPECT_EQ(OnlyMessage(), "first");
+  EXPECT_THAT(later, testing::ElementsAre("second"));
 }
 
 }  // namespace

@@ -258,6 +258,29 @@ TEST_F(RequestRoad, RefusesARepeatedKindOfRequestWithinItsPeriod) {
   EXPECT_EQ(yard->calls, 2);
 }
 
+// With every level written, a request leaves the same lines on its way whatever the road does to be quick.
+TEST_F(RequestRoad, WritesTheLinesOfARequestOnItsWay) {
+  ASSERT_TRUE(Start().IsOk);
+  std::vector<std::string> lines;
+  const auto previous =
+      LogManager::SetOutput([&lines](LogLevel level, std::string_view category, std::string_view line) {
+        if (category == "CommunicationHub" || category == "ServiceDispatcher") {
+          lines.push_back(fmt::format("{} {} {}", ToShortName(level), category, line.substr(line.find('\n') + 1)));
+        }
+      });
+  const auto loaded = facade.Load(LoadRequest{0, 4}).Result();
+  LogManager::SetOutput(previous);
+
+  ASSERT_FALSE(loaded.HasError());
+  const auto requestSize = EncodeModel(LoadRequest{0, 4}).Message.size();
+  EXPECT_THAT(lines,
+              testing::ElementsAre(fmt::format("[TRC] CommunicationHub Request 1:60.1 {}B J", requestSize),
+                                   "[DBG] ServiceDispatcher Looking for session type of service ID 60",
+                                   "[DBG] ServiceDispatcher Looking for instance of service ID 60",
+                                   "[DBG] CommunicationHub Response: request Id 1, code 200, time 0ms",
+                                   testing::MatchesRegex(R"(\[TRC\] CommunicationHub Response 1:60\.1 [0-9]+ J)")));
+}
+
 }  // namespace
 }  // namespace Tavrin
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <boost/json/value.hpp>
 
@@ -39,6 +40,22 @@ JsonValue ParseJson(std::string_view text);
 std::string WriteJson(const TypeInfo& type, const void* object, JsonLayout layout = JsonLayout::Compact);
 void ReadJson(const TypeInfo& type, void* object, const JsonValue& json,
               UnknownMembers unknown = UnknownMembers::Ignore);
+
+// What ReadJsonText made of a text.
+enum class JsonDocument {
+  Read,
+  // The document is null, and nothing was read.
+  Null,
+  // A record names a member twice, and is left half read: its tree keeps the last of them, so it is to be read again
+  // from that, into a fresh object.
+  Repeated,
+};
+
+// Reads the text straight into the object, without the tree that ParseJson makes, and fails as ReadJson over ParseJson
+// would. `rootMembers`, when given, receives the names of the fields that a record at the root was given.
+JsonDocument ReadJsonText(const TypeInfo& type, void* object, std::string_view text,
+                          UnknownMembers unknown = UnknownMembers::Ignore,
+                          std::vector<std::string_view>* rootMembers = nullptr);
 
 // T may also be a JsonValue, a list, a map or a pointer.
 template <typename T>

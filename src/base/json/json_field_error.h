@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
+
+#include <boost/container/small_vector.hpp>
 
 #include "base/json/json.h"
 
@@ -49,7 +50,8 @@ class JsonPlace {
   [[noreturn]] void Fail(std::string_view reason, std::string_view reporter) const;
 
  private:
-  std::vector<std::variant<std::string_view, std::size_t>> steps;
+  // Room for the depth of most documents without a call to the heap.
+  boost::container::small_vector<std::variant<std::string_view, std::size_t>, 8> steps;
 };
 
 }  // namespace Tavrin

@@ -5,57 +5,15 @@
 #include <string>
 #include <vector>
 
-#include <boost/json/value_stack.hpp>
 #include <fmt/format.h>
 
+#include "base/json/document_builder.h"
 #include "base/json/json.h"
-#include "base/json/json_field_error.h"
-#include "base/json/json_text_parser.h"
 #include "base/json/repeated_members.h"
 #include "base/strings.h"
 
 namespace Tavrin {
 namespace {
-
-// Builds the document. Integers stay 64-bit, unsigned where they only fit so, and fractions are read exactly, so
-// that a saved number comes back as it was.
-class DocumentBuilder final : public JsonTextHandler {
- public:
-  DocumentBuilder() : stack({}, scratch.data(), scratch.size()) { stack.reset(); }
-
-  JsonValue Release() { return stack.release(); }
-
-  void BeginObject() override {}
-  void Key(std::string name) override { stack.push_key(name); }
-  void EndObject(std::size_t members) override { stack.push_object(members); }
-  void BeginArray() override {}
-  void EndArray(std::size_t items) override { stack.push_array(items); }
-  void Text(std::string text) override { stack.push_string(text); }
-  void Bool(bool value) override { stack.push_bool(value); }
-  void Null() override { stack.push_null(); }
-  void Word(std::string_view) override {}
-
-  void Number(std::string_view digits) override {
-    if (digits.find_first_of(".eE") == std::string_view::npos) {
-      if (const auto integer = ParseNumber<std::int64_t>(digits)) {
-        stack.push_int64(*integer);
-        return;
-      }
-      if (const auto large = ParseNumber<std::uint64_t>(digits)) {
-        stack.push_uint64(*large);
-        return;
-      }
-    }
-    // Out of a double's range the nearest that strtod finds: an infinity, or zero.
-    stack.push_double(ParseNumber<double>(digits).value_or(std::strtod(std::string(digits).c_str(), nullptr)));
-  }
-
- private:
-  // The stack's room for the values not yet placed in their container: a small document, such as a request's, needs
-  // no more, and a larger one grows past it onto the heap.
-  alignas(boost::json::value) std::array<unsigned char, 1024> scratch;
-  boost::json::value_stack stack;
-};
 
 // Follows where the parser is, to name each member that an object holds twice; a document keeps only one of them.
 class RepeatFinder final : public JsonTextHandler {
@@ -161,7 +119,31 @@ std::vector<std::string> RepeatedMembers(std::string_view text) {
   return std::move(finder.repeated);
 }
 
-JsonValue ParseJson(std::string_view text) {
+JsonValue NumberValue(std::string_view digits) {
+  if (digits.find_first_of(".eE") == std::string_view::npos) {
+    if (const auto integer = ParseNumber<std::int64_t>(digits)) {
+      return *integer;
+    }
+    if (const auto large = ParseNumber<std::uint64_t>(digits)) {
+      return *large;
+    }
+  }
+  // Out of a double's range the nearest that strtod finds: an infinity, or zero.
+  return ParseNumber<double>(digits).value_or(std::strtod(std::string(digits).c_str(), nullptr));
+}
+
+void DocumentBuilder::Number(std::string_view digits) {
+  const JsonValue number = NumberValue(digits);
+  if (number.is_int64()) {
+    stack.push_int64(number.get_int64());
+  } else if (number.is_uint64()) {
+    stack.push_uint64(number.get_uint64());
+  } else {
+    stack.push_double(number.get_double());
+  }
+}
+
+std::string_view DocumentText(std::string_view text) {
   constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
   if (text.starts_with(ByteOrderMark)) {
     text.remove_prefix(ByteOrderMark.size());
@@ -169,13 +151,21 @@ JsonValue ParseJson(std::string_view text) {
   if (IsBlank(text)) {
     throw JsonFieldError({}, {}, "Malformed JSON: the text is empty", "JsonParser");
   }
+  return text;
+}
+
+JsonFieldError MalformedJson(std::string_view text, const JsonSyntaxError& error) {
+  const auto line = std::ranges::count(text.substr(0, error.Position), '\n') + 1;
+  return {{}, {}, fmt::format("Malformed JSON in line {}: {}", line, Described(error.Fault)), "JsonParser"};
+}
+
+JsonValue ParseJson(std::string_view text) {
+  text = DocumentText(text);
   DocumentBuilder builder;
   try {
     ParseJsonText(text, JsonDialect::Strict, builder);
   } catch (const JsonSyntaxError& error) {
-    const auto line = std::ranges::count(text.substr(0, error.Position), '\n') + 1;
-    throw JsonFieldError({}, {}, fmt::format("Malformed JSON in line {}: {}", line, Described(error.Fault)),
-                         "JsonParser");
+    throw MalformedJson(text, error);
   }
   return builder.Release();
 }

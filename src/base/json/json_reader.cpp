@@ -1,8 +1,14 @@
 #include <cmath>
+#include <cstdint>
+#include <exception>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include <boost/container/small_vector.hpp>
 #include <fmt/format.h>
 
+#include "base/json/document_builder.h"
 #include "base/json/json.h"
 #include "base/json/json_field_error.h"
 #include "base/strings.h"
@@ -16,6 +22,9 @@ using Detail::As;
 class JsonReader {
  public:
   explicit JsonReader(UnknownMembers policy) : unknown(policy) {}
+
+  // Where the reader stands, for one that walks the text itself and hands this reader each value.
+  JsonPlace& Place() { return place; }
 
   // Returns false when the value is of an unknown class and should be left out.
   bool Read(const TypeInfo& type, void* object, const JsonValue& json) {
@@ -224,10 +233,317 @@ class JsonReader {
   JsonPlace place;
 };
 
+// Reads a document as the parser walks it. A record, and a record that an optional or a plain pointer holds, is filled
+// member by member; every other value, a list, a map or a record that chooses its own form or its class, is made into
+// its small tree and handed to JsonReader, as is every single value, so that each is read and refused as ReadJson
+// would. The first failure is kept, and the text read on to its end, so that a text that does not parse is refused as
+// malformed wherever its first unreadable value stood.
+class DirectReader final : public JsonTextHandler {
+ public:
+  DirectReader(const TypeInfo& type, void* object, UnknownMembers policy, std::vector<std::string_view>* rootMembers)
+      : reader(policy), unknown(policy), named(rootMembers), next{&type, object} {}
+
+  JsonDocument Finish() {
+    if (repeated) {
+      return JsonDocument::Repeated;
+    }
+    if (failure) {
+      std::rethrow_exception(failure);
+    }
+    return isNull ? JsonDocument::Null : JsonDocument::Read;
+  }
+
+  void BeginObject() override {
+    OpenArray();
+    if (Nested([&] { capture->BeginObject(); })) {
+      return;
+    }
+    const Target target = TakeTarget();
+    if (!target.Type) {
+      skipped = 1;
+    } else if (IsFilledByMembers(*target.Type)) {
+      frames.push_back({target.Type, target.Object});
+    } else if (const TypeInfo* element = HeldRecord(*target.Type)) {
+      Guarded([&] {
+        target.Type->Nullable.Reset(target.Object);
+        frames.push_back({element, target.Type->Nullable.Emplace(target.Object)});
+      });
+    } else {
+      StartCapture(target);
+      capture->BeginObject();
+    }
+  }
+
+  void BeginArray() override {
+    OpenArray();
+    if (Nested([&] { capture->BeginArray(); })) {
+      return;
+    }
+    const Target target = TakeTarget();
+    if (!target.Type) {
+      skipped = 1;
+    } else {
+      // Most lists that an answer carries are empty: one is read as such without a tree, should it end at once.
+      opening = target;
+    }
+  }
+
+  void EndObject(std::size_t members) override {
+    if (Ended([&] { capture->EndObject(members); })) {
+      return;
+    }
+    const Frame frame = frames.back();
+    frames.pop_back();
+    if (frame.Type->OnDeserialize) {
+      Guarded([&] { frame.Type->OnDeserialize(frame.Object); });
+    }
+    ValueDone();
+  }
+
+  void EndArray(std::size_t items) override {
+    if (opening.Type) {
+      const Target empty = std::exchange(opening, {});
+      Guarded([&] { reader.Read(*empty.Type, empty.Object, JsonValue(boost::json::array_kind)); });
+      ValueDone();
+      return;
+    }
+    Ended([&] { capture->EndArray(items); });
+  }
+
+  void Key(std::string name) override {
+    if (failure || repeated || skipped > 0) {
+      return;
+    }
+    if (capture) {
+      return capture->Key(std::move(name));
+    }
+    Frame& frame = frames.back();
+    const FieldInfo* field = frame.Type->FindField(name);
+    if (!field) {
+      if (unknown == UnknownMembers::Refuse && name != JsonTypeMarker) {
+        Guarded([&] {
+          reader.Place().Enter(std::string_view(name));
+          reader.Place().Fail(fmt::format("{} has no such member", frame.Type->Name()), "JsonReader");
+        });
+      }
+      next = {};
+      return;
+    }
+    // A member named twice is read from the tree, which keeps the last of them.
+    if (frame.Saw(static_cast<std::size_t>(field - frame.Type->Fields.data()))) {
+      repeated = true;
+      return;
+    }
+    if (named && frames.size() == 1) {
+      named->push_back(field->Name);
+    }
+    reader.Place().Enter(field->Name);
+    frame.Entered = true;
+    next = {&field->Type(), field->In(frame.Object)};
+  }
+
+  void Text(std::string text) override {
+    OpenArray();
+    Single([&] { capture->Text(std::move(text)); },
+           [&](const Target& target) {
+             if (target.Type->Kind == TypeKind::Text && !target.Type->ReadJson && !target.Type->OnDeserialize) {
+               Detail::As<std::string>(target.Object) = std::move(text);
+             } else {
+               reader.Read(*target.Type, target.Object, JsonValue(std::string_view(text)));
+             }
+           });
+  }
+
+  void Number(std::string_view digits) override {
+    OpenArray();
+    Single([&] { capture->Number(digits); },
+           [&](const Target& target) { reader.Read(*target.Type, target.Object, NumberValue(digits)); });
+  }
+
+  void Bool(bool value) override {
+    OpenArray();
+    Single([&] { capture->Bool(value); },
+           [&](const Target& target) { reader.Read(*target.Type, target.Object, JsonValue(value)); });
+  }
+
+  void Null() override {
+    OpenArray();
+    if (!failure && !capture && frames.empty() && next.Type) {
+      // A document that is null fills nothing.
+      isNull = true;
+      next = {};
+      return;
+    }
+    Single([&] { capture->Null(); },
+           [&](const Target& target) { reader.Read(*target.Type, target.Object, JsonValue(nullptr)); });
+  }
+
+  void Word(std::string_view) override {}
+
+ private:
+  struct Target {
+    // None for a value that is not read.
+    const TypeInfo* Type = nullptr;
+    void* Object = nullptr;
+  };
+
+  struct Frame {
+    const TypeInfo* Type = nullptr;
+    void* Object = nullptr;
+    // The fields named so far: the first 64 by their bits, any after them in a list.
+    std::uint64_t Seen = 0;
+    std::vector<bool> SeenAfter;
+    // Whether the place names the member being read.
+    bool Entered = false;
+
+    // Whether the field was named before this time.
+    bool Saw(std::size_t field) {
+      constexpr std::size_t Bits = 64;
+      if (field < Bits) {
+        return (std::exchange(Seen, Seen | (std::uint64_t{1} << field)) >> field & 1) != 0;
+      }
+      if (SeenAfter.size() <= field - Bits) {
+        SeenAfter.resize(field - Bits + 1);
+      }
+      const bool before = SeenAfter[field - Bits];
+      SeenAfter[field - Bits] = true;
+      return before;
+    }
+  };
+
+  static bool IsFilledByMembers(const TypeInfo& type) { return type.Kind == TypeKind::Record && !type.ReadJson; }
+
+  // The record that an optional or a pointer of one known class holds, which it makes afresh for the object.
+  static const TypeInfo* HeldRecord(const TypeInfo& type) {
+    if (type.Kind != TypeKind::Nullable || type.ReadJson || type.Nullable.Adopt || !type.Nullable.Emplace) {
+      return nullptr;
+    }
+    const TypeInfo& element = type.Element();
+    return IsFilledByMembers(element) ? &element : nullptr;
+  }
+
+  // A container that opens after a failure, or inside a value that is made into a tree or not read; false for one
+  // that is to be read.
+  template <typename Forward>
+  bool Nested(Forward forward) {
+    if (failure || repeated) {
+      return true;
+    }
+    if (capture) {
+      forward();
+      ++depth;
+      return true;
+    }
+    if (skipped > 0) {
+      ++skipped;
+      return true;
+    }
+    return false;
+  }
+
+  Target TakeTarget() { return std::exchange(next, {}); }
+
+  // A list that holds something after all is made into its tree.
+  void OpenArray() {
+    if (opening.Type) {
+      StartCapture(std::exchange(opening, {}));
+      capture->BeginArray();
+    }
+  }
+
+  void StartCapture(const Target& target) {
+    capture.emplace();
+    captured = target;
+    depth = 1;
+  }
+
+  // The end of a container that is made into a tree or skipped; false for the end of a record filled by members.
+  template <typename Forward>
+  bool Ended(Forward forward) {
+    if (failure || repeated) {
+      return true;
+    }
+    if (capture) {
+      forward();
+      if (--depth == 0) {
+        const JsonValue tree = capture->Release();
+        capture.reset();
+        Guarded([&] { reader.Read(*captured.Type, captured.Object, tree); });
+        ValueDone();
+      }
+      return true;
+    }
+    if (skipped > 0) {
+      if (--skipped == 0) {
+        ValueDone();
+      }
+      return true;
+    }
+    return false;
+  }
+
+  template <typename Forward, typename Read>
+  void Single(Forward forward, Read read) {
+    if (failure || repeated || skipped > 0) {
+      return;
+    }
+    if (capture) {
+      return forward();
+    }
+    const Target target = TakeTarget();
+    if (target.Type) {
+      Guarded([&] { read(target); });
+    }
+    ValueDone();
+  }
+
+  void ValueDone() {
+    if (!frames.empty() && std::exchange(frames.back().Entered, false)) {
+      reader.Place().Leave();
+    }
+  }
+
+  template <typename Step>
+  void Guarded(Step step) {
+    try {
+      step();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+
+  JsonReader reader;
+  UnknownMembers unknown;
+  std::vector<std::string_view>* named;
+  Target next;
+  // A list's opening, which waits to see whether the list is empty.
+  Target opening;
+  boost::container::small_vector<Frame, 8> frames;
+  std::optional<DocumentBuilder> capture;
+  Target captured;
+  std::size_t depth = 0;
+  std::size_t skipped = 0;
+  std::exception_ptr failure;
+  bool repeated = false;
+  bool isNull = false;
+};
+
 }  // namespace
 
 void ReadJson(const TypeInfo& type, void* object, const JsonValue& json, UnknownMembers unknown) {
   JsonReader(unknown).Read(type, object, json);
+}
+
+JsonDocument ReadJsonText(const TypeInfo& type, void* object, std::string_view text, UnknownMembers unknown,
+                          std::vector<std::string_view>* rootMembers) {
+  text = DocumentText(text);
+  DirectReader reader(type, object, unknown, rootMembers);
+  try {
+    ParseJsonText(text, JsonDialect::Strict, reader);
+  } catch (const JsonSyntaxError& error) {
+    throw MalformedJson(text, error);
+  }
+  return reader.Finish();
 }
 
 }  // namespace Tavrin

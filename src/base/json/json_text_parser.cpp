@@ -95,6 +95,12 @@ std::optional<char32_t> HexUnit(std::string_view digits) {
                                static_cast<unsigned char>((*bytes)[1]));
 }
 
+// A character that stands in a text as it is: printable ASCII other than the quote and the backslash.
+bool IsPlainTextCharacter(char letter) {
+  const auto byte = static_cast<unsigned char>(letter);
+  return byte >= 0x20 && byte < 0x80 && letter != '"' && letter != '\\';
+}
+
 class Parser {
  public:
   Parser(std::string_view input, JsonDialect chosen, JsonTextHandler& events)
@@ -304,6 +310,12 @@ class Parser {
   std::string StrictText() {
     std::string out;
     while (true) {
+      // Plain characters, as most texts are made of, go in a run at a time.
+      const std::size_t run = position;
+      while (!AtEnd() && IsPlainTextCharacter(text[position])) {
+        ++position;
+      }
+      out.append(text.substr(run, position - run));
       if (AtEnd()) {
         Fail(JsonFault::UnterminatedText);
       }

@@ -29,7 +29,8 @@ std::string KeyText(const TypeInfo& type, const void* key) {
 
 class JsonWriter {
  public:
-  explicit JsonWriter(JsonLayout chosen) : layout(chosen) {}
+  // Room for a request or an answer of a few members, so that the text grows but seldom.
+  explicit JsonWriter(JsonLayout chosen) : layout(chosen) { text.reserve(128); }
 
   std::string TakeText() { return std::move(text); }
 
@@ -79,7 +80,7 @@ class JsonWriter {
   void WriteRecord(const TypeInfo& type, const void* record, std::string_view marker) {
     Open('{');
     for (const FieldInfo& field : type.Fields) {
-      BeginMember(field.Name);
+      BeginField(field.Name);
       place.Enter(std::string_view(field.Name));
       Write(field.Type(), field.In(record));
       place.Leave();
@@ -252,6 +253,14 @@ class JsonWriter {
     BeginElement();
     WriteText(name);
     Append(layout == JsonLayout::Indented ? ": " : ":");
+  }
+
+  // A member's name is a C++ name, which needs no escape.
+  void BeginField(std::string_view name) {
+    BeginElement();
+    text += '"';
+    text += name;
+    Append(layout == JsonLayout::Indented ? "\": " : "\":");
   }
 
   void BreakLine() {

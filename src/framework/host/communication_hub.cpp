@@ -30,11 +30,15 @@ CancellationSource CancelledSource() {
   return source;
 }
 
-// For log lines: 512B, 1.5KB, 2.0MB.
-std::string FormatBytes(double value) {
-  if (value < 1024) {
-    return fmt::format("{}B", value);
+// For log lines: 512B, 1.5KB, 2.0MB. A request's line names its size, so the bytes below a kilobyte are written
+// without parsing a format.
+std::string FormatBytes(std::size_t bytes) {
+  if (bytes < 1024) {
+    const fmt::format_int digits(bytes);
+    std::string text(digits.data(), digits.size());
+    return text += 'B';
   }
+  auto value = static_cast<double>(bytes);
   for (const char unit : {'K', 'M', 'G', 'T'}) {
     value /= 1024;
     if (value < 1024) {
@@ -346,7 +350,7 @@ Task<std::optional<BinaryResponse>> CommunicationHub::SendAndAwait(std::shared_p
   const std::int64_t number = request->RequestId;
   if (Logger::Writes(LogLevel::Trace)) {
     logger.Trace("{Label} {Request} {Size} {Flags}{Model}", "Request", request->ToShortString(),
-                 FormatBytes(static_cast<double>(request->Message.size())), ToShortString(request->Format), "");
+                 FormatBytes(request->Message.size()), ToShortString(request->Format), "");
   }
 
   const TaskSource<BinaryResponse> answer;

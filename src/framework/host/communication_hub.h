@@ -158,13 +158,16 @@ std::optional<T> ICommunicationHub::Decode(const BinaryResponse& response) {
   if (response.IsOkResponse()) {
     std::optional<std::string_view> thin;
     try {
-      const auto json = ModelSerializer::Parse(DecodeJsonPayload(response.Body()));
-      if (json.is_null()) {
+      // Read once, straight from the frame's bytes.
+      std::string inflated;
+      std::vector<std::string_view> named;
+      named.reserve(TypeOf<T>().Fields.size());
+      model = ModelSerializer::ReadDocument<T>(DecodeJsonPayload(response.Body(), inflated), &named);
+      if (!model) {
         throw PayloadError("JSON deserialization returned null");
       }
-      model = ModelSerializer::Read<T>(json);
       if constexpr (std::is_base_of_v<Result, T>) {
-        thin = MissingAnswerMember<T>(json);
+        thin = MissingAnswerMember<T>(named);
       }
     } catch (const std::exception&) {
       // A garbled answer refuses the request, as a server's refusal does; the connection stays.

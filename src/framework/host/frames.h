@@ -52,7 +52,8 @@ struct BinaryRequest {
   static BinaryRequest WithoutPayload(std::int64_t requestId, ServiceId service, ActionId action,
                                       CommunicationMessageFormat format);
 
-  Payload Body() const { return {Format, Message}; }
+  // The payload where it lies in the frame.
+  PayloadView Body() const { return {Format, Message}; }
 
   // Stamps the sent time on the first call, so that writing again repeats the frame.
   std::string GetBytes(std::string_view signingKey);
@@ -97,7 +98,8 @@ struct BinaryResponse {
   std::shared_ptr<const BinaryRequest> OriginalRequest;
 
   bool IsOkResponse() const { return ResponseCode < FirstErrorCode; }
-  Payload Body() const { return {Format, Message}; }
+  // The payload where it lies in the frame.
+  PayloadView Body() const { return {Format, Message}; }
 
   // Refuses a code of 400 or more with std::out_of_range. An empty payload (format 0) answers a void action.
   static BinaryResponse Ok(std::shared_ptr<const BinaryRequest> request, Payload payload,

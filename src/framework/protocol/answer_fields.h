@@ -9,15 +9,16 @@
 // An answer that names none, nor has a base that does, is taken as it comes.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 
 #include <boost/describe.hpp>
-#include <boost/json/value.hpp>
 #include <boost/mp11.hpp>
 
 #include "framework/protocol/records.h"
@@ -57,17 +58,16 @@ std::string_view NameOf(Member Answer::* pointer) {
 
 }  // namespace AnswerFieldsDetail
 
-// The described name of the first member of an answer record, its bases' included, that the JSON object does not
-// name. The server writes every member, nulls and defaults included, so a successful answer without one is thin: a
-// default in its place (a level of 0) would be taken for the server's word.
+// The described name of the first member of an answer record, its bases' included, that the answer's JSON object did
+// not name; `named` holds the names it did. The server writes every member, nulls and defaults included, so a
+// successful answer without one is thin: a default in its place (a level of 0) would be taken for the server's word.
 template <typename Answer>
-std::optional<std::string_view> MissingAnswerMember(const boost::json::value& json) {
+std::optional<std::string_view> MissingAnswerMember(std::span<const std::string_view> named) {
   std::optional<std::string_view> missing;
-  const auto* object = json.if_object();
   using Described =
       boost::describe::describe_members<Answer, boost::describe::mod_public | boost::describe::mod_inherited>;
   boost::mp11::mp_for_each<Described>([&](auto member) {
-    if (!missing && (object == nullptr || !object->contains(member.name))) {
+    if (!missing && std::ranges::find(named, std::string_view(member.name)) == named.end()) {
       missing = member.name;
     }
   });

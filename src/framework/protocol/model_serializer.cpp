@@ -1,5 +1,7 @@
 #include "framework/protocol/model_serializer.h"
 
+#include <boost/json/value.hpp>
+
 #include "base/json/json_field_error.h"
 #include "framework/services/log_manager.h"
 
@@ -39,6 +41,24 @@ JsonValue ModelSerializer::Parse(std::string_view text) {
 
 std::string ModelSerializer::Write(const TypeInfo& type, const void* object, JsonLayout layout) {
   return Logged([&] { return WriteJson(type, object, layout); });
+}
+
+JsonDocument ModelSerializer::ReadDocument(const TypeInfo& type, void* object, std::string_view text,
+                                           std::vector<std::string_view>* rootMembers) {
+  return Logged([&] { return ReadJsonText(type, object, text, UnknownMembers::Ignore, rootMembers); });
+}
+
+void ModelSerializer::NameRootMembers(const TypeInfo& type, const JsonValue& json,
+                                      std::vector<std::string_view>* rootMembers) {
+  if (!rootMembers || !json.is_object()) {
+    return;
+  }
+  rootMembers->clear();
+  for (const auto& member : json.get_object()) {
+    if (const FieldInfo* field = type.FindField(member.key())) {
+      rootMembers->push_back(field->Name);
+    }
+  }
 }
 
 void ModelSerializer::Read(const TypeInfo& type, void* object, const JsonValue& json, UnknownMembers unknown) {

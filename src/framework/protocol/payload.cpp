@@ -105,7 +105,11 @@ void SetAutoCompressionByteThreshold(std::int32_t bytes) {
   autoCompressionByteThreshold.store(bytes);
 }
 
-Payload EncodeJsonPayload(std::string_view json, CommunicationMessageFormat requested) {
+namespace {
+
+// The text is copied into the payload only when it goes uncompressed and is not the payload's own.
+template <typename Text>
+Payload EncodeJson(Text&& json, CommunicationMessageFormat requested) {
   const auto serialization = SerializationPart(requested);
   if (serialization != CommunicationMessageFormat::None && serialization != CommunicationMessageFormat::Json) {
     throw PayloadError(fmt::format("Unknown/unsupported serialization format {}", PartName(serialization)));
@@ -119,7 +123,7 @@ Payload EncodeJsonPayload(std::string_view json, CommunicationMessageFormat requ
   const auto word = compression | CommunicationMessageFormat::Json;
   switch (compression) {
     case CommunicationMessageFormat::None:
-      return Payload::Make(word, std::string(json));
+      return Payload::Make(word, std::string(std::forward<Text>(json)));
     case CommunicationMessageFormat::Gzip:
       return Payload::Make(word, GzipOfPayload(json));
     case CommunicationMessageFormat::Brotli:
@@ -129,23 +133,41 @@ Payload EncodeJsonPayload(std::string_view json, CommunicationMessageFormat requ
   }
 }
 
-std::string DecodeJsonPayload(const Payload& payload) {
+}  // namespace
+
+Payload EncodeJsonPayload(std::string_view json, CommunicationMessageFormat requested) {
+  return EncodeJson(json, requested);
+}
+
+Payload MakeJsonPayload(std::string json, CommunicationMessageFormat requested) {
+  return EncodeJson(std::move(json), requested);
+}
+
+std::string DecodeJsonPayload(PayloadView payload) {
+  std::string inflated;
+  const std::string_view json = DecodeJsonPayload(payload, inflated);
+  return json.data() == inflated.data() ? std::move(inflated) : std::string(json);
+}
+
+std::string_view DecodeJsonPayload(PayloadView payload, std::string& inflated) {
   if (!HasMessage(payload.Format)) {
     throw PayloadError("This communication model has no message");
   }
   if (payload.Message.empty()) {
     throw PayloadError("Missing message (communicationModel)");
   }
-  std::string json;
+  std::string_view json;
   switch (const auto compression = CompressionPart(payload.Format)) {
     case CommunicationMessageFormat::None:
       json = payload.Message;
       break;
     case CommunicationMessageFormat::Gzip:
-      json = JsonOfGzip(payload.Message);
+      inflated = JsonOfGzip(payload.Message);
+      json = inflated;
       break;
     case CommunicationMessageFormat::Brotli:
-      json = BrotliDecompress(payload.Message, PayloadDecompressionLimit);
+      inflated = BrotliDecompress(payload.Message, PayloadDecompressionLimit);
+      json = inflated;
       break;
     default:
       throw PayloadError(fmt::format("Unknown/unsupported compression format {}", PartName(compression)));

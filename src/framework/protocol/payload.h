@@ -60,6 +60,12 @@ void SetAutoCompressionByteThreshold(std::int32_t bytes);
 // A decoded payload may not grow past this, so that a few hostile bytes cannot fill the memory.
 inline constexpr std::size_t PayloadDecompressionLimit = 32 * 1024 * 1024;
 
+// A payload's word and bytes where they lie, in a frame or a Payload, so that reading them copies nothing.
+struct PayloadView {
+  CommunicationMessageFormat Format = CommunicationMessageFormat::None;
+  std::string_view Message;
+};
+
 // An encoded model. One made by Make always holds bytes under a word that names a serialization.
 struct Payload {
   CommunicationMessageFormat Format = CommunicationMessageFormat::None;
@@ -67,6 +73,8 @@ struct Payload {
 
   // Throws std::invalid_argument for the word 0 or no bytes.
   static Payload Make(CommunicationMessageFormat format, std::string message);
+
+  operator PayloadView() const { return {Format, Message}; }  // NOLINT(google-explicit-constructor)
 };
 
 // Unsupported formats, and payloads that say they hold no message.
@@ -76,23 +84,31 @@ class PayloadError : public std::invalid_argument {
 };
 
 Payload EncodeJsonPayload(std::string_view json, CommunicationMessageFormat requested);
+// The same for a text of its own, which an uncompressed payload takes as its bytes.
+Payload MakeJsonPayload(std::string json, CommunicationMessageFormat requested);
 
 // The JSON text of a payload. A corrupt stream throws CodecError.
-std::string DecodeJsonPayload(const Payload& payload);
+std::string DecodeJsonPayload(PayloadView payload);
+
+// The same, where it lies: the payload's own bytes when they are not compressed, else the inflated text, which is kept
+// in `inflated`.
+std::string_view DecodeJsonPayload(PayloadView payload, std::string& inflated);
 
 template <typename T>
 Payload EncodeModel(const T& model, CommunicationMessageFormat requested = CommunicationMessageFormat::Json) {
-  return EncodeJsonPayload(ModelSerializer::Serialize(model), requested);
+  return MakeJsonPayload(ModelSerializer::Serialize(model), requested);
 }
 
-// Throws PayloadError for a JSON null, JsonError for malformed JSON and CodecError for a corrupt stream.
+// Throws PayloadError for a JSON null, JsonError for malformed JSON and CodecError for a corrupt stream. The text is
+// read straight into the model.
 template <typename T>
-T DecodeModel(const Payload& payload) {
-  const auto json = ModelSerializer::Parse(DecodeJsonPayload(payload));
-  if (json.is_null()) {
+T DecodeModel(PayloadView payload) {
+  std::string inflated;
+  auto model = ModelSerializer::ReadDocument<T>(DecodeJsonPayload(payload, inflated));
+  if (!model) {
     throw PayloadError("JSON deserialization returned null");
   }
-  return ModelSerializer::Read<T>(json);
+  return std::move(*model);
 }
 
 }  // namespace Tavrin

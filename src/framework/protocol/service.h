@@ -97,7 +97,7 @@ class IService {
 
   // Decodes the request, runs the action and encodes its answer in the request's format. Throws std::invalid_argument
   // for a session of another type and std::out_of_range for an unknown action; whatever the action throws passes.
-  virtual ActionAnswer RunAction(ActionId action, ServiceSession& session, const Payload& request) = 0;
+  virtual ActionAnswer RunAction(ActionId action, ServiceSession& session, PayloadView request) = 0;
 };
 
 namespace Detail {
@@ -136,7 +136,7 @@ class AService : public IService {
   std::string GetServiceName() const final { return ShortTypeName(typeid(*this)); }
   const std::type_info& SessionType() const final { return typeid(TSession); }
 
-  ActionAnswer RunAction(ActionId action, ServiceSession& session, const Payload& request) final {
+  ActionAnswer RunAction(ActionId action, ServiceSession& session, PayloadView request) final {
     auto* typed = dynamic_cast<TSession*>(&session);
     if (!typed) {
       throw std::invalid_argument(fmt::format("Incorrect session data type {} for action ID {}, expected {} (session)",
@@ -175,7 +175,7 @@ class AService : public IService {
   }
 
  private:
-  using Handler = std::function<ActionAnswer(TSession& session, const Payload& request)>;
+  using Handler = std::function<ActionAnswer(TSession& session, PayloadView request)>;
 
   template <typename Answer, typename First, typename... Rest, typename Call>
   static Handler MakeHandler(Call call) {
@@ -190,7 +190,7 @@ class AService : public IService {
       static_assert(std::is_base_of_v<FirstType, TSession> && std::is_base_of_v<ServiceSession, FirstType>,
                     "An action's 1st parameter must be of type TSession or IServiceContext or compatible with those");
     }
-    return [call = std::move(call)](TSession& session, const Payload& request) -> ActionAnswer {
+    return [call = std::move(call)](TSession& session, PayloadView request) -> ActionAnswer {
       const auto answer = [&](auto&&... requestModel) -> ActionAnswer {
         if constexpr (isContext) {
           Context context{session, {}};

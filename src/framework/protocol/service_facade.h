@@ -15,6 +15,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include "base/clock.h"
 #include "framework/host/communication_hub.h"
@@ -123,7 +124,9 @@ class AServiceFacade {
     }
     int remaining = retrySettings.RetryAttempts;
     while (true) {
-      const auto response = co_await services.Hub.Exchange(service, action, payload, format);
+      // The last attempt hands over the bytes themselves; one that may be followed by another sends a copy.
+      const auto response = co_await services.Hub.Exchange(
+          service, action, remaining > 0 ? payload : std::exchange(payload, std::nullopt), format);
       std::optional<TResponse> answer = response ? services.Hub.Decode<TResponse>(*response) : std::nullopt;
       if (answer || remaining < 1) {
         co_await EnterMainThread(services.MainThread);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -19,12 +20,32 @@ struct OutputHolder {
   std::mutex Mutex;
   // Shared, so that a line takes the output without copying it.
   std::shared_ptr<const LogOutput> Output;
+  // Counts the outputs set, so that a thread sees without a lock whether the one it took last is still the one.
+  std::atomic<std::uint64_t> Generation = 0;
 };
 
 // Never destroyed, because destructors of other statics may still log.
 OutputHolder& Holder() {
   static auto* holder = new OutputHolder;
   return *holder;
+}
+
+// The output as this thread took it last, taken again only once another has been set: a line costs no lock.
+const std::shared_ptr<const LogOutput>& CurrentOutput() {
+  struct Taken {
+    std::uint64_t Generation = std::numeric_limits<std::uint64_t>::max();
+    std::shared_ptr<const LogOutput> Output;
+    // Kept for a line that is still in the one before, should its output write a line of its own.
+    std::shared_ptr<const LogOutput> Before;
+  };
+  thread_local Taken taken;
+  OutputHolder& holder = Holder();
+  if (holder.Generation.load(std::memory_order_acquire) != taken.Generation) {
+    const std::scoped_lock lock(holder.Mutex);
+    taken.Before = std::exchange(taken.Output, holder.Output);
+    taken.Generation = holder.Generation.load(std::memory_order_relaxed);
+  }
+  return taken.Output;
 }
 
 // The time of day to the millisecond, "14:03:12.457". The clock's reading of hours, minutes and seconds is kept for
@@ -106,9 +127,11 @@ template <typename Output, typename Filler>
 void FillTemplate(Output& text, std::string_view message, const Filler& fill) {
   std::size_t next = 0;
   while (!message.empty()) {
-    // What runs up to the next brace is copied whole.
-    const auto brace = static_cast<std::size_t>(
-        std::ranges::find_if(message, [](char letter) { return letter == '{' || letter == '}'; }) - message.begin());
+    // What runs up to the next brace is copied whole. The first closing brace is also the one that ends a hole that
+    // opens before it.
+    const auto opening = message.find('{');
+    const auto closing = message.find('}');
+    const auto brace = std::min(std::min(opening, closing), message.size());
     text.append(message.data(), message.data() + brace);
     message.remove_prefix(brace);
     if (message.empty()) {
@@ -120,7 +143,7 @@ void FillTemplate(Output& text, std::string_view message, const Filler& fill) {
       message.remove_prefix(2);
       continue;
     }
-    const auto close = letter == '{' ? message.find('}') : std::string_view::npos;
+    const auto close = letter == '{' && closing != std::string_view::npos ? closing - brace : std::string_view::npos;
     if (close != std::string_view::npos && fill(text, next)) {
       ++next;
       message.remove_prefix(close + 1);
@@ -185,11 +208,7 @@ void Logger::Emit(LogLevel level, std::string_view message, fmt::format_args arg
   line.append(category.data(), category.data() + category.size());
   line.push_back('\n');
   FillLogTemplate(line, message, arguments);
-  std::shared_ptr<const LogOutput> output;
-  {
-    const std::scoped_lock lock(Holder().Mutex);
-    output = Holder().Output;
-  }
+  const auto& output = CurrentOutput();
   const std::string_view text(line.data(), line.size());
   if (output) {
     (*output)(level, category, text);
@@ -213,6 +232,7 @@ LogOutput LogManager::SetOutput(LogOutput output) {
   {
     const std::scoped_lock lock(Holder().Mutex);
     previous = std::exchange(Holder().Output, std::move(replacement));
+    Holder().Generation.fetch_add(1, std::memory_order_release);
   }
   return previous ? *previous : LogOutput();
 }
