@@ -497,9 +497,13 @@ namespace {
 // sight costs a draw call: on the fullest map, squares half this side took 32 more and saved no time.
 constexpr float SquareSide = 100;
 
-bool IsCutInSquares(const Mesh& mesh) {
-  const glm::vec3 size = mesh.GetBounds().Size();
+bool IsCutInSquares(const Bounds& bounds) {
+  const glm::vec3 size = bounds.Size();
   return size.x > 2 * SquareSide || size.z > 2 * SquareSide;
+}
+
+bool IsCutInSquares(const Mesh& mesh) {
+  return IsCutInSquares(mesh.GetBounds());
 }
 
 }  // namespace
@@ -569,6 +573,17 @@ std::unique_ptr<ModelNode> WorldView::MakeModel(std::shared_ptr<const Mesh> mesh
   return MakeModelWithSimpler(mesh, mesh);
 }
 
+QQuick3DObject* WorldView::MakePart(const QPointer<QQuick3DObject>& owner, QQuick3DObject* geometry) {
+  if (geometry == nullptr || !owner) {
+    return nullptr;
+  }
+  QQuick3DObject* made = Create(*modelComponent);
+  made->setParent(owner);
+  made->setParentItem(owner);
+  made->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(geometry)));
+  return made;
+}
+
 std::unique_ptr<ModelNode> WorldView::MakeModelWithSimpler(std::shared_ptr<const Mesh> mesh,
                                                            std::shared_ptr<const Mesh> simpler) {
   if (!modelComponent) {
@@ -581,22 +596,12 @@ std::unique_ptr<ModelNode> WorldView::MakeModelWithSimpler(std::shared_ptr<const
   // A part under the model that draws one geometry for good. The model is the view's child, so a form made while it
   // lives has the view to make it.
   const QPointer<QQuick3DObject> owner(model);
-  const auto part = [this, owner](QQuick3DObject* geometry) -> QQuick3DObject* {
-    if (geometry == nullptr || !owner) {
-      return nullptr;
-    }
-    QQuick3DObject* made = Create(*modelComponent);
-    made->setParent(owner);
-    made->setParentItem(owner);
-    made->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(geometry)));
-    return made;
-  };
-  const auto formOf = [this, part](std::shared_ptr<const Mesh> shown) {
+  const auto formOf = [this, owner](std::shared_ptr<const Mesh> shown) {
     if (!shown || shown->IsEmpty()) {
       return ModelForm();
     }
-    return ModelForm([this, part, shown = std::move(shown)]() -> std::vector<QQuick3DObject*> {
-      QQuick3DObject* made = part(GeometryOf(shown));
+    return ModelForm([this, owner, shown = std::move(shown)]() -> std::vector<QQuick3DObject*> {
+      QQuick3DObject* made = MakePart(owner, GeometryOf(shown));
       return made ? std::vector{made} : std::vector<QQuick3DObject*>();
     });
   };
@@ -604,14 +609,87 @@ std::unique_ptr<ModelNode> WorldView::MakeModelWithSimpler(std::shared_ptr<const
   ModelForm lowest = simpler && simpler != mesh ? formOf(simpler) : ModelForm();
   ModelForm squares;
   if (std::shared_ptr<const Mesh> cut = simpler ? simpler : mesh; cut && !cut->IsEmpty() && IsCutInSquares(*cut)) {
-    squares = ModelForm([this, part, cut = std::move(cut)] {
+    squares = ModelForm([this, owner, cut = std::move(cut)] {
       std::vector<QQuick3DObject*> made;
       for (QQuick3DObject* geometry : SquaresOf(cut)) {
-        made.push_back(part(geometry));
+        made.push_back(MakePart(owner, geometry));
       }
       return made;
     });
   }
+  return std::make_unique<WorldNode>(model, root, drawing, std::move(whole), std::move(lowest), std::move(squares));
+}
+
+namespace {
+
+using MeshList = std::vector<std::shared_ptr<const Mesh>>;
+
+Mesh Merged(const MeshList& meshes) {
+  Mesh merged;
+  for (const std::shared_ptr<const Mesh>& mesh : meshes) {
+    if (mesh) {
+      merged.Append(*mesh);
+    }
+  }
+  return merged;
+}
+
+Bounds BoundsOf(const MeshList& meshes) {
+  Bounds bounds;
+  for (const std::shared_ptr<const Mesh>& mesh : meshes) {
+    if (mesh && !mesh->IsEmpty()) {
+      bounds.Include(mesh->GetBounds().Min);
+      bounds.Include(mesh->GetBounds().Max);
+    }
+  }
+  return bounds;
+}
+
+QQuick3DObject* OwnedBy(QObject& owner, QQuick3DObject* made) {
+  made->setParent(&owner);
+  return made;
+}
+
+}  // namespace
+
+std::unique_ptr<ModelNode> WorldView::MakeMergedModel(MeshList meshes, MeshList simpler) {
+  if (!modelComponent) {
+    modelComponent = CompiledComponent(engine, ModelQml, "world_model.qml");
+  }
+  QQuick3DObject* model = Create(*modelComponent);
+  if (!model) {
+    return std::make_unique<ModelNode>();
+  }
+  // The merged geometry is the model's alone, and goes with it; the merged mesh is let go once Qt holds its copy.
+  const QPointer<QQuick3DObject> owner(model);
+  const auto formOf = [this, owner](MeshList shown) {
+    if (BoundsOf(shown).IsEmpty()) {
+      return ModelForm();
+    }
+    return ModelForm([this, owner, shown = std::move(shown)]() -> std::vector<QQuick3DObject*> {
+      QQuick3DObject* made = owner ? MakePart(owner, OwnedBy(*owner, new MeshGeometry(Merged(shown)))) : nullptr;
+      return made ? std::vector{made} : std::vector<QQuick3DObject*>();
+    });
+  };
+  const bool ownSimpler = !simpler.empty() && simpler != meshes;
+  const MeshList& cut = ownSimpler ? simpler : meshes;
+  const Bounds cutBounds = BoundsOf(cut);
+  ModelForm squares;
+  if (!cutBounds.IsEmpty() && IsCutInSquares(cutBounds)) {
+    squares = ModelForm([this, owner, cut]() {
+      std::vector<QQuick3DObject*> made;
+      if (!owner) {
+        return made;
+      }
+      const Mesh merged = Merged(cut);
+      for (const std::vector<std::uint32_t>& triangles : TrianglesBySquare(merged, SquareSide)) {
+        made.push_back(MakePart(owner, OwnedBy(*owner, new MeshGeometry(merged, triangles))));
+      }
+      return made;
+    });
+  }
+  ModelForm whole = formOf(std::move(meshes));
+  ModelForm lowest = ownSimpler ? formOf(std::move(simpler)) : ModelForm();
   return std::make_unique<WorldNode>(model, root, drawing, std::move(whole), std::move(lowest), std::move(squares));
 }
 

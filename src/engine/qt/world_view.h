@@ -34,6 +34,8 @@ class WorldView final : public IWorldStage {
   std::unique_ptr<ModelNode> MakeModel(std::shared_ptr<const Mesh> mesh) override;
   std::unique_ptr<ModelNode> MakeModelWithSimpler(std::shared_ptr<const Mesh> mesh,
                                                   std::shared_ptr<const Mesh> simpler) override;
+  std::unique_ptr<ModelNode> MakeMergedModel(std::vector<std::shared_ptr<const Mesh>> meshes,
+                                             std::vector<std::shared_ptr<const Mesh>> simpler) override;
   std::unique_ptr<InstancedModelNode> MakeInstancedModel(std::shared_ptr<const Mesh> mesh) override;
   void SetCamera(const CameraView& view) override;
   void SetSky(Rgb colour) override;
@@ -51,6 +53,8 @@ class WorldView final : public IWorldStage {
   QQuick3DObject* GeometryOf(const std::shared_ptr<const Mesh>& mesh);
   // A large mesh's geometry cut into squares of the ground; none for a small one.
   const std::vector<QPointer<QQuick3DObject>>& SquaresOf(const std::shared_ptr<const Mesh>& mesh);
+  // A part of the model `owner` that draws the geometry for good.
+  QQuick3DObject* MakePart(const QPointer<QQuick3DObject>& owner, QQuick3DObject* geometry);
   // A hidden model of the geometry, which keeps its data in Qt's keeping.
   QPointer<QQuick3DObject> Keep(QQuick3DGeometry& geometry);
 

@@ -81,6 +81,16 @@ class IWorldStage {
                                                           std::shared_ptr<const Mesh> /*simpler*/) {
     return MakeModel(std::move(mesh));
   }
+  // Meshes that never move nor change one without the others, such as the rails of a depot's slots, drawn as one
+  // model: the renderer sets up one draw for them where it would set up one for each. They are drawn in the order
+  // given, so that what stands on the ground, given before it, hides the ground behind it before that is drawn. At
+  // the lowest quality `simpler` is drawn in their place, as by MakeModelWithSimpler, and a large model in squares of
+  // the ground; an empty list draws `meshes` there too. What is to change alone is drawn apart, or the merged model is
+  // made again. A stage that draws nothing keeps none of them.
+  virtual std::unique_ptr<ModelNode> MakeMergedModel(std::vector<std::shared_ptr<const Mesh>> /*meshes*/,
+                                                     std::vector<std::shared_ptr<const Mesh>> /*simpler*/) {
+    return MakeModel(nullptr);
+  }
   // Copies of the mesh, seen through and unlit by shadows, as smoke is; a stage that draws nothing keeps the list.
   virtual std::unique_ptr<InstancedModelNode> MakeInstancedModel(std::shared_ptr<const Mesh> /*mesh*/) {
     return std::make_unique<InstancedModelNode>();

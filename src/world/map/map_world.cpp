@@ -78,9 +78,14 @@ struct MapWorld::Part {
   MapDescription Description;
   MapRails Rails;
   std::optional<Crossroads> Points;
-  std::vector<std::unique_ptr<ModelNode>> Landscape;
-  // By slot index.
-  std::vector<std::unique_ptr<ModelNode>> DepotRails;
+  // The ground and all that lies on it for good, drawn as one model.
+  std::unique_ptr<ModelNode> Landscape;
+  // The depot's rails by slot index, in their two forms, and those of the shown slots drawn as one model, made again
+  // when a slot shows.
+  std::vector<std::shared_ptr<const Mesh>> DepotRails;
+  std::vector<std::shared_ptr<const Mesh>> SimpleDepotRails;
+  std::vector<int> ShownRails;
+  std::unique_ptr<ModelNode> ShownRailsModel;
   const TrainStationDefinition* Depot = nullptr;
   const SpawnDefinition* DepotSpawn = nullptr;
   Scene* Stage = nullptr;
@@ -250,9 +255,6 @@ void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> 
 
   Landscape& landscape = ready.Shape;
   const auto shared = [](Mesh& mesh) { return Finished(std::move(mesh)); };
-  for (Mesh* mesh : {&landscape.Ground, &landscape.Water}) {
-    built->Landscape.push_back(settings.Stage.MakeModel(shared(*mesh)));
-  }
   // The water's glitter is drawn from the medium quality up.
   SceneObject& water = root.CreateChild("Water");
   water.SetActive(false);
@@ -270,12 +272,17 @@ void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> 
                           {.QualityLevel = DynamicQualityLevel::Medium, .Objects = glints, .AreEnabled = true},
                           {.QualityLevel = DynamicQualityLevel::High, .Objects = glints, .AreEnabled = true}};
   water.SetActive(true);
-  built->Landscape.push_back(
-      settings.Stage.MakeModelWithSimpler(shared(landscape.Track), shared(landscape.SimpleTrack)));
-  built->Landscape.push_back(settings.Stage.MakeModel(shared(landscape.Scenery)));
+  // The woods and props, the track, the water and the ground never move: one model, cut into squares at the lowest
+  // quality, draws them with a draw call a square where each of them took its own. What stands on the ground comes
+  // first, so that the ground it hides is left undrawn.
+  const auto scenery = shared(landscape.Scenery);
+  const auto waterMesh = shared(landscape.Water);
+  const auto ground = shared(landscape.Ground);
+  built->Landscape = settings.Stage.MakeMergedModel({scenery, shared(landscape.Track), waterMesh, ground},
+                                                    {scenery, shared(landscape.SimpleTrack), waterMesh, ground});
   for (std::size_t slot = 0; slot < landscape.DepotRails.size(); ++slot) {
-    built->DepotRails.push_back(settings.Stage.MakeModelWithSimpler(shared(landscape.DepotRails[slot]),
-                                                                    shared(landscape.SimpleDepotRails[slot])));
+    built->DepotRails.push_back(shared(landscape.DepotRails[slot]));
+    built->SimpleDepotRails.push_back(shared(landscape.SimpleDepotRails[slot]));
   }
 
   built->SpawnPoints.emplace(scene);
@@ -648,16 +655,38 @@ void MapWorld::ShowDepotRails() {
   if (!part) {
     return;
   }
-  const std::vector<int> slots = DepotSlots();
-  for (std::size_t slot = 0; slot < part->DepotRails.size(); ++slot) {
-    part->DepotRails[slot]->SetShown(std::ranges::find(slots, static_cast<int>(slot)) != slots.end());
+  std::vector<int> shown;
+  for (const int slot : DepotSlots()) {
+    if (slot >= 0 && static_cast<std::size_t>(slot) < part->DepotRails.size()) {
+      shown.push_back(slot);
+    }
   }
+  ShowRailsOf(std::move(shown));
 }
 
 void MapWorld::ShowTrainStationRail(int slotIndex) {
   if (part && slotIndex >= 0 && static_cast<std::size_t>(slotIndex) < part->DepotRails.size()) {
-    part->DepotRails[static_cast<std::size_t>(slotIndex)]->SetShown(true);
+    std::vector<int> shown = part->ShownRails;
+    shown.push_back(slotIndex);
+    ShowRailsOf(std::move(shown));
   }
+}
+
+void MapWorld::ShowRailsOf(std::vector<int> slots) {
+  std::ranges::sort(slots);
+  const auto [end, last] = std::ranges::unique(slots);
+  slots.erase(end, last);
+  if (part->ShownRailsModel && slots == part->ShownRails) {
+    return;
+  }
+  std::vector<std::shared_ptr<const Mesh>> rails;
+  std::vector<std::shared_ptr<const Mesh>> simpleRails;
+  for (const int slot : slots) {
+    rails.push_back(part->DepotRails[static_cast<std::size_t>(slot)]);
+    simpleRails.push_back(part->SimpleDepotRails[static_cast<std::size_t>(slot)]);
+  }
+  part->ShownRailsModel = settings.Stage.MakeMergedModel(std::move(rails), std::move(simpleRails));
+  part->ShownRails = std::move(slots);
 }
 
 void MapWorld::LoadEnvironment(Id mapId) {

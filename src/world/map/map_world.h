@@ -204,6 +204,8 @@ class MapWorld final : public IEnvironmentComponent,
   MapDestinationWorld DestinationWorld() const;
   std::vector<int> DepotSlots() const;
   void ShowDepotRails();
+  // Draws the rails of these depot slots, and of no other.
+  void ShowRailsOf(std::vector<int> slots);
   // The steps of building a map, in the order they run.
   // The environment's sky, when it names one.
   void SetUpSky(Part& built, const std::string& skyKey);

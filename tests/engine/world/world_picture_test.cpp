@@ -316,6 +316,46 @@ TEST(WorldPicture, AModelMadeAgainFromTheMeshOfOneThatWentDrawsAsTheFirstDid) {
   }
 }
 
+// Meshes merged into one model, as a map's static models are, draw as the same meshes do as models apart: small and
+// whole, or large and in squares at the lowest level, where their simpler meshes are drawn in their place.
+TEST(WorldPicture, MergedMeshesDrawAsTheSameMeshesApartAtEveryLevel) {
+  auto window = WorldWindow::Open(Size);
+  if (!window) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+  }
+  IWorldStage& stage = window->Stage();
+  const glm::vec3 eye(0, 30, -30);
+  stage.SetCamera({.Placement = Pose::Facing(eye, -eye), .FieldOfView = 40});
+  const Rgb red(0.9f, 0.1f, 0.1f);
+  const Rgb green(0.1f, 0.8f, 0.2f);
+  const auto tower = [](Rgb colour) { return std::make_shared<Mesh>(MakeShape({.Size = {4, 6, 4}}, colour)); };
+  for (const float side : {20.0f, 420.0f}) {
+    const auto ground = std::make_shared<Mesh>(MakeShape({.Size = {side, 1, side}}, Rgb(0.1f, 0.2f, 0.9f)));
+    const std::vector<std::shared_ptr<const Mesh>> meshes{tower(red), ground};
+    const std::vector<std::shared_ptr<const Mesh>> simpler{tower(green), ground};
+    for (const QualityLevel level : {QualityLevel::Low, QualityLevel::Medium}) {
+      stage.SetQuality(level);
+      const auto context = testing::Message() << "side " << side << ", level " << static_cast<int>(level);
+      const std::vector<std::shared_ptr<const Mesh>>& shown = level == QualityLevel::Low ? simpler : meshes;
+      Picture apart;
+      {
+        const auto first = stage.MakeModel(shown[0]);
+        const auto second = stage.MakeModel(shown[1]);
+        apart = window->Grab();
+      }
+      const auto merged = stage.MakeMergedModel(meshes, simpler);
+      const Picture together = window->Grab();
+      EXPECT_LT(PixelsApart(apart, together, 2), Size.x * Size.y / 1000) << context;
+      const Rgb middle = PixelAt(together, glm::vec2(Size) / 2.0f);
+      if (level == QualityLevel::Low) {
+        EXPECT_GT(middle.g, middle.r + 0.3f) << context;
+      } else {
+        EXPECT_GT(middle.r, middle.g + 0.3f) << context;
+      }
+    }
+  }
+}
+
 TEST(MeshSquares, KeepEachTriangleInTheSquareOfItsMiddle) {
   Mesh mesh;
   // Triangles with their middles at x, z of (10, 10), (60, 10), (10, -60) and (12, 14).

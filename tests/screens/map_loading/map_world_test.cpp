@@ -20,6 +20,42 @@
 namespace Tavrin::Lumex {
 namespace {
 
+// A stage that draws nothing and counts the models asked of it: those made of one mesh, and the merged ones, each by
+// the number of meshes it draws, for as long as it stands.
+struct CountingStage final : IWorldStage {
+  class Counted final : public ModelNode {
+   public:
+    Counted(std::vector<std::size_t>& standing, std::size_t meshes) : list(standing), count(meshes) {
+      list.push_back(count);
+    }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+    ~Counted() override { list.erase(std::ranges::find(list, count)); }
+
+   private:
+    std::vector<std::size_t>& list;
+    std::size_t count;
+  };
+
+  std::unique_ptr<SceneNode> MakeNode() override { return drawn.MakeNode(); }
+  std::unique_ptr<ModelNode> MakeModel(std::shared_ptr<const Mesh>) override {
+    return std::make_unique<Counted>(Models, 1);
+  }
+  std::unique_ptr<ModelNode> MakeMergedModel(std::vector<std::shared_ptr<const Mesh>> meshes,
+                                             std::vector<std::shared_ptr<const Mesh>>) override {
+    return std::make_unique<Counted>(Merged, meshes.size());
+  }
+  void SetCamera(const CameraView& view) override { drawn.SetCamera(view); }
+  void SetSky(Rgb colour) override { drawn.SetSky(colour); }
+  void SetLighting(const Lighting& lighting) override { drawn.SetLighting(lighting); }
+  void SetQuality(QualityLevel level) override { drawn.SetQuality(level); }
+  void SetShown(bool shown) override { drawn.SetShown(shown); }
+
+  UndrawnStage drawn;
+  std::vector<std::size_t> Models;
+  std::vector<std::size_t> Merged;
+};
+
 // A map world over the shipped scenes, whose map definition names an environment of the test's own.
 struct EnvironmentWorld {
   explicit EnvironmentWorld(std::filesystem::path worldFolder = ContentFolder() / "world",
@@ -31,7 +67,7 @@ struct EnvironmentWorld {
   Preferences preferences;
   DynamicQualitySettings quality{preferences, ShippedQualityRules(), QualityDevice{}, [](DynamicQualityLevel) {}};
   FrameLoop loop;
-  UndrawnStage stage;
+  CountingStage stage;
   ManualClock clock{DateTime::FromDate(2027, 1, 4, 10)};
   DefinitionSet definitions;
   CurrencyCache balances;
@@ -85,6 +121,27 @@ TEST(MapWorld, SetsDownTheSceneAndCameraOfTheMapsEnvironment) {
   // The scene is read by the environment's key, but for the one key whose scene goes by another name.
   EXPECT_EQ(EnvironmentSceneKey("ohio"), "ohio");
   EXPECT_EQ(EnvironmentSceneKey("ENV_Diorama_Zone1_01"), "ArtTestMap_Diorama_01");
+}
+
+// The ground, the water, the track and the woods never move: they are drawn as one model rather than one model each.
+// The depot's rails do not move either, but a slot's rail shows only once the slot is the player's: those of the
+// player's slots are one model, made again with the rail of a slot that the player takes.
+TEST(MapWorld, DrawsItsStaticLandscapeAndThePlayersDepotRailsAsOneModelEach) {
+  EnvironmentWorld game;
+  game.definitions.Put(EnvironmentDefinition{.Id = 70, .Name = "Colorado", .Asset3DKey = "colorado"});
+  game.world.Build(game.definition, game.map);
+  ASSERT_TRUE(game.world.IsBuilt());
+  // The player has three of the depot's eight slots.
+  EXPECT_THAT(game.stage.Merged, testing::ElementsAre(4, 3));
+  const std::vector<std::size_t> standing = game.stage.Models;
+
+  game.world.ShowTrainStationRail(5);
+  EXPECT_THAT(game.stage.Merged, testing::ElementsAre(4, 4));
+  // A slot shown again, or one the depot does not have, makes nothing new.
+  game.world.ShowTrainStationRail(5);
+  game.world.ShowTrainStationRail(40);
+  EXPECT_THAT(game.stage.Merged, testing::ElementsAre(4, 4));
+  EXPECT_EQ(game.stage.Models, standing);
 }
 
 // No screen of the map opens a branch office or the long-distance line, yet each stands on the map as the building it
@@ -384,9 +441,9 @@ TEST(MapWorld, StandsUnderTheSkyItsEnvironmentNamesUntilItIsTakenDown) {
   game.definitions.Put(environment);
   game.world.Build(game.definition, game.map);
   ASSERT_TRUE(game.world.IsBuilt());
-  EXPECT_EQ(game.stage.Sky, RgbFromHex(0xff8040));
+  EXPECT_EQ(game.stage.drawn.Sky, RgbFromHex(0xff8040));
   game.world.Unload();
-  EXPECT_EQ(game.stage.Sky, DefaultSky) << "the sky goes with its map";
+  EXPECT_EQ(game.stage.drawn.Sky, DefaultSky) << "the sky goes with its map";
 
   for (const std::string key : {" ", "Broken", "Missing"}) {
     SCOPED_TRACE(key);
@@ -394,7 +451,7 @@ TEST(MapWorld, StandsUnderTheSkyItsEnvironmentNamesUntilItIsTakenDown) {
     game.definitions.Put(environment);
     game.world.Build(game.definition, game.map);
     ASSERT_TRUE(game.world.IsBuilt());
-    EXPECT_EQ(game.stage.Sky, DefaultSky);
+    EXPECT_EQ(game.stage.drawn.Sky, DefaultSky);
   }
   EXPECT_THAT(errors.Take(), testing::ElementsAre(testing::HasSubstr("Colour is not a colour: \"orange\""),
                                                   testing::HasSubstr("Missing.json: cannot be read")));
