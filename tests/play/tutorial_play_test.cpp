@@ -26,6 +26,10 @@ enum class Kill { Never, AtEachStep, AfterEachPress };
 constexpr std::int64_t QuestButtonsStep = 50;
 constexpr std::int64_t LastStep = 58;
 
+// The runs that kill the game share the steps out between them, so that they run side by side: each follows the whole
+// tutorial and kills the game only at the steps whose id leaves its share as the remainder by their count.
+constexpr int KillShares = 2;
+
 class TutorialPlay : public DrivePlay {
  protected:
   void StartTaught(std::vector<std::string> options = {}) {
@@ -116,10 +120,19 @@ class TutorialPlay : public DrivePlay {
     return 0.5;
   }
 
-  // Follows until the tutorial is over; each step's id as it came.
-  std::vector<std::int64_t> FollowToTheEnd(bool skip, Kill kill, double* seconds) {
+  // Follows until the tutorial is over; each step's id as it came. A kill happens only at the steps of `share`, as
+  // KillShares says; the steps at which it was killed are kept in `killedAt`.
+  std::vector<std::int64_t> FollowToTheEnd(bool skip, Kill kill, double* seconds, int share = 0,
+                                           std::set<std::int64_t>* killedAt = nullptr) {
     std::vector<std::int64_t> steps;
     std::set<std::int64_t> killedAfterPress;
+    const auto inShare = [&](std::int64_t step) { return step % KillShares == share; };
+    const auto killAndRestart = [&](std::int64_t step) {
+      if (killedAt != nullptr) {
+        killedAt->insert(step);
+      }
+      KillAndRestart();
+    };
     for (int move = 0; move < 400; ++move) {
       JsonObject screen = Send("screen");
       const std::int64_t step = StepOf(screen);
@@ -129,22 +142,22 @@ class TutorialPlay : public DrivePlay {
       const bool arrived = steps.empty() || steps.back() != step;
       if (arrived) {
         steps.push_back(step);
-        if (kill == Kill::AtEachStep) {
-          KillAndRestart();
+        if (kill == Kill::AtEachStep && inShare(step)) {
+          killAndRestart(step);
           EXPECT_EQ(StepAfterLoad(), step) << "a restart resumes the step it stopped at\n" << drive->LogTail();
           Send("wait 3");
           screen = Send("screen");
         }
         CheckGates(screen);
       }
-      if (kill == Kill::AfterEachPress && !killedAfterPress.contains(step)) {
+      if (kill == Kill::AfterEachPress && inShare(step) && !killedAfterPress.contains(step)) {
         bool pressed = false;
         *seconds += Follow(screen, skip, &pressed);
         if (pressed) {
           killedAfterPress.insert(step);
           // The end may have been on its way or already stored: the step comes back from its start, or a later
           // one does.
-          KillAndRestart();
+          killAndRestart(step);
           const std::int64_t resumed = StepAfterLoad();
           // Past the last step the tutorial is over.
           EXPECT_TRUE(resumed >= step || (step == LastStep && resumed == -1))
@@ -222,30 +235,49 @@ TEST_F(TutorialPlay, AFirstSessionDrawsTheCaptionsOfTheMapsButtons) {
   Quit();
 }
 
-TEST_F(TutorialPlay, KilledAtEveryStepTheGameResumesThatStepAndFinishes) {
-  StartTaught();
-  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
-  Send("tap claim");
-  Send("wait 1");
-  double seconds = 0;
-  const auto steps = FollowToTheEnd(false, Kill::AtEachStep, &seconds);
-  ASSERT_FALSE(steps.empty());
-  EXPECT_EQ(steps.back(), LastStep);
+// Each run of the kills takes one share of the steps; together they kill the game at every step.
+class TutorialKillPlay : public TutorialPlay, public testing::WithParamInterface<int> {
+ protected:
+  // Follows the tutorial to its end, killing the game as `kill` says at the steps of this run's share, and checks that
+  // it ended; the steps of the share that came. Those at which the game was killed are kept in `killedAt`.
+  std::set<std::int64_t> FollowKilled(Kill kill, std::set<std::int64_t>& killedAt) {
+    StartTaught();
+    EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
+    Send("tap claim");
+    Send("wait 1");
+    double seconds = 0;
+    const auto steps = FollowToTheEnd(false, kill, &seconds, GetParam(), &killedAt);
+    EXPECT_FALSE(steps.empty());
+    EXPECT_EQ(steps.empty() ? -1 : steps.back(), LastStep);
+    EXPECT_FALSE(killedAt.empty()) << "the game was killed in this share";
+    std::set<std::int64_t> share;
+    for (const std::int64_t step : steps) {
+      if (step % KillShares == GetParam()) {
+        share.insert(step);
+      }
+    }
+    return share;
+  }
+};
+
+TEST_P(TutorialKillPlay, KilledAtEveryStepTheGameResumesThatStepAndFinishes) {
+  std::set<std::int64_t> killedAt;
+  const std::set<std::int64_t> share = FollowKilled(Kill::AtEachStep, killedAt);
+  EXPECT_EQ(killedAt, share) << "the game was killed at every step of the share as it came";
   Quit();
 }
 
-TEST_F(TutorialPlay, KilledBetweenAPressAndItsStepsEndTheGameResumesWhereItStoppedAndFinishes) {
-  StartTaught();
-  EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
-  Send("tap claim");
-  Send("wait 1");
-  double seconds = 0;
-  const auto steps = FollowToTheEnd(false, Kill::AfterEachPress, &seconds);
-  ASSERT_FALSE(steps.empty());
-  EXPECT_EQ(steps.back(), LastStep);
+TEST_P(TutorialKillPlay, KilledBetweenAPressAndItsStepsEndTheGameResumesWhereItStoppedAndFinishes) {
+  std::set<std::int64_t> killedAt;
+  FollowKilled(Kill::AfterEachPress, killedAt);
   EXPECT_THAT(drive->Errors(), IsEmpty());
   Quit();
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, TutorialKillPlay, testing::Range(0, KillShares),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return fmt::format("Share{}of{}", info.param + 1, KillShares);
+                         });
 
 TEST_F(TutorialPlay, ASkipAtEveryStepOfTheMapLeavesAGameThatGoesOn) {
   StartTaught();
