@@ -33,6 +33,7 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
   navigation = std::make_shared<ViewVortexManager>(loop, mainThread, &*screenViews, &*windowViews, backButtons.get());
   dialogs = std::make_shared<DialogManager>(loop, *pool, dialogLayer, backButtons.get());
   toasts = std::make_shared<ToastManager>(*pool, toastLayer);
+  toasts->FollowScreens(*navigation);
   tooltips = std::make_shared<TooltipManager>();
   actions = std::make_shared<ActionRegister>();
   // The tutorial's marks outlive every map, as the tutorial does.

@@ -1,13 +1,17 @@
 // Colorado's steel refinery and the continent's factory played through lumex-drive by taps, at level 8 with the inputs
 // in stock: the refinery's pin opens its first input's send bar, trains deliver both inputs, a run is started, finished
-// for gems and claimed, a slot bought and the refinery upgraded. Colorado's locked factory pin opens nothing; on Ohio,
+// for gems and claimed, a slot bought and the refinery upgraded; before that, its refused Produce and its locked lines
+// say what stands in the way. Colorado's locked factory pin opens nothing; on Ohio,
 // its machine works finished, the factory's pin opens the factory: a recipe is run, one queued and hurried into
 // storage, the storage claimed and a queue place bought. The save follows each step, nothing is logged as an error and
 // no text key shows on the way.
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <boost/json.hpp>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
@@ -179,6 +183,69 @@ TEST_F(ProductionPlay, TheSteelRefineryIsFedByTrainRunsASlotForGemsIsClaimedBoug
   Send("tap close");
   EXPECT_EQ(UntilMap(*drive).at("ok"), true);
   Look();
+  EXPECT_EQ(drive->Quit(), 0);
+}
+
+// With nothing delivered yet the refinery's Produce looks refused, and a tap says what a run lacks and where it comes
+// from; the toast ends with the screen it was raised on. The first locked line shows its price and buy button, the one
+// after it what opens it and what it will cost then; and a sent train's pass points show for a moment without moving
+// the top bar.
+TEST_F(ProductionPlay, TheSteelRefinerySaysWhatARunLacksAndWhatOpensEachLockedLine) {
+  GrowToLevelEight();
+  Start();
+  EXPECT_EQ(UntilMap(*drive).at("ok"), true);
+  Send("wait 2");
+  Send("tap SteelRefinery");
+  Send("until RefineryState");
+  Send("wait 1");
+  const JsonObject opened = Look();
+  const std::vector<const JsonObject*> produce = Targets(opened, "produce");
+  ASSERT_EQ(produce.size(), 1u);
+  EXPECT_EQ(produce[0]->at("refused"), true) << "a run without its inputs looks refused";
+  EXPECT_TRUE(Shows(opened, "800")) << "the first locked line shows its price";
+  EXPECT_TRUE(Has(opened, "buy"));
+  EXPECT_TRUE(Shows(opened, "Opens once line 2 is bought. Then it costs 60 Gems."));
+
+  // A train sent: its pass points fly to a counter that shows for a moment, in a place the top bar keeps for it, so
+  // that the warehouse and the counters the player reads stay where they were.
+  const auto bar = [](const JsonObject& screen) {
+    std::vector<std::string> places;
+    for (const std::string_view name : {"warehouse/press", "currencies/press", "close"}) {
+      for (const JsonObject* target : Targets(screen, name)) {
+        places.push_back(fmt::format("{} {:.0f},{:.0f}", name, target->at("x").to_number<double>(),
+                                     target->at("y").to_number<double>()));
+      }
+    }
+    return places;
+  };
+  const std::vector<std::string> before = bar(opened);
+  Send("tap Card/send");
+  bool shownForAMoment = false;
+  for (int look = 1; look <= 8; ++look) {
+    Send("wait 0.2");
+    const JsonObject sent = Look();
+    shownForAMoment =
+        shownForAMoment || CountTargets(sent, "moment/press") + CountTargets(sent, "currencies/press") > 3;
+    for (const std::string& place : bar(sent)) {
+      EXPECT_THAT(before, testing::Contains(place)) << look * 0.2 << " s after the send";
+    }
+  }
+  EXPECT_TRUE(shownForAMoment) << "the pass points' counter showed while they flew";
+
+  const std::string lacks =
+      "A run needs 4 more Iron ore here: send a train with it. A run needs 2 more Coal here: send a train with it. "
+      "Coal comes from the Coal Mine.";
+  Send("tap produce");
+  Send("wait 0.5");
+  const JsonObject refused = Look();
+  EXPECT_TRUE(Shows(refused, lacks)) << testing::PrintToString(Texts(refused));
+  EXPECT_FALSE(Has(refused, "speedUp")) << "no run started";
+
+  // Closed a moment later, well within the toast's time: the toast goes with the screen.
+  Send("tap close");
+  EXPECT_EQ(UntilMap(*drive).at("ok"), true);
+  Send("wait 0.5");
+  EXPECT_FALSE(Shows(Look(), lacks)) << "the refinery's toast did not follow the player to the map";
   EXPECT_EQ(drive->Quit(), 0);
 }
 

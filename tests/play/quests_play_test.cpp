@@ -2,9 +2,11 @@
 // played through lumex-drive by taps alone: a tab each for the day's and the week's quests, the login track and the
 // achievements; the day's login stage claimed into its reward; the foreman's and the fair's cards in the quest log,
 // where a delivery to the foreman moves its card within a tick of the trains' arrival and is claimed, the foreman's
-// next task taking its place; and the daily quest of ten trains sent claimed, its coins counted onto the top bar.
-// Nothing is logged as an error and no text key shows on the way.
+// next task taking its place; and the daily quest of ten trains sent claimed, its coins counted onto the top bar. An
+// achievement's claim, tapped while the coins of the last fly off, says what its next stage takes. Nothing is logged as
+// an error and no text key shows on the way.
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -247,6 +249,38 @@ TEST_F(QuestsPlay, TheGoalsAndTheQuestLogFromTheMap) {
   EXPECT_TRUE(Shows(goals, std::to_string(before + 150))) << "the counter counted the coins in";
   EXPECT_EQ(titlesOf(goals), titles) << "the cards keep their places under the pointer after a claim";
   EXPECT_THAT(drive->Errors(), IsEmpty());
+  Quit();
+}
+
+// Right after a claim, while its coins fly off, the achievement's next stage is not reached yet: its Claim looks
+// refused and stays where it was, not hidden under the coins, and a tap on it says what the stage takes instead of
+// nothing.
+TEST_F(QuestsPlay, AnAchievementsClaimUnderItsFlyingCoinsSaysWhatItsNextStageTakes) {
+  // 112 resources mined: the miner's first stage of 100 is complete.
+  StartFrom("shaft_built", "2027-01-04T14:00:00Z");
+  Send("until QuestState");
+  Send("tap Achievements");
+  Send("wait 1");
+  const JsonObject before = Look();
+  const std::vector<const JsonObject*> claims = Targets(before, "AchievementClaim");
+  ASSERT_FALSE(claims.empty());
+  const double x = claims.front()->at("x").to_number<double>();
+  const double y = claims.front()->at("y").to_number<double>();
+  Send(fmt::format("tap {} {}", x, y));
+  Send("wait 0.2");
+  const JsonObject flying = Look();
+  ASSERT_TRUE(Shows(flying, "Mine 500 resources")) << "the miner's next stage";
+  bool seen = false;
+  for (const JsonObject* claim : Targets(flying, "AchievementClaim")) {
+    if (std::abs(claim->at("x").to_number<double>() - x) < 1 && std::abs(claim->at("y").to_number<double>() - y) < 1) {
+      seen = true;
+      EXPECT_EQ(claim->at("refused"), true) << "a stage not reached yet looks refused";
+    }
+  }
+  EXPECT_TRUE(seen) << "the claim is not hidden under its coins";
+  EXPECT_EQ(Send(fmt::format("tap {} {}", x, y)).at("hit"), "Card/AchievementClaim");
+  Send("wait 0.3");
+  EXPECT_TRUE(Shows(Look(), "Mine 500 resources first: 112 so far."));
   Quit();
 }
 

@@ -53,6 +53,23 @@ class ShopPlay : public DrivePlay {
   }
 };
 
+// The special offer's big bag of coins, whose stored name speaks of dispatchers, is tapped by a name that says it is
+// coins, in the offer that pops up over the map.
+TEST_F(ShopPlay, TheBigBagOfCoinsIsTappedByTheNameOfWhatItIs) {
+  // The offer came with the save's twenty-fifth train sent, an hour before.
+  StartFrom("shaft_built", "2027-01-04T14:00:00Z");
+  Send("until QuestState");
+  Send("back");
+  Send("until MainState");
+  Send("wait 1");
+  const JsonObject offer = Look();
+  ASSERT_THAT(offer.at("dialogs").as_array(), testing::Contains(JsonValue("OfferDialog")));
+  EXPECT_TRUE(Shows(offer, "A big bag of coins"));
+  EXPECT_EQ(CountTargets(offer, "Buy_CoinsBigBag"), 1);
+  EXPECT_EQ(CountTargets(offer, "Buy_DispatcherPack"), 0);
+  Quit();
+}
+
 TEST_F(ShopPlay, ANewPlayerBuysInTheShopSpinsBothWheelsAndOpensTheDaysBox) {
   Start();
   ClaimUntilMap();

@@ -71,12 +71,13 @@ class TruthfulButtons : public DrivePlay {
     }
     return titles;
   }
-  // Where each achievement's claim button stands, in the order of the cards, and whether it takes the claim.
+  // Where each achievement's claim button stands, in the order of the cards, and whether it takes the claim: one of a
+  // stage not reached yet takes a press only to say so.
   static std::vector<std::string> Claims(const JsonObject& screen) {
     std::vector<std::string> claims;
     for (const JsonObject* claim : Targets(screen, "AchievementClaim")) {
-      claims.push_back(
-          fmt::format("{:.0f},{:.0f}{}", X(*claim), Y(*claim), claim->at("enabled") == true ? " open" : ""));
+      const bool open = claim->at("enabled") == true && claim->at("refused") != true;
+      claims.push_back(fmt::format("{:.0f},{:.0f}{}", X(*claim), Y(*claim), open ? " open" : ""));
     }
     return claims;
   }

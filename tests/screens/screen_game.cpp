@@ -141,6 +141,8 @@ ScreenGame::ScreenGame(const SaveEdit& edit, HostOptions options)
   windows = std::make_unique<ViewProvider>(ui.pool, windowLayer);
   navigation = std::make_unique<ViewVortexManager>(ui.loop, mainThread, screens.get(), windows.get(), &ui.backButtons);
   navigation->Initialize();
+  // A toast ends with the screen it was raised on, as the program has it.
+  ui.toasts.FollowScreens(*navigation);
   navigation->RegisterDisplayable<MainMapStandIn>({.CheckpointOptions = {.IsFirstCheckpoint = true}});
   RegisterWarehouseScreens(*navigation);
   RegisterRewardScreens(*navigation);

@@ -7,6 +7,8 @@ Item {
     id: root
     width: 64
     height: 64
+    // A coin on its way takes no press: what it flies over is still there to tap.
+    enabled: false
 
     Script {
         type: "CurrencyParticlePoolable"

@@ -68,6 +68,9 @@ class TrainDispatcherWidget : public Behaviour {
   Ref<Label> firstText;
   Ref<Label> lastText;
   Ref<UIButton> buySlotButton;
+  // Says what the figures count: the slots of the active map's depot that hold a train, which a train won later does
+  // not take, so they need not match the trains the player owns.
+  Ref<Label> caption;
 
   // The depot API; the registered one when unset.
   TrainStationApi* Depot = nullptr;
@@ -78,7 +81,7 @@ class TrainDispatcherWidget : public Behaviour {
  protected:
   void OnEnable() override { UpdateTrainDispatcherWidget(); }
 };
-BOOST_DESCRIBE_STRUCT(TrainDispatcherWidget, (), (firstText, lastText, buySlotButton))
+BOOST_DESCRIBE_STRUCT(TrainDispatcherWidget, (), (firstText, lastText, buySlotButton, caption))
 
 // Whether the player owns the train and can raise its star level or evolve it now.
 bool CanBeImproved(const TrainModel& model);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/strings.h"
 #include "engine/scene/scene_object.h"
 #include "model/depot/train_station.h"
 
@@ -66,6 +67,10 @@ Task<> TrainStationViewController::SetupMapTabButtons(std::vector<std::shared_pt
                                                                               View()->TabContainer.Get());
     tab->TabMap = map;
     tab->text->SetText(definition->Name);
+    // The slot counter counts the active map's depot, and says so.
+    if (auto* caption = View()->SlotCounter->caption.Get(); caption && selected && map->Id == selected->Id) {
+      caption->SetText(ReplaceAll(services.Common.Text(DepotTexts::SlotCounter), "{map}", definition->Name));
+    }
     tab->dioramaNumberText->SetText(fmt::format("{}", index + 1));
     tab->notification->SetTrigger(std::ranges::any_of(models, CanBeImproved) ? "Show" : "Hidden");
     spawnedTabs.emplace_back(*tab);

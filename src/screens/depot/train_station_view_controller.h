@@ -11,6 +11,11 @@
 
 namespace Tavrin::Lumex {
 
+namespace DepotTexts {
+// The slot counter's caption, which names the map whose depot it counts.
+inline constexpr const char* SlotCounter = "UI/States/TrainStation/SlotCounter";
+}  // namespace DepotTexts
+
 // The order of the depot's cards: owned first, then the heavier rarity, then the higher star level; equals keep the
 // train API's order.
 void SortDepotCards(std::vector<TrainModel>& models);

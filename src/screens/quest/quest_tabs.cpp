@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/strings.h"
 #include "engine/scene/scene_object.h"
 #include "model/reward/reward_table.h"
 #include "widgets/delivery/delivery_panel.h"
@@ -329,16 +330,23 @@ Task<> AchievementPoolable::Refresh() {
   };
   const auto* currencySelection = pick(definition->CurrencyRewardSelections);
   const auto* amount = pick(definition->Amounts);
-  description->SetText(definition->Description.empty()
-                           ? std::string()
-                           : services->Text(definition->Description, "value", std::to_string(target)));
+  const std::string task = definition->Description.empty()
+                               ? std::string()
+                               : services->Text(definition->Description, "value", std::to_string(target));
+  description->SetText(task);
   progressText->SetText(Progress(progress, target));
   ResourceWidget* widget = nullptr;
   if (!definition->IsAdsReward) {
     claimBtn->Object().SetActive(true);
     claimAdsBtn->Object().SetActive(false);
     widget = rewardWidget.Get();
-    claimBtn->SetState(IsCompleted() ? UIButtonState::Default : UIButtonState::Disabled);
+    // A stage not reached yet looks refused and says what it still takes, rather than a grey button that does nothing.
+    if (IsCompleted()) {
+      claimBtn->SetState(UIButtonState::Default);
+    } else {
+      claimBtn->Refuse(ReplaceAll(ReplaceAll(services->Text(QuestConstants::AchievementNotYet), "{task}", task),
+                                  "{progress}", std::to_string(progress)));
+    }
   } else {
     claimBtn->Object().SetActive(false);
     claimAdsBtn->Object().SetActive(true);

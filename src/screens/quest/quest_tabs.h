@@ -44,6 +44,8 @@ inline constexpr const char* DayText = "DailyLogin/Day";
 inline constexpr const char* DailyLoginTimerText = "DailyLogin/Tab_timer";
 // Progress over the target.
 inline constexpr const char* ProgressFormat = "<color=#D17A00>{0}</color>/{1}";
+// What a tap on the claim of a stage not reached yet says: the stage's task and how far it has come.
+inline constexpr const char* AchievementNotYet = "Quest/Achievement/NotYet";
 }  // namespace QuestConstants
 
 struct ClaimAchievementEvent {

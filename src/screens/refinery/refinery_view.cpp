@@ -130,8 +130,17 @@ Task<> RefineryProductionSlotPoolable::UpdateProductionSlot() {
 }
 
 void RefineryProductionSlotPoolable::LoadProduceButton(const ProductionCardButtons& buttons) {
-  const bool produce = buttons.CanProduce && state == RefineryProductionSlotState::Empty;
-  produceButton->SetState(produce ? UIButtonState::Default : UIButtonState::Disabled);
+  // An empty card that lacks inputs looks refused and says what is missing; a running or finished one has no run to
+  // start.
+  if (state != RefineryProductionSlotState::Empty) {
+    produceButton->SetState(UIButtonState::Disabled);
+  } else if (buttons.CanProduce) {
+    produceButton->SetState(UIButtonState::Default);
+  } else if (!buttons.MissingInputs.empty()) {
+    produceButton->Refuse(buttons.MissingInputs);
+  } else {
+    produceButton->SetState(UIButtonState::Disabled);
+  }
   finishProductionButton->SetLabel(
       services ? services->Text(buttons.RoomToClaim ? RefineryTextKeys::Claim : RefineryTextKeys::FullWarehouse)
                : std::string());

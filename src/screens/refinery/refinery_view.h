@@ -71,6 +71,11 @@ inline constexpr const char* FetchFrom = "UI/States/Destination/TrainsHeader/Fet
 inline constexpr const char* Level = "UI/States/Mine/Level";
 inline constexpr const char* Upgrade = "UI/States/Mine/Upgrade";
 inline constexpr const char* MaxLevel = "UI/States/Mine/MaxLevel";
+// Why a run cannot start: what the refinery lacks of an input, and where that input is made.
+inline constexpr const char* NeedInput = "Refinery/Production/Card/NeedInput";
+inline constexpr const char* InputFrom = "Refinery/Production/Card/InputFrom";
+inline constexpr const char* LockedSlotAfter = "UI/States/Refinery/LockedSlotAfter";
+inline constexpr const char* LockedSlotPrice = "UI/States/Refinery/LockedSlotPrice";
 }  // namespace RefineryTextKeys
 
 enum class RefineryProductionSlotState : std::int32_t { NotSet = 0, Empty = 1, Producing = 2, Finished = 3 };
@@ -79,6 +84,8 @@ enum class RefineryProductionSlotState : std::int32_t { NotSet = 0, Empty = 1, P
 struct ProductionCardButtons {
   bool CanProduce = false;
   bool RoomToClaim = false;
+  // What the refinery lacks for a run and where it comes from, which a tap on the refused produce button says.
+  std::string MissingInputs;
 };
 
 class RefineryProductionSlotPoolable : public Pooling::Poolable {
@@ -143,8 +150,10 @@ class RefineryLockedProductionSlotComponent : public Pooling::Poolable {
   Ref<UIIconStrokeGroup> costIcon;
   // Holds the price and the button; shown only while the slot can be bought.
   Ref<SceneObject> padding;
+  // What opens a slot that cannot be bought yet: the line to buy before it, and what it will cost then.
+  Ref<Label> gate;
 };
-BOOST_DESCRIBE_STRUCT(RefineryLockedProductionSlotComponent, (), (btn, cost, costIcon, padding))
+BOOST_DESCRIBE_STRUCT(RefineryLockedProductionSlotComponent, (), (btn, cost, costIcon, padding, gate))
 
 class RefineryRecipeSlot : public Behaviour {
  public:

@@ -4,9 +4,11 @@
 
 #include <fmt/format.h>
 
+#include "base/strings.h"
 #include "engine/scene/scene_object.h"
 #include "model/warehouse/warehouse.h"
 #include "widgets/destination/destination_steps.h"
+#include "widgets/destination/resource_destination.h"
 
 namespace Tavrin::Lumex {
 
@@ -14,6 +16,68 @@ const CurrencyTransactionDefinition* SlotBuyPrice(const RefineryDefinition& defi
   const auto& rows = definition.ProductionSlotBuyDefinitions;
   const auto row = std::ranges::find(rows, slotIndex, &ProductionSlotBuyDefinition::SlotIndex);
   return row == rows.end() || row->PriceDefinitions.empty() ? nullptr : &row->PriceDefinitions.front();
+}
+
+namespace {
+
+// The units of an input that a run needs beyond what the refinery holds, with its deliveries arrived.
+std::int64_t MissingOf(const Refinery& refinery, const RefineryCurrencyDefinition& input, DateTime now) {
+  const Id currencyId = input.CurrencyDefinitionSelection.DefinitionId;
+  const std::int64_t held =
+      refinery.CurrencyAmounts.Find(currencyId) ? GetRefineryCurrencyAmount(refinery, currencyId, now) : 0;
+  return input.Amount - held;
+}
+
+// For each input the refinery holds too little of, the units a run still needs and where the input is made.
+std::string MissingInputsText(const RefineryModel& model, const DestinationServices& services, DateTime now) {
+  const Refinery* refinery = model.Refinery();
+  if (!refinery) {
+    return {};
+  }
+  std::string said;
+  for (const RefineryCurrencyDefinition& input : model.Definition.RecipeSlotDefinitions) {
+    const std::int64_t missing = MissingOf(*refinery, input, now);
+    if (missing <= 0) {
+      continue;
+    }
+    const Id currencyId = input.CurrencyDefinitionSelection.DefinitionId;
+    const CurrencyDefinition* currency = services.Definitions->Find<CurrencyDefinition>(currencyId);
+    const std::string name = currency ? services.Text(currency->Name) : std::string();
+    std::string sentence = ReplaceAll(services.Text(RefineryTextKeys::NeedInput), "{amount}", std::to_string(missing));
+    sentence = ReplaceAll(sentence, "{currency}", name);
+    if (const std::string place = ResourceSourceName(services.Producers, currencyId); !place.empty()) {
+      std::string from = ReplaceAll(services.Text(RefineryTextKeys::InputFrom), "{currency}", name);
+      sentence += " " + ReplaceAll(from, "{place}", services.Text(place));
+    }
+    said += said.empty() ? sentence : " " + sentence;
+  }
+  return said;
+}
+
+}  // namespace
+
+std::string LockedSlotGate(const RefineryModel& model, const RefineryProductionSlot& slot,
+                           const DestinationServices& services) {
+  const Refinery* refinery = model.Refinery();
+  if (!refinery || slot.Unlocked) {
+    return {};
+  }
+  const auto unlocked = std::ranges::count_if(refinery->ProductionSlots, &RefineryProductionSlot::Unlocked);
+  // The first locked slot waits for nothing but its price.
+  if (unlocked >= slot.SlotIndex) {
+    return {};
+  }
+  // Lines are counted from 1, so the line before this one is numbered as this one's index.
+  std::string said =
+      ReplaceAll(services.Text(RefineryTextKeys::LockedSlotAfter), "{line}", std::to_string(slot.SlotIndex));
+  const CurrencyTransactionDefinition* price = SlotBuyPrice(model.Definition, slot.SlotIndex);
+  const CurrencyDefinition* currency = price ? services.Definitions->Find(price->CurrencyDefinitionId) : nullptr;
+  if (currency) {
+    std::string cost =
+        ReplaceAll(services.Text(RefineryTextKeys::LockedSlotPrice), "{amount}", std::to_string(price->Amount));
+    said += " " + ReplaceAll(cost, "{currency}", services.Text(currency->Name));
+  }
+  return said;
 }
 
 bool CanBePurchased(const RefineryModel& model, const RefineryProductionSlot& slot) {
@@ -32,18 +96,17 @@ ProductionCardButtons ButtonsFor(const RefineryModel& model, const RefineryProdu
     return {};
   }
   const DateTime now = services.Clock->UtcNow();
-  const bool enough = std::ranges::all_of(model.Definition.RecipeSlotDefinitions, [&](const auto& input) {
-    const Id currencyId = input.CurrencyDefinitionSelection.DefinitionId;
-    return refinery->CurrencyAmounts.Find(currencyId) &&
-           GetRefineryCurrencyAmount(*refinery, currencyId, now) >= input.Amount;
-  });
+  const bool enough = std::ranges::all_of(model.Definition.RecipeSlotDefinitions,
+                                          [&](const auto& input) { return MissingOf(*refinery, input, now) <= 0; });
   const auto& warehouse = services.Stock->TheWarehouse();
   const Price output{MakeTransaction(model.Definition.ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId,
                                      ProductionOutput(model.Definition, slot))};
   const std::int64_t units =
       ResourceUnits(output, [&](Id id) { return services.Definitions->Find<CurrencyDefinition>(id); });
   const bool room = warehouse && HasCapacityToClaim(*warehouse, units, services.Stock->CapacityBonus());
-  return {.CanProduce = enough, .RoomToClaim = room};
+  return {.CanProduce = enough,
+          .RoomToClaim = room,
+          .MissingInputs = enough ? std::string() : MissingInputsText(model, services, now)};
 }
 
 RefineryViewController::~RefineryViewController() {
@@ -189,6 +252,8 @@ Task<> RefineryViewController::LoadLockedProductionSlot(RefineryModel model, Ref
   const bool purchasable = CanBePurchased(model, slot);
   card->padding->SetActive(purchasable);
   card->btn->RemoveEventTrigger();
+  card->gate->SetText(purchasable ? std::string() : LockedSlotGate(model, slot, services.Common));
+  card->gate->Object().SetActive(!card->gate->Text().empty());
   if (!purchasable) {
     co_return;
   }

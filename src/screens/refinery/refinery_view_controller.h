@@ -35,6 +35,10 @@ inline constexpr const char* WatchAdsIcon = "Icon_WatchAds";
 
 // The price of buying a locked production slot: the first row of its buy definition; none without one.
 const CurrencyTransactionDefinition* SlotBuyPrice(const RefineryDefinition& definition, std::int32_t slotIndex);
+// What opens a locked slot that cannot be bought yet: the line to buy before it, and its price then; empty for the
+// first locked slot and for an open one.
+std::string LockedSlotGate(const RefineryModel& model, const RefineryProductionSlot& slot,
+                           const DestinationServices& services);
 // Exactly the first locked slot can be bought, and only when it has a price.
 bool CanBePurchased(const RefineryModel& model, const RefineryProductionSlot& slot);
 // What a production card's produce and claim buttons offer now.

@@ -66,4 +66,24 @@ std::optional<OpenResourceDestinationEvent> GetResourceSourceDestination(const R
   return OpenResourceDestinationEvent{FactoryScreenOpenEvent{.Id = factory->Id}};
 }
 
+std::string ResourceSourceName(const ResourceSources& sources, Id currencyId) {
+  if (sources.Definitions == nullptr) {
+    return {};
+  }
+  if (const Mine* mine = sources.Mines ? sources.Mines->ForResource(currencyId) : nullptr) {
+    const MineDefinition* definition = sources.Definitions->Find(mine->Definition);
+    return definition ? definition->Name : std::string();
+  }
+  if (const Refinery* refinery = sources.Refineries ? sources.Refineries->ForResource(currencyId) : nullptr) {
+    const RefineryDefinition* definition = sources.Definitions->Find(refinery->Definition);
+    return definition ? definition->Name : std::string();
+  }
+  const Factory* factory = sources.CurrentFactory ? sources.CurrentFactory() : nullptr;
+  const FactoryDefinition* definition = factory ? sources.Definitions->Find(factory->DefinitionId) : nullptr;
+  if (definition == nullptr || RecipeYielding(*definition, *sources.Definitions, currencyId) == nullptr) {
+    return {};
+  }
+  return definition->Name;
+}
+
 }  // namespace Tavrin::Lumex

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <boost/describe.hpp>
 
@@ -36,5 +37,7 @@ BOOST_DESCRIBE_STRUCT(ResourceSources, (), (Definitions))
 // (either opened without the map under it when it lies on another map than the active one), else the current factory
 // when one of its recipes makes it; none when nothing produces it.
 std::optional<OpenResourceDestinationEvent> GetResourceSourceDestination(const ResourceSources& sources, Id currencyId);
+// The text key of the name of that producer, found the same way; empty when nothing produces the currency.
+std::string ResourceSourceName(const ResourceSources& sources, Id currencyId);
 
 }  // namespace Tavrin::Lumex

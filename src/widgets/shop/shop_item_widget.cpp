@@ -1,6 +1,8 @@
 #include "widgets/shop/shop_item_widget.h"
 
 #include <algorithm>
+#include <map>
+#include <string_view>
 
 #include "base/strings.h"
 #include "engine/scene/scene_object.h"
@@ -31,6 +33,13 @@ std::string ShopItemServices::IconOf(const Price& price) const {
   }
   const auto* currency = Definitions->Find<CurrencyDefinition>(price.front().DefinitionId());
   return currency ? currency->Asset2DKey.Asset2DKey : std::string();
+}
+
+std::string BuyTargetName(const StoreItemDefinition& item) {
+  // Stored names that say something else than what their item is; the stored name itself stays as content has it.
+  static const std::map<std::string_view, std::string_view> ownNames{{"DispatcherPack", "CoinsBigBag"}};
+  const auto own = ownNames.find(item.Name);
+  return "Buy_" + (own == ownNames.end() ? item.Name : std::string(own->second));
 }
 
 // The buy section.
@@ -145,8 +154,8 @@ Task<> AShopItemWidget::Setup(StoreItemModel value, EventBuilder* events, ShopIt
     co_await itemIcon->SetImage(model.Definition->IconSprite.Asset2DKey);
   }
   if (buySection) {
-    // Named after the item, so that a player's script finds each item's button.
-    buySection->BuyButton().Object().SetName("Buy_" + model.Definition->Name);
+    // Named after what the item is, so that a player's script finds each item's button.
+    buySection->BuyButton().Object().SetName(BuyTargetName(*model.Definition));
     buySection->BuyButton().AddEventTrigger([this] { OnBuyPressed(); });
   }
   co_await OnTimerTick();

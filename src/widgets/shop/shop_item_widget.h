@@ -48,6 +48,10 @@ inline constexpr const char* Purchased = "UI/Toasts/Store/Purchased";
 void SayPurchased(const std::optional<Reward>& reward, const DefinitionSet* definitions, const ITextsApi* texts,
                   ToastManager* toasts);
 
+// The name of an item's buy button, by which a player's script taps it: "Buy_" and what the item is, which is its
+// stored name unless that name says something else.
+std::string BuyTargetName(const StoreItemDefinition& item);
+
 // Opens the fortune wheel; the shop's wheel widget raises it.
 struct FortuneWheelOpenEvent {};
 

@@ -7,8 +7,8 @@
 namespace Tavrin::Lumex {
 
 void AddTopBarBehaviours(BehaviourTypes& types) {
-  types.Add<CurrencyWidgetController>("CurrencyWidgetController");
-  types.Add<CurrencyInteractiveWidgetController>("CurrencyInteractiveWidgetController");
+  types.Add<CurrencyWidgetController>("CurrencyWidgetController", {"momentContainer"});
+  types.Add<CurrencyInteractiveWidgetController>("CurrencyInteractiveWidgetController", {"momentContainer"});
   types.Add<CurrencyInteractiveWidget>("CurrencyInteractiveWidget");
   types.Add<ShopDailyRewardWidget>("ShopDailyRewardWidget");
   types.Add<ProgressBarAmount>("ProgressBarAmount");

@@ -67,7 +67,7 @@ Task<> WidgetController::SpawnWidget(CurrencyBinding binding, bool show) {
         if (!services.Pool) {
           throw std::runtime_error("No pool to spawn counters from");
         }
-        const auto spawning = services.Pool->SpawnUnderParentAsync<CurrencyWidget>(GetWidgetKey(), container.Get());
+        const auto spawning = services.Pool->SpawnUnderParentAsync<CurrencyWidget>(GetWidgetKey(), ParentFor(id));
         spawnTasks.insert_or_assign(id, spawning);
         try {
           widget = co_await spawning;
@@ -170,6 +170,13 @@ void CurrencyWidgetController::SetDynamicCurrency(std::vector<Id> currencies) {
   for (const Id id : dynamicCurrencies) {
     if (std::find(currencies.begin(), currencies.end(), id) == currencies.end()) {
       Despawn(id);
+      momentary.erase(id);
+    }
+  }
+  // A currency the screen now names has its place in the row.
+  for (const Id id : currencies) {
+    if (momentary.erase(id) > 0) {
+      Despawn(id);
     }
   }
   dynamicCurrencies = std::move(currencies);
@@ -217,14 +224,19 @@ Task<> CurrencyWidgetController::UpdateWidget(CurrencyBinding binding) {
   }
 }
 
+SceneObject* CurrencyWidgetController::ParentFor(Id currencyId) const {
+  return momentContainer && momentary.contains(currencyId) ? momentContainer.Get() : container.Get();
+}
+
 Task<glm::vec2> CurrencyWidgetController::GetPosition(CurrencyDefinition definition) {
   if (!ContainsWidget(definition.Id)) {
     if (std::find(dynamicCurrencies.begin(), dynamicCurrencies.end(), definition.Id) == dynamicCurrencies.end()) {
       dynamicCurrencies.push_back(definition.Id);
+      momentary.insert(definition.Id);
     }
     co_await UpdateWidgets();
-    if (container) {
-      if (auto* layout = container->Get<Tavrin::Widget>()) {
+    if (SceneObject* parent = ParentFor(definition.Id)) {
+      if (auto* layout = parent->Get<Tavrin::Widget>()) {
         layout->ForceLayout();
       }
     }
@@ -242,6 +254,7 @@ Task<> CurrencyWidgetController::DespawnLater(Id currencyId) {
   co_await Loop().Delay(TimeSpan::FromSeconds(3));
   std::erase(dynamicCurrencies, currencyId);
   Despawn(currencyId);
+  momentary.erase(currencyId);
   co_await UpdateWidgets();
 }
 

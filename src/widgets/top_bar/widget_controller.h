@@ -91,6 +91,8 @@ class WidgetController : public Behaviour {
 
  protected:
   virtual void OnClear() {}
+  // Where the currency's counter is spawned: the list's container, unless the list keeps it elsewhere.
+  virtual SceneObject* ParentFor(Id /*currencyId*/) const { return container.Get(); }
   virtual Task<> OnUpdate() = 0;
   virtual Task<> Spawn() = 0;
   virtual void OnSetup(CurrencyWidget& /*widget*/, Id /*currencyId*/) {}
@@ -123,6 +125,9 @@ class CurrencyWidgetController : public WidgetController {
 
   // The currencies the view names, in that order.
   std::vector<Id> includeCurrencies;
+  // Where a currency that the list lacks shows for a moment, while what flies to it lands: a place kept beside the
+  // bar, so that the counters a player reads stay where they are. Without one it joins the list's own row.
+  Ref<SceneObject> momentContainer;
 
   // Replaces the currencies added at run time; those no longer named lose their counters.
   void SetDynamicCurrency(std::vector<Id> currencies);
@@ -143,14 +148,20 @@ class CurrencyWidgetController : public WidgetController {
  protected:
   Task<> Spawn() override { return GetWidgetsSorted(GetCurrencies()); }
   Task<> OnUpdate() override;
-  void OnClear() override { dynamicCurrencies.clear(); }
+  void OnClear() override {
+    dynamicCurrencies.clear();
+    momentary.clear();
+  }
+  SceneObject* ParentFor(Id currencyId) const override;
 
  private:
   Task<> DespawnLater(Id currencyId);
 
   std::vector<Id> dynamicCurrencies;
+  // The currencies shown only for a fly-to.
+  std::set<Id> momentary;
 };
-BOOST_DESCRIBE_STRUCT(CurrencyWidgetController, (WidgetController), (includeCurrencies))
+BOOST_DESCRIBE_STRUCT(CurrencyWidgetController, (WidgetController), (includeCurrencies, momentContainer))
 
 // A top-bar counter with a button over it.
 class CurrencyInteractiveWidget : public CurrencyWidget {

@@ -337,7 +337,7 @@ TEST_F(DepotScreens, TheStarLevelDialogShowsTheGainsAndPriceAndSendsTheUpgradeOn
   EXPECT_EQ(refused.Result()->textMesh->Text(), "Evolve this train first.");
 }
 
-TEST_F(DepotScreens, TheSlotCounterShowsTheTrainsInTheDepotItsSlotsAndBuysTheNext) {
+TEST_F(DepotScreens, TheSlotCounterNamesItsDepotShowsItsTrainsAndSlotsAndBuysTheNext) {
   const auto depots = std::make_shared<TrainStationApi>(*game.services, *game.trains, *game.definitions);
   ASSERT_FALSE(depots->Load().Result().HasError());
   CommonLocator::Global().Register(depots);
@@ -349,6 +349,9 @@ TEST_F(DepotScreens, TheSlotCounterShowsTheTrainsInTheDepotItsSlotsAndBuysTheNex
   TrainDispatcherWidget& counter = *Depot().ViewController().View()->SlotCounter;
   EXPECT_EQ(counter.firstText->Text(), "2") << "the new player's two trains";
   EXPECT_EQ(counter.lastText->Text(), "4");
+  // The figures count the active map's slots that hold a train, which need not be every train the player owns: the
+  // counter says so.
+  EXPECT_EQ(counter.caption->Text(), "Colorado slots in use");
   ASSERT_TRUE(counter.BuySlotButton().Object().ActiveInHierarchy()) << "the fifth slot has a price";
 
   // The fifth slot costs 1,200 coins, asked first.

@@ -135,7 +135,13 @@ TEST_F(RefineryScreenTest, FeedsTheRefineryByTrainRunsASlotAndClaimsIt) {
   auto* slot = state.ViewController().Card(0);
   ASSERT_NE(slot, nullptr);
   EXPECT_EQ(slot->State(), RefineryProductionSlotState::Empty);
-  EXPECT_EQ(slot->produceButton->State(), UIButtonState::Disabled) << "nothing is stored yet";
+  // Nothing is stored yet: the button looks refused, and a tap says what a run lacks instead of starting one.
+  EXPECT_EQ(slot->produceButton->State(), UIButtonState::DisabledWithInteraction);
+  EXPECT_THAT(slot->produceButton->Refusal(), testing::StartsWith(RefineryTextKeys::NeedInput));
+  slot->produceButton->Click();
+  Run(0.5);
+  EXPECT_THAT(Toast(), testing::StartsWith(RefineryTextKeys::NeedInput));
+  EXPECT_EQ(slot->State(), RefineryProductionSlotState::Empty);
 
   TrainCard(state, 0)->sendTrain->Click();
   Run(0.5);
@@ -145,6 +151,7 @@ TEST_F(RefineryScreenTest, FeedsTheRefineryByTrainRunsASlotAndClaimsIt) {
   Run(0.5);
   EXPECT_EQ(coal.currencyAmount->Text(), "40") << "the delivery counts as stored once it has arrived";
   EXPECT_EQ(slot->produceButton->State(), UIButtonState::Default);
+  EXPECT_FALSE(slot->produceButton->IsRefused());
 
   slot->produceButton->Click();
   Run(0.5);
@@ -224,7 +231,12 @@ TEST_F(RefineryScreenTest, BuysTheFirstLockedSlotAndUpgradesTheRefinery) {
   ASSERT_TRUE(first && second);
   EXPECT_TRUE(first->padding->ActiveSelf());
   EXPECT_EQ(first->cost->Text(), "30");
+  EXPECT_FALSE(first->gate->Object().ActiveSelf()) << "its price and button say what opens it";
   EXPECT_FALSE(second->padding->ActiveSelf());
+  // The one after it says which line opens it and what it costs then; with the texts' keys as they stand here.
+  EXPECT_TRUE(second->gate->Object().ActiveSelf());
+  EXPECT_EQ(second->gate->Text(),
+            std::string(RefineryTextKeys::LockedSlotAfter) + " " + RefineryTextKeys::LockedSlotPrice);
 
   first->btn->Click();
   Run(0.5);

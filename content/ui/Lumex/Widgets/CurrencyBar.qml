@@ -7,12 +7,16 @@ import Lumex
 Row {
     id: root
     property var currencies: []
+    // A row kept beside the bar where a currency the bar lacks shows for a moment, while a reward flies to it, so
+    // that the counters a player reads do not move; without one such a counter joins this row.
+    property Item momentRoom: null
     height: 72
     spacing: Theme.gap
     layoutDirection: Qt.RightToLeft
 
     Script {
         type: "CurrencyInteractiveWidgetController"
-        fields: ({ container: root, includeCurrencies: root.currencies })
+        fields: root.momentRoom ? ({ container: root, includeCurrencies: root.currencies, momentContainer: root.momentRoom })
+                                : ({ container: root, includeCurrencies: root.currencies })
     }
 }

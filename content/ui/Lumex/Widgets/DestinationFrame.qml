@@ -93,12 +93,22 @@ Item {
         y: Theme.spacing
         spacing: Theme.gap
         WarehouseBar { id: warehouse; anchors.verticalCenter: parent.verticalCenter }
-        CurrencyBar { id: currencies; anchors.verticalCenter: parent.verticalCenter }
+        CurrencyBar { id: currencies; anchors.verticalCenter: parent.verticalCenter; momentRoom: moment }
         IconButton {
             id: close
             Script { type: "OnboardingButtonLift" }
             Script { type: "UIButton"; fields: ({ activationListener: close }) }
         }
+    }
+    // The room the bar keeps at its left for a currency that shows for a moment.
+    Row {
+        id: moment
+        anchors.right: topRow.left
+        anchors.rightMargin: Theme.gap
+        anchors.verticalCenter: topRow.verticalCenter
+        height: 72
+        spacing: Theme.gap
+        layoutDirection: Qt.RightToLeft
     }
 
     // The trains of the map.

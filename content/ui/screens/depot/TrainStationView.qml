@@ -37,12 +37,12 @@ Item {
         anchors.rightMargin: Theme.spacing
         y: Theme.spacing
         spacing: Theme.gap
-        // The active map's depot: the slots that hold a train of all its slots, and the next slot for sale.
+        // The active map's depot, by name: the slots that hold a train of all its slots, and the next slot for sale.
         RoundedBox {
             id: slots
             Script {
                 type: "TrainDispatcherWidget"
-                fields: ({ firstText: occupied, lastText: total, buySlotButton: buySlot })
+                fields: ({ firstText: occupied, lastText: total, buySlotButton: buySlot, caption: depotName })
             }
             anchors.verticalCenter: parent.verticalCenter
             width: slotRow.implicitWidth + 2 * Theme.gap
@@ -54,6 +54,7 @@ Item {
                 anchors.centerIn: parent
                 spacing: 6
                 Icon { key: "Icon_Depot"; width: 40; height: 40; anchors.verticalCenter: parent.verticalCenter }
+                Label { id: depotName; color: Theme.onColour; wrapMode: Text.NoWrap; anchors.verticalCenter: parent.verticalCenter }
                 Label { id: occupied; color: Theme.onColour; anchors.verticalCenter: parent.verticalCenter }
                 Label { text: "/"; color: Theme.onColour; anchors.verticalCenter: parent.verticalCenter }
                 Label { id: total; color: Theme.onColour; anchors.verticalCenter: parent.verticalCenter }

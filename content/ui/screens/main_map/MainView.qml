@@ -135,6 +135,7 @@ Item {
     }
 
     Row {
+        id: counters
         anchors.right: parent.right
         anchors.rightMargin: Theme.spacing
         y: Theme.spacing + 12
@@ -145,11 +146,23 @@ Item {
             id: currencies
             objectName: "MainCurrencyWidgets"
             currencies: [10, 9]
+            momentRoom: moment
         }
         WarehouseBar {
             id: warehouse
             objectName: "MainWarehouseWidget"
         }
+    }
+
+    // The room the counters keep at their left for a currency that shows for a moment.
+    Row {
+        id: moment
+        anchors.right: counters.left
+        anchors.rightMargin: Theme.gap
+        anchors.verticalCenter: counters.verticalCenter
+        height: 72
+        spacing: Theme.gap
+        layoutDirection: Qt.RightToLeft
     }
 
     // The continent's dispatchers, under the counters.

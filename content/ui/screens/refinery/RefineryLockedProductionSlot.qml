@@ -3,14 +3,14 @@ import Lumex
 import Lumex.Widgets
 
 // A production slot not bought yet: a lock, what buying it brings, and the price with the buy button on the first one
-// that can be bought.
+// that can be bought; a later one says what opens it.
 Item {
     width: 320
     height: parent ? parent.height : 540
 
     Script {
         type: "RefineryLockedProductionSlotComponent"
-        fields: ({ btn: buy, cost: price, costIcon: priceIcon, padding: offer })
+        fields: ({ btn: buy, cost: price, costIcon: priceIcon, padding: offer, gate: gate })
     }
 
     Card {
@@ -32,6 +32,19 @@ Item {
             wrapMode: Text.WordWrap
             font.pixelSize: Theme.smallTextSize
             Script { type: "LocalizedUiText"; fields: ({ localizedStringKey: "UI/States/Refinery/LockedSlot" }) }
+        }
+        // A line that cannot be bought yet says which comes first and what it costs then.
+        Label {
+            id: gate
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: Theme.spacing
+            anchors.bottomMargin: Theme.spacing + Theme.lipHeight
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            color: Theme.muted
+            font.pixelSize: Theme.smallTextSize
         }
         Column {
             id: offer
