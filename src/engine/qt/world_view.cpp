@@ -418,7 +418,9 @@ WorldView::WorldView(QQmlEngine& qmlEngine, QQuickItem& host, Layer layer) : eng
   root = view->findChild<QQuick3DObject*>("world");
   MakePlainMaterial();
   SetLighting({});
-  SetQuality(QualityLevel::Medium);
+  // The map's view starts at the lowest quality, as the game does until its rules choose: a frame drawn with shadows
+  // makes a shadow map, which Qt 6.4 keeps once the shadows are turned off (8 MB at 1024 texels a side).
+  SetQuality(layer == Layer::Under ? QualityLevel::Low : QualityLevel::Medium);
 }
 
 // A host in the interface is laid out on the canvas, which is scaled to the window: the view would draw its picture
