@@ -123,6 +123,28 @@ MeshGeometry::MeshGeometry(const Mesh& mesh, std::span<const std::uint32_t> tria
        bounds);
 }
 
+MeshGeometry::MeshGeometry(std::span<const MeshGeometry* const> parts, QQuick3DObject* parent)
+    : QQuick3DGeometry(parent) {
+  QByteArray vertices;
+  QByteArray indices;
+  Bounds bounds;
+  for (const MeshGeometry* made : parts) {
+    const auto first = static_cast<std::uint32_t>(vertices.size() / static_cast<qsizetype>(sizeof(PackedVertex)));
+    vertices += made->vertexData();
+    const QByteArray own = made->indexData();
+    const auto* index = reinterpret_cast<const std::uint32_t*>(own.constData());
+    for (qsizetype at = 0; at < own.size() / static_cast<qsizetype>(sizeof(std::uint32_t)); ++at) {
+      const std::uint32_t shifted = index[at] + first;
+      indices.append(reinterpret_cast<const char*>(&shifted), sizeof(shifted));
+    }
+    if (made->boundsMin().x() <= made->boundsMax().x()) {
+      bounds.Include(FromQt(made->boundsMin()));
+      bounds.Include(FromQt(made->boundsMax()));
+    }
+  }
+  Fill(std::move(vertices), std::move(indices), bounds);
+}
+
 void MeshGeometry::Fill(QByteArray vertices, QByteArray indices, const Bounds& bounds) {
   setVertexData(vertices);
   setIndexData(indices);

@@ -418,7 +418,9 @@ WorldView::WorldView(QQmlEngine& qmlEngine, QQuickItem& host, Layer layer) : eng
   root = view->findChild<QQuick3DObject*>("world");
   MakePlainMaterial();
   SetLighting({});
-  SetQuality(QualityLevel::Medium);
+  // The map's view starts at the lowest quality, as the game does until its rules choose: a frame drawn with shadows
+  // makes a shadow map, which Qt 6.4 keeps once the shadows are turned off (8 MB at 1024 texels a side).
+  SetQuality(layer == Layer::Under ? QualityLevel::Low : QualityLevel::Medium);
 }
 
 // A host in the interface is laid out on the canvas, which is scaled to the window: the view would draw its picture
@@ -508,8 +510,17 @@ bool IsCutInSquares(const Mesh& mesh) {
 
 }  // namespace
 
-const std::vector<QPointer<QQuick3DObject>>& WorldView::SquaresOf(const std::shared_ptr<const Mesh>& mesh) {
+WorldView::SharedGeometry& WorldView::SharedOf(const std::shared_ptr<const Mesh>& mesh) {
   SharedGeometry& shared = geometries[mesh.get()];
+  // A mesh that went may leave its place to a new one: what was made of the old one stays with its models.
+  if (shared.Source.owner_before(mesh) || mesh.owner_before(shared.Source)) {
+    shared = SharedGeometry{.Source = mesh};
+  }
+  return shared;
+}
+
+const std::vector<QPointer<QQuick3DObject>>& WorldView::SquaresOf(const std::shared_ptr<const Mesh>& mesh) {
+  SharedGeometry& shared = SharedOf(mesh);
   if (!shared.Squares.empty() || !IsCutInSquares(*mesh)) {
     return shared.Squares;
   }
@@ -520,16 +531,14 @@ const std::vector<QPointer<QQuick3DObject>>& WorldView::SquaresOf(const std::sha
     // The squares' models are made as their form is first shown, maybe after another model of the mesh has gone.
     shared.Keepers.push_back(Keep(*geometry));
   }
-  shared.Source = mesh;
   return shared.Squares;
 }
 
 QQuick3DObject* WorldView::GeometryOf(const std::shared_ptr<const Mesh>& mesh) {
-  SharedGeometry& shared = geometries[mesh.get()];
+  SharedGeometry& shared = SharedOf(mesh);
   if (!shared.Geometry) {
     auto* geometry = new MeshGeometry(*mesh);
     geometry->setParent(view);
-    shared.Source = mesh;
     shared.Geometry = geometry;
     shared.Keepers.push_back(Keep(*geometry));
   }
@@ -608,10 +617,37 @@ std::unique_ptr<ModelNode> WorldView::MakeModelWithSimpler(std::shared_ptr<const
   ModelForm whole = formOf(mesh);
   ModelForm lowest = simpler && simpler != mesh ? formOf(simpler) : ModelForm();
   ModelForm squares;
-  if (std::shared_ptr<const Mesh> cut = simpler ? simpler : mesh; cut && !cut->IsEmpty() && IsCutInSquares(*cut)) {
-    squares = ModelForm([this, owner, cut = std::move(cut)] {
+  const std::shared_ptr<const Mesh>& cut = simpler ? simpler : mesh;
+  if (cut && !cut->IsEmpty() && IsCutInSquares(*cut)) {
+    // The squares of the whole mesh make the whole too, once they are made: the model then lets the mesh go, which
+    // for the map's ground, water and clouds was a copy as large as the geometry that Qt keeps of it.
+    struct Held {
+      std::shared_ptr<const Mesh> Mesh;
+      std::vector<QPointer<QQuick3DObject>> Squares;
+    };
+    auto held = std::make_shared<Held>(Held{.Mesh = cut});
+    if (cut == mesh) {
+      whole = ModelForm([this, owner, held]() -> std::vector<QQuick3DObject*> {
+        QQuick3DObject* geometry = nullptr;
+        if (held->Mesh) {
+          geometry = GeometryOf(held->Mesh);
+        } else if (owner) {
+          std::vector<const MeshGeometry*> parts;
+          for (const QPointer<QQuick3DObject>& square : held->Squares) {
+            if (const auto* made = dynamic_cast<const MeshGeometry*>(square.data())) {
+              parts.push_back(made);
+            }
+          }
+          geometry = new MeshGeometry(parts, owner);
+        }
+        QQuick3DObject* made = MakePart(owner, geometry);
+        return made ? std::vector{made} : std::vector<QQuick3DObject*>();
+      });
+    }
+    squares = ModelForm([this, owner, held] {
       std::vector<QQuick3DObject*> made;
-      for (QQuick3DObject* geometry : SquaresOf(cut)) {
+      held->Squares = SquaresOf(std::exchange(held->Mesh, nullptr));
+      for (QQuick3DObject* geometry : held->Squares) {
         made.push_back(MakePart(owner, geometry));
       }
       return made;

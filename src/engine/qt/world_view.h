@@ -72,7 +72,7 @@ class WorldView final : public IWorldStage {
 
   // Models of one mesh share its geometry, and so its buffers on the graphics card.
   struct SharedGeometry {
-    std::shared_ptr<const Mesh> Source;
+    std::weak_ptr<const Mesh> Source;
     QPointer<QQuick3DObject> Geometry;
     std::vector<QPointer<QQuick3DObject>> Squares;
     // Hidden models that hold the geometry and each square for as long as the view lives: Qt 6.4 forgets a
@@ -80,6 +80,8 @@ class WorldView final : public IWorldStage {
     std::vector<QPointer<QQuick3DObject>> Keepers;
   };
   std::map<const Mesh*, SharedGeometry> geometries;
+  // The mesh's entry, made anew where a mesh that went left its place to this one.
+  SharedGeometry& SharedOf(const std::shared_ptr<const Mesh>& mesh);
 
   // What the models follow: where no shadow falls they are drawn more cheaply, as the software renderer needs.
   std::shared_ptr<ModelDrawing> drawing;

@@ -356,6 +356,35 @@ TEST(WorldPicture, MergedMeshesDrawAsTheSameMeshesApartAtEveryLevel) {
   }
 }
 
+// A large model drawn in squares at the lowest level keeps no copy of its mesh: the squares draw it whole at the higher
+// levels too. One with a simpler mesh keeps its own, which the squares of the simpler one cannot draw.
+TEST(WorldPicture, ALargeModelDrawnInSquaresLetsItsMeshGoAndStillDrawsWholeAtEveryLevel) {
+  auto window = WorldWindow::Open(Size);
+  if (!window) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+  }
+  IWorldStage& stage = window->Stage();
+  const glm::vec3 eye(0, 30, -30);
+  stage.SetCamera({.Placement = Pose::Facing(eye, -eye), .FieldOfView = 40});
+  stage.SetQuality(QualityLevel::Low);
+  const Rgb blue(0.1f, 0.2f, 0.9f);
+  auto own = std::make_shared<Mesh>(MakeShape({.Size = {420, 1, 420}}, blue));
+  const std::weak_ptr<const Mesh> kept = own;
+  const auto model = stage.MakeModel(std::move(own));
+  EXPECT_TRUE(kept.expired());
+  auto withSimpler = std::make_shared<Mesh>(MakeShape({.Size = {20, 1, 20}}, blue));
+  const std::weak_ptr<const Mesh> keptWithSimpler = withSimpler;
+  auto other = stage.MakeModelWithSimpler(
+      std::move(withSimpler), std::make_shared<Mesh>(MakeShape({.Size = {420, 1, 420}}, Rgb(0.9f, 0.1f, 0.1f))));
+  EXPECT_FALSE(keptWithSimpler.expired());
+  other.reset();
+  for (const QualityLevel level : {QualityLevel::Medium, QualityLevel::Low, QualityLevel::High}) {
+    stage.SetQuality(level);
+    const Rgb middle = PixelAt(window->Grab(), glm::vec2(Size) / 2.0f);
+    EXPECT_GT(middle.b, middle.r + 0.3f) << "level " << static_cast<int>(level);
+  }
+}
+
 TEST(MeshSquares, KeepEachTriangleInTheSquareOfItsMiddle) {
   Mesh mesh;
   // Triangles with their middles at x, z of (10, 10), (60, 10), (10, -60) and (12, 14).
