@@ -32,6 +32,11 @@ std::string QuestTabServices::Text(std::string_view key, std::string name, std::
   return Texts->GetText(key, parameters);
 }
 
+std::string QuestTabServices::NotYet(std::string_view task, std::int64_t progress) const {
+  return ReplaceAll(ReplaceAll(Text(QuestConstants::AchievementNotYet), "{task}", task), "{progress}",
+                    std::to_string(progress));
+}
+
 std::string QuestTabServices::FormatTime(TimeSpan span) const {
   return Texts ? Texts->FormatTime(span) : FormatTimer(span);
 }
@@ -55,14 +60,20 @@ Task<> PersonalQuestPoolable::Refresh() {
   const std::int32_t progress = listener->GetCurrentProgress();
   titleText->SetText(definition->Name);
   questProgressSlider->SetValue(Share(progress, target), Notify::No);
-  description->SetText(definition->Description.empty()
-                           ? std::string()
-                           : services->Text(definition->Description, "value", std::to_string(target)));
+  const std::string task = definition->Description.empty()
+                               ? std::string()
+                               : services->Text(definition->Description, "value", std::to_string(target));
+  description->SetText(task);
   progressText->SetText(Progress(progress, target));
   claimBtn->Object().SetActive(!quest.IsClaimed);
   completedMarker->SetActive(quest.IsClaimed);
   rewardWidget->SetupAmount(definition->RewardAmount);
-  claimBtn->SetState(listener->IsCompleted() ? UIButtonState::Default : UIButtonState::Disabled);
+  // A quest not done yet looks refused and says what it still takes, as an achievement's stage does.
+  if (listener->IsCompleted()) {
+    claimBtn->SetState(UIButtonState::Default);
+  } else {
+    claimBtn->Refuse(services->NotYet(task, progress));
+  }
   const CurrencyDefinition* currency = services->Definitions->Find(definition->CurrencyRewardSelection);
   co_await rewardWidget->uiIcon->SetImage(currency ? currency->Asset2DKey.Asset2DKey : std::string());
 }
@@ -344,8 +355,7 @@ Task<> AchievementPoolable::Refresh() {
     if (IsCompleted()) {
       claimBtn->SetState(UIButtonState::Default);
     } else {
-      claimBtn->Refuse(ReplaceAll(ReplaceAll(services->Text(QuestConstants::AchievementNotYet), "{task}", task),
-                                  "{progress}", std::to_string(progress)));
+      claimBtn->Refuse(services->NotYet(task, progress));
     }
   } else {
     claimBtn->Object().SetActive(false);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/describe.hpp>
@@ -78,6 +79,8 @@ struct QuestTabServices {
   std::string Text(std::string_view key) const { return Texts ? Texts->GetText(key) : std::string(key); }
   std::string Text(std::string_view key, std::string name, std::string value) const;
   std::string FormatTime(TimeSpan span) const;
+  // What a tap on the claim of a quest or an achievement's stage not done yet says: its task and how far it has come.
+  std::string NotYet(std::string_view task, std::int64_t progress) const;
 };
 
 // A tab's content: filled when its tab is shown, emptied when another is, ticked while shown, and one item refreshed

@@ -122,7 +122,9 @@ TEST_F(QuestScreen, OpensOnTheDailyQuestsWithATabEachForTheWeekTheLoginTrackAndT
     const auto* definition = game.definitions->Find(card->Listener()->Followed().Definition);
     ASSERT_NE(definition, nullptr);
     EXPECT_EQ(card->progressText->Text(), fmt::format("<color=#D17A00>0</color>/{}", definition->Amount));
-    EXPECT_EQ(card->claimBtn->State(), UIButtonState::Disabled);
+    // A quest not done yet looks refused and says what it takes.
+    EXPECT_EQ(card->claimBtn->State(), UIButtonState::DisabledWithInteraction);
+    EXPECT_EQ(card->claimBtn->Refusal(), card->description->Text() + " first: 0 so far.");
   }
   // A new player's first login day waits; nothing else does.
   EXPECT_TRUE(Marked("DailyLoginTab"));
@@ -239,11 +241,12 @@ TEST_F(QuestScreen, CardsFollowTheirStatisticWhileTheTabIsOpen) {
   game.Settle(2);
   EXPECT_EQ(card->progressText->Text(), fmt::format("<color=#D17A00>1</color>/{}", definition->Amount));
   EXPECT_TRUE(card->claimBtn->Object().ActiveSelf());
-  EXPECT_EQ(card->claimBtn->State(), UIButtonState::Disabled);
+  EXPECT_EQ(card->claimBtn->Refusal(), card->description->Text() + " first: 1 so far.");
   quest.Update(Statistic{.StatisticDefinitionId = definition->StatisticDefinition.DefinitionId,
                          .Value = start + definition->Amount});
   game.Settle(2);
   EXPECT_EQ(card->claimBtn->State(), UIButtonState::Default) << "a quest done is claimable at once";
+  EXPECT_FALSE(card->claimBtn->IsRefused());
   EXPECT_FLOAT_EQ(card->questProgressSlider->Value(), 1);
 
   Press("Quest/Achievement/Tab");
