@@ -324,6 +324,8 @@ TEST_F(ApplicationManagerTest, CodersAndSocketClientsComeFromTheRegistry) {
   EXPECT_EQ(unzip->Decode(packed), message);
   EXPECT_THROW(unzip->Decode(packed, 100), CodecError);
   EXPECT_EQ(unzip->Decode(packed), message) << "a failed message leaves the coder usable";
+  EXPECT_THROW(unzip->Decode("no GZip frame"), CodecError);
+  EXPECT_EQ(unzip->Decode(packed), message) << "nor does a corrupt one";
   const auto deflate = InstanceProvider::Get<DeflateEncoder>();
   const auto inflate = InstanceProvider::Get<DeflateDecoder>();
   EXPECT_EQ(inflate->Decode(deflate->Encode(message)), message);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include <fmt/format.h>
 #define ZLIB_CONST
@@ -73,6 +74,33 @@ void StartDecoding(Detail::ZlibState& state) {
   state.encoding = false;
 }
 
+// What a pass through the stream wrote, and the step's last status.
+struct Pumped {
+  std::string Bytes;
+  int Status = Z_OK;
+};
+
+// Passes the whole of `bytes` through the stream by `step` (deflate or inflate), a work buffer at a time, for as long
+// as the step answers Z_OK, and keeps what it writes, at most `limit` bytes.
+Pumped Pump(Detail::ZlibState& state, std::string_view bytes, int (*step)(z_streamp, int), int flush,
+            std::size_t limit) {
+  z_stream& stream = state.stream;
+  stream.next_in = reinterpret_cast<const Bytef*>(bytes.data());
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  Pumped pumped;
+  while (pumped.Status == Z_OK) {
+    stream.next_out = state.work.data();
+    stream.avail_out = static_cast<uInt>(state.work.size());
+    pumped.Status = step(&stream, flush);
+    const std::size_t count = state.work.size() - stream.avail_out;
+    if (count > limit - pumped.Bytes.size()) {
+      throw CodecError(fmt::format("The compressed data holds more than {} bytes", limit));
+    }
+    pumped.Bytes.append(reinterpret_cast<const char*>(state.work.data()), count);
+  }
+  return pumped;
+}
+
 }  // namespace
 
 DeflateEncoder::DeflateEncoder() : DeflateEncoder(RawDeflateWindow) {}
@@ -83,24 +111,11 @@ DeflateEncoder::~DeflateEncoder() {
 
 std::string DeflateEncoder::Encode(std::string_view bytes) {
   StartEncoding(*state);
-  auto& stream = state->stream;
-  stream.next_in = reinterpret_cast<const Bytef*>(bytes.data());
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  std::string output;
-  int status = Z_OK;
-  while (status == Z_OK) {
-    stream.next_out = state->work.data();
-    stream.avail_out = static_cast<uInt>(state->work.size());
-    status = deflate(&stream, Z_FINISH);
-    if (status == Z_STREAM_ERROR) {
-      throw CodecError("Compressing failed");
-    }
-    output.append(reinterpret_cast<const char*>(state->work.data()), state->work.size() - stream.avail_out);
-  }
-  if (status != Z_STREAM_END) {
+  Pumped compressed = Pump(*state, bytes, deflate, Z_FINISH, std::string::npos);
+  if (compressed.Status != Z_STREAM_END) {
     throw CodecError("Compressing failed");
   }
-  return output;
+  return std::move(compressed.Bytes);
 }
 
 void DeflateEncoder::Reset() {
@@ -121,25 +136,11 @@ DeflateDecoder::~DeflateDecoder() {
 
 std::string DeflateDecoder::Decode(std::string_view bytes, std::size_t limit) {
   StartDecoding(*state);
-  auto& stream = state->stream;
-  stream.next_in = reinterpret_cast<const Bytef*>(bytes.data());
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  std::string output;
-  int status = Z_OK;
-  while (status == Z_OK) {
-    stream.next_out = state->work.data();
-    stream.avail_out = static_cast<uInt>(state->work.size());
-    status = inflate(&stream, Z_NO_FLUSH);
-    const std::size_t count = state->work.size() - stream.avail_out;
-    if (count > limit - output.size()) {
-      throw CodecError(fmt::format("The compressed data holds more than {} bytes", limit));
-    }
-    output.append(reinterpret_cast<const char*>(state->work.data()), count);
-  }
-  if (status != Z_STREAM_END && status != Z_BUF_ERROR) {
+  Pumped plain = Pump(*state, bytes, inflate, Z_NO_FLUSH, limit);
+  if (plain.Status != Z_STREAM_END && plain.Status != Z_BUF_ERROR) {
     throw CodecError("The compressed data is corrupt");
   }
-  return output;
+  return std::move(plain.Bytes);
 }
 
 void DeflateDecoder::Reset() {

@@ -99,6 +99,19 @@ Task<> BattlePassPremiumOfferDialog::OnShow(std::shared_ptr<BattlePassPremiumOff
   OnTick();
 }
 
+Task<> ShowPremiumOffer(DialogManager* dialogs, std::string header, BattlePassDialogServices services,
+                        std::function<void(const StoreItemModel&)> buy, std::function<void()> cancelled) {
+  if (!dialogs) {
+    co_return;
+  }
+  auto data = std::make_shared<BattlePassPremiumOfferDialogData>();
+  data->HeaderText = std::move(header);
+  data->Services = std::move(services);
+  data->OnCancelAction = std::move(cancelled);
+  data->OnBuyAction = std::move(buy);
+  co_await dialogs->Show<BattlePassPremiumOfferDialog>(std::move(data), true);
+}
+
 void BattlePassPremiumOfferDialog::OnTick() {
   if (!dialogData) {
     return;

@@ -118,6 +118,11 @@ class BattlePassPremiumOfferDialog : public ADialogOf<BattlePassPremiumOfferDial
 BOOST_DESCRIBE_STRUCT(BattlePassPremiumOfferDialog, (ADialog),
                       (seeAllButton, timerSection, premiumItemWidget, premiumPlusItemWidget))
 
+// Opens the premium offer over the battle pass or the shop: `buy` buys the pass the player picks, and `cancelled` runs
+// once the manager has closed the offer. Nothing opens without dialogs.
+Task<> ShowPremiumOffer(DialogManager* dialogs, std::string header, BattlePassDialogServices services,
+                        std::function<void(const StoreItemModel&)> buy, std::function<void()> cancelled);
+
 class RewardContentWidget : public Pooling::Poolable {
  public:
   Ref<UIAddressableImage> iconImage;

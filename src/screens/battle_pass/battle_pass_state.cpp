@@ -146,10 +146,7 @@ void BattlePassViewController::Close() {
 
 void BattlePassViewController::OnBackButton() {
   auto* view = dynamic_cast<BattlePassView*>(SpawnedView());
-  UIButton* close = view ? view->closeButton.Get() : nullptr;
-  if (close && close->Object().ActiveInHierarchy() && close->State() != UIButtonState::Disabled) {
-    close->Click();
-  }
+  PressCloseButton(view ? view->closeButton.Get() : nullptr);
 }
 
 Task<> BattlePassViewController::LoadBattlePass(BattlePassModel model) {
@@ -222,12 +219,6 @@ void BattlePassViewController::UpdateProgressBar(const BattlePassModel& model, s
   View()->rewardController->UpdateProgressBar(model, points);
 }
 
-Task<> BattlePassViewController::UpdateCurrencyWidgetManager() {
-  if (auto* topBar = services->Common.TopBar) {
-    co_await topBar->Refresh();
-  }
-}
-
 void BattlePassViewController::OnUpdate(const BattlePassModel& model) {
   if (auto* view = dynamic_cast<BattlePassView*>(SpawnedView())) {
     view->leftController->UpdateTimer(model);
@@ -271,7 +262,7 @@ Task<> BattlePassState::OnTransitionIn(TransitionInfoPtr /*info*/) {
   seasonVisitedAtStateStart = api->SeasonVisited();
   api->SetSeasonVisited(true);
   BattlePassViewController& controller = ViewController();
-  co_await controller.UpdateCurrencyWidgetManager();
+  co_await services.Common.RefreshTopBar();
   if (!api->BpModel() || !api->BpModel()->Definition) {
     co_return;
   }
@@ -377,7 +368,7 @@ Task<> BattlePassState::Claim(BattlePassClaimEvent event) {
         model.BattlePass.Stages.at(static_cast<std::size_t>(event.StageIndex)), stage,
         {.PremiumActive = model.BattlePass.IsPremiumPassActive, .Reached = true, .Checked = true});
     co_await controller.AnimateCurrency(event.Position, reward);
-    co_await controller.UpdateCurrencyWidgetManager();
+    co_await services.Common.RefreshTopBar();
   }
   // The first claim explains the pass, in one dialog: the premium offer keeps to its own pacing on later visits rather
   // than standing in a row with the explanation.
@@ -483,7 +474,7 @@ Task<> BattlePassState::BuyStage(glm::vec2 from, std::int32_t fromIndex, std::in
         {.PremiumActive = model.BattlePass.IsPremiumPassActive, .Reached = true, .Checked = false}));
   }
   co_await controller.AnimateCurrency(from, Price{result.BattlePassPointsReward});
-  co_await controller.UpdateCurrencyWidgetManager();
+  co_await services.Common.RefreshTopBar();
 }
 
 // The dialogs.
@@ -501,21 +492,12 @@ void BattlePassState::OnShowBattlePassOfferDialogEvent(const BattlePassOfferDial
 }
 
 Task<> BattlePassState::ShowOfferDialog() {
-  DialogManager* dialogs = services.Common.Dialogs;
-  if (!dialogs) {
-    co_return;
-  }
-  auto data = std::make_shared<BattlePassPremiumOfferDialogData>();
-  data->HeaderText = services.Common.Text(BattlePassConstants::BATTLE_PASS_PREMIUM);
-  data->Services = services.Dialogs();
-  // The manager closes the offer before this runs.
-  data->OnCancelAction = [this, self = Ref<BattlePassState>(this)] {
-    if (self) {
-      Events().FireEvent(BattlePassOfferDialogCloseEvent{});
-    }
-  };
-  data->OnBuyAction = BuyAction();
-  co_await dialogs->Show<BattlePassPremiumOfferDialog>(std::move(data), true);
+  co_await ShowPremiumOffer(services.Common.Dialogs, services.Common.Text(BattlePassConstants::BATTLE_PASS_PREMIUM),
+                            services.Dialogs(), BuyAction(), [this, self = Ref<BattlePassState>(this)] {
+                              if (self) {
+                                Events().FireEvent(BattlePassOfferDialogCloseEvent{});
+                              }
+                            });
 }
 
 void BattlePassState::OnOfferDialogCloseEvent(const BattlePassOfferDialogCloseEvent& /*event*/) {

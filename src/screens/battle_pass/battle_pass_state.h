@@ -95,7 +95,6 @@ class BattlePassViewController final : public ViewController<BattlePassView> {
   Task<> AnimateCurrency(glm::vec2 from, Price transactions);
   Task<> UpdateWidgetsAtStage(BattlePassStage stage, BattlePassStageDefinition definition, StageLook look);
   void UpdateProgressBar(const BattlePassModel& model, std::int32_t points);
-  Task<> UpdateCurrencyWidgetManager();
   void OnUpdate(const BattlePassModel& model);
   // Presses the close button: cancels the introduction and asks to close.
   void Close();

@@ -39,9 +39,7 @@ Task<> ContinentViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
     view->factoryBtn->AddEventTrigger(
         [events, factoryId] { events->FireEvent(FactoryScreenOpenEvent{.Id = factoryId}); });
   }
-  if (services->Common.TopBar) {
-    co_await services->Common.TopBar->Refresh();
-  }
+  co_await services->Common.RefreshTopBar();
 }
 
 Task<> ContinentViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
@@ -74,9 +72,7 @@ void ContinentViewController::RefreshDispatcherWidget() {
 
 Task<> ContinentViewController::UpdateWidgets() {
   RefreshDispatcherWidget();
-  if (services->Common.TopBar) {
-    co_await services->Common.TopBar->Refresh();
-  }
+  co_await services->Common.RefreshTopBar();
 }
 
 Task<> ContinentViewController::LoadContinentMap(Map map, ContinentDefinition continent) {

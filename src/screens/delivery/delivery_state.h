@@ -175,9 +175,6 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
     }
     co_await ADestinationState<Controller>::OnTransitionOut(std::move(info));
     this->ViewController().Parts().DespawnRarityLabel();
-    if (this->trainScrollSubStateController) {
-      this->trainScrollSubStateController->Clear();
-    }
     speedup.Hide(this->Dialogs());
   }
 

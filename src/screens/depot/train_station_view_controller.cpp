@@ -123,9 +123,7 @@ Task<> TrainStationViewController::ShowTrainsOf(Map map) {
 }
 
 Task<> TrainStationViewController::UpdateWidgets() {
-  if (services.Common.TopBar) {
-    co_await services.Common.TopBar->Refresh();
-  }
+  co_await services.Common.RefreshTopBar();
 }
 
 void TrainStationViewController::ClearPoolables() {

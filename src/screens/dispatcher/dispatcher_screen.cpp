@@ -270,8 +270,8 @@ Task<DispatcherClaim> TrainDispatcherViewController::OnConfirmSpeedupHandler(Id 
 
 Task<> TrainDispatcherViewController::FullAnimateParticles(glm::vec2 from, Price reward) {
   co_await FlyOutReward(services->Common, std::move(reward), from);
-  if (isViewActive && services->Common.TopBar) {
-    co_await services->Common.TopBar->Refresh();
+  if (isViewActive) {
+    co_await services->Common.RefreshTopBar();
   }
 }
 

@@ -75,10 +75,7 @@ Task<> FactoryViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
 
 void FactoryViewController::OnBackButton() {
   auto* view = dynamic_cast<FactoryView*>(SpawnedView());
-  auto* close = view ? view->closeButton.Get() : nullptr;
-  if (close && close->Object().ActiveInHierarchy() && close->State() != UIButtonState::Disabled) {
-    close->Click();
-  }
+  PressCloseButton(view ? view->closeButton.Get() : nullptr);
 }
 
 void FactoryViewController::OnTimerTick() {
@@ -195,9 +192,7 @@ Task<> FactoryViewController::UpdateCurrencyWidgetManager() {
       card->RefreshButtonState();
     }
   }
-  if (services.Common.TopBar) {
-    co_await services.Common.TopBar->Refresh();
-  }
+  co_await services.Common.RefreshTopBar();
 }
 
 Task<> FactoryViewController::AnimateCollect(glm::vec2 from, CurrencyTransactionDefinition reward) {

@@ -167,10 +167,7 @@ Task<> FortuneWheelViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
 
 void FortuneWheelViewController::OnBackButton() {
   auto* view = dynamic_cast<FortuneWheelView*>(SpawnedView());
-  UIButton* close = view ? view->closeScreenBtn.Get() : nullptr;
-  if (close && close->Object().ActiveInHierarchy() && close->State() != UIButtonState::Disabled) {
-    close->Click();
-  }
+  PressCloseButton(view ? view->closeScreenBtn.Get() : nullptr);
 }
 
 Task<> FortuneWheelViewController::OpenWheel(bool premium) {
@@ -284,12 +281,6 @@ void FortuneWheelViewController::PlayConfetti() {
   }
 }
 
-Task<> FortuneWheelViewController::UpdateCurrencyWidgetManager() {
-  if (auto* topBar = services->Common.TopBar) {
-    co_await topBar->Refresh();
-  }
-}
-
 // The state.
 
 FortuneWheelState::FortuneWheelState(ViewVortexManager& manager, FortuneWheelScreenServices screenServices)
@@ -323,7 +314,7 @@ Task<> FortuneWheelState::OnTransitionIn(TransitionInfoPtr info) {
   if (services.Common.WorldShown) {
     services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
   }
-  co_await ViewController().UpdateCurrencyWidgetManager();
+  co_await services.Common.RefreshTopBar();
 }
 
 Task<> FortuneWheelState::OnPostTransitionIn() {
@@ -352,7 +343,7 @@ void FortuneWheelState::OnScreenClose(const ScreenCloseEvent& /*event*/) {
 
 Task<> FortuneWheelState::OnPurchaseStoreItemCompletedEvent(PurchaseStoreItemCompletedEvent /*event*/) {
   ViewController().RefreshLastWheel();
-  co_await ViewController().UpdateCurrencyWidgetManager();
+  co_await services.Common.RefreshTopBar();
   if (auto* dialog = iapDialog.Get();
       dialog && services.Common.Dialogs && services.Common.Dialogs->HasOpenThisDialog(*dialog)) {
     services.Common.Dialogs->Hide(*dialog);

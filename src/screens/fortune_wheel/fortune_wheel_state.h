@@ -160,7 +160,6 @@ class FortuneWheelViewController final : public ViewController<FortuneWheelView>
   void ShowHint();
   bool AnyFreeSpinAvailable() const;
   bool IsSpinning() const;
-  Task<> UpdateCurrencyWidgetManager();
 
   bool LastWheelOpenedPremium() const { return lastWheelOpenedPremium; }
   std::string HintText() const;

@@ -94,9 +94,7 @@ Task<> TrainPreviewViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   view->closeBtn->AddEventTrigger([events] { events->FireEvent(ScreenCloseEvent{}); });
   view->nextBtn->AddEventTrigger([events] { events->FireEvent(ShowNextTrainEvent{.Direction = 1}); });
   view->previousBtn->AddEventTrigger([events] { events->FireEvent(ShowNextTrainEvent{.Direction = -1}); });
-  if (common.TopBar) {
-    co_await common.TopBar->Refresh();
-  }
+  co_await common.RefreshTopBar();
 }
 
 Task<> TrainPreviewViewController::OnTransitionOut(TransitionInfoPtr info) {

@@ -68,10 +68,7 @@ void LiveOpsViewController::OnBackButton() {
     view->tutorialScreen->TryHide();
     return;
   }
-  UIButton& close = *view->closeButton;
-  if (close.Object().ActiveInHierarchy() && close.State() != UIButtonState::Disabled) {
-    close.Click();
-  }
+  PressCloseButton(view->closeButton.Get());
 }
 
 Task<> LiveOpsViewController::LoadLiveOpsPass(const LiveOpsEventStatisticListener* listener, EventStateData state) {
@@ -102,12 +99,6 @@ void LiveOpsViewController::UpdateProgressBar(const LiveOpsEventStatisticListene
 Task<> LiveOpsViewController::UpdateWidgetsAtStage(LiveOpsEventStageModel stageModel, LiveOpsEventStageDefinition stage,
                                                    const LiveOpsEventStatisticListener* listener) {
   co_await View()->rewardController->UpdateWidgetsAtStage(stageModel, std::move(stage), listener);
-}
-
-Task<> LiveOpsViewController::UpdateCurrencyWidgetManager() {
-  if (auto* topBar = services->Common.TopBar) {
-    co_await topBar->Refresh();
-  }
 }
 
 Task<> LiveOpsViewController::AnimateCurrency(glm::vec2 from, Reward reward) {
@@ -160,7 +151,7 @@ Task<> LiveOpsState::OnTransitionIn(TransitionInfoPtr /*info*/) {
   }
   api->MarkStatusVisited();
   LiveOpsViewController& controller = ViewController();
-  co_await controller.UpdateCurrencyWidgetManager();
+  co_await services.Common.RefreshTopBar();
   const EventWidgetData data = api->GetWidgetData();
   co_await controller.LoadLiveOpsPass(api->StatisticListener(), data.EventStateData);
   controller.SelectAndFocusOnItem();
@@ -209,7 +200,7 @@ Task<> LiveOpsState::OnClaimEvent(LiveOpsClaimEvent event) {
   LiveOpsViewController& controller = ViewController();
   controller.UpdateProgressBar(*listener);
   co_await controller.UpdateWidgetsAtStage(listener->GetStage(event.StageIndex), stage, listener);
-  co_await controller.UpdateCurrencyWidgetManager();
+  co_await services.Common.RefreshTopBar();
   co_await controller.AnimateCurrency(event.Position, reward);
 }
 

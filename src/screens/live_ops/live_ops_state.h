@@ -72,7 +72,6 @@ class LiveOpsViewController final : public ViewController<LiveOpsView> {
   void UpdateProgressBar(const LiveOpsEventStatisticListener& listener);
   Task<> UpdateWidgetsAtStage(LiveOpsEventStageModel stageModel, LiveOpsEventStageDefinition stage,
                               const LiveOpsEventStatisticListener* listener);
-  Task<> UpdateCurrencyWidgetManager();
   // Flies a claimed reward's currencies from the point into the top bar.
   Task<> AnimateCurrency(glm::vec2 from, Reward reward);
   // Centres the track on the player's progress.

@@ -88,10 +88,7 @@ Task<> MegaBoxViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
 
 void MegaBoxViewController::OnBackButton() {
   auto* view = dynamic_cast<MegaBoxView*>(SpawnedView());
-  UIButton* close = view ? view->closeScreenBtn.Get() : nullptr;
-  if (close && close->Object().ActiveInHierarchy() && close->State() != UIButtonState::Disabled) {
-    close->Click();
-  }
+  PressCloseButton(view ? view->closeScreenBtn.Get() : nullptr);
 }
 
 Task<> MegaBoxViewController::LoadView() {
@@ -109,9 +106,7 @@ Task<> MegaBoxViewController::LoadCurrencies() {
     }
     View()->currencyWidgetController->SetDynamicCurrency({paid.begin(), paid.end()});
   }
-  if (auto* topBar = services->Common.TopBar) {
-    co_await topBar->Refresh();
-  }
+  co_await services->Common.RefreshTopBar();
 }
 
 void MegaBoxViewController::ClearStages() {
@@ -257,9 +252,7 @@ Task<> MegaBoxViewController::ClaimReward(std::int32_t nextStage, CurrencyTransa
     from = glm::vec2(claimed->claimAdsBtn->Object().WorldPosition());
   }
   Detach(FlyOutReward(services->Common, {reward}, from));
-  if (auto* topBar = services->Common.TopBar) {
-    co_await topBar->Refresh();
-  }
+  co_await services->Common.RefreshTopBar();
 }
 
 // The state.

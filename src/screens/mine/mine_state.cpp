@@ -121,10 +121,6 @@ Task<> MineState::OnTransitionOut(TransitionInfoPtr info) {
     services.Common.World->ReleaseFocus();
   }
   co_await ADestinationState::OnTransitionOut(std::move(info));
-  if (trainScrollSubStateController) {
-    trainScrollSubStateController->Clear();
-  }
-  HideUnlockDialog();
 }
 
 void MineState::OnTimerTick() {

@@ -135,7 +135,7 @@ Task<> QuestViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
       close(false);
     }
   });
-  co_await RefreshCurrencies();
+  co_await services->Common.RefreshTopBar();
 }
 
 Task<> QuestViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
@@ -155,10 +155,7 @@ Task<> QuestViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
 
 void QuestViewController::OnBackButton() {
   auto* view = dynamic_cast<QuestView*>(SpawnedView());
-  UIButton* close = view ? view->closeScreenBtn.Get() : nullptr;
-  if (close && close->Object().ActiveInHierarchy() && close->State() != UIButtonState::Disabled) {
-    close->Click();
-  }
+  PressCloseButton(view ? view->closeScreenBtn.Get() : nullptr);
 }
 
 void QuestViewController::OnTimerTick() {
@@ -172,12 +169,6 @@ void QuestViewController::OnTimerTick() {
   }
   view->personalCollectionInfoPanel->UpdateTime();
   view->dailyLoginInfoPanel->UpdateTime();
-}
-
-Task<> QuestViewController::RefreshCurrencies() {
-  if (auto* topBar = services->Common.TopBar) {
-    co_await topBar->Refresh();
-  }
 }
 
 Task<> QuestViewController::LoadTabs(const std::map<Id, PersonalQuestCollection>* collections) {
@@ -237,7 +228,7 @@ Task<> QuestViewController::ShowTab(std::string tabKey) {
 
 Task<> QuestViewController::ClaimReward(CurrencyTransactionDefinition reward, glm::vec2 position) {
   Detach(FlyOutReward(services->Common, {reward}, position));
-  co_await RefreshCurrencies();
+  co_await services->Common.RefreshTopBar();
 }
 
 void QuestViewController::UpdateTabItem(const std::string& tabKey, Id itemId) {

@@ -119,7 +119,6 @@ class QuestViewController : public ViewController<QuestView> {
   void HideDailyLoginInfoPanel() { View()->dailyLoginInfoPanel->Hide(); }
   void ShowPersonalCollectionInfoPanel(const PersonalQuestCollection& collection);
   void HidePersonalCollectionInfoPanel() { View()->personalCollectionInfoPanel->Hide(); }
-  Task<> RefreshCurrencies();
 
   IQuestTabController* CurrentTab() const { return currentTabController; }
   IQuestTabController* Tab(const std::string& key) const;

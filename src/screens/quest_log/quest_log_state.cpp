@@ -72,7 +72,7 @@ Task<> QuestLogState::OnClaimQuest(ClaimQuestFromQuestLogEvent event) {
   if (const QuestLogGiver* giver = FindQuestLogGiver(services.Givers, event.DestinationType)) {
     reward = co_await giver->Claim(this, event);
   }
-  co_await ViewController().UpdateCurrencyWidgetManager();
+  co_await services.Common().RefreshTopBar();
   MarkAllVisibleQuestsAsSeen();
   // Last: the reward screen takes the log's place, and the log opens afresh after it.
   if (reward && Navigation().IsRegistered(ScreenNames::QuestReward)) {

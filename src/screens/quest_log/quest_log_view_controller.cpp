@@ -55,7 +55,7 @@ Task<> QuestLogViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   if (common.TopBar) {
     common.TopBar->RegisterWidgetController(*view.warehouseWidgetController, Events());
   }
-  co_await UpdateCurrencyWidgetManager();
+  co_await services->Common().RefreshTopBar();
   view.closeScreenBtn->SetOnboardingKey(std::string(CloseButtonOnboardingKey));
   view.closeScreenBtn->AddEventTrigger([this] {
     const auto close = [self = Ref<QuestLogViewController>(this)](bool /*shown*/) {
@@ -95,16 +95,7 @@ Task<> QuestLogViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
 
 void QuestLogViewController::OnBackButton() {
   auto* view = dynamic_cast<QuestLogView*>(SpawnedView());
-  UIButton* close = view ? view->closeScreenBtn.Get() : nullptr;
-  if (close && close->Object().ActiveInHierarchy() && close->State() != UIButtonState::Disabled) {
-    close->Click();
-  }
-}
-
-Task<> QuestLogViewController::UpdateCurrencyWidgetManager() {
-  if (auto* topBar = services->Common().TopBar) {
-    co_await topBar->Refresh();
-  }
+  PressCloseButton(view ? view->closeScreenBtn.Get() : nullptr);
 }
 
 void QuestLogViewController::LabelToggle() {

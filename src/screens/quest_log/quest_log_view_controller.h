@@ -69,7 +69,6 @@ class QuestLogViewController : public ViewController<QuestLogView> {
   bool FairFirst = false;
   Task<> ShowAllCards(QuestLogList quests, std::int32_t toggleValue);
   void SetupQuestToggleButton();
-  Task<> UpdateCurrencyWidgetManager();
 
   // None when any level lacks the key.
   QuestLogCardPoolable* GetQuestLogCard(std::string_view destinationType, Id destinationId,

@@ -149,7 +149,7 @@ Task<> ShopViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
       }
     });
   }
-  co_await RefreshCurrencies();
+  co_await services->Common.RefreshTopBar();
 }
 
 Task<> ShopViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
@@ -169,10 +169,7 @@ Task<> ShopViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
 
 void ShopViewController::OnBackButton() {
   auto* view = dynamic_cast<ShopView*>(SpawnedView());
-  UIButton* close = view ? view->closeScreenBtn.Get() : nullptr;
-  if (close && close->Object().ActiveInHierarchy() && close->State() != UIButtonState::Disabled) {
-    close->Click();
-  }
+  PressCloseButton(view ? view->closeScreenBtn.Get() : nullptr);
 }
 
 void ShopViewController::OnTimerTick() {
@@ -299,12 +296,6 @@ Task<> ShopViewController::RefreshWidgets() {
   RefreshNotifications();
 }
 
-Task<> ShopViewController::RefreshCurrencies() {
-  if (auto* topBar = services->Common.TopBar) {
-    co_await topBar->Refresh();
-  }
-}
-
 void ShopViewController::RefreshNotifications() {
   if (!services->Seen) {
     return;
@@ -380,7 +371,7 @@ void ShopScreenState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
 
 Task<> ShopScreenState::OnPurchaseCompleted(PurchaseStoreItemCompletedEvent event) {
   SayPurchased(event.Result.Reward, services.Common.Definitions, services.Common.Texts, services.Common.Toasts);
-  co_await ViewController().RefreshCurrencies();
+  co_await services.Common.RefreshTopBar();
   co_await ViewController().RefreshWidgets();
 }
 
@@ -397,31 +388,26 @@ void ShopScreenState::OnOpenBattlePass(const BattlePassOpenEvent& /*event*/) {
 }
 
 Task<> ShopScreenState::ShowBattlePassOfferDialog() {
-  DialogManager* dialogs = services.Common.Dialogs;
-  if (!dialogs) {
-    co_return;
-  }
-  auto data = std::make_shared<BattlePassPremiumOfferDialogData>();
-  data->HeaderText = services.Common.Text(BattlePassConstants::BATTLE_PASS_PREMIUM);
-  data->Services = {.Track = {.Definitions = services.Common.Definitions,
-                              .Texts = services.Common.Texts,
-                              .Clock = services.Common.Clock,
-                              .Pool = services.Common.Pool,
-                              .BattlePass = services.BattlePass,
-                              .Store = services.Store},
-                    .Items = services.Items()};
-  // The manager closes the offer before this runs.
-  data->OnCancelAction = [this, self = Ref<ShopScreenState>(this)] {
-    if (self) {
-      Events().FireEvent(BattlePassOfferDialogCloseEvent{});
-    }
-  };
-  data->OnBuyAction = [this, self = Ref<ShopScreenState>(this)](const StoreItemModel& item) {
-    if (self && services.Purchases) {
-      services.Purchases->Buy(item, &Events(), ShopScreenTexts::Source, 0, PurchaseConfirmation::Ask);
-    }
-  };
-  co_await dialogs->Show<BattlePassPremiumOfferDialog>(std::move(data), true);
+  BattlePassDialogServices shown{.Track = {.Definitions = services.Common.Definitions,
+                                           .Texts = services.Common.Texts,
+                                           .Clock = services.Common.Clock,
+                                           .Pool = services.Common.Pool,
+                                           .BattlePass = services.BattlePass,
+                                           .Store = services.Store},
+                                 .Items = services.Items()};
+  const auto self = Ref<ShopScreenState>(this);
+  co_await ShowPremiumOffer(
+      services.Common.Dialogs, services.Common.Text(BattlePassConstants::BATTLE_PASS_PREMIUM), std::move(shown),
+      [this, self](const StoreItemModel& item) {
+        if (self && services.Purchases) {
+          services.Purchases->Buy(item, &Events(), ShopScreenTexts::Source, 0, PurchaseConfirmation::Ask);
+        }
+      },
+      [this, self] {
+        if (self) {
+          Events().FireEvent(BattlePassOfferDialogCloseEvent{});
+        }
+      });
 }
 
 void ShopScreenState::OnBuyGachaItem(const BuyGachaItemEvent& event) {

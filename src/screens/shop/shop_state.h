@@ -58,7 +58,6 @@ class ShopViewController final : public ViewController<ShopView> {
   Task<> ShowTab(std::string tabKey, std::string itemName);
   // Sets every widget up again, as a purchase left its item.
   Task<> RefreshWidgets();
-  Task<> RefreshCurrencies();
   void RefreshNotifications();
 
   const std::string& CurrentTab() const { return currentTab; }

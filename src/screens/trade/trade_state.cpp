@@ -127,10 +127,6 @@ Task<> TradeDestinationState::OnTransitionOut(TransitionInfoPtr info) {
     services.Common.World->ReleaseFocus();
   }
   co_await ADestinationState::OnTransitionOut(std::move(info));
-  if (trainScrollSubStateController) {
-    trainScrollSubStateController->Clear();
-  }
-  HideUnlockDialog();
 }
 
 void TradeDestinationState::OnTimerTick() {

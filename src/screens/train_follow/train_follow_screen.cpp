@@ -343,9 +343,7 @@ Task<> TrainFollowInfoState::ConfirmSpeedup(TrainWidgetSpeedupEvent event, bool 
   if (claim->Reward) {
     co_await AnimateCollect(event.Position, *claim->Reward);
   }
-  if (common.TopBar) {
-    co_await common.TopBar->Refresh();
-  }
+  co_await common.RefreshTopBar();
   if (TrainManager* trains = services->World().Trains; trains && event.Train) {
     const Train* now = common.Trains->Find(event.Train->Id);
     trains->TeleportTrainV2(now ? *now : *event.Train);
@@ -358,9 +356,7 @@ Task<> TrainFollowInfoState::OnCollectTrainClick(CollectTrainClickEvent event) {
     co_return;
   }
   co_await AnimateCollect(event.Position, *claim.Reward);
-  if (services->Follow.Common().TopBar) {
-    co_await services->Follow.Common().TopBar->Refresh();
-  }
+  co_await services->Follow.Common().RefreshTopBar();
 }
 
 Task<> TrainFollowInfoState::AnimateCollect(glm::vec2 from, Price reward) {
@@ -430,9 +426,7 @@ Task<> TrainFollowInfoState::ResendTrain(ResendTrainClickEvent event) {
     // The map's routes lead to a destination's definition, which every mine of that kind shares.
     trains->SendTrainToDestination(*resent, std::string(Mine::DestinationType), mine->Definition.DefinitionId);
   }
-  if (common.TopBar) {
-    co_await common.TopBar->Refresh();
-  }
+  co_await common.RefreshTopBar();
 }
 
 void RegisterTrainFollowInfoScreen(ViewVortexManager& navigation, TrainFollowScreenServices services) {

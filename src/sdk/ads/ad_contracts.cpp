@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <boost/describe/enum_to_string.hpp>
+
 #include "kernel/app/application_error.h"
 #include "sdk/ads/advertisements_service.h"
 #include "sdk/core/log.h"
@@ -9,31 +11,7 @@
 namespace Ombrel {
 
 std::string_view AdStateName(AdState state) {
-  switch (state) {
-    case AdState::PreInitialization:
-      return "PreInitialization";
-    case AdState::Preparing:
-      return "Preparing";
-    case AdState::PrepareFailed:
-      return "PrepareFailed";
-    case AdState::Ready:
-      return "Ready";
-    case AdState::WillShow:
-      return "WillShow";
-    case AdState::Showing:
-      return "Showing";
-    case AdState::ShowFailed:
-      return "ShowFailed";
-    case AdState::Clicked:
-      return "Clicked";
-    case AdState::Hidden:
-      return "Hidden";
-    case AdState::Finished:
-      return "Finished";
-    case AdState::Default:
-      return "Default";
-  }
-  return "Unknown";
+  return boost::describe::enum_to_string(state, "Unknown");
 }
 
 void StateEventBase::SetState(AdState newState) {

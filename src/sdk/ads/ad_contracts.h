@@ -11,6 +11,8 @@
 #include <typeindex>
 #include <vector>
 
+#include <boost/describe.hpp>
+
 #include "base/async/cancellation.h"
 #include "base/async/event.h"
 #include "base/async/task.h"
@@ -34,6 +36,8 @@ enum class AdState : std::int32_t {
   // No provider: a controller that has none selected reports this.
   Default = 10,
 };
+BOOST_DESCRIBE_ENUM(AdState, PreInitialization, Preparing, PrepareFailed, Ready, WillShow, Showing, ShowFailed, Clicked,
+                    Hidden, Finished, Default)
 
 // "Ready", "PrepareFailed", ...
 std::string_view AdStateName(AdState state);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <boost/describe.hpp>
+
 #include "base/async/event.h"
 #include "base/json/json.h"
 
@@ -15,6 +17,7 @@ namespace Ombrel {
 enum class ConversionStatus : std::int32_t { Unspecified = 0, Received = 1, Failed = 2 };
 enum class DeepLinkStatus : std::int32_t { Unspecified = 0, Found = 1, NotFound = 2, Error = 3 };
 enum class AdRevenueMediation : std::int32_t { LevelPlay = 0, AppLovinMax = 1, Custom = 2, Direct = 3, Other = 4 };
+BOOST_DESCRIBE_ENUM(AdRevenueMediation, LevelPlay, AppLovinMax, Custom, Direct, Other)
 
 using AttributionParameters = std::map<std::string, std::string>;
 

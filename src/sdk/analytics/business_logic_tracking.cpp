@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include <boost/describe/enum_to_string.hpp>
 #include <boost/json/serialize.hpp>
 #include <fmt/format.h>
 
@@ -19,19 +20,7 @@ namespace {
 constexpr std::string_view AdSourcePrefsKey = "Marvik_ad_source";
 
 std::string MediationName(AdRevenueMediation mediation) {
-  switch (mediation) {
-    case AdRevenueMediation::LevelPlay:
-      return "LevelPlay";
-    case AdRevenueMediation::AppLovinMax:
-      return "AppLovinMax";
-    case AdRevenueMediation::Custom:
-      return "Custom";
-    case AdRevenueMediation::Direct:
-      return "Direct";
-    case AdRevenueMediation::Other:
-      return "Other";
-  }
-  return "Custom";
+  return boost::describe::enum_to_string(mediation, "Custom");
 }
 
 // The threshold in its shortest culture-free form.

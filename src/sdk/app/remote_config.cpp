@@ -1,5 +1,6 @@
 #include "sdk/app/remote_config.h"
 
+#include <boost/describe/enum_to_string.hpp>
 #include <fmt/format.h>
 
 #include "base/json/json.h"
@@ -14,19 +15,7 @@ namespace Ombrel {
 namespace {
 
 std::string_view StatusName(FetchStatus status) {
-  switch (status) {
-    case FetchStatus::Ready:
-      return "Ready";
-    case FetchStatus::Running:
-      return "Running";
-    case FetchStatus::Success:
-      return "Success";
-    case FetchStatus::Fail:
-      return "Fail";
-    case FetchStatus::Canceled:
-      return "Canceled";
-  }
-  return "";
+  return boost::describe::enum_to_string(status, "");
 }
 
 }  // namespace

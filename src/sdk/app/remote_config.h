@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/describe.hpp>
+
 #include "base/types/ordered_map.h"
 #include "platform/services/remote_config_platform.h"
 #include "sdk/app/config.h"
@@ -45,6 +47,7 @@ BOOST_DESCRIBE_STRUCT(FirebaseRemoteConfigConfigNode, (),
                       (delayFetchUntilConsent, remoteConfigEditorMode, appId, apiKey, projectId, coreDiffKey))
 
 enum class FetchStatus { Ready, Running, Success, Fail, Canceled };
+BOOST_DESCRIBE_ENUM(FetchStatus, Ready, Running, Success, Fail, Canceled)
 
 class FirebaseRemoteConfig {
  public:

@@ -2,26 +2,13 @@
 
 #include <stdexcept>
 
+#include <boost/describe/enum_to_string.hpp>
 #include <fmt/format.h>
 
 namespace Ombrel::CrossPromo {
 
 std::string_view AdUnitName(AdUnit unit) {
-  switch (unit) {
-    case AdUnit::EmbeddedSquare:
-      return "EmbeddedSquare";
-    case AdUnit::Banner:
-      return "Banner";
-    case AdUnit::Interstitial:
-      return "Interstitial";
-    case AdUnit::Rewarded:
-      return "Rewarded";
-    case AdUnit::MoreGames:
-      return "MoreGames";
-    case AdUnit::InteractiveIcon:
-      return "InteractiveIcon";
-  }
-  return "Unknown";
+  return boost::describe::enum_to_string(unit, "Unknown");
 }
 
 Content::Content(std::shared_ptr<Asset> html, std::shared_ptr<Asset> video) {

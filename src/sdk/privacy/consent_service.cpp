@@ -3,6 +3,7 @@
 #include <climits>
 #include <utility>
 
+#include <boost/describe/enum_to_string.hpp>
 #include <fmt/format.h>
 
 #include "sdk/core/core.h"
@@ -34,30 +35,13 @@ ConsentViewResult Failure(std::string error) {
 }  // namespace
 
 std::string ConsentTypeName(ConsentType type) {
-  switch (type) {
-    case ConsentType::None:
-      return "None";
-    case ConsentType::Legal:
-      return "Legal";
-    case ConsentType::AdvertisingIdentifier:
-      return "AdvertisingIdentifier";
-    case ConsentType::All:
-      return "All";
-  }
-  return std::to_string(static_cast<int>(type));
+  // A mask that is no single type reads as its number.
+  const char* name = boost::describe::enum_to_string(type, nullptr);
+  return name != nullptr ? name : std::to_string(static_cast<int>(type));
 }
 
 std::string_view ConsentStatusName(ConsentStatus status) {
-  switch (status) {
-    case ConsentStatus::Granted:
-      return "Granted";
-    case ConsentStatus::Denied:
-      return "Denied";
-    case ConsentStatus::Unavailable:
-      return "Unavailable";
-    default:
-      return "Unknown";
-  }
+  return boost::describe::enum_to_string(status, "Unknown");
 }
 
 ConsentService::ConsentService(std::map<std::string, ConsentViewFactory, std::less<>> views,

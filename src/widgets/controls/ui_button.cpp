@@ -291,4 +291,10 @@ bool ActionRegister::IsButtonEnabled(const std::string& key) const {
          std::find(enabledOnboardingKeys.begin(), enabledOnboardingKeys.end(), key) != enabledOnboardingKeys.end();
 }
 
+void PressCloseButton(UIButton* close) {
+  if (close) {
+    close->Click();
+  }
+}
+
 }  // namespace Tavrin::Lumex

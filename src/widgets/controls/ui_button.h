@@ -112,6 +112,10 @@ class UIButton : public IUIAction {
 };
 BOOST_DESCRIBE_STRUCT(UIButton, (), (label, activationListener))
 
+// The back key's press of a screen's close button, where the screen has one: a tap, which a button that is hidden or
+// takes no input ignores.
+void PressCloseButton(UIButton* close);
+
 // A button with a picture loaded by key.
 class UIIconButton : public UIButton {
  public:

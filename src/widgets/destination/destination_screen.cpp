@@ -59,29 +59,14 @@ void DestinationTopBar::Unregister(const DestinationServices& services, ADestina
   }
 }
 
-Task<> DestinationTopBar::ShowCurrencies(CurrencyWidgetsManager* topBar, Ref<CurrencyWidgetController> bar,
-                                         std::vector<Id> shown) {
+void DestinationTopBar::ShowCurrencies(CurrencyWidgetController& bar, const std::vector<Id>& shown) {
   std::vector<Id> once;
   for (const Id currency : shown) {
     if (currency != 0 && std::ranges::find(once, currency) == once.end()) {
       once.push_back(currency);
     }
   }
-  bar->SetDynamicCurrency(std::move(once));
-  co_await Refresh(topBar);
-}
-
-Task<> DestinationTopBar::Refresh(CurrencyWidgetsManager* topBar, Count count) {
-  if (topBar) {
-    co_await topBar->Refresh(count);
-  }
-}
-
-void DestinationTopBar::PressClose(ADestinationGameView* view) {
-  auto* close = view ? view->closeButton.Get() : nullptr;
-  if (close && close->Object().ActiveInHierarchy() && close->State() != UIButtonState::Disabled) {
-    close->Click();
-  }
+  bar.SetDynamicCurrency(std::move(once));
 }
 
 void DestinationCard::ShowAnimation(Animator& animator, bool isLocked) {

@@ -107,12 +107,8 @@ class DestinationTopBar {
  public:
   static void Register(const DestinationServices& services, ADestinationGameView& view, EventBuilder& events);
   static void Unregister(const DestinationServices& services, ADestinationGameView& view);
-  // The extra currencies beside the warehouse, in the order given, each once; then redraws the amounts.
-  static Task<> ShowCurrencies(CurrencyWidgetsManager* topBar, Ref<CurrencyWidgetController> bar,
-                               std::vector<Id> shown);
-  static Task<> Refresh(CurrencyWidgetsManager* topBar, Count count = Count::AfterLanding);
-  // Presses the close button when it shows and takes presses.
-  static void PressClose(ADestinationGameView* view);
+  // The extra currencies beside the warehouse, in the order given, each once.
+  static void ShowCurrencies(CurrencyWidgetController& bar, const std::vector<Id>& shown);
 };
 
 template <std::derived_from<ADestinationGameView> TView>
@@ -123,14 +119,17 @@ class ADestinationViewController : public ViewController<TView> {
   explicit ADestinationViewController(DestinationServices common = {}) : common(std::move(common)) {}
 
   // The back key closes the screen as its close button does.
-  void OnBackButton() override { DestinationTopBar::PressClose(dynamic_cast<TView*>(this->SpawnedView())); }
+  void OnBackButton() override {
+    auto* view = dynamic_cast<TView*>(this->SpawnedView());
+    PressCloseButton(view ? view->closeButton.Get() : nullptr);
+  }
 
+  // Shows these currencies beside the warehouse, then redraws the amounts.
   Task<> SetupCurrencyWidget(std::vector<Id> shown) {
-    co_await DestinationTopBar::ShowCurrencies(common.TopBar, this->View()->currencyWidgetController, std::move(shown));
+    DestinationTopBar::ShowCurrencies(*this->View()->currencyWidgetController, shown);
+    co_await common.RefreshTopBar();
   }
-  Task<> UpdateCurrencyWidgetManager(Count count = Count::AfterLanding) {
-    co_await DestinationTopBar::Refresh(common.TopBar, count);
-  }
+  Task<> UpdateCurrencyWidgetManager(Count count = Count::AfterLanding) { co_await common.RefreshTopBar(count); }
 
   // The destination's own sound, through the view's sound trigger: loaded into a trigger that takes its sound from
   // code, or named to one that loads it as it plays. A view without a trigger, or an empty key, stays silent.
@@ -283,11 +282,16 @@ class ADestinationState : public ADestinationRoutes {
     co_return;
   }
 
+  // The screen's train list lets its cards go, and an unlock dialog still open closes with the screen.
   Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override {
     if (environmentComponent) {
       environmentComponent->ShowEnvironmentSubsystem();
     }
     SwitchInGameAdPlacements(false);
+    if (trainScrollSubStateController) {
+      trainScrollSubStateController->Clear();
+    }
+    HideUnlockDialog();
     co_return;
   }
 

@@ -13,6 +13,13 @@
 
 namespace Tavrin::Lumex {
 
+Task<> DestinationServices::RefreshTopBar(Count count) const {
+  // The bar is read before the refresh waits: the services may be gone by the time it ends.
+  if (CurrencyWidgetsManager* bar = TopBar) {
+    co_await bar->Refresh(count);
+  }
+}
+
 void DestinationServices::FillFromLocator() {
   auto& locator = CommonLocator::Global();
   FillDescribedFromLocator(*this);

@@ -101,6 +101,8 @@ struct DestinationServices {
       Toasts->ShowToast(Text(key), type);
     }
   }
+  // Redraws the top bar's amounts after a change of balances; nothing without a top bar.
+  Task<> RefreshTopBar(Count count = Count::AfterLanding) const;
 };
 BOOST_DESCRIBE_STRUCT(DestinationServices, (),
                       (Stock, Trains, Definitions, Content, Clock, Texts, Toasts, Dialogs, Pool, Ads, Analytics,
