@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <deque>
 #include <system_error>
 
 #include <fcntl.h>
@@ -48,6 +49,16 @@ class OpenFile {
  private:
   int descriptor;
 };
+
+void WriteWhole(const OpenFile& output, const Path& file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const auto count = Uninterrupted([&] { return ::write(output.Descriptor(), bytes.data(), bytes.size()); });
+    if (count < 0) {
+      Fail("write", file);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+}
 
 class PosixFileSystem final : public IFileSystem {
  public:
@@ -98,16 +109,32 @@ class PosixFileSystem final : public IFileSystem {
     if (!output.IsOpen()) {
       Fail("create", file);
     }
-
-    while (!bytes.empty()) {
-      const auto count = Uninterrupted([&] { return ::write(output.Descriptor(), bytes.data(), bytes.size()); });
-      if (count < 0) {
-        Fail("write", file);
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
+    WriteWhole(output, file, bytes);
     if (!output.Close()) {
       Fail("write", file);
+    }
+  }
+
+  // Every file's bytes are sent to the disk before the first sync waits, so that the disk writes them together; each
+  // file stays open from its write to its sync.
+  void WriteSynced(std::span<const FileBytes> files) override {
+    std::deque<OpenFile> outputs;
+    for (const auto& [file, bytes] : files) {
+      const auto& output = outputs.emplace_back(file, O_WRONLY | O_CREAT | O_TRUNC);
+      if (!output.IsOpen()) {
+        Fail("create", file);
+      }
+      WriteWhole(output, file, bytes);
+      // Only a hint: where it fails, the sync below still waits for the bytes, or reports why they were lost.
+      ::sync_file_range(output.Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    for (std::size_t index = 0; index < files.size(); ++index) {
+      if (Uninterrupted([&] { return ::fsync(outputs[index].Descriptor()); }) != 0) {
+        Fail("sync", files[index].File);
+      }
+      if (!outputs[index].Close()) {
+        Fail("write", files[index].File);
+      }
     }
   }
 
@@ -140,6 +167,13 @@ class PosixFileSystem final : public IFileSystem {
 };
 
 }  // namespace
+
+void IFileSystem::WriteSynced(std::span<const FileBytes> files) {
+  for (const auto& [file, bytes] : files) {
+    Write(file, bytes);
+    Sync(file);
+  }
+}
 
 void IFileSystem::ReplaceAtomically(const Path& file, std::string_view bytes) {
   const Path folder = file.has_parent_path() ? file.parent_path() : ".";

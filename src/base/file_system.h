@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,6 +36,15 @@ class IFileSystem {
 
   // Waits until a file's bytes, or a folder's list of names, are on the disk.
   virtual void Sync(const Path& path) = 0;
+
+  struct FileBytes {
+    Path File;
+    std::string_view Bytes;
+  };
+
+  // Writes and syncs each file, as Write and Sync would one after the other, but lets the disk take them all at once.
+  // A failure throws and may leave some of them written.
+  virtual void WriteSynced(std::span<const FileBytes> files);
 
   // Replaces `to` in one step.
   virtual void Rename(const Path& from, const Path& to) = 0;

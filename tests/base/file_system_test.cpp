@@ -27,6 +27,23 @@ TEST(FileSystem, TellsAMissingFileFromAFailure) {
   EXPECT_THROW(RealFileSystem().Write("/dev/full", "bytes"), FileError);
 }
 
+TEST(FileSystem, WritesAndSyncsFilesTogether) {
+  const Testing::TemporaryFolder folder;
+  const auto first = folder.Path() / "first.json";
+  const auto second = folder.Path() / "second.json";
+  RealFileSystem().Write(first, "a longer first text");
+
+  const IFileSystem::FileBytes files[] = {{first, "short"}, {second, "other"}};
+  RealFileSystem().WriteSynced(files);
+  EXPECT_EQ(ReadFile(first), "short");
+  EXPECT_EQ(ReadFile(second), "other");
+
+  const IFileSystem::FileBytes failing[] = {{first, "again"}, {folder.Path() / "nowhere" / "table.json", "bytes"}};
+  EXPECT_THROW(RealFileSystem().WriteSynced(failing), FileError);
+  const IFileSystem::FileBytes full[] = {{"/dev/full", "bytes"}};
+  EXPECT_THROW(RealFileSystem().WriteSynced(full), FileError);
+}
+
 // The file system that tests whose subject is not the disk keep in memory answers as the disk does.
 TEST(FileSystem, TheOneInMemoryAnswersAsTheDiskDoes) {
   const Testing::TemporaryFolder folder;

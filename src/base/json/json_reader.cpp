@@ -238,10 +238,13 @@ class JsonReader {
 // its small tree and handed to JsonReader, as is every single value, so that each is read and refused as ReadJson
 // would. The first failure is kept, and the text read on to its end, so that a text that does not parse is refused as
 // malformed wherever its first unreadable value stood.
+//
+// Each value that the parser begins goes to one of three places: the record on top of `records`, which it fills; the
+// detour, which walks past it into a tree or over it unread; or nowhere, once reading has stopped.
 class DirectReader final : public JsonTextHandler {
  public:
   DirectReader(const TypeInfo& type, void* object, UnknownMembers policy, std::vector<std::string_view>* rootMembers)
-      : reader(policy), unknown(policy), named(rootMembers), next{&type, object} {}
+      : reader(policy), unknown(policy), rootNames(rootMembers), next{&type, object} {}
 
   JsonDocument Finish() {
     if (repeated) {
@@ -254,128 +257,95 @@ class DirectReader final : public JsonTextHandler {
   }
 
   void BeginObject() override {
-    OpenArray();
-    if (Nested([&] { capture->BeginObject(); })) {
+    if (PassedIntoContainer([](DocumentBuilder& tree) { tree.BeginObject(); })) {
       return;
     }
     const Target target = TakeTarget();
     if (!target.Type) {
-      skipped = 1;
+      SkipValue();
     } else if (IsFilledByMembers(*target.Type)) {
-      frames.push_back({target.Type, target.Object});
+      records.push_back({target.Type, target.Object});
     } else if (const TypeInfo* element = HeldRecord(*target.Type)) {
-      Guarded([&] {
-        target.Type->Nullable.Reset(target.Object);
-        frames.push_back({element, target.Type->Nullable.Emplace(target.Object)});
-      });
+      Guarded([&] { records.push_back({element, MakeHeld(target)}); });
     } else {
-      StartCapture(target);
-      capture->BeginObject();
+      StartTree(target).BeginObject();
     }
   }
 
   void BeginArray() override {
-    OpenArray();
-    if (Nested([&] { capture->BeginArray(); })) {
+    if (PassedIntoContainer([](DocumentBuilder& tree) { tree.BeginArray(); })) {
       return;
     }
     const Target target = TakeTarget();
     if (!target.Type) {
-      skipped = 1;
+      SkipValue();
     } else {
       // Most lists that an answer carries are empty: one is read as such without a tree, should it end at once.
-      opening = target;
+      pendingList = target;
     }
   }
 
   void EndObject(std::size_t members) override {
-    if (Ended([&] { capture->EndObject(members); })) {
+    if (PassedOutOfContainer([&](DocumentBuilder& tree) { tree.EndObject(members); })) {
       return;
     }
-    const Frame frame = frames.back();
-    frames.pop_back();
-    if (frame.Type->OnDeserialize) {
-      Guarded([&] { frame.Type->OnDeserialize(frame.Object); });
-    }
-    ValueDone();
+    FinishRecord();
   }
 
   void EndArray(std::size_t items) override {
-    if (opening.Type) {
-      const Target empty = std::exchange(opening, {});
-      Guarded([&] { reader.Read(*empty.Type, empty.Object, JsonValue(boost::json::array_kind)); });
-      ValueDone();
+    if (pendingList.Type) {
+      ReadEmptyList();
       return;
     }
-    Ended([&] { capture->EndArray(items); });
+    // Every list that was not read as empty is in the detour.
+    PassedOutOfContainer([&](DocumentBuilder& tree) { tree.EndArray(items); });
   }
 
   void Key(std::string name) override {
-    if (failure || repeated || skipped > 0) {
+    if (PassedValue([&](DocumentBuilder& tree) { tree.Key(std::move(name)); })) {
       return;
     }
-    if (capture) {
-      return capture->Key(std::move(name));
-    }
-    Frame& frame = frames.back();
-    const FieldInfo* field = frame.Type->FindField(name);
-    if (!field) {
-      if (unknown == UnknownMembers::Refuse && name != JsonTypeMarker) {
-        Guarded([&] {
-          reader.Place().Enter(std::string_view(name));
-          reader.Place().Fail(fmt::format("{} has no such member", frame.Type->Name()), "JsonReader");
-        });
-      }
-      next = {};
-      return;
-    }
-    // A member named twice is read from the tree, which keeps the last of them.
-    if (frame.Saw(static_cast<std::size_t>(field - frame.Type->Fields.data()))) {
-      repeated = true;
-      return;
-    }
-    if (named && frames.size() == 1) {
-      named->push_back(field->Name);
-    }
-    reader.Place().Enter(field->Name);
-    frame.Entered = true;
-    next = {&field->Type(), field->In(frame.Object)};
+    EnterMember(name);
   }
 
   void Text(std::string text) override {
-    OpenArray();
-    Single([&] { capture->Text(std::move(text)); },
-           [&](const Target& target) {
-             if (target.Type->Kind == TypeKind::Text && !target.Type->ReadJson && !target.Type->OnDeserialize) {
-               Detail::As<std::string>(target.Object) = std::move(text);
-             } else {
-               reader.Read(*target.Type, target.Object, JsonValue(std::string_view(text)));
-             }
-           });
+    if (PassedSingle([&](DocumentBuilder& tree) { tree.Text(std::move(text)); })) {
+      return;
+    }
+    ReadSingle([&](const Target& target) {
+      if (IsPlainText(*target.Type)) {
+        Detail::As<std::string>(target.Object) = std::move(text);
+      } else {
+        reader.Read(*target.Type, target.Object, JsonValue(std::string_view(text)));
+      }
+    });
   }
 
   void Number(std::string_view digits) override {
-    OpenArray();
-    Single([&] { capture->Number(digits); },
-           [&](const Target& target) { reader.Read(*target.Type, target.Object, NumberValue(digits)); });
+    if (PassedSingle([&](DocumentBuilder& tree) { tree.Number(digits); })) {
+      return;
+    }
+    ReadSingle([&](const Target& target) { reader.Read(*target.Type, target.Object, NumberValue(digits)); });
   }
 
   void Bool(bool value) override {
-    OpenArray();
-    Single([&] { capture->Bool(value); },
-           [&](const Target& target) { reader.Read(*target.Type, target.Object, JsonValue(value)); });
+    if (PassedSingle([&](DocumentBuilder& tree) { tree.Bool(value); })) {
+      return;
+    }
+    ReadSingle([&](const Target& target) { reader.Read(*target.Type, target.Object, JsonValue(value)); });
   }
 
   void Null() override {
-    OpenArray();
-    if (!failure && !capture && frames.empty() && next.Type) {
+    if (PassedSingle([](DocumentBuilder& tree) { tree.Null(); })) {
+      return;
+    }
+    if (WholeDocumentIsNext()) {
       // A document that is null fills nothing.
       isNull = true;
       next = {};
       return;
     }
-    Single([&] { capture->Null(); },
-           [&](const Target& target) { reader.Read(*target.Type, target.Object, JsonValue(nullptr)); });
+    ReadSingle([&](const Target& target) { reader.Read(*target.Type, target.Object, JsonValue(nullptr)); });
   }
 
   void Word(std::string_view) override {}
@@ -387,6 +357,7 @@ class DirectReader final : public JsonTextHandler {
     void* Object = nullptr;
   };
 
+  // A record being filled member by member.
   struct Frame {
     const TypeInfo* Type = nullptr;
     void* Object = nullptr;
@@ -411,7 +382,21 @@ class DirectReader final : public JsonTextHandler {
     }
   };
 
+  // A value that is walked past rather than filled: made into its tree for JsonReader, or, when nothing reads it,
+  // passed over. It lasts while Depth, the containers of it that are open, is above 0.
+  struct Detour {
+    // Only for a value that is read.
+    std::optional<DocumentBuilder> Tree;
+    Target For;
+    std::size_t Depth = 0;
+  };
+
   static bool IsFilledByMembers(const TypeInfo& type) { return type.Kind == TypeKind::Record && !type.ReadJson; }
+
+  // A text that goes into its field as it stands, with nothing to check and nothing to call after.
+  static bool IsPlainText(const TypeInfo& type) {
+    return type.Kind == TypeKind::Text && !type.ReadJson && !type.OnDeserialize;
+  }
 
   // The record that an optional or a pointer of one known class holds, which it makes afresh for the object.
   static const TypeInfo* HeldRecord(const TypeInfo& type) {
@@ -422,74 +407,150 @@ class DirectReader final : public JsonTextHandler {
     return IsFilledByMembers(element) ? &element : nullptr;
   }
 
-  // A container that opens after a failure, or inside a value that is made into a tree or not read; false for one
-  // that is to be read.
+  static void* MakeHeld(const Target& holder) {
+    holder.Type->Nullable.Reset(holder.Object);
+    return holder.Type->Nullable.Emplace(holder.Object);
+  }
+
+  // Once a failure or a member named twice has been met, the rest of the text is only parsed.
+  bool HasStopped() const { return failure || repeated; }
+  bool InDetour() const { return detour.Depth > 0; }
+  bool WholeDocumentIsNext() const { return records.empty() && next.Type; }
+
+  // Each of the following takes an event that does not reach the records: any after a stop, and those inside the
+  // detour, which are added to its tree if it has one. False for an event that is to be read.
   template <typename Forward>
-  bool Nested(Forward forward) {
-    if (failure || repeated) {
+  bool PassedValue(Forward forward) {
+    if (HasStopped()) {
       return true;
     }
-    if (capture) {
-      forward();
-      ++depth;
+    if (!InDetour()) {
+      return false;
+    }
+    AddToTree(forward);
+    return true;
+  }
+
+  template <typename Forward>
+  bool PassedSingle(Forward forward) {
+    ListHasItems();
+    return PassedValue(forward);
+  }
+
+  template <typename Forward>
+  bool PassedIntoContainer(Forward forward) {
+    ListHasItems();
+    if (HasStopped()) {
       return true;
     }
-    if (skipped > 0) {
-      ++skipped;
+    if (!InDetour()) {
+      return false;
+    }
+    AddToTree(forward);
+    ++detour.Depth;
+    return true;
+  }
+
+  template <typename Forward>
+  bool PassedOutOfContainer(Forward forward) {
+    if (HasStopped()) {
       return true;
     }
-    return false;
+    if (!InDetour()) {
+      return false;
+    }
+    AddToTree(forward);
+    if (--detour.Depth == 0) {
+      EndDetour();
+    }
+    return true;
+  }
+
+  template <typename Forward>
+  void AddToTree(Forward forward) {
+    if (detour.Tree) {
+      forward(*detour.Tree);
+    }
   }
 
   Target TakeTarget() { return std::exchange(next, {}); }
 
-  // A list that holds something after all is made into its tree.
-  void OpenArray() {
-    if (opening.Type) {
-      StartCapture(std::exchange(opening, {}));
-      capture->BeginArray();
+  // A list whose opening waited holds something after all, and is made into its tree.
+  void ListHasItems() {
+    if (pendingList.Type) {
+      StartTree(std::exchange(pendingList, {})).BeginArray();
     }
   }
 
-  void StartCapture(const Target& target) {
-    capture.emplace();
-    captured = target;
-    depth = 1;
+  void ReadEmptyList() {
+    const Target list = std::exchange(pendingList, {});
+    Guarded([&] { reader.Read(*list.Type, list.Object, JsonValue(boost::json::array_kind)); });
+    ValueDone();
   }
 
-  // The end of a container that is made into a tree or skipped; false for the end of a record filled by members.
-  template <typename Forward>
-  bool Ended(Forward forward) {
-    if (failure || repeated) {
-      return true;
-    }
-    if (capture) {
-      forward();
-      if (--depth == 0) {
-        const JsonValue tree = capture->Release();
-        capture.reset();
-        Guarded([&] { reader.Read(*captured.Type, captured.Object, tree); });
-        ValueDone();
-      }
-      return true;
-    }
-    if (skipped > 0) {
-      if (--skipped == 0) {
-        ValueDone();
-      }
-      return true;
-    }
-    return false;
+  DocumentBuilder& StartTree(const Target& target) {
+    detour.Tree.emplace();
+    detour.For = target;
+    detour.Depth = 1;
+    return *detour.Tree;
   }
 
-  template <typename Forward, typename Read>
-  void Single(Forward forward, Read read) {
-    if (failure || repeated || skipped > 0) {
+  void SkipValue() {
+    detour.For = {};
+    detour.Depth = 1;
+  }
+
+  void EndDetour() {
+    if (detour.Tree) {
+      const JsonValue tree = detour.Tree->Release();
+      detour.Tree.reset();
+      Guarded([&] { reader.Read(*detour.For.Type, detour.For.Object, tree); });
+    }
+    ValueDone();
+  }
+
+  // A member's name: the value after it fills that field of the record, or is not read.
+  void EnterMember(std::string_view name) {
+    Frame& record = records.back();
+    const FieldInfo* field = record.Type->FindField(name);
+    if (!field) {
+      RefuseUnknownMember(record, name);
+      next = {};
       return;
     }
-    if (capture) {
-      return forward();
+    // A member named twice is read from the tree, which keeps the last of them.
+    if (record.Saw(static_cast<std::size_t>(field - record.Type->Fields.data()))) {
+      repeated = true;
+      return;
     }
+    if (rootNames && records.size() == 1) {
+      rootNames->push_back(field->Name);
+    }
+    reader.Place().Enter(field->Name);
+    record.Entered = true;
+    next = {&field->Type(), field->In(record.Object)};
+  }
+
+  void RefuseUnknownMember(const Frame& record, std::string_view name) {
+    if (unknown == UnknownMembers::Refuse && name != JsonTypeMarker) {
+      Guarded([&] {
+        reader.Place().Enter(name);
+        reader.Place().Fail(fmt::format("{} has no such member", record.Type->Name()), "JsonReader");
+      });
+    }
+  }
+
+  void FinishRecord() {
+    const Frame record = std::move(records.back());
+    records.pop_back();
+    if (record.Type->OnDeserialize) {
+      Guarded([&] { record.Type->OnDeserialize(record.Object); });
+    }
+    ValueDone();
+  }
+
+  template <typename Read>
+  void ReadSingle(Read read) {
     const Target target = TakeTarget();
     if (target.Type) {
       Guarded([&] { read(target); });
@@ -497,8 +558,9 @@ class DirectReader final : public JsonTextHandler {
     ValueDone();
   }
 
+  // A member's value has been read, or passed over: the place leaves its name.
   void ValueDone() {
-    if (!frames.empty() && std::exchange(frames.back().Entered, false)) {
+    if (!records.empty() && std::exchange(records.back().Entered, false)) {
       reader.Place().Leave();
     }
   }
@@ -514,17 +576,22 @@ class DirectReader final : public JsonTextHandler {
 
   JsonReader reader;
   UnknownMembers unknown;
-  std::vector<std::string_view>* named;
+  // Where the names of the document's own members are told, if anywhere.
+  std::vector<std::string_view>* rootNames;
+
+  // What the next value fills: the whole document at first, then the field that a member's name chose.
   Target next;
-  // A list's opening, which waits to see whether the list is empty.
-  Target opening;
-  boost::container::small_vector<Frame, 8> frames;
-  std::optional<DocumentBuilder> capture;
-  Target captured;
-  std::size_t depth = 0;
-  std::size_t skipped = 0;
+  // A list that has opened and waits to see whether it ends at once.
+  Target pendingList;
+  // The records being filled, the innermost last.
+  boost::container::small_vector<Frame, 8> records;
+  Detour detour;
+
+  // The first failure, which stops the reading.
   std::exception_ptr failure;
+  // A member named twice, which stops it too: the caller reads such a text from its tree.
   bool repeated = false;
+  // The whole document was null.
   bool isNull = false;
 };
 

@@ -1,6 +1,7 @@
 #include "framework/content/table_store.h"
 
 #include <algorithm>
+#include <array>
 
 #include <fmt/format.h>
 
@@ -135,27 +136,31 @@ void TableStore::Commit() {
     FinishCommit({unfinished.begin(), unfinished.end()});
   }
   std::vector<std::string> tables;
+  std::vector<IFileSystem::FileBytes> asides;
+  tables.reserve(batch.size());
+  asides.reserve(batch.size());
+  for (const auto& [table, json] : batch) {
+    tables.push_back(table);
+    asides.push_back({AsideOf(table), json});
+  }
+  const std::string list = ToJson(tables);
+  const std::array mark = {IFileSystem::FileBytes{MarkFile(), list}};
   try {
-    for (const auto& [table, json] : batch) {
-      // Listed before it is written, so that a write or sync that fails part-way has its part removed too: on a full
-      // disk it holds the room that the next try needs.
-      tables.push_back(table);
-      files.Write(AsideOf(table), json);
-      files.Sync(AsideOf(table));
-    }
-    files.Write(MarkFile(), ToJson(tables));
-    files.Sync(MarkFile());
+    // A write or sync that fails part-way may leave any of them written, and each is removed: on a full disk it holds
+    // the room that the next try needs.
+    files.WriteSynced(asides);
+    files.WriteSynced(mark);
     files.Sync(folder);
   } catch (...) {
-    for (const auto& table : tables) {
-      RemoveQuietly(AsideOf(table));
+    for (const auto& aside : asides) {
+      RemoveQuietly(aside.File);
     }
     RemoveQuietly(MarkFile());
     throw;
   }
   try {
-    for (const auto& table : tables) {
-      files.Rename(AsideOf(table), FileOf(table));
+    for (std::size_t index = 0; index < tables.size(); ++index) {
+      files.Rename(asides[index].File, FileOf(tables[index]));
     }
     files.Sync(folder);
     files.Remove(MarkFile());
