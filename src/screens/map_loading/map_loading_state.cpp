@@ -166,11 +166,12 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   performance.Add("LoadEnvironment");
   // The scene of the map first, from its description; then what each kind of destination sets down on it.
   performance.Add("LoadEnvironment_LoadEnvironmentVisual");
-  // The map's model is the continent's, so that zones opened through either are open for both.
+  // The map's model is the continent's, so that zones opened through either are open for both. Its ground, water,
+  // track and woods are set down in the same frame once the trains stand, so that they are generated until then.
   if (const std::shared_ptr<MapModel> model = continents->ActiveMapModel()) {
-    world->Build(*definition, model);
+    world->Build(*definition, model, MapWorld::LandscapeSetDown::Later);
   } else {
-    world->Build(*definition, map);
+    world->Build(*definition, map, MapWorld::LandscapeSetDown::Later);
   }
   // The map's interaction is made with the map's camera, so it is set up once the scene stands rather than before the
   // continent loads; the register it joins was emptied above all the same.
@@ -212,6 +213,7 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   performance.Add("RespawnTrainsOnMission");
   loadingOverlay->SetPercentage(100, 1);
   performance.Add("RespawnTrainsOnMission");
+  world->SetDownLandscape();
   // The pause before the map shows stands as it is; the chest's start and the reading of what the map opens with take
   // no frame of their own, so they are done while it runs rather than after it.
   const Task<> pause = Navigation().Loop().Delay(TimeSpan::FromMilliseconds(100), TimeKind::Real);

@@ -76,6 +76,8 @@ struct MapWorld::Part {
   explicit Part(MapDescription description) : Description(std::move(description)), Rails(Description) {}
 
   MapDescription Description;
+  // The landscape while it is generated, until it is set down.
+  std::future<Landscape> Shape;
   MapRails Rails;
   std::optional<Crossroads> Points;
   // The ground and all that lies on it for good, drawn as one model.
@@ -187,8 +189,8 @@ CameraManagerData ZoneBoundaries(const MapDefinition& definition, const std::vec
   return data;
 }
 
-void MapWorld::Build(const MapDefinition& definition, const Map& map) {
-  Build(definition, std::make_shared<MapModel>(std::make_shared<Map>(map), &definition));
+void MapWorld::Build(const MapDefinition& definition, const Map& map, LandscapeSetDown landscape) {
+  Build(definition, std::make_shared<MapModel>(std::make_shared<Map>(map), &definition), landscape);
 }
 
 namespace {
@@ -200,10 +202,23 @@ std::filesystem::path SceneFile(const std::filesystem::path& worldFolder, const 
 
 }  // namespace
 
-MapWorld::PreparedLandscape MapWorld::MakeLandscape(const std::filesystem::path& file, ModelLibrary& library) {
-  MapDescription description = LoadMapDescription(file);
-  Landscape shape = BuildLandscape(description, library);
-  return PreparedLandscape{.Description = std::move(description), .Shape = std::move(shape)};
+MapWorld::PreparedLandscape MapWorld::StartLandscape(const std::filesystem::path& file) {
+  std::promise<MapDescription> description;
+  PreparedLandscape started{.Description = description.get_future(), .Shape = {}};
+  // The library is the world's, which waits for this to end before it goes.
+  started.Shape =
+      std::async(std::launch::async, [file, &library = library, description = std::move(description)]() mutable {
+        MapDescription read;
+        try {
+          read = LoadMapDescription(file);
+        } catch (...) {
+          description.set_exception(std::current_exception());
+          throw;
+        }
+        description.set_value(read);
+        return BuildLandscape(read, library);
+      });
+  return started;
 }
 
 void MapWorld::PrepareLandscape(const MapDefinition& definition) {
@@ -212,26 +227,26 @@ void MapWorld::PrepareLandscape(const MapDefinition& definition) {
     return;
   }
   const std::filesystem::path file = SceneFile(settings.WorldFolder, *environment);
-  if (prepared.valid() && preparedFile == file) {
+  if (prepared.Shape.valid() && preparedFile == file) {
     return;
   }
+  // Another map's landscape still being made is waited for, and dropped.
+  prepared = {};
   preparedFile = file;
-  // The library is the world's, which waits for this to end before it goes.
-  prepared = std::async(std::launch::async, [file, &library = library] { return MakeLandscape(file, library); });
+  prepared = StartLandscape(file);
 }
 
 MapWorld::PreparedLandscape MapWorld::TakeLandscape(const std::filesystem::path& file) {
-  if (prepared.valid()) {
-    // Another map's landscape is waited for all the same, and dropped.
-    std::future<PreparedLandscape> taken = std::move(prepared);
-    if (preparedFile == file) {
-      return taken.get();
-    }
+  PreparedLandscape taken = std::exchange(prepared, {});
+  if (taken.Shape.valid() && preparedFile == file) {
+    return taken;
   }
-  return MakeLandscape(file, library);
+  // Another map's landscape still being made is waited for, and dropped.
+  taken = {};
+  return StartLandscape(file);
 }
 
-void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> model) {
+void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> model, LandscapeSetDown landscape) {
   Unload();
   const EnvironmentDefinition* environmentDefinition =
       settings.Definitions.Find(definition.EnvironmentDefinitionSelection);
@@ -241,7 +256,8 @@ void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> 
     return;
   }
   PreparedLandscape ready = TakeLandscape(SceneFile(settings.WorldFolder, *environmentDefinition));
-  auto built = std::make_unique<Part>(std::move(ready.Description));
+  auto built = std::make_unique<Part>(ready.Description.get());
+  built->Shape = std::move(ready.Shape);
   built->Model = std::move(model);
   for (const auto& [name, zone] : built->Model->Zones()) {
     if (!zone.IsUnlocked()) {
@@ -252,38 +268,6 @@ void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> 
   built->Stage = &scene;
   SceneObject& root = scene.CreateObject("Map");
   built->Root = root;
-
-  Landscape& landscape = ready.Shape;
-  const auto shared = [](Mesh& mesh) { return Finished(std::move(mesh)); };
-  // The water's glitter is drawn from the medium quality up.
-  SceneObject& water = root.CreateChild("Water");
-  water.SetActive(false);
-  auto& glitter = water.AddBehaviour<QualityBasedObjectSwitcher>();
-  glitter.qualitySettings = settings.Quality;
-  std::vector<Ref<SceneObject>> glints;
-  for (int set = 0; set < 2; ++set) {
-    if (!landscape.Glints[set].IsEmpty()) {
-      SceneObject& glint = water.CreateChild("WaterGlints", settings.Stage.MakeModel(shared(landscape.Glints[set])));
-      glint.AddBehaviour<WaterGlints>(set);
-      glints.emplace_back(glint);
-    }
-  }
-  glitter.switcherData = {{.QualityLevel = DynamicQualityLevel::Low, .Objects = glints, .AreEnabled = false},
-                          {.QualityLevel = DynamicQualityLevel::Medium, .Objects = glints, .AreEnabled = true},
-                          {.QualityLevel = DynamicQualityLevel::High, .Objects = glints, .AreEnabled = true}};
-  water.SetActive(true);
-  // The woods and props, the track, the water and the ground never move: one model, cut into squares at the lowest
-  // quality, draws them with a draw call a square where each of them took its own. What stands on the ground comes
-  // first, so that the ground it hides is left undrawn.
-  const auto scenery = shared(landscape.Scenery);
-  const auto waterMesh = shared(landscape.Water);
-  const auto ground = shared(landscape.Ground);
-  built->Landscape = settings.Stage.MakeMergedModel({scenery, shared(landscape.Track), waterMesh, ground},
-                                                    {scenery, shared(landscape.SimpleTrack), waterMesh, ground});
-  for (std::size_t slot = 0; slot < landscape.DepotRails.size(); ++slot) {
-    built->DepotRails.push_back(shared(landscape.DepotRails[slot]));
-    built->SimpleDepotRails.push_back(shared(landscape.SimpleDepotRails[slot]));
-  }
 
   built->SpawnPoints.emplace(scene);
   PlaceSpawnPoints(built->Description, scene, settings.Stage, *built->SpawnPoints);
@@ -325,9 +309,53 @@ void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> 
   SetUpTrains(*built, scene, root, built->Model->Map());
   SetUpTunnels(*built, root, rig);
   part = std::move(built);
-  ShowDepotRails();
   CoverLockedZones(definition);
   PlaceZoneComponents(definition);
+  if (landscape == LandscapeSetDown::AtOnce) {
+    SetDownLandscape();
+  }
+}
+
+void MapWorld::SetDownLandscape() {
+  if (!part || !part->Shape.valid()) {
+    return;
+  }
+  Landscape landscape = part->Shape.get();
+  SceneObject* root = part->Root.Get();
+  if (root == nullptr) {
+    return;
+  }
+  const auto shared = [](Mesh& mesh) { return Finished(std::move(mesh)); };
+  // The water's glitter is drawn from the medium quality up.
+  SceneObject& water = root->CreateChild("Water");
+  water.SetActive(false);
+  auto& glitter = water.AddBehaviour<QualityBasedObjectSwitcher>();
+  glitter.qualitySettings = settings.Quality;
+  std::vector<Ref<SceneObject>> glints;
+  for (int set = 0; set < 2; ++set) {
+    if (!landscape.Glints[set].IsEmpty()) {
+      SceneObject& glint = water.CreateChild("WaterGlints", settings.Stage.MakeModel(shared(landscape.Glints[set])));
+      glint.AddBehaviour<WaterGlints>(set);
+      glints.emplace_back(glint);
+    }
+  }
+  glitter.switcherData = {{.QualityLevel = DynamicQualityLevel::Low, .Objects = glints, .AreEnabled = false},
+                          {.QualityLevel = DynamicQualityLevel::Medium, .Objects = glints, .AreEnabled = true},
+                          {.QualityLevel = DynamicQualityLevel::High, .Objects = glints, .AreEnabled = true}};
+  water.SetActive(true);
+  // The woods and props, the track, the water and the ground never move: one model, cut into squares at the lowest
+  // quality, draws them with a draw call a square where each of them took its own. What stands on the ground comes
+  // first, so that the ground it hides is left undrawn.
+  const auto scenery = shared(landscape.Scenery);
+  const auto waterMesh = shared(landscape.Water);
+  const auto ground = shared(landscape.Ground);
+  part->Landscape = settings.Stage.MakeMergedModel({scenery, shared(landscape.Track), waterMesh, ground},
+                                                   {scenery, shared(landscape.SimpleTrack), waterMesh, ground});
+  for (std::size_t slot = 0; slot < landscape.DepotRails.size(); ++slot) {
+    part->DepotRails.push_back(shared(landscape.DepotRails[slot]));
+    part->SimpleDepotRails.push_back(shared(landscape.SimpleDepotRails[slot]));
+  }
+  ShowDepotRails();
 }
 
 void MapWorld::SetUpSky(Part& built, const std::string& skyKey) {

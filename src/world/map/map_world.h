@@ -114,16 +114,28 @@ class MapWorld final : public IEnvironmentComponent,
 
   // Takes the map that stands down: trains, destinations, rails, landscape and camera.
   void Unload();
+  // When a build sets down the ground, water, track, woods and depot rails that are generated on a thread of their own.
+  enum class LandscapeSetDown {
+    // Before the build returns.
+    AtOnce,
+    // At `SetDownLandscape`, so that what the build's caller sets down next is made while they are generated.
+    Later
+  };
+
   // Starts reading the description of the map's environment and generating its ground, water, track and woods on a
   // thread of their own, so that they are made while the map's data loads; the next `Build` of that map takes them
-  // over, and a map built without them makes them as it builds.
+  // over, and a map built without them starts them as it builds.
   void PrepareLandscape(const MapDefinition& definition);
   // Sets down the landscape, rails and camera of the map's environment and readies its destinations and trains.
   // Throws DescriptionError when the environment's scene cannot be read; a map without an environment definition is
   // reported and nothing is set down.
-  void Build(const MapDefinition& definition, const Map& map);
+  void Build(const MapDefinition& definition, const Map& map, LandscapeSetDown landscape = LandscapeSetDown::AtOnce);
   // The same on the continent's model of the map, whose zones the map then shares with the continent.
-  void Build(const MapDefinition& definition, std::shared_ptr<MapModel> model);
+  void Build(const MapDefinition& definition, std::shared_ptr<MapModel> model,
+             LandscapeSetDown landscape = LandscapeSetDown::AtOnce);
+  // Sets down the landscape of a map built with `LandscapeSetDown::Later`, waiting for its generation to end; nothing
+  // happens when it stands already or no map does. Throws what generating it threw.
+  void SetDownLandscape();
   bool IsBuilt() const { return part != nullptr; }
 
   // Places the player's destinations of the map.
@@ -192,14 +204,15 @@ class MapWorld final : public IEnvironmentComponent,
 
  private:
   struct Part;
-  // The description of an environment's scene and the landscape generated from it.
+  // The description of an environment's scene and the landscape generated from it, on a thread of their own: the
+  // description is read first, and is there long before the landscape.
   struct PreparedLandscape {
-    MapDescription Description;
-    Landscape Shape;
+    std::future<MapDescription> Description;
+    std::future<Landscape> Shape;
   };
 
-  static PreparedLandscape MakeLandscape(const std::filesystem::path& file, ModelLibrary& library);
-  // The prepared landscape of that file, waited for, or one made now; throws what reading or generating threw.
+  PreparedLandscape StartLandscape(const std::filesystem::path& file);
+  // The prepared landscape of that file, or one started now.
   PreparedLandscape TakeLandscape(const std::filesystem::path& file);
   MapDestinationWorld DestinationWorld() const;
   std::vector<int> DepotSlots() const;
@@ -242,7 +255,7 @@ class MapWorld final : public IEnvironmentComponent,
   Logger log = LogManager::GetLogger("EnvironmentComponent");
   // Last, so that a generation still running ends before the library it reads goes.
   std::filesystem::path preparedFile;
-  std::future<PreparedLandscape> prepared;
+  PreparedLandscape prepared;
 };
 
 }  // namespace Tavrin::Lumex

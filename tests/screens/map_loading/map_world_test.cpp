@@ -144,6 +144,25 @@ TEST(MapWorld, DrawsItsStaticLandscapeAndThePlayersDepotRailsAsOneModelEach) {
   EXPECT_EQ(game.stage.Models, standing);
 }
 
+// The map's loading sets down its destinations and trains while the landscape is still generated, and the landscape
+// after them: the map stands whole once it is set down, as it does after a build that sets it down at once.
+TEST(MapWorld, SetsDownALandscapeLeftForLaterOnceAndWhole) {
+  EnvironmentWorld game;
+  game.definitions.Put(EnvironmentDefinition{.Id = 70, .Name = "Colorado", .Asset3DKey = "colorado"});
+  game.world.PrepareLandscape(game.definition);
+  game.world.Build(game.definition, game.map, MapWorld::LandscapeSetDown::Later);
+  ASSERT_TRUE(game.world.IsBuilt());
+  EXPECT_EQ(game.world.Description()->Name, "Colorado") << "the description comes before the landscape";
+  ASSERT_NE(game.world.Environment(), nullptr);
+  EXPECT_TRUE(game.stage.Merged.empty());
+  game.world.SetDownLandscape();
+  EXPECT_THAT(game.stage.Merged, testing::ElementsAre(4, 3));
+  const std::vector<std::size_t> standing = game.stage.Models;
+  game.world.SetDownLandscape();
+  EXPECT_THAT(game.stage.Merged, testing::ElementsAre(4, 3));
+  EXPECT_EQ(game.stage.Models, standing) << "a landscape is set down once";
+}
+
 // No screen of the map opens a branch office or the long-distance line, yet each stands on the map as the building it
 // is; a long-distance spawn of another map's mini-zone does not.
 TEST(MapWorld, StandsTheMapsBranchOfficeAndLongDistanceStationOnTheirAnchors) {
