@@ -61,14 +61,42 @@
 #include "model/train/train.h"
 #include "model/user/user.h"
 #include "model/warehouse/warehouse.h"
+#include "screens/quest/quest_screen_names.h"
+#include "screens/quest_log/quest_log_screen_names.h"
 #include "screens/rewards/reward_items.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/onboarding/onboarding_hooks.h"
 #include "world/camera/camera_bounds.h"
+#include "world/environment/destinations/construction_environment.h"
+#include "world/environment/destinations/quest_station_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The screen whose view carries each tutorial hook but the map's: where a step of that hook is resumed.
+struct HookScreen {
+  std::string_view Key;
+  std::string_view Screen;
+};
+constexpr HookScreen HookScreens[] = {
+    {OnboardingHooks::Mine, ScreenNames::Mine},
+    {OnboardingHooks::Warehouse, ScreenNames::Warehouse},
+    {OnboardingHooks::QuestStation, ScreenNames::QuestStation},
+    {OnboardingHooks::Construction, ScreenNames::Construction},
+    {OnboardingHooks::QuestLog, ScreenNames::QuestLog},
+    {OnboardingHooks::Quests, ScreenNames::Quests},
+};
+
+std::string_view ScreenOfHook(std::string_view key) {
+  for (const HookScreen& hook : HookScreens) {
+    if (hook.Key == key) {
+      return hook.Screen;
+    }
+  }
+  return {};
+}
 
 // What the shipped folders hold, by key.
 struct Shipped {
@@ -986,13 +1014,13 @@ class ContentChecker {
   // A step names a hook that shows it, its Url leads back to that hook's screen, its texts exist, what it aims at
   // is named, its moves and timers take time, and something ends it.
   void CheckOnboardingStep(const std::string& where, const OnboardingStepNodeDefinition& node) {
-    const OnboardingHook* hook = OnboardingHooks::Find(node.OnboardingKey);
-    if (hook == nullptr) {
-      Fail(where + ", OnboardingKey", fmt::format("no screen shows steps of \"{}\"", node.OnboardingKey));
-    } else if (hook->Key == OnboardingHooks::Map && !node.Url.empty()) {
+    const std::string_view key = node.OnboardingKey;
+    if (!OnboardingHooks::IsHook(key)) {
+      Fail(where + ", OnboardingKey", fmt::format("no screen shows steps of \"{}\"", key));
+    } else if (key == OnboardingHooks::Map && !node.Url.empty()) {
       Fail(where + ", Url", "a step of the map is resumed on the map, and names no screen");
-    } else if (hook->Key != OnboardingHooks::Map && LastScreenOf(node.Url) != hook->Screen) {
-      Fail(where + ", Url", fmt::format("a step of {} is resumed by a link that ends at {}", hook->Key, hook->Screen));
+    } else if (key != OnboardingHooks::Map && LastScreenOf(node.Url) != ScreenOfHook(key)) {
+      Fail(where + ", Url", fmt::format("a step of {} is resumed by a link that ends at {}", key, ScreenOfHook(key)));
     }
     for (const auto& window : node.OnboardingTextWindowDefinitions) {
       if (!shipped.Texts.contains(window.TextKey)) {

@@ -611,7 +611,7 @@ Task<> Root::PostInitialize() {
         [this] {
           if (gameInterface) {
             reachedLoadingScreen = true;
-            gameInterface->Navigation().ShowDisplayable<LoadingState>();
+            gameInterface->Navigation().ShowDisplayable(ScreenNames::Loading);
           }
         },
         "Root_SwitchTo_LoadingState");

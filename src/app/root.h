@@ -51,6 +51,7 @@
 #include "screens/loading/account_manager.h"
 #include "screens/loading/asset_downloads.h"
 #include "screens/loading/startup_services.h"
+#include "screens/main_map/main_screen_names.h"
 #include "sdk/analytics/analytics_service.h"
 #include "server/host/game_server.h"
 #include "widgets/dialogs/connection_error.h"
@@ -264,7 +265,7 @@ class Root final : public ARoot {
   DesktopSignInPlatform signIn;
   ShippedAssets assets;
   RecordingLinkOpener noLinks;
-  std::string mapScreen;
+  std::optional<MainScreen> mapScreen;
   LogSubscription engineLog;
   Subscription screenClicks;
   int loadRemoteConfigAttempts = 0;

@@ -15,6 +15,7 @@
 #include "screens/continent/continent_state.h"
 #include "screens/debug/debug_screen.h"
 #include "screens/depot/depot_registration.h"
+#include "screens/depot/depot_screen_names.h"
 #include "screens/dispatcher/dispatcher_screen.h"
 #include "screens/factory/factory_state.h"
 #include "screens/fortune_wheel/fortune_wheel_screen.h"
@@ -24,6 +25,7 @@
 #include "screens/live_ops/live_ops_screen.h"
 #include "screens/loading/loading_state.h"
 #include "screens/long_distance/long_distance_state.h"
+#include "screens/main_map/main_screen_names.h"
 #include "screens/main_map/main_state.h"
 #include "screens/map_loading/map_loading_state.h"
 #include "screens/mega_box/mega_box_screen.h"
@@ -43,7 +45,11 @@
 #include "screens/trade/trade_state.h"
 #include "screens/train_follow/train_follow_screen.h"
 #include "screens/warehouse/warehouse_registration.h"
-#include "widgets/events/screen_names.h"
+#include "widgets/events/screen_events.h"
+#include "world/environment/destinations/branch_office_environment.h"
+#include "world/environment/destinations/construction_environment.h"
+#include "world/environment/destinations/live_ops_quest_environment.h"
+#include "world/environment/destinations/long_distance_environment.h"
 #include "world/environment/destinations/mine_environment.h"
 #include "world/environment/destinations/quest_station_environment.h"
 #include "world/environment/destinations/refinery_environment.h"
@@ -193,7 +199,7 @@ constexpr ScreenFolder ScreenFolders[] = {
 
 }  // namespace
 
-std::string RegisterScreens(ViewVortexManager& navigation) {
+MainScreen RegisterScreens(ViewVortexManager& navigation) {
   navigation.SetGlobalNavigationSettings({.PersistWindows = false});
   for (const ScreenFolder& folder : ScreenFolders) {
     if (folder.Screens != nullptr) {

@@ -9,6 +9,7 @@
 #include "engine/scene/behaviour_types.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/dispatcher/dispatcher_cards.h"
+#include "screens/main_map/main_screen_names.h"
 #include "screens/main_map/main_state.h"
 #include "screens/quest_log/quest_log_state.h"
 #include "screens/train_follow/train_follow_behaviours.h"
@@ -17,7 +18,7 @@ namespace Tavrin::Lumex {
 
 // Registers every screen folder's screens, in the one order of the folders; answers the screen that the map-loading
 // screen opens once the map stands.
-std::string RegisterScreens(ViewVortexManager& navigation);
+MainScreen RegisterScreens(ViewVortexManager& navigation);
 
 // The screen that the pins of a placed kind open, by the kind's type text.
 struct KindScreen {

@@ -204,9 +204,8 @@ TEST(ClientApis, FindEachDestinationKindThroughItsApiAndRegisterEveryRowOnce) {
 // environment, the client finds the trips of each kind that trains go to and loads their copies with each map, every
 // kind but the one that the map claims itself has a screen that its pins open and that the navigation knows, and the
 // map opens the screen of each kind that it sets down from its event, and each kind whose trips hold a dispatcher has
-// its card in the dispatchers' window and its panel under a followed train; and every screen that the game names is
-// registered by a screen folder's row. A layer that leaves a kind or a screen out, or holds a kind that the model does
-// not register, fails here.
+// its card in the dispatchers' window and its panel under a followed train. A layer that leaves a kind out, or holds a
+// kind that the model does not register, fails here.
 TEST(ClientApis, EveryPlacedKindIsRegisteredInEachLayer) {
   std::vector<std::string> placed;
   std::vector<std::string> travelled;
@@ -269,9 +268,6 @@ TEST(ClientApis, EveryPlacedKindIsRegisteredInEachLayer) {
   DispatcherThreading mainThread;
   ViewVortexManager navigation{ui.loop, mainThread, &screens, &screens, &ui.backButtons};
   RegisterScreens(navigation);
-  for (const char* screen : ScreenNames::All) {
-    EXPECT_TRUE(navigation.IsRegistered(screen)) << "the screen " << screen << " has its row among the screen folders";
-  }
   std::vector<std::string> shown;
   for (const KindScreen& screen : KindScreens()) {
     EXPECT_NE(PlacedKinds().Find(screen.Type), nullptr) << "a screen of the kind " << screen.Type;

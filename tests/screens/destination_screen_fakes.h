@@ -12,6 +12,7 @@
 #include "framework/navigation/displayable.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_screen_data.h"
+#include "screens/rewards/reward_screen_names.h"
 #include "sdk/texts/texts.h"
 #include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_services.h"
@@ -56,7 +57,7 @@ class QuestRewardScreenState : public MainState {
 
  protected:
   Task<> OnTransitionIn(TransitionInfoPtr info) override {
-    if (const auto* data = info->GetData<RewardScreenDataPtr>()) {
+    if (const auto* data = info->Opened(ScreenNames::QuestReward)) {
       opened = *data;
     }
     co_return;

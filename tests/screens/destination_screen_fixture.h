@@ -84,10 +84,11 @@ struct DestinationScreenTest : testing::Test {
     }
   }
 
-  // Opens the screen of that state with the event, and gives the state once it is shown.
+  // Opens the screen of that state with what it opens with, and gives the state once it is shown.
   template <typename State>
-  State& OpenState(const std::string& name, std::any event) {
-    navigation.ShowDisplayable(name, std::move(event));
+  State& OpenState(ScreenOpening opening) {
+    const std::string name = opening.Name();
+    navigation.ShowDisplayable(std::move(opening));
     Run(1);
     EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), name);
     return static_cast<State&>(*navigation.DisplayedDisplayable());

@@ -4,10 +4,12 @@
 
 #include <gmock/gmock.h>
 
+#include "screens/rewards/reward_screen_names.h"
 #include "screens/rewards/reward_screens.h"
 #include "screens/screen_game.h"
 #include "screens/warehouse/resource_detail.h"
 #include "support/temporary_folder.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -69,7 +71,7 @@ TEST(ScreenPicturesInAWindow, WarehouseDetailUpgradeAndLevelUp) {
     game.ui.host.Advance(TimeSpan::FromSeconds(0.6));
     EXPECT_TRUE(game.ui.host.SavePicture(folder / (name + ".png")));
   };
-  game.navigation->ShowDisplayable("WarehouseState", WarehouseScreenOpenEvent{});
+  game.navigation->ShowDisplayable({ScreenNames::Warehouse, WarehouseScreenOpenEvent{}});
   game.Settle();
   picture("screen_warehouse");
   auto& warehouse = game.DisplayedAs<WarehouseState>();
@@ -82,7 +84,7 @@ TEST(ScreenPicturesInAWindow, WarehouseDetailUpgradeAndLevelUp) {
   picture("screen_resource_detail");
   game.Tap(*detail.ViewController().View()->closeButton);
   game.Tap(*warehouse.ViewController().View()->closeButton);
-  game.navigation->ShowDisplayable("LevelUpRewardScreenState", {});
+  game.navigation->ShowDisplayable(ScreenNames::LevelUpReward);
   game.Settle(120);
   picture("screen_level_up");
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());

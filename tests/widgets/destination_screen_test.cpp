@@ -153,7 +153,7 @@ TEST_F(DestinationTest, TheShopOpensWithTheEventsTabAndItem) {
   Run(0.5);
   auto* shop = manager.DisplayedDisplayable();
   ASSERT_EQ(shop->Name(), "ShopScreenState");
-  const auto* arguments = shop->CurrentTransition()->GetData<ShopScreenArguments>();
+  const auto* arguments = shop->CurrentTransition()->Opened(ScreenNames::Shop);
   ASSERT_NE(arguments, nullptr);
   EXPECT_EQ(arguments->ShopScreenType, "Gems");
   EXPECT_EQ(arguments->StoreItemDefinitionName, "GemPack3");
@@ -163,18 +163,17 @@ TEST_F(DestinationTest, AResourceProducerOpensItsScreenWithItsEventAndAnUnbuiltO
   manager.ShowDisplayable<MainState>();
   manager.ShowDisplayable<MineState>();
   Run(0.5);
-  // No factory screen is registered here, and an empty event names no screen: the mine stays.
-  manager.Events().FireEvent(OpenResourceDestinationEvent{FactoryScreenOpenEvent{.Id = 4}});
-  manager.Events().FireEvent(OpenResourceDestinationEvent{});
+  // No factory screen is registered here: the mine stays.
+  manager.Events().FireEvent(OpenResourceDestinationEvent{OpeningOf(FactoryScreenOpenEvent{.Id = 4})});
   Run(0.5);
   ASSERT_EQ(manager.DisplayedDisplayable()->Name(), "MineState");
 
   manager.Events().FireEvent(
-      OpenResourceDestinationEvent{RefineryScreenOpenEvent{.Id = 7, .DisableEnvironment = true}});
+      OpenResourceDestinationEvent{OpeningOf(RefineryScreenOpenEvent{.Id = 7, .DisableEnvironment = true})});
   Run(0.5);
   auto* refinery = manager.DisplayedDisplayable();
   ASSERT_EQ(refinery->Name(), "RefineryState");
-  const auto* opened = refinery->CurrentTransition()->GetData<RefineryScreenOpenEvent>();
+  const auto* opened = refinery->CurrentTransition()->Opened(ScreenNames::Refinery);
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(opened->Id, 7);
   EXPECT_TRUE(opened->DisableEnvironment);

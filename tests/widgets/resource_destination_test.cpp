@@ -54,10 +54,13 @@ struct Producers {
   std::optional<Id> activeMap = Home;
 };
 
-// A copy of the opened screen's event, as the answer it came in is a temporary.
+// A copy of the opened screen's event, which opens the event's own screen, as the answer it came in is a temporary.
 template <typename T>
 std::optional<T> Opened(const std::optional<OpenResourceDestinationEvent>& event) {
-  const T* opened = event ? std::get_if<T>(&event->DestinationOpenEvent) : nullptr;
+  if (!event || std::string_view(event->Destination.Name()) != T::Screen.Name) {
+    return std::nullopt;
+  }
+  const T* opened = std::any_cast<T>(&event->Destination.Data());
   return opened ? std::optional<T>(*opened) : std::nullopt;
 }
 

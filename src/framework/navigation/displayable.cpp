@@ -184,18 +184,26 @@ Task<> Displayable::ProtectedTask(Task<> task) {
   co_await task;
 }
 
-void Displayable::ShowDisplayable(std::string name, std::any data) {
+void Displayable::ShowDisplayable(ScreenOpening opening) {
   switch (displayableState) {
     case DisplayableState::PostTransitionIn:
     case DisplayableState::Idle:
-      manager.ShowDisplayable(std::move(name), std::move(data));
+      manager.ShowDisplayable(std::move(opening));
       return;
     case DisplayableState::ForwardingTransition:
-      forwardingTransition = ForwardTarget{.Name = std::move(name), .Data = std::move(data), .Url = {}};
+      forwardingTransition = ForwardTarget{.Name = opening.Name(), .Data = std::move(opening).Data(), .Url = {}};
       return;
     default:
-      manager.Queue().QueueDisplayable(std::move(name), std::move(data));
+      manager.Queue().QueueDisplayable(std::move(opening));
   }
+}
+
+bool Displayable::ShowIfRegistered(ScreenOpening opening) {
+  if (!manager.IsRegistered(opening.Name())) {
+    return false;
+  }
+  ShowDisplayable(std::move(opening));
+  return true;
 }
 
 void Displayable::ShowDisplayableUrl(std::string url) {

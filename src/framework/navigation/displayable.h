@@ -113,21 +113,20 @@ class Displayable : public Lifetime {
   Task<> ProtectedTask(Task<> task);
 
   // Requests from inside: to the manager at once while post-transitioning or idle, as the forward target while
-  // forwarding, else queued until the running transition is over.
-  template <typename T>
-  void ShowDisplayable(std::any data = {}) {
-    ShowDisplayable(ShortTypeName(typeid(T)), std::move(data));
-  }
-  void ShowDisplayable(std::string name, std::any data);
-  // A screen opened with the data of its type (framework/navigation/screen.h); data of another type does not compile.
+  // forwarding, else queued until the running transition is over. A screen is opened with data of a type that it
+  // takes (framework/navigation/screen.h); data of another type does not compile.
+  void ShowDisplayable(ScreenOpening opening);
   template <typename Payload>
   void ShowDisplayable(Screen<Payload> screen, std::type_identity_t<Payload> data) {
-    ShowDisplayable(std::string(screen.Name), std::any(std::move(data)));
+    ShowDisplayable(ScreenOpening(screen, std::move(data)));
   }
-  void ShowDisplayable(Screen<Plain> screen) { ShowDisplayable(std::string(screen.Name), std::any()); }
-  template <typename Payload, typename Other>
-    requires(!std::is_convertible_v<Other, Payload>)
-  void ShowDisplayable(Screen<Payload> screen, Other&& data) = delete;
+  template <typename... Payloads, typename Data>
+    requires(sizeof...(Payloads) > 1 && Screen<Payloads...>::template Takes<std::decay_t<Data>>)
+  void ShowDisplayable(Screen<Payloads...> screen, Data&& data) {
+    ShowDisplayable(ScreenOpening(screen, std::forward<Data>(data)));
+  }
+  // The same where the game has the screen; a screen that it does not have opens nothing. Whether it was shown.
+  bool ShowIfRegistered(ScreenOpening opening);
   void ShowDisplayableUrl(std::string url);
   void SwitchToPreviousCheckpoint(std::any data = {});
   void SwitchToFirstCheckpoint(std::any data = {});

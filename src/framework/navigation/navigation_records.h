@@ -69,19 +69,16 @@ class TransitionInfo {
   // Returning to the last checkpoint.
   bool IsCheckpoint = false;
 
-  // The data when it is a T; null otherwise.
-  template <typename T>
-  const T* GetData() const {
-    return std::any_cast<T>(&transitionData);
-  }
   // What the screen opens with, in the type that the screen declares; null when the data is of another.
   template <typename Payload>
   const Payload* Opened(Screen<Payload> /*screen*/) const {
-    if constexpr (std::is_same_v<Payload, std::any>) {
-      return &transitionData;
-    } else {
-      return std::any_cast<Payload>(&transitionData);
-    }
+    return std::any_cast<Payload>(&transitionData);
+  }
+  // What a screen that opens with several kinds of data opens with, as one of them; null when it is another.
+  template <typename Data, typename... Payloads>
+    requires(sizeof...(Payloads) > 1 && Screen<Payloads...>::template Takes<Data>)
+  const Data* Opened(Screen<Payloads...> /*screen*/) const {
+    return std::any_cast<Data>(&transitionData);
   }
   const std::any& Data() const { return transitionData; }
   void SetData(std::any data) { transitionData = std::move(data); }
@@ -108,7 +105,7 @@ class DisplayableQueue {
  public:
   explicit DisplayableQueue(ViewVortexManager& manager) : manager(manager) {}
 
-  void QueueDisplayable(std::string name, std::any data) { slot = Show{std::move(name), std::move(data)}; }
+  void QueueDisplayable(ScreenOpening opening) { slot = Show{opening.Name(), std::move(opening).Data()}; }
   void QueueReturnToLastCheckpoint(std::any data) { slot = Last{std::move(data)}; }
   void QueueReturnToFirstCheckpoint(std::any data) { slot = First{std::move(data)}; }
 

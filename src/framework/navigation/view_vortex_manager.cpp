@@ -140,7 +140,11 @@ void ViewVortexManager::Acknowledge(DisplayableInstanceBinding binding, std::any
   }
 }
 
-void ViewVortexManager::ShowDisplayable(std::string name, std::any data) {
+void ViewVortexManager::ShowDisplayable(ScreenOpening opening) {
+  Request(opening.Name(), std::move(opening).Data());
+}
+
+void ViewVortexManager::Request(std::string name, std::any data) {
   if (viewVortexState == ViewVortexState::Transitioning) {
     ReportWarning("ViewVortexManager is not idle");
     return;

@@ -58,11 +58,13 @@ class ViewVortexManager final : public Lifetime {
   // Whether a displayable of that name was registered, for callers that offer only what the game has.
   bool IsRegistered(const std::string& name) const { return Find(name) != nullptr; }
 
+  // Opens a screen with data of a type that it takes (framework/navigation/screen.h).
+  void ShowDisplayable(ScreenOpening opening);
+  // Opens the displayable of that type, registered under its type name, with nothing.
   template <std::derived_from<Displayable> T>
-  void ShowDisplayable(std::any data = {}) {
-    ShowDisplayable(ShortTypeName(typeid(T)), std::move(data));
+  void ShowDisplayable() {
+    Request(ShortTypeName(typeid(T)), {});
   }
-  void ShowDisplayable(std::string name, std::any data);
   void ShowDisplayableUrl(std::string url);
   void ReturnToLastCheckpoint(std::any data = {});
   void ReturnToFirstCheckpoint(std::any data = {});
@@ -91,6 +93,8 @@ class ViewVortexManager final : public Lifetime {
   FlowId BeginFlow(bool transitioning);
   void SetStateOf(FlowId flow, ViewVortexState state);
 
+  // A request from outside a transition; one made while a transition runs is refused with a warning.
+  void Request(std::string name, std::any data);
   const DisplayableDefinition* Find(const std::string& name) const;
   std::unique_ptr<Displayable> Make(const DisplayableDefinition& definition);
   ViewProvider* ProviderOf(const DisplayableDefinition& definition) const;

@@ -8,9 +8,11 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "model/reward/reward_extension.h"
 #include "screens/gacha/gacha_cards.h"
+#include "screens/gacha/gacha_screen_names.h"
 #include "screens/rewards/reward_screen_data.h"
+#include "screens/rewards/reward_screen_names.h"
 #include "widgets/destination/destination_steps.h"
-#include "widgets/events/screen_names.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
 #include "widgets/top_bar/particle_manager_helper.h"
 
@@ -599,7 +601,7 @@ Task<> BattlePassState::RenewSeason() {
     // Whatever the reload answers, the screen opens again on the pass it holds.
     static_cast<void>(co_await services.BattlePass->Load(true));
   }
-  ShowDisplayable(BattlePassScreen::Name, std::any());
+  ShowDisplayable(ScreenNames::BattlePass);
 }
 
 void BattlePassState::OnShowGachaContentDialogEvent(const ShowGachaContentDialogEvent& event) {

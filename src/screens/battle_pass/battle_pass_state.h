@@ -17,10 +17,10 @@
 #include "framework/navigation/displayable.h"
 #include "framework/services/log_manager.h"
 #include "screens/battle_pass/battle_pass_dialogs.h"
+#include "screens/battle_pass/battle_pass_screen_names.h"
 #include "widgets/destination/destination_services.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/events/screen_events.h"
-#include "widgets/events/screen_names.h"
 #include "widgets/top_bar/widget_controller.h"
 
 namespace Tavrin::Lumex {

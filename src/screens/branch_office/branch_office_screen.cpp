@@ -10,9 +10,10 @@
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "kernel/log/log.h"
+#include "screens/map_loading/map_loading_screen_names.h"
 #include "widgets/controls/refusals.h"
 #include "widgets/destination/destination_steps.h"
-#include "widgets/events/screen_names.h"
+#include "world/environment/destinations/branch_office_environment.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
@@ -189,7 +190,7 @@ Task<> BranchOfficeState::OnUnlock(BranchOfficeUnlockEvent /*event*/) {
     }
     services.Common.Toasts->ShowToast(text, ToastType::Success);
   }
-  ShowIfRegistered(ScreenNames::MapLoading, {});
+  ShowIfRegistered(ScreenNames::MapLoading);
 }
 
 void RegisterBranchOfficeScreen(ViewVortexManager& navigation, BranchOfficeScreenServices services) {

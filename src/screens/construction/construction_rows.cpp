@@ -2,7 +2,6 @@
 
 #include "model/construction/construction.h"
 #include "model/quest_station/delivery_task.h"
-#include "widgets/events/screen_names.h"
 #include "world/environment/destinations/construction_environment.h"
 
 namespace Tavrin::Lumex {
@@ -78,7 +77,7 @@ Task<> OpenDetails(QuestLogState* log, Id siteId) {
     co_return;
   }
   if (const Construction* site = sites->GetConstruction(siteId)) {
-    log->OpenDeliveryDetails(site->SpawnInfo, ScreenNames::Construction, ConstructionScreenOpenEvent{.Id = siteId},
+    log->OpenDeliveryDetails(site->SpawnInfo, OpeningOf(ConstructionScreenOpenEvent{.Id = siteId}),
                              "Could not find construction spawn point with definition id: {0}",
                              site->DefinitionId.DefinitionId);
   }

@@ -1,8 +1,9 @@
 #include "screens/construction/construction_screen.h"
 
 #include "framework/navigation/screen_registration.h"
+#include "screens/construction/construction_screen_names.h"
 #include "screens/construction/cut_scene_state.h"
-#include "widgets/events/screen_names.h"
+#include "world/environment/destinations/construction_environment.h"
 
 namespace Tavrin::Lumex {
 

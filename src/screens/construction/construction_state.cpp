@@ -1,7 +1,8 @@
 #include "screens/construction/construction_state.h"
 
 #include "engine/scene/scene_object.h"
-#include "widgets/events/screen_names.h"
+#include "screens/construction/construction_screen_names.h"
+#include "screens/rewards/reward_screen_names.h"
 #include "world/environment/stage_components.h"
 
 namespace Tavrin::Lumex {
@@ -18,7 +19,7 @@ DeliveryKind ConstructionKind() {
 
 // The result the reward screen hands back for a site's stage, with the site it came from.
 std::shared_ptr<QuestRewardScreenResult> StageResult(const TransitionInfo& info) {
-  const auto* result = info.GetData<RewardScreenResultPtr>();
+  const auto* result = info.Opened<RewardScreenResultPtr>(ScreenNames::Construction);
   auto quest = result ? std::dynamic_pointer_cast<QuestRewardScreenResult>(*result) : nullptr;
   return quest && std::any_cast<ConstructionScreenOpenEvent>(&quest->SourceTransitionData) ? quest : nullptr;
 }
@@ -130,7 +131,7 @@ Task<> ConstructionState::Open(TransitionInfoPtr info) {
     co_return;
   }
   Controller& controller = ViewController();
-  const auto* opened = info->GetData<ConstructionScreenOpenEvent>();
+  const auto* opened = info->Opened<ConstructionScreenOpenEvent>(ScreenNames::Construction);
   const auto result = StageResult(*info);
   if (result) {
     opened = std::any_cast<ConstructionScreenOpenEvent>(&result->SourceTransitionData);

@@ -1,6 +1,7 @@
 #include "screens/construction/cut_scene_state.h"
 
 #include "engine/scene/scene_object.h"
+#include "screens/construction/construction_screen_names.h"
 #include "world/environment/stage_components.h"
 
 namespace Tavrin::Lumex {

@@ -5,8 +5,11 @@
 #include <fmt/format.h>
 
 #include "kernel/log/log.h"
+#include "screens/continent/continent_screen_names.h"
+#include "screens/map_loading/map_loading_screen_names.h"
 #include "screens/rate_us/rate_us.h"
 #include "screens/settings/settings_dialog.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 
@@ -93,7 +96,7 @@ Task<> ContinentState::SelectMap(Id definitionId) {
       Log::Error(unlocked.Error);
       co_return;
     }
-    ShowDisplayable(ContinentConstants::MapLoadingState, {});
+    ShowDisplayable(ScreenNames::MapLoading);
     co_return;
   }
   if (owned->Definition.DefinitionId != *mapDefinitionId) {
@@ -119,18 +122,12 @@ Task<> ContinentState::SelectMap(Id definitionId) {
     Log::Error(selected.Error);
     co_return;
   }
-  ShowDisplayable(ContinentConstants::MapLoadingState, {});
-}
-
-void ContinentState::ShowIfRegistered(const std::string& screen, std::any data) {
-  if (Navigation().IsRegistered(screen)) {
-    ShowDisplayable(screen, std::move(data));
-  }
+  ShowDisplayable(ScreenNames::MapLoading);
 }
 
 void ContinentState::OnShopOpen(const ShopScreenOpenEvent& event) {
-  ShowIfRegistered(ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType,
-                                                          .StoreItemDefinitionName = event.DefinitionName});
+  ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType,
+                                                           .StoreItemDefinitionName = event.DefinitionName}});
 }
 
 void ContinentState::OnOpenSettings(const OpenSettingsEvent& /*event*/) {

@@ -12,15 +12,14 @@
 #include "framework/navigation/displayable.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/continent/continent_view_controller.h"
+#include "screens/dispatcher/dispatcher_screen_names.h"
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_events.h"
-#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
 namespace ContinentConstants {
 inline constexpr const char* CONTINENT_REQUIRED_LEVEL = "UI_States_Continent_Toast_RequiredLevel";
-inline constexpr const char* MapLoadingState = ScreenNames::MapLoading;
 }  // namespace ContinentConstants
 
 class ContinentState final : public Displayable {
@@ -50,12 +49,12 @@ class ContinentState final : public Displayable {
   void OnScreenClose(const ScreenCloseEvent& /*event*/) { SwitchToPreviousCheckpoint(); }
   void OnSelectMap(const SelectMapEvent& event) { Detach(SelectMap(event.MapDefinitionId)); }
   void OnMineOpen(const MineScreenOpenEvent& event) { ShowDisplayable(ScreenNames::Mine, event); }
-  void OnRefineryOpen(const RefineryScreenOpenEvent& event) { ShowIfRegistered(ScreenNames::Refinery, event); }
-  void OnFactoryOpen(const FactoryScreenOpenEvent& event) { ShowIfRegistered(ScreenNames::Factory, event); }
+  void OnRefineryOpen(const RefineryScreenOpenEvent& event) { ShowIfRegistered(OpeningOf(event)); }
+  void OnFactoryOpen(const FactoryScreenOpenEvent& event) { ShowIfRegistered(OpeningOf(event)); }
   void OnTrainDispatcherOpen(const OpenTrainDispatcherEvent& /*event*/) {
-    ShowIfRegistered(ScreenNames::TrainDispatcher, {});
+    ShowIfRegistered(ScreenNames::TrainDispatcher);
   }
-  void OnWarehouseOpen(const WarehouseScreenOpenEvent& event) { ShowIfRegistered(ScreenNames::Warehouse, event); }
+  void OnWarehouseOpen(const WarehouseScreenOpenEvent& event) { ShowIfRegistered(OpeningOf(event)); }
   void OnShopOpen(const ShopScreenOpenEvent& event);
   void OnOpenSettings(const OpenSettingsEvent& event);
   void OnOpenRateUs(const OpenRateUsEvent& event);
@@ -66,7 +65,6 @@ class ContinentState final : public Displayable {
   // The player's map of that definition; null when the player does not own one.
   const Map* OwnedMap(Id mapDefinitionId) const;
   Task<> ShowMap(Map map, ContinentDefinition continent);
-  void ShowIfRegistered(const std::string& screen, std::any data);
 
   std::unique_ptr<ContinentScreenServices> services;
   std::shared_ptr<Id> mapDefinitionId;

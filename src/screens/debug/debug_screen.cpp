@@ -2,7 +2,7 @@
 
 #include "framework/navigation/screen_registration.h"
 #include "screens/debug/debug_menu.h"
-#include "widgets/events/screen_names.h"
+#include "screens/debug/debug_screen_names.h"
 
 namespace Tavrin::Lumex {
 

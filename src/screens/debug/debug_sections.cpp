@@ -20,6 +20,7 @@
 #include "screens/debug/debug_menu.h"
 #include "screens/loading/account_manager.h"
 #include "screens/loading/startup_services.h"
+#include "screens/rate_us/rate_us_screen_names.h"
 #include "sdk/analytics/analytics_events.h"
 #include "sdk/analytics/analytics_service.h"
 #include "sdk/analytics/firebase.h"
@@ -27,7 +28,6 @@
 #include "sdk/tester/tester_gui.h"
 #include "widgets/dialogs/dialog_manager.h"
 #include "widgets/dynamic_quality_settings.h"
-#include "widgets/events/screen_names.h"
 #include "widgets/player_prefs.h"
 #include "widgets/visuals/alternate_icons_helper.h"
 
@@ -93,7 +93,7 @@ void DebugSectionDebugView::Press() {
   if (OpenDebugScreen) {
     OpenDebugScreen();
   } else if (const auto navigation = Find<ViewVortexManager>()) {
-    navigation->ShowDisplayable(DebugScreen, {});
+    navigation->ShowDisplayable(ScreenNames::Debug);
   }
 }
 

@@ -18,8 +18,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "framework/protocol/records.h"
+#include "screens/debug/debug_screen_names.h"
 #include "screens/debug/system_info.h"
-#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -72,8 +72,6 @@ BOOST_DESCRIBE_STRUCT(DebugSectionButtonView, (DebugSectionBaseView), ())
 
 class DebugSectionDebugView : public DebugSectionButtonView {
  public:
-  static constexpr const char* DebugScreen = ScreenNames::Debug;
-
   Ref<Button> debugBtn;
   // Opens the debug screen; the navigation's when unset.
   std::function<void()> OpenDebugScreen;

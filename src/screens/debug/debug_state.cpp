@@ -20,10 +20,11 @@
 #include "model/common/definition_set.h"
 #include "model/depot/train_station.h"
 #include "model/map/continent.h"
+#include "screens/map_loading/map_loading_screen_names.h"
 #include "screens/rewards/reward_screen_data.h"
+#include "screens/rewards/reward_screen_names.h"
 #include "sdk/core/files.h"
 #include "widgets/dialogs/toast_manager.h"
-#include "widgets/events/screen_names.h"
 #include "widgets/performance_logger.h"
 #include "widgets/visuals/currency_particles.h"
 
@@ -406,7 +407,8 @@ class GeneralTabController final : public IDebugTabViewController, public Lifeti
     const auto& record = services.Level ? services.Level->Record() : std::nullopt;
     if (record && !record->RewardReceived) {
       if (const auto navigation = CommonLocator::Global().TryGet<ViewVortexManager>()) {
-        navigation->ShowDisplayable(ScreenNames::LevelUpReward, std::make_shared<LevelUpRewardScreenData>());
+        navigation->ShowDisplayable(
+            {ScreenNames::LevelUpReward, RewardScreenDataPtr(std::make_shared<LevelUpRewardScreenData>())});
       }
     }
   }
@@ -592,7 +594,7 @@ Task<> DebugState::OnUnlockAll(UnlockAllEvent /*event*/) {
     }
     co_return;
   }
-  ShowDisplayable(ScreenNames::MapLoading, {});
+  ShowDisplayable(ScreenNames::MapLoading);
 }
 
 }  // namespace Tavrin::Lumex

@@ -22,9 +22,9 @@
 #include "framework/services/object_pool.h"
 #include "model/currency/currency.h"
 #include "screens/depot/train_card.h"
+#include "screens/main_map/main_screen_names.h"
 #include "sdk/texts/texts.h"
 #include "widgets/controls/ui_button.h"
-#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -166,7 +166,7 @@ class DebugState final : public Displayable {
   Task<> OnTransitionIn(TransitionInfoPtr info) override;
 
  private:
-  void OnClose(const CloseDebugMenuEvent& /*event*/) { ShowDisplayable(ScreenNames::Main, {}); }
+  void OnClose(const CloseDebugMenuEvent& /*event*/) { ShowDisplayable(ScreenNames::Main); }
   void OnHardReset(const HardResetEvent& /*event*/);
   Task<> OnUnlockAll(UnlockAllEvent event);
 

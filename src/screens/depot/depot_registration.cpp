@@ -1,10 +1,10 @@
 #include "screens/depot/depot_registration.h"
 
 #include "framework/navigation/screen_registration.h"
+#include "screens/depot/depot_screen_names.h"
 #include "screens/depot/train_detail_dialogs.h"
 #include "screens/depot/train_detail_state.h"
 #include "screens/depot/train_station_state.h"
-#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 

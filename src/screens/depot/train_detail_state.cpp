@@ -10,9 +10,10 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
 #include "model/depot/train_station.h"
+#include "screens/depot/depot_screen_names.h"
 #include "screens/depot/train_detail_dialogs.h"
 #include "screens/rewards/reward_items.h"
-#include "widgets/events/screen_names.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 namespace {}  // namespace

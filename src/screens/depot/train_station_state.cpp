@@ -4,8 +4,9 @@
 #include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
+#include "screens/depot/depot_screen_names.h"
 #include "widgets/destination/production_dialogs.h"
-#include "widgets/events/screen_names.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

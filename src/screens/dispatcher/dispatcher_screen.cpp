@@ -11,9 +11,10 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
 #include "model/warehouse/warehouse.h"
+#include "screens/dispatcher/dispatcher_screen_names.h"
+#include "screens/train_follow/train_follow_screen_names.h"
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_events.h"
-#include "widgets/events/screen_names.h"
 #include "widgets/top_bar/widget_controller.h"
 #include "world/trains/train_follow_events.h"
 

@@ -16,7 +16,7 @@
 #include "screens/dispatcher/dispatcher_cards.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/dialogs/tooltips.h"
-#include "widgets/events/screen_names.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/top_bar/warehouse_widget.h"
 
 namespace Tavrin::Lumex {

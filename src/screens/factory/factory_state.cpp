@@ -10,6 +10,7 @@
 #include "kernel/log/log.h"
 #include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_steps.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

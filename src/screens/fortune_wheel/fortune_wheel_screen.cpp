@@ -1,7 +1,7 @@
 #include "screens/fortune_wheel/fortune_wheel_screen.h"
 
 #include "framework/navigation/screen_registration.h"
-#include "widgets/events/screen_names.h"
+#include "screens/fortune_wheel/fortune_wheel_screen_names.h"
 
 namespace Tavrin::Lumex {
 

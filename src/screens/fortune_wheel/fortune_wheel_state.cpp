@@ -6,8 +6,10 @@
 #include "framework/host/common_locator.h"
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "screens/gacha/gacha_screen_names.h"
 #include "screens/rewards/reward_screen_data.h"
-#include "widgets/events/screen_names.h"
+#include "screens/rewards/reward_screen_names.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {

@@ -1,7 +1,7 @@
 #include "screens/gacha/gacha_registration.h"
 
 #include "framework/navigation/screen_registration.h"
-#include "widgets/events/screen_names.h"
+#include "screens/gacha/gacha_screen_names.h"
 
 namespace Tavrin::Lumex {
 

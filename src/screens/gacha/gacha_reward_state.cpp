@@ -11,9 +11,11 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
 #include "model/reward/reward_extension.h"
+#include "screens/depot/depot_screen_names.h"
 #include "screens/depot/train_station_view.h"
+#include "screens/gacha/gacha_screen_names.h"
 #include "widgets/destination/destination_steps.h"
-#include "widgets/events/screen_names.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "base/types/id.h"
 #include "client/store/store_api.h"
-#include "widgets/events/screen_names.h"
+#include "screens/gacha/gacha_screen_names.h"
 
 namespace Tavrin::Lumex {
 

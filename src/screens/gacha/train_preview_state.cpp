@@ -12,7 +12,8 @@
 #include "kernel/log/log.h"
 #include "model/reward/reward_extension.h"
 #include "model/reward/reward_table.h"
-#include "widgets/events/screen_names.h"
+#include "screens/gacha/gacha_screen_names.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/onboarding/onboarding_marks.h"
 
 namespace Tavrin::Lumex {
@@ -350,9 +351,9 @@ Task<> TrainPreviewState::OnTransitionIn(TransitionInfoPtr info) {
 
 Task<> TrainPreviewState::Open(TransitionInfoPtr info) {
   TrainPreviewOpenEvent event;
-  if (const auto* opened = info->GetData<TrainPreviewOpenEvent>()) {
+  if (const auto* opened = info->Opened<TrainPreviewOpenEvent>(ScreenNames::TrainPreview)) {
     event = *opened;
-  } else if (const auto* item = info->GetData<StoreItemModel>()) {
+  } else if (const auto* item = info->Opened<StoreItemModel>(ScreenNames::TrainPreview)) {
     // The shop hands over the item its gacha widget bought from; the item's name says which gacha it is.
     event.StoreItemModel = *item;
     event.GachaType = item->Definition ? GachaTypeOfItemName(item->Definition->Name) : std::nullopt;

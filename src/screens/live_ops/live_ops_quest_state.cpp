@@ -4,8 +4,9 @@
 #include "model/live_ops/live_ops.h"
 #include "model/live_ops/live_ops_rules.h"
 #include "screens/rewards/reward_screen_data.h"
+#include "screens/rewards/reward_screen_names.h"
 #include "widgets/events/screen_events.h"
-#include "widgets/events/screen_names.h"
+#include "world/environment/destinations/live_ops_quest_environment.h"
 
 namespace Tavrin::Lumex {
 

@@ -10,7 +10,7 @@
 
 #include "client/live_ops/live_ops_api.h"
 #include "screens/delivery/delivery_state.h"
-#include "widgets/events/screen_names.h"
+#include "world/environment/destinations/live_ops_quest_environment.h"
 
 namespace Tavrin::Lumex {
 

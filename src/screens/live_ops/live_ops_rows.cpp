@@ -3,7 +3,8 @@
 #include "model/live_ops/live_ops.h"
 #include "model/live_ops/live_ops_rules.h"
 #include "model/quest_station/delivery_task.h"
-#include "widgets/events/screen_names.h"
+#include "screens/map_loading/map_loading_screen_names.h"
+#include "world/environment/destinations/live_ops_quest_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -87,12 +88,12 @@ Task<> OpenDetails(QuestLogState* log, Id questId) {
       log->Logs().Error("{Error}", unlocked.Error);
       co_return;
     }
-    log->Open(ScreenNames::MapLoading, opened);
+    log->Open({ScreenNames::MapLoading, opened});
     co_return;
   }
   const Map* active = continent->ActiveMap();
   if (active && mapId == active->Id) {
-    log->OpenIfRegistered(ScreenNames::LiveOpsEventQuest, opened);
+    log->OpenIfRegistered(OpeningOf(opened));
     co_return;
   }
   // Loading the map that failed to be chosen would open the quest on the wrong map.
@@ -101,7 +102,7 @@ Task<> OpenDetails(QuestLogState* log, Id questId) {
     log->Logs().Error("{Error}", selected.Error);
     co_return;
   }
-  log->Open(ScreenNames::MapLoading, opened);
+  log->Open({ScreenNames::MapLoading, opened});
 }
 
 }  // namespace

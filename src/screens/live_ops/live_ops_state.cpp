@@ -7,9 +7,12 @@
 #include "model/live_ops/live_ops.h"
 #include "model/reward/reward_extension.h"
 #include "screens/gacha/gacha_cards.h"
+#include "screens/gacha/gacha_screen_names.h"
+#include "screens/quest_log/quest_log_screen_names.h"
 #include "screens/rewards/reward_screen_data.h"
+#include "screens/rewards/reward_screen_names.h"
 #include "widgets/destination/destination_steps.h"
-#include "widgets/events/screen_names.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/shop/shop_item_widget.h"
 
 namespace Tavrin::Lumex {

@@ -12,11 +12,11 @@
 
 #include "framework/navigation/displayable.h"
 #include "framework/services/log_manager.h"
+#include "screens/live_ops/live_ops_screen_names.h"
 #include "screens/live_ops/live_ops_track.h"
 #include "widgets/destination/destination_services.h"
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_events.h"
-#include "widgets/events/screen_names.h"
 #include "widgets/top_bar/widget_controller.h"
 
 namespace Tavrin::Lumex {

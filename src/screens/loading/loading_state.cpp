@@ -280,7 +280,7 @@ Task<> LoadingState::OnPostTransitionIn() {
   if (outcome != LoadingOutcome::Complete) {
     co_return;
   }
-  services->Performance.AddFunction([this] { ShowDisplayable<MapLoadingState>(AppStartEvent{}); },
+  services->Performance.AddFunction([this] { ShowDisplayable(ScreenNames::MapLoading, AppStartEvent{}); },
                                     "LoadingState_SwitchTo_MapLoadingState");
 }
 

@@ -15,11 +15,11 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/loading/account_manager.h"
 #include "screens/loading/loading_overlay.h"
+#include "screens/loading/loading_screen_names.h"
 #include "screens/loading/startup_services.h"
 #include "widgets/dialogs/connection_error.h"
 #include "widgets/dialogs/dialog_manager.h"
 #include "widgets/dialogs/toast_manager.h"
-#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 

@@ -20,6 +20,7 @@
 #include "platform/services/sign_in_platform.h"
 #include "screens/loading/account_manager.h"
 #include "screens/loading/asset_downloads.h"
+#include "screens/main_map/main_screen_names.h"
 #include "widgets/performance_logger.h"
 
 namespace Tavrin::Lumex {
@@ -44,8 +45,8 @@ struct StartupServices {
   std::function<void(Id userId)> OnGetUser;
   // Puts freshly loaded or restored definitions in the hands of the client.
   std::function<void()> ApplyContent;
-  // The screen the map-loading screen opens once the map stands; empty to leave the map idle under no screen.
-  std::string MapScreen;
+  // The screen the map-loading screen opens once the map stands; none to leave the map idle under no screen.
+  std::optional<MainScreen> MapScreen;
   // A value of the remote configuration; none when it has no such key.
   std::function<std::optional<std::string>(std::string_view key)> RemoteValue;
   // Whether the second analytics vendor has started and applied its remote configuration; without it loading does

@@ -6,8 +6,9 @@
 #include "framework/navigation/screen_registration.h"
 #include "kernel/log/log.h"
 #include "model/common/bounded.h"
-#include "widgets/events/screen_names.h"
+#include "screens/rewards/reward_screen_names.h"
 #include "widgets/formatting.h"
+#include "world/environment/destinations/long_distance_environment.h"
 
 namespace Tavrin::Lumex {
 
@@ -391,7 +392,7 @@ Task<> LongDistanceTravelState::CollectTrain(TrainWidgetOnCollectEvent event) {
   }
   co_await UpdateData();
   if (claimed.Reward) {
-    ShowIfRegistered(ScreenNames::BasicReward, *claimed.Reward);
+    ShowIfRegistered({ScreenNames::BasicReward, *claimed.Reward});
   }
 }
 

@@ -10,12 +10,19 @@
 #include "framework/services/consent_manager.h"
 #include "framework/services/gadsme_manager.h"
 #include "framework/services/log_manager.h"
+#include "screens/battle_pass/battle_pass_screen_names.h"
 #include "screens/delivery/delivery_state.h"
 #include "screens/depot/depot_scene.h"
+#include "screens/live_ops/live_ops_screen_names.h"
+#include "screens/main_map/main_screen_names.h"
+#include "screens/quest/quest_screen_names.h"
 #include "screens/rate_us/rate_us.h"
+#include "screens/rewards/reward_screen_names.h"
 #include "screens/settings/settings_dialog.h"
+#include "screens/train_follow/train_follow_screen_names.h"
 #include "widgets/dialogs/exit_game_dialog.h"
 #include "widgets/dynamic_quality_settings.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/events/start_events.h"
 #include "widgets/formatting.h"
 #include "widgets/performance_logger.h"
@@ -78,12 +85,12 @@ bool MainState::CanShowStartPopups() const {
   return !services.CanShowStartPopups || services.CanShowStartPopups();
 }
 
-bool MainState::Open(const std::string& screen, std::any data) {
-  if (!HasScreen(screen)) {
-    logger.Debug("{Screen} is not in this game", screen);
+bool MainState::Open(ScreenOpening opening) {
+  if (!HasScreen(opening.Name())) {
+    logger.Debug("{Screen} is not in this game", opening.Name());
     return false;
   }
-  ShowDisplayable(screen, std::move(data));
+  ShowDisplayable(std::move(opening));
   return true;
 }
 
@@ -146,12 +153,12 @@ void MainState::OnOpenRateUs(const OpenRateUsEvent& /*event*/) {
 }
 
 void MainState::OnTrainFollowOpenEvent(const TrainFollowInfoOpenEvent& event) {
-  Open(ScreenNames::TrainFollowInfo, OnTrainFollowInfoData{.TrainModel = event.TrainModel});
+  Open({ScreenNames::TrainFollowInfo, OnTrainFollowInfoData{.TrainModel = event.TrainModel}});
 }
 
 void MainState::OnFactoryOpenEvent(const FactoryScreenOpenEvent& event) {
   if (services.Factory && services.Factory->CurrentFactory()) {
-    Open(ScreenNames::Factory, event);
+    Open({ScreenNames::Factory, event});
     return;
   }
   // The factory to come stands locked on the map: a tap on it says what opens it.
@@ -215,7 +222,7 @@ Task<> MainState::OnQuestCompletedEvent(QuestCompletedEvent event) {
   auto data = std::make_shared<QuestRewardScreenData>();
   data->Reward = claimed.Reward;
   data->QuestGiverIconKey = event.QuestStationAsset2DKey;
-  if (Open(ScreenNames::QuestReward, RewardScreenDataPtr(data))) {
+  if (Open({ScreenNames::QuestReward, RewardScreenDataPtr(data)})) {
     co_return;
   }
   // The reward is the player's already; it flies from the quest to its counters.
@@ -229,7 +236,7 @@ Task<> MainState::OnQuestCompletedEvent(QuestCompletedEvent event) {
 Task<> MainState::OnPostTransitionIn() {
   ViewController().EnableOnboarding(true);
   const auto& info = CurrentTransition();
-  const auto* result = info ? info->GetData<RewardScreenResultPtr>() : nullptr;
+  const auto* result = info ? info->Opened<RewardScreenResultPtr>(ScreenNames::Main) : nullptr;
   if (result && *result && (*result)->Reward && !(*result)->RewardParticlesAnimated) {
     if (IsDailyLoginTabDue()) {
       // The day's login tab waited for the reward: it opens once the reward has landed in the counters.
@@ -263,7 +270,7 @@ bool MainState::IsDailyLoginTabDue() const {
 
 bool MainState::OpenDailyLoginTab() {
   return IsDailyLoginTabDue() &&
-         Open(ScreenNames::Quests, OpenQuestScreenEvent{.SectionKey = QuestScreenSections::DailyLoginTab});
+         Open({ScreenNames::Quests, OpenQuestScreenEvent{.SectionKey = QuestScreenSections::DailyLoginTab}});
 }
 
 Task<> MainState::AnimateReward(RewardScreenResultPtr result) {
@@ -304,13 +311,13 @@ void MainState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
       }
     }
   }
-  Open(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
+  Open({ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName}});
 }
 
 Task<> MainState::OnForwardTransition(TransitionInfoPtr info) {
   // A screen shown in place of the map at start-up takes the start event with it; the map keeps it for its own
   // first showing.
-  if (info && info->GetData<AppStartEvent>() != nullptr && services.Quality) {
+  if (info && info->Opened<AppStartEvent>(ScreenNames::Main) != nullptr && services.Quality) {
     services.Quality->ExpectMapTransition();
   }
   if (services.Onboarding) {
@@ -320,7 +327,7 @@ Task<> MainState::OnForwardTransition(TransitionInfoPtr info) {
     }
   }
   // Back from a reward screen, the map first flies the reward into its counters; the day's login tab follows.
-  const auto* result = info ? info->GetData<RewardScreenResultPtr>() : nullptr;
+  const auto* result = info ? info->Opened<RewardScreenResultPtr>(ScreenNames::Main) : nullptr;
   const bool rewardToFly = result && *result && (*result)->Reward && !(*result)->RewardParticlesAnimated;
   if (!rewardToFly && OpenDailyLoginTab()) {
     co_return;
@@ -378,7 +385,7 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
     controller.ShowGatchaChestButton(false, 0);
   }
   // The game has just started: the map is shown for the first time in this run.
-  const bool started = info && info->GetData<AppStartEvent>() != nullptr;
+  const bool started = info && info->Opened<AppStartEvent>(ScreenNames::Main) != nullptr;
   if (started) {
     OnGameStarted();
   }
@@ -397,7 +404,7 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
   }
   // Back from a quest station or a building site whose first rarity it handed over, the upsell offer may follow, once
   // the tutorial lets offers show.
-  const auto* delivered = info ? info->GetData<DeliveryScreenResult>() : nullptr;
+  const auto* delivered = info ? info->Opened<DeliveryScreenResult>(ScreenNames::Main) : nullptr;
   if (delivered && delivered->Rarity && CanShowStartPopups() && services.UpsellOffers &&
       services.UpsellOffers->CanShowPopupAfterRarityRoute()) {
     services.UpsellOffers->SetPopupShownDataAfterRarityRoute();
@@ -407,7 +414,7 @@ Task<> MainState::OnTransitionIn(TransitionInfoPtr info) {
   if (const auto placements = CommonLocator::Global().Find<IGadsmeManager>()) {
     placements->DisableAllPlacements();
   }
-  const auto* result = info ? info->GetData<RewardScreenResultPtr>() : nullptr;
+  const auto* result = info ? info->Opened<RewardScreenResultPtr>(ScreenNames::Main) : nullptr;
   const bool rewardToFly = result && *result && (*result)->Reward && !(*result)->RewardParticlesAnimated;
   if (!rewardToFly && passExpired && HasScreen(ScreenNames::BattlePass)) {
     Open(ScreenNames::BattlePass);

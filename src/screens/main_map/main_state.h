@@ -27,15 +27,23 @@
 #include "framework/host/frame_rate.h"
 #include "framework/navigation/displayable.h"
 #include "framework/services/log_manager.h"
+#include "screens/battle_pass/battle_pass_screen_names.h"
+#include "screens/continent/continent_screen_names.h"
+#include "screens/debug/debug_screen_names.h"
+#include "screens/depot/depot_screen_names.h"
+#include "screens/dispatcher/dispatcher_screen_names.h"
 #include "screens/gacha/train_preview_events.h"
 #include "screens/main_map/main_view_controller.h"
+#include "screens/mega_box/mega_box_screen_names.h"
+#include "screens/quest/quest_screen_names.h"
+#include "screens/quest_log/quest_log_screen_names.h"
+#include "screens/rewards/reward_screen_names.h"
 #include "screens/rewards/reward_screens.h"
 #include "sdk/analytics/analytics_service.h"
 #include "widgets/dialogs/toast_manager.h"
 #include "widgets/dynamic_quality_settings.h"
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_events.h"
-#include "widgets/events/screen_names.h"
 #include "world/environment/destinations/branch_office_environment.h"
 #include "world/environment/destinations/construction_environment.h"
 #include "world/environment/destinations/factory_environment.h"
@@ -143,7 +151,7 @@ class MainState : public Displayable {
   // Opens the screen that the event names, with the event.
   template <typename OpenEvent>
   void OpenScreenOf(const OpenEvent& event) {
-    Open(OpenEvent::Screen, event);
+    Open(OpeningOf(event));
   }
   // Opens the screen of the destination whose pin was tapped to collect, at the pin: the screen collects.
   template <typename CollectEvent, typename OpenEvent>
@@ -168,7 +176,7 @@ class MainState : public Displayable {
   static constexpr TimeSpan OfferDelay = TimeSpan::FromMilliseconds(200);
 
   // Opens the screen when the game has it; otherwise nothing happens.
-  bool Open(const std::string& screen, std::any data = {});
+  bool Open(ScreenOpening opening);
   bool HasScreen(const std::string& screen) const;
   // Whether every screen a deep link names is in this game.
   bool HasScreens(const std::string& url) const;
@@ -177,7 +185,7 @@ class MainState : public Displayable {
   bool IsDailyLoginTabDue() const;
   bool OpenDailyLoginTab();
   Task<> ReloadRewards();
-  void OnShowReward(const Lumex::GraphReward& reward) { Open(ScreenNames::GraphReward, reward); }
+  void OnShowReward(const Lumex::GraphReward& reward) { Open({ScreenNames::GraphReward, reward}); }
 
   void OnTrainFollowOpenEvent(const TrainFollowInfoOpenEvent& event);
   // Claims on the spot, without leaving the map; a refused claim shows nothing.
@@ -196,7 +204,7 @@ class MainState : public Displayable {
   void OnOpenShopWindow(const ShopScreenOpenEvent& event);
   void OnOpenQuestLogHandler(const OpenQuestLogEvent& /*event*/) { Open(ScreenNames::QuestLog); }
   void OnOpenTrainDispatcherHandler(const OpenTrainDispatcherEvent& /*event*/) { Open(ScreenNames::TrainDispatcher); }
-  void OnAchievementsOpenHandler(const OpenQuestScreenEvent& event) { Open(ScreenNames::Quests, event); }
+  void OnAchievementsOpenHandler(const OpenQuestScreenEvent& event) { Open({ScreenNames::Quests, event}); }
   void OnOpenMegaBoxEvent(const OpenMegaBoxEvent& /*event*/) { Open(ScreenNames::MegaBox); }
   void OnOpenBattlePassEvent(const BattlePassOpenEvent& /*event*/) { Open(ScreenNames::BattlePass); }
   // An announced event shows when it starts; a running or ended one opens its screen.

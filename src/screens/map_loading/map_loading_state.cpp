@@ -12,11 +12,13 @@
 #include "client/map/map_loads.h"
 #include "framework/services/gadsme_manager.h"
 #include "kernel/app/application_error.h"
+#include "screens/main_map/main_screen_names.h"
 #include "screens/start/start_components.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/connection_error.h"
 #include "widgets/events/start_issue.h"
+#include "world/environment/destinations/live_ops_quest_environment.h"
 
 namespace Tavrin::Lumex {
 
@@ -221,10 +223,10 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
 
   appStartEvent.reset();
   liveOpsEventQuestScreenOpenEvent.reset();
-  if (const auto* start = info->GetData<AppStartEvent>()) {
+  if (const auto* start = info->Opened<AppStartEvent>(ScreenNames::MapLoading)) {
     appStartEvent = *start;
   }
-  if (const auto* quest = info->GetData<LiveOpsEventQuestScreenOpenEvent>()) {
+  if (const auto* quest = info->Opened<LiveOpsEventQuestScreenOpenEvent>(ScreenNames::MapLoading)) {
     liveOpsEventQuestScreenOpenEvent = *quest;
   }
   co_await pause;
@@ -242,7 +244,7 @@ Task<> MapLoadingState::OnPostTransitionIn() {
     SendPerformanceEvent(PerformanceLogger::LoadingTime);
     controller.SetLoadingTimeSent();
   }
-  if (services->MapScreen.empty()) {
+  if (!services->MapScreen) {
     // No screen goes over the map yet: it stays, drawn and running, under nothing.
     loadingOverlay->Hide();
     logger.Information("The map is up");
@@ -253,9 +255,9 @@ Task<> MapLoadingState::OnPostTransitionIn() {
     co_return;
   }
   if (appStartEvent) {
-    ShowDisplayable(services->MapScreen, *appStartEvent);
+    ShowDisplayable(*services->MapScreen, *appStartEvent);
   } else {
-    ShowDisplayable(services->MapScreen, std::any());
+    ShowDisplayable(*services->MapScreen);
   }
 }
 

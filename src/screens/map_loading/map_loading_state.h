@@ -12,11 +12,13 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/loading/loading_overlay.h"
 #include "screens/loading/startup_services.h"
+#include "screens/main_map/main_screen_names.h"
+#include "screens/map_loading/map_loading_screen_names.h"
 #include "widgets/dialogs/connection_error.h"
 #include "widgets/dialogs/dialog_manager.h"
 #include "widgets/events/screen_events.h"
-#include "widgets/events/screen_names.h"
 #include "widgets/events/start_events.h"
+#include "world/environment/destinations/live_ops_quest_environment.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {

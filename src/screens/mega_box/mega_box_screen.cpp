@@ -1,7 +1,7 @@
 #include "screens/mega_box/mega_box_screen.h"
 
 #include "framework/navigation/screen_registration.h"
-#include "widgets/events/screen_names.h"
+#include "screens/mega_box/mega_box_screen_names.h"
 
 namespace Tavrin::Lumex {
 

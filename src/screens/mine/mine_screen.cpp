@@ -3,7 +3,7 @@
 #include "framework/host/common_locator.h"
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
-#include "widgets/events/screen_names.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/onboarding/onboarding_gates.h"
 
 namespace Tavrin::Lumex {

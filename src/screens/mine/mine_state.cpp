@@ -5,6 +5,7 @@
 #include "base/strings.h"
 #include "engine/scene/scene_object.h"
 #include "kernel/log/log.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {

@@ -6,6 +6,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "widgets/destination/destination_steps.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {

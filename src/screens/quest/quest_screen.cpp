@@ -1,7 +1,7 @@
 #include "screens/quest/quest_screen.h"
 
 #include "framework/navigation/screen_registration.h"
-#include "widgets/events/screen_names.h"
+#include "screens/quest/quest_screen_names.h"
 
 namespace Tavrin::Lumex {
 

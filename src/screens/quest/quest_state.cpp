@@ -6,9 +6,12 @@
 #include "framework/host/common_locator.h"
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "screens/gacha/gacha_screen_names.h"
+#include "screens/quest/quest_screen_names.h"
 #include "screens/rewards/reward_screen_data.h"
+#include "screens/rewards/reward_screen_names.h"
 #include "widgets/destination/destination_steps.h"
-#include "widgets/events/screen_names.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/onboarding/onboarding_step_component.h"
 
 namespace Tavrin::Lumex {
@@ -290,7 +293,7 @@ Task<> QuestState::OnTransitionIn(TransitionInfoPtr info) {
     services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
   }
   std::string section;
-  if (const auto* opened = info ? info->Opened(ScreenNames::Quests) : nullptr) {
+  if (const auto* opened = info ? info->Opened<OpenQuestScreenEvent>(ScreenNames::Quests) : nullptr) {
     section = opened->SectionKey;
   }
   QuestViewController& controller = ViewController();

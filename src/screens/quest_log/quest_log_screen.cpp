@@ -4,7 +4,7 @@
 #include "framework/host/common_locator.h"
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
-#include "widgets/events/screen_names.h"
+#include "screens/quest_log/quest_log_screen_names.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {

@@ -4,9 +4,11 @@
 
 #include "engine/scene/scene_object.h"
 #include "model/live_ops/live_ops.h"
+#include "screens/main_map/main_screen_names.h"
+#include "screens/quest_log/quest_log_screen_names.h"
 #include "screens/rewards/reward_screen_data.h"
+#include "screens/rewards/reward_screen_names.h"
 #include "widgets/events/main_screen_events.h"
-#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -44,7 +46,7 @@ void QuestLogState::OnEventRegister(EventBuilder& events) {
 }
 
 Task<> QuestLogState::OnTransitionIn(TransitionInfoPtr info) {
-  if (const auto* opened = info ? info->Opened(ScreenNames::QuestLog) : nullptr) {
+  if (const auto* opened = info ? info->Opened<OpenQuestScreenEvent>(ScreenNames::QuestLog) : nullptr) {
     ViewController().FairFirst = opened->SectionKey == LiveOpsEventQuest::DestinationType;
   }
   MarkAllVisibleQuestsAsSeen();
@@ -64,7 +66,7 @@ void QuestLogState::OnTrackQuestEvent(const TrackQuestEvent& event) {
   if (services.QuestWidgets) {
     services.QuestWidgets->TrackQuest(event.QuestStationId);
   }
-  ShowDisplayable(ScreenNames::Main, {});
+  ShowDisplayable(ScreenNames::Main);
 }
 
 Task<> QuestLogState::OnClaimQuest(ClaimQuestFromQuestLogEvent event) {
@@ -104,21 +106,15 @@ Task<> QuestLogState::OnDetailsQuestEvent(DetailsQuestEvent event) {
   }
 }
 
-void QuestLogState::OpenDeliveryDetails(const SpawnInfo& spawn, const char* screen, std::any opened,
-                                        const char* failure, Id definitionId) {
+void QuestLogState::OpenDeliveryDetails(const SpawnInfo& spawn, ScreenOpening opening, const char* failure,
+                                        Id definitionId) {
   const auto* definitions = services.Common().Definitions;
   if (!definitions || !definitions->Find(spawn.SpawnDefinitionSelection)) {
     logger.Error(failure, definitionId);
     return;
   }
   // The giver's screen turns the map's camera to its spawn point as it opens.
-  OpenIfRegistered(screen, std::move(opened));
-}
-
-void QuestLogState::OpenIfRegistered(const char* screen, std::any opened) {
-  if (Navigation().IsRegistered(screen)) {
-    ShowDisplayable(screen, std::move(opened));
-  }
+  OpenIfRegistered(std::move(opening));
 }
 
 }  // namespace Tavrin::Lumex

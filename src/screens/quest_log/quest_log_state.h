@@ -53,12 +53,11 @@ class QuestLogState final : public Displayable {
   }
   // Opens a delivery giver's screen, which turns the map's camera to its spawn point; the failure is logged, with the
   // definition id, when the spawn point is not known.
-  void OpenDeliveryDetails(const SpawnInfo& spawn, const char* screen, std::any opened, const char* failure,
-                           Id definitionId);
+  void OpenDeliveryDetails(const SpawnInfo& spawn, ScreenOpening opening, const char* failure, Id definitionId);
   // Shows that screen, where the game has it.
-  void OpenIfRegistered(const char* screen, std::any opened);
+  void OpenIfRegistered(ScreenOpening opening) { ShowIfRegistered(std::move(opening)); }
   // Shows that screen.
-  void Open(const char* screen, std::any opened) { ShowDisplayable(screen, std::move(opened)); }
+  void Open(ScreenOpening opening) { ShowDisplayable(std::move(opening)); }
   Logger& Logs() { return logger; }
 
  protected:

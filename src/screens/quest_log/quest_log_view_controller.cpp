@@ -7,8 +7,10 @@
 #include "model/live_ops/live_ops_rules.h"
 #include "model/quest_station/delivery_task.h"
 #include "model/quest_station/quest_station.h"
-#include "widgets/events/screen_names.h"
 #include "widgets/onboarding/onboarding_step_component.h"
+#include "world/environment/destinations/construction_environment.h"
+#include "world/environment/destinations/live_ops_quest_environment.h"
+#include "world/environment/destinations/quest_station_environment.h"
 
 namespace Tavrin::Lumex {
 

@@ -2,7 +2,6 @@
 
 #include "model/quest_station/delivery_task.h"
 #include "model/quest_station/quest_station.h"
-#include "widgets/events/screen_names.h"
 #include "widgets/formatting.h"
 #include "world/environment/destinations/quest_station_environment.h"
 
@@ -76,9 +75,9 @@ Task<> OpenDetails(QuestLogState* log, Id stationId) {
     co_return;
   }
   if (const QuestStation* station = stations->Stations().Find(stationId)) {
-    log->OpenDeliveryDetails(
-        station->SpawnInfo, ScreenNames::QuestStation, QuestStationScreenOpenEvent{.Id = stationId},
-        "Could not find quest station spawn point with definition id: {0}", station->DefinitionId.DefinitionId);
+    log->OpenDeliveryDetails(station->SpawnInfo, OpeningOf(QuestStationScreenOpenEvent{.Id = stationId}),
+                             "Could not find quest station spawn point with definition id: {0}",
+                             station->DefinitionId.DefinitionId);
   }
 }
 

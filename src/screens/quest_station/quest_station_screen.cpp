@@ -5,7 +5,7 @@
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "screens/quest_station/quest_station_state.h"
-#include "widgets/events/screen_names.h"
+#include "world/environment/destinations/quest_station_environment.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {

@@ -2,7 +2,8 @@
 
 #include "engine/scene/scene_object.h"
 #include "screens/rewards/reward_screen_data.h"
-#include "widgets/events/screen_names.h"
+#include "screens/rewards/reward_screen_names.h"
+#include "world/environment/destinations/quest_station_environment.h"
 
 namespace Tavrin::Lumex {
 

@@ -6,10 +6,10 @@
 #include "framework/content/game_configuration.h"
 #include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "screens/rate_us/rate_us_screen_names.h"
 #include "sdk/app/rate_me.h"
 #include "sdk/core/core.h"
 #include "sdk/texts/texts.h"
-#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 

@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.h"
 #include "kernel/log/log.h"
 #include "model/reward/item_received_event.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

@@ -10,42 +10,20 @@
 #include "kernel/log/log.h"
 #include "model/reward/gatcha_chest.h"
 #include "model/reward/reward_extension.h"
-#include "widgets/events/screen_names.h"
+#include "screens/gacha/gacha_screen_names.h"
+#include "screens/rewards/reward_screen_names.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
-namespace {
 
-template <typename TRecord>
-RewardScreenDataPtr ShareIfHeld(TransitionInfo& info) {
-  const auto* held = info.GetData<TRecord>();
-  if (held == nullptr) {
-    return nullptr;
-  }
-  RewardScreenDataPtr shared = std::make_shared<TRecord>(*held);
-  info.SetData(shared);
-  return shared;
-}
-
-}  // namespace
-
-RewardScreenDataPtr TakeRewardScreenData(TransitionInfo& info) {
-  if (const auto* shared = info.GetData<RewardScreenDataPtr>()) {
-    return *shared;
-  }
-  if (const auto* level = info.GetData<std::shared_ptr<LevelUpRewardScreenData>>()) {
-    return *level;
-  }
-  if (const auto* quest = info.GetData<std::shared_ptr<QuestRewardScreenData>>()) {
+RewardScreenDataPtr RewardScreenDataOf(const TransitionInfo& info) {
+  if (const RewardScreenDataPtr* quest = info.Opened(ScreenNames::QuestReward)) {
     return *quest;
   }
-  if (auto shared = ShareIfHeld<LevelUpRewardScreenData>(info)) {
-    return shared;
+  if (const RewardScreenDataPtr* level = info.Opened<RewardScreenDataPtr>(ScreenNames::LevelUpReward)) {
+    return *level;
   }
-  if (auto shared = ShareIfHeld<QuestRewardScreenData>(info)) {
-    return shared;
-  }
-  return ShareIfHeld<RewardScreenData>(info);
+  return nullptr;
 }
 
 // The view.
@@ -153,7 +131,7 @@ Task<> ARewardShowScreenViewController::OnSetup() {
 }
 
 Task<> ARewardShowScreenViewController::OnTransitionIn(TransitionInfoPtr info) {
-  rewardData = TakeRewardScreenData(*info);
+  rewardData = RewardScreenDataOf(*info);
   if (!rewardData) {
     Log::Error(RewardScreenTexts::MissingData);
     co_return;
@@ -503,7 +481,7 @@ void ARewardScreenState::OnClaimAdBonusReward(const ClaimAdBonusRewardEvent& /*e
   if (!adsManager) {
     return;
   }
-  const RewardScreenDataPtr data = TakeRewardScreenData(*CurrentTransition());
+  const RewardScreenDataPtr data = RewardScreenDataOf(*CurrentTransition());
   if (!data) {
     return;
   }
@@ -511,7 +489,7 @@ void ARewardScreenState::OnClaimAdBonusReward(const ClaimAdBonusRewardEvent& /*e
 }
 
 Task<> ARewardScreenState::OnRewardVideoCompleted() {
-  const RewardScreenDataPtr data = TakeRewardScreenData(*CurrentTransition());
+  const RewardScreenDataPtr data = RewardScreenDataOf(*CurrentTransition());
   if (!data) {
     co_return;
   }

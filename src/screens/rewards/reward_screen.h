@@ -158,6 +158,10 @@ class RewardScreenViewController : public ARewardShowScreenViewController {
   }
 };
 
+// The shared data that the quest and level-up reward screens open with, which every later step of the screen reads
+// again; null when the screen was opened with none.
+RewardScreenDataPtr RewardScreenDataOf(const TransitionInfo& info);
+
 class ARewardScreenState : public Displayable {
  public:
   ARewardScreenState(ViewVortexManager& manager, std::unique_ptr<ARewardShowScreenViewController> controller);

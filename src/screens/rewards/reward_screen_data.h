@@ -79,10 +79,6 @@ struct GachaRewardOpenEvent {
   bool ReturnToFirstCheckpoint = false;
 };
 
-// The data of a reward screen's transition, whichever form the opener gave it in: a shared record, or one of the
-// records by value, which is then shared from here on so that later steps see the same object. Null when it holds none.
-RewardScreenDataPtr TakeRewardScreenData(TransitionInfo& info);
-
 // The events of a reward screen's bus.
 struct ClaimRewardEvent {
   // The reward holds a new train: open the gacha reveal.

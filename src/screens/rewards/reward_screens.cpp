@@ -12,6 +12,7 @@
 #include "model/level/player_level.h"
 #include "model/reward/reward_extension.h"
 #include "model/warehouse/warehouse.h"
+#include "screens/rewards/reward_screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -98,7 +99,7 @@ void BasicRewardScreenViewController::SetupChestClaimButtonEvent() {
 }
 
 std::optional<Reward> BasicRewardScreenState::RetrieveReward(TransitionInfo& info) {
-  if (const auto* reward = info.GetData<Reward>()) {
+  if (const auto* reward = info.Opened(ScreenNames::BasicReward)) {
     return *reward;
   }
   return std::nullopt;
@@ -200,7 +201,7 @@ Task<> GraphBasicRewardScreenState::OnTransitionIn(TransitionInfoPtr info) {
     rewardApi = CommonLocator::Global().TryGet<RewardApi>();
   }
   rewardClientGraphPlugin = episodeApi ? &episodeApi->Rewards() : nullptr;
-  const auto* reward = info->GetData<GraphReward>();
+  const auto* reward = info->Opened(ScreenNames::GraphReward);
   if (reward == nullptr || rewardClientGraphPlugin == nullptr) {
     graphRewardToClaim.reset();
     Log::Error(RewardScreenConstants::MISSING_GRAPH_REWARD);
@@ -264,7 +265,7 @@ void QuestRewardScreenView::TransitionOut(const TransitionInfo& info) {
 }
 
 Task<> QuestRewardScreenViewController::OnTransitionIn(TransitionInfoPtr info) {
-  const auto data = std::dynamic_pointer_cast<QuestRewardScreenData>(TakeRewardScreenData(*info));
+  const auto data = std::dynamic_pointer_cast<QuestRewardScreenData>(RewardScreenDataOf(*info));
   if (!data) {
     Log::Error("Could not find QuestRewardScreenData from ITransitionInfo");
     co_return;
@@ -290,13 +291,13 @@ Task<> QuestRewardScreenViewController::OnTransitionIn(TransitionInfoPtr info) {
 }
 
 std::optional<Reward> QuestRewardScreenState::RetrieveReward(TransitionInfo& info) {
-  const RewardScreenDataPtr data = TakeRewardScreenData(info);
+  const RewardScreenDataPtr data = RewardScreenDataOf(info);
   return data ? data->Reward : std::nullopt;
 }
 
 Task<> QuestRewardScreenState::OnClaimReward(ClaimRewardEvent event) {
   RewardController().Clear();
-  const auto data = std::dynamic_pointer_cast<QuestRewardScreenData>(TakeRewardScreenData(*CurrentTransition()));
+  const auto data = std::dynamic_pointer_cast<QuestRewardScreenData>(RewardScreenDataOf(*CurrentTransition()));
   RewardScreenResultPtr result;
   if (data && data->ReturnRewardData) {
     auto quest = std::make_shared<QuestRewardScreenResult>();
@@ -340,7 +341,7 @@ void LevelUpRewardScreenViewController::SetLevel(std::int32_t level) {
 
 Task<> LevelUpRewardScreenViewController::OnTransitionIn(TransitionInfoPtr info) {
   // Opened without data, the screen presents the waiting reward as it does with empty data.
-  if (!TakeRewardScreenData(*info)) {
+  if (!RewardScreenDataOf(*info)) {
     info->SetData(RewardScreenDataPtr(std::make_shared<LevelUpRewardScreenData>()));
   }
   if (auto* view = View(); view && view->title) {
@@ -403,7 +404,7 @@ Task<> LevelUpRewardScreenState::OnTransitionIn(TransitionInfoPtr info) {
     }
     reward = std::move(answer.Reward);
   }
-  auto data = std::dynamic_pointer_cast<LevelUpRewardScreenData>(TakeRewardScreenData(*info));
+  auto data = std::dynamic_pointer_cast<LevelUpRewardScreenData>(RewardScreenDataOf(*info));
   if (!data) {
     data = std::make_shared<LevelUpRewardScreenData>();
     info->SetData(RewardScreenDataPtr(data));
@@ -422,7 +423,7 @@ std::optional<Reward> LevelUpRewardScreenState::RetrieveReward(TransitionInfo& /
 
 Task<> LevelUpRewardScreenState::OnClaimReward(ClaimRewardEvent event) {
   RewardController().Clear();
-  const auto data = std::dynamic_pointer_cast<LevelUpRewardScreenData>(TakeRewardScreenData(*CurrentTransition()));
+  const auto data = std::dynamic_pointer_cast<LevelUpRewardScreenData>(RewardScreenDataOf(*CurrentTransition()));
   auto result = std::make_shared<RewardScreenResult>();
   if (data) {
     result->Reward = data->Reward;

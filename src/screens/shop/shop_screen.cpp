@@ -1,7 +1,7 @@
 #include "screens/shop/shop_screen.h"
 
 #include "framework/navigation/screen_registration.h"
-#include "widgets/events/screen_names.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

@@ -8,8 +8,11 @@
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/battle_pass/battle_pass_dialogs.h"
+#include "screens/battle_pass/battle_pass_screen_names.h"
+#include "screens/fortune_wheel/fortune_wheel_screen_names.h"
 #include "screens/gacha/gacha_cards.h"
-#include "widgets/events/screen_names.h"
+#include "screens/gacha/gacha_screen_names.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

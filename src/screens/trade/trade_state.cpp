@@ -5,8 +5,8 @@
 #include "engine/scene/scene_object.h"
 #include "framework/navigation/screen_registration.h"
 #include "kernel/log/log.h"
-#include "widgets/events/screen_names.h"
 #include "widgets/formatting.h"
+#include "world/environment/destinations/trade_destination_environment.h"
 
 namespace Tavrin::Lumex {
 

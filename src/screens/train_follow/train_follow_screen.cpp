@@ -12,7 +12,7 @@
 #include "model/quest_station/delivery_task.h"
 #include "model/reward/item_received_event.h"
 #include "model/warehouse/warehouse.h"
-#include "widgets/events/screen_names.h"
+#include "screens/train_follow/train_follow_screen_names.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {

@@ -9,9 +9,10 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
 #include "model/mine/mine.h"
+#include "screens/warehouse/warehouse_screen_names.h"
 #include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_services.h"
-#include "widgets/events/screen_names.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

@@ -8,8 +8,9 @@
 #include "kernel/log/log.h"
 #include "model/level/level_helper.h"
 #include "model/warehouse/warehouse.h"
+#include "screens/warehouse/warehouse_screen_names.h"
 #include "widgets/events/building_upgraded_event.h"
-#include "widgets/events/screen_names.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

@@ -1,6 +1,7 @@
 #include "widgets/destination/destination_routes.h"
 
 #include "framework/navigation/view_vortex_manager.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 
@@ -11,27 +12,15 @@ void ADestinationRoutes::AddRouteListeners(EventBuilder& events) {
 }
 
 void ADestinationRoutes::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  ShowIfRegistered(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
+  ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName}});
 }
 
 void ADestinationRoutes::OnWarehouseOpenEvent(const WarehouseScreenOpenEvent& event) {
-  ShowIfRegistered(WarehouseScreenOpenEvent::Screen, event);
+  ShowIfRegistered(OpeningOf(event));
 }
 
 void ADestinationRoutes::OpenResourceDestination(const OpenResourceDestinationEvent& event) {
-  std::visit(
-      [this]<typename T>(const T& open) {
-        if constexpr (!std::is_same_v<T, std::monostate>) {
-          ShowIfRegistered(T::Screen, open);
-        }
-      },
-      event.DestinationOpenEvent);
-}
-
-void ADestinationRoutes::ShowIfRegistered(const std::string& screen, std::any data) {
-  if (Navigation().IsRegistered(screen)) {
-    ShowDisplayable(screen, std::move(data));
-  }
+  ShowIfRegistered(event.Destination);
 }
 
 }  // namespace Tavrin::Lumex

@@ -2,12 +2,8 @@
 // counters, and the producer of a missing resource. A screen that this game does not have opens nothing.
 #pragma once
 
-#include <any>
-#include <string>
-
 #include "framework/navigation/displayable.h"
 #include "widgets/events/screen_events.h"
-#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -21,9 +17,8 @@ class ADestinationRoutes : public Displayable {
 
   void OnOpenShopWindow(const ShopScreenOpenEvent& event);
   void OnWarehouseOpenEvent(const WarehouseScreenOpenEvent& event);
-  // Shows the screen that the carried open event names, with that event; an empty one does nothing.
+  // Shows the screen of the producer, with its open event.
   void OpenResourceDestination(const OpenResourceDestinationEvent& event);
-  void ShowIfRegistered(const std::string& screen, std::any data);
 };
 
 }  // namespace Tavrin::Lumex

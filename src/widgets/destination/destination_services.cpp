@@ -10,6 +10,7 @@
 #include "sdk/analytics/analytics_service.h"
 #include "widgets/destination/destination_routes.h"
 #include "widgets/destination/destination_screen.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 

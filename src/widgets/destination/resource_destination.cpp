@@ -46,13 +46,13 @@ std::optional<OpenResourceDestinationEvent> GetResourceSourceDestination(const R
   if (sources.Mines) {
     if (const Mine* mine = sources.Mines->ForResource(currencyId)) {
       return OpenResourceDestinationEvent{
-          MineScreenOpenEvent{.Id = mine->Id, .DisableEnvironment = elsewhere(mine->MapId)}};
+          OpeningOf(MineScreenOpenEvent{.Id = mine->Id, .DisableEnvironment = elsewhere(mine->MapId)})};
     }
   }
   if (sources.Refineries) {
     if (const Refinery* refinery = sources.Refineries->ForResource(currencyId)) {
       return OpenResourceDestinationEvent{
-          RefineryScreenOpenEvent{.Id = refinery->Id, .DisableEnvironment = elsewhere(refinery->MapId)}};
+          OpeningOf(RefineryScreenOpenEvent{.Id = refinery->Id, .DisableEnvironment = elsewhere(refinery->MapId)})};
     }
   }
   const Factory* factory = sources.CurrentFactory ? sources.CurrentFactory() : nullptr;
@@ -63,7 +63,7 @@ std::optional<OpenResourceDestinationEvent> GetResourceSourceDestination(const R
   if (definition == nullptr || RecipeYielding(*definition, *sources.Definitions, currencyId) == nullptr) {
     return std::nullopt;
   }
-  return OpenResourceDestinationEvent{FactoryScreenOpenEvent{.Id = factory->Id}};
+  return OpenResourceDestinationEvent{OpeningOf(FactoryScreenOpenEvent{.Id = factory->Id})};
 }
 
 std::string ResourceSourceName(const ResourceSources& sources, Id currencyId) {

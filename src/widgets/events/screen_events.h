@@ -3,13 +3,12 @@
 
 #include <memory>
 #include <string>
-#include <variant>
 
 #include <glm/glm.hpp>
 
 #include "base/types/id.h"
+#include "framework/navigation/screen.h"
 #include "model/train/train.h"
-#include "widgets/events/screen_names.h"
 
 namespace Tavrin::Lumex {
 
@@ -36,11 +35,24 @@ struct TrainWidgetSpeedupEvent {
   std::string ConfirmAdsButtonAmountText;
 };
 
+// The screens that the widgets open, and those of the places that produce resources, which the way to the producer of
+// a missing resource opens (widgets/destination/resource_destination.h): each named with the event it opens with.
+struct WarehouseScreenOpenEvent;
+namespace ScreenNames {
+inline constexpr Screen<WarehouseScreenOpenEvent> Warehouse{"WarehouseState"};
+}  // namespace ScreenNames
+
+// Opens the warehouse: from its pin on the map or from the top bar's counter.
 struct WarehouseScreenOpenEvent {
   static constexpr auto Screen = ScreenNames::Warehouse;
   Tavrin::Id Id = 0;
   glm::vec2 StartingPosition{0};
 };
+
+struct MineScreenOpenEvent;
+namespace ScreenNames {
+inline constexpr Screen<MineScreenOpenEvent> Mine{"MineState"};
+}  // namespace ScreenNames
 
 // Opens the screen of one mine: from its pin (with where the tap began, which the screen does not read), from the
 // continent or a resource's source without the map under it, or from a deep link.
@@ -54,6 +66,11 @@ struct MineScreenOpenEvent {
 // The train bar a refinery screen counts as open on entry.
 enum class RefineryActiveTrainBar { None = 0, Send = 1 };
 
+struct RefineryScreenOpenEvent;
+namespace ScreenNames {
+inline constexpr Screen<RefineryScreenOpenEvent> Refinery{"RefineryState"};
+}  // namespace ScreenNames
+
 // Opens the screen of one refinery: from its pin (with where the tap began in the collect state), from the continent or
 // a resource's source without the map under it, or from a deep link.
 struct RefineryScreenOpenEvent {
@@ -64,6 +81,11 @@ struct RefineryScreenOpenEvent {
   Lumex::RefineryActiveTrainBar RefineryActiveTrainBar = Lumex::RefineryActiveTrainBar::None;
 };
 
+struct FactoryScreenOpenEvent;
+namespace ScreenNames {
+inline constexpr Screen<FactoryScreenOpenEvent> Factory{"FactoryState"};
+}  // namespace ScreenNames
+
 // Opens the factory screen, which shows the continent's one factory whatever `Id` says.
 struct FactoryScreenOpenEvent {
   static constexpr auto Screen = ScreenNames::Factory;
@@ -71,18 +93,9 @@ struct FactoryScreenOpenEvent {
   glm::vec2 StartingPosition{0};
 };
 
-// Sends the player to the screen of the place that produces a resource; empty opens nothing.
+// Sends the player to the screen of the place that produces a resource, with that place's open event.
 struct OpenResourceDestinationEvent {
-  std::variant<std::monostate, MineScreenOpenEvent, RefineryScreenOpenEvent, FactoryScreenOpenEvent>
-      DestinationOpenEvent;
-};
-
-// Opens the screen of the live event's quest of `Id`: from its pin (with where the tap began, which the screen does
-// not read), from the quest log, or once the map of a quest's pin has loaded.
-struct LiveOpsEventQuestScreenOpenEvent {
-  static constexpr auto Screen = ScreenNames::LiveOpsEventQuest;
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0};
+  ScreenOpening Destination;
 };
 
 struct ShopScreenOpenEvent {
@@ -90,6 +103,11 @@ struct ShopScreenOpenEvent {
   std::string DefinitionName;
   std::string SourceKey;
 };
+
+struct ShopScreenArguments;
+namespace ScreenNames {
+inline constexpr Screen<ShopScreenArguments> Shop{"ShopScreenState"};
+}  // namespace ScreenNames
 
 // What the shop screen is opened with.
 struct ShopScreenArguments {

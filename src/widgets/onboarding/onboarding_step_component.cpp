@@ -20,7 +20,7 @@ void OnboardingStepComponent::OnDisable() {
 }
 
 OnboardingStepComponent* AttachOnboardingHook(SceneObject& view, std::string_view viewKey) {
-  if (OnboardingHooks::Find(viewKey) == nullptr) {
+  if (!OnboardingHooks::IsHook(viewKey)) {
     return nullptr;
   }
   if (auto* hook = view.Get<OnboardingStepComponent>()) {

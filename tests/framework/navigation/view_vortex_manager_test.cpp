@@ -49,14 +49,10 @@ class TestDisplayable : public Displayable {
 
   std::any Data() const { return CurrentTransition() ? CurrentTransition()->Data() : std::any(); }
   std::string Text() const {
-    const auto* text = CurrentTransition() ? CurrentTransition()->GetData<std::string>() : nullptr;
+    const auto* text = CurrentTransition() ? std::any_cast<std::string>(&CurrentTransition()->Data()) : nullptr;
     return text ? *text : "-";
   }
 
-  template <typename T>
-  void Request(std::any data = {}) {
-    ShowDisplayable<T>(std::move(data));
-  }
   using Displayable::ShowDisplayable;
   void RequestUrl(std::string url) { ShowDisplayableUrl(std::move(url)); }
   void RequestBack() { SwitchToPreviousCheckpoint(); }
@@ -97,6 +93,12 @@ class TestDisplayable : public Displayable {
     }
   }
 };
+
+// The test's screens as their requests name them: each opens with nothing or a text.
+constexpr Screen<Plain, std::string> MineWithText{"MineState"};
+constexpr Screen<Plain, std::string> ShopWithText{"ShopState"};
+constexpr Screen<Plain> RewardScreen{"RewardState"};
+constexpr Screen<Plain> StartWindow{"StartWindow"};
 
 class MainState : public TestDisplayable {
   using TestDisplayable::TestDisplayable;
@@ -157,8 +159,12 @@ struct NavigationTest : testing::Test {
   }
 
   template <typename T>
-  void Show(std::any data = {}) {
-    manager.ShowDisplayable<T>(std::move(data));
+  void Show() {
+    manager.ShowDisplayable<T>();
+    Run();
+  }
+  void Show(ScreenOpening opening) {
+    manager.ShowDisplayable(std::move(opening));
     Run();
   }
 
@@ -199,7 +205,7 @@ TEST_F(NavigationTest, RegistersEachNameOnceAndNoWindowAsFirstCheckpoint) {
 
   Show<MainState>();
   EXPECT_EQ(Displayed(), "MainState");
-  manager.ShowDisplayable("StartWindow", {});
+  manager.ShowDisplayable(StartWindow);
   Run();
   EXPECT_THAT(Messages(), ElementsAre("FSM Displayable StartWindow is not registered"));
   EXPECT_EQ(manager.State(), ViewVortexState::Idle);
@@ -209,7 +215,7 @@ TEST_F(NavigationTest, ReplacesAScreenAndGoesBackToItsCheckpoint) {
   Show<MainState>();
   record.Take();
 
-  Show<MineState>(std::string("mine 7"));
+  Show({MineWithText, std::string("mine 7")});
   EXPECT_THAT(record.Take(),
               ElementsAre("MineState.Setup", "MineState.Forward", "MainState.Out", "MineState.In", "MineState.Post"));
   EXPECT_EQ(Top().Text(), "mine 7");
@@ -313,6 +319,8 @@ struct MineOpened {
 };
 constexpr Screen<MineOpened> MineScreen{"MineState"};
 constexpr Screen<Plain> ShopScreen{"ShopState"};
+// A screen that opens with data of several kinds, each read as its own.
+constexpr Screen<Plain, MineOpened, std::string> RewardWithData{"RewardState"};
 
 template <typename TScreen, typename... Data>
 concept Opens =
@@ -322,6 +330,13 @@ static_assert(Opens<Screen<Plain>>);
 static_assert(!Opens<Screen<MineOpened>, std::string>, "a screen opened with data of another type");
 static_assert(!Opens<Screen<MineOpened>>, "a screen that takes data opened without");
 static_assert(!Opens<Screen<Plain>, MineOpened>, "a screen that takes none opened with some");
+static_assert(Opens<Screen<Plain, MineOpened, std::string>, std::string>);
+static_assert(Opens<Screen<Plain, MineOpened, std::string>>);
+static_assert(!Opens<Screen<Plain, MineOpened, std::string>, int>, "a kind that the screen does not name");
+template <typename Data, typename TScreen>
+concept Reads = requires(const TransitionInfo& info, TScreen screen) { info.Opened<Data>(screen); };
+static_assert(Reads<std::string, Screen<Plain, MineOpened, std::string>>);
+static_assert(!Reads<int, Screen<Plain, MineOpened, std::string>>, "a kind that the screen does not name is not read");
 
 TEST_F(NavigationTest, HandsAScreenTheDataOfItsTypeAndReadsAsItsName) {
   Show<MainState>();
@@ -337,7 +352,20 @@ TEST_F(NavigationTest, HandsAScreenTheDataOfItsTypeAndReadsAsItsName) {
   Run();
   EXPECT_EQ(Displayed(), "ShopState");
   EXPECT_FALSE(Top().Data().has_value());
-  EXPECT_EQ(Top().CurrentTransition()->Opened(Screen<std::any>{"ShopState"}), &Top().CurrentTransition()->Data());
+
+  // A screen of several kinds of data reads the kind it was opened with, and nothing as any other.
+  Top().ShowDisplayable(RewardWithData, MineOpened{.Mine = 3});
+  Run();
+  ASSERT_EQ(Displayed(), "RewardState");
+  ASSERT_NE(Top().CurrentTransition()->Opened<MineOpened>(RewardWithData), nullptr);
+  EXPECT_EQ(Top().CurrentTransition()->Opened<MineOpened>(RewardWithData)->Mine, 3);
+  EXPECT_EQ(Top().CurrentTransition()->Opened<std::string>(RewardWithData), nullptr);
+  // An opening handed on keeps its screen and its data.
+  const ScreenOpening handedOn(MineScreen, MineOpened{.Mine = 9});
+  Top().ShowDisplayable(handedOn);
+  Run();
+  ASSERT_EQ(Displayed(), "MineState");
+  EXPECT_EQ(Top().CurrentTransition()->Opened(MineScreen)->Mine, 9);
 }
 
 TEST_F(NavigationTest, OpensDeepLinksWithTheEarlierPiecesInTheHistory) {
@@ -412,8 +440,8 @@ TEST_F(NavigationTest, DropsARequestWhileTransitioningAndQueuesOneFromInside) {
 
   // From inside its transition the screen's requests wait; only the last one runs, in place of its post step.
   auto& mine = static_cast<TestDisplayable&>(*manager.Screens().AcknowledgedScreen()->Binding.Instance);
-  mine.Request<RewardState>();
-  mine.Request<ShopState>();
+  mine.ShowDisplayable(RewardScreen);
+  mine.ShowDisplayable(ShopWithText);
   record.Take();
   gate.SetResult();
   Run();
@@ -427,7 +455,7 @@ TEST_F(NavigationTest, SkipsADisplayableThatForwards) {
   Show<MainState>();
   record.Hook = [](TestDisplayable& displayable, std::string step) -> Task<> {
     if (displayable.Name() == "MineState" && step == "Forward") {
-      displayable.Request<ShopState>(std::string("forwarded"));
+      displayable.ShowDisplayable(ShopWithText, std::string("forwarded"));
     }
     co_return;
   };
@@ -463,7 +491,7 @@ TEST_F(NavigationTest, KeepsTheStateOfATransitionStartedFromAPostStep) {
   TaskSource<> gate;
   record.Hook = [&](TestDisplayable& displayable, std::string step) -> Task<> {
     if (displayable.Name() == "MineState" && step == "Post") {
-      displayable.Request<ShopState>();
+      displayable.ShowDisplayable(ShopWithText);
     }
     if (displayable.Name() == "ShopState" && step == "In") {
       co_await gate.GetTask();
@@ -528,7 +556,7 @@ TEST(DisplayableQueue, KeepsOnlyTheLatestRequest) {
   ViewVortexManager manager{loop, mainThread, nullptr, nullptr, nullptr};
   auto& queue = manager.Queue();
   EXPECT_FALSE(queue.CheckAndShowDisplayable());
-  queue.QueueDisplayable("MineState", {});
+  queue.QueueDisplayable(MineWithText);
   queue.QueueReturnToLastCheckpoint({});
   EXPECT_FALSE(queue.IsEmpty());
   EXPECT_TRUE(queue.CheckAndShowDisplayable());
@@ -537,8 +565,8 @@ TEST(DisplayableQueue, KeepsOnlyTheLatestRequest) {
 
 TEST(TransitionInfo, AnswersDataOfAnotherTypeWithNothing) {
   TransitionInfo info("MainState", "MineState", 7);
-  EXPECT_EQ(*info.GetData<int>(), 7);
-  EXPECT_EQ(info.GetData<std::string>(), nullptr);
+  EXPECT_EQ(*info.Opened(Screen<int>{"MineState"}), 7);
+  EXPECT_EQ(info.Opened(Screen<std::string>{"MineState"}), nullptr);
   info.SetToken("reward");
   EXPECT_TRUE(info.Contains("reward"));
   EXPECT_FALSE(info.Contains("shop"));

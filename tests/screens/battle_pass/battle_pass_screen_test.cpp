@@ -10,6 +10,7 @@
 #include "client/store/store_api.h"
 #include "framework/host/common_locator.h"
 #include "platform/preferences.h"
+#include "screens/battle_pass/battle_pass_screen_names.h"
 #include "screens/gacha/odds_rows.h"
 #include "screens/screen_game.h"
 
@@ -41,7 +42,7 @@ class ShopStandIn : public Displayable {
  protected:
   void OnEventRegister(EventBuilder& /*events*/) override {}
   Task<> OnTransitionIn(TransitionInfoPtr info) override {
-    if (const auto* arguments = info->GetData<ShopScreenArguments>()) {
+    if (const auto* arguments = info->Opened(ScreenNames::Shop)) {
       tab = arguments->ShopScreenType;
     }
     co_return;
@@ -125,7 +126,7 @@ struct BattlePassGame {
   }
 
   BattlePassState& Open(int frames = 40) {
-    game.navigation->ShowDisplayable(Lumex::BattlePassScreen::Name, std::any());
+    game.navigation->ShowDisplayable(ScreenNames::BattlePass);
     game.Settle(frames);
     EXPECT_EQ(game.Displayed(), Lumex::BattlePassScreen::Name) << testing::PrintToString(game.TakeProblems());
     return game.DisplayedAs<BattlePassState>();

@@ -10,6 +10,7 @@
 #include "screens/destination_screen_fixture.h"
 #include "server/map/continent_service.h"
 #include "support/office_world.h"
+#include "world/environment/destinations/branch_office_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -51,7 +52,7 @@ struct BranchOfficeScreenTest : Testing::DestinationScreenTest {
   }
 
   BranchOfficeState& Open(Id officeId) {
-    return OpenState<BranchOfficeState>("BranchOfficeState", BranchOfficeScreenOpenEvent{.Id = officeId});
+    return OpenState<BranchOfficeState>(OpeningOf(BranchOfficeScreenOpenEvent{.Id = officeId}));
   }
   Id Office() const { return here.OfficeOnMap(client.world.session.ActiveMapId); }
   BranchOfficeView& View(BranchOfficeState& state) const { return state.ViewController().TheView(); }
@@ -119,7 +120,7 @@ TEST_F(BranchOfficeScreenTest, ThePurchasePaysClearsTheTrainsAndLoadsTheNextMap)
 }
 
 TEST_F(BranchOfficeScreenTest, AnOfficeTheMapDoesNotHoldLeavesForTheMap) {
-  navigation.ShowDisplayable("BranchOfficeState", BranchOfficeScreenOpenEvent{.Id = 9999});
+  navigation.ShowDisplayable({ScreenNames::BranchOffice, BranchOfficeScreenOpenEvent{.Id = 9999}});
   Run(1);
   EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MainState");
 }

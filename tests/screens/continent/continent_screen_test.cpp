@@ -9,6 +9,7 @@
 #include "../screen_game.h"
 #include "engine/ui/interface_node.h"
 #include "framework/host/common_locator.h"
+#include "screens/continent/continent_screen_names.h"
 #include "screens/continent/continent_state.h"
 
 namespace Tavrin::Lumex {
@@ -86,7 +87,7 @@ struct ContinentGame {
       game.navigation->ShowDisplayable<Testing::MainMapStandIn>();
       game.Settle();
     }
-    game.navigation->ShowDisplayable("ContinentState", {});
+    game.navigation->ShowDisplayable(ScreenNames::Continent);
     game.Settle(60);
   }
   // Leaves the screen and comes back to it, as the player does from the map.

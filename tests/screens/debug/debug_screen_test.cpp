@@ -10,6 +10,7 @@
 #include "client/debug/debug_api.h"
 #include "client/map/continent_api.h"
 #include "client/train/train_api.h"
+#include "screens/debug/debug_screen_names.h"
 #include "screens/screen_game.h"
 #include "support/temporary_folder.h"
 
@@ -41,7 +42,7 @@ struct DebugScreen : testing::Test {
   }
 
   void Open() {
-    game.navigation->ShowDisplayable("DebugState", {});
+    game.navigation->ShowDisplayable(ScreenNames::Debug);
     game.Settle();
     ASSERT_EQ(game.Displayed(), "DebugState") << testing::PrintToString(game.TakeProblems());
   }

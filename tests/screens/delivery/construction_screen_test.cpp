@@ -84,7 +84,7 @@ struct ConstructionScreenTest : Testing::DeliveryScreenTest {
   }
 
   ConstructionState& Open() {
-    return OpenState<ConstructionState>("ConstructionState", ConstructionScreenOpenEvent{.Id = siteId});
+    return OpenState<ConstructionState>(OpeningOf(ConstructionScreenOpenEvent{.Id = siteId}));
   }
   ConstructionView& View(ConstructionState& state) const { return state.ViewController().TheView(); }
   ATrainDestinationWidget* CardOf(ConstructionState& state, int index) const { return CardIn(View(state), index); }

@@ -8,6 +8,7 @@
 #include "engine/ui/interface_node.h"
 #include "screens/delivery_screen_fixture.h"
 #include "screens/quest_station/quest_station_state.h"
+#include "world/environment/destinations/quest_station_environment.h"
 #include "world/pins/pin_covers.h"
 
 namespace Tavrin::Lumex {
@@ -68,7 +69,7 @@ struct QuestStationScreenTest : Testing::DeliveryScreenTest {
   }
 
   QuestStationState& Open() {
-    return OpenState<QuestStationState>("QuestStationState", QuestStationScreenOpenEvent{.Id = stationId});
+    return OpenState<QuestStationState>(OpeningOf(QuestStationScreenOpenEvent{.Id = stationId}));
   }
   QuestStationView& View(QuestStationState& state) const { return state.ViewController().TheView(); }
   ATrainDestinationWidget* CardOf(QuestStationState& state, int index) const { return CardIn(View(state), index); }
@@ -229,7 +230,7 @@ TEST_F(QuestStationScreenTest, TheLastClaimMarksTheStationOnlyOnceItIsTheirsAndS
   EXPECT_TRUE(checks.QuestStationFinished(stationId));
 
   // Entered again without a task, the screen leaves for the map.
-  navigation.ShowDisplayable("QuestStationState", QuestStationScreenOpenEvent{.Id = stationId});
+  navigation.ShowDisplayable({ScreenNames::QuestStation, QuestStationScreenOpenEvent{.Id = stationId}});
   Run(1);
   EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MainState");
 }

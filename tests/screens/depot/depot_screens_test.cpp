@@ -12,6 +12,7 @@
 #include "client/map/map_helper.h"
 #include "framework/host/common_locator.h"
 #include "screens/depot/depot_registration.h"
+#include "screens/depot/depot_screen_names.h"
 #include "screens/depot/train_detail_dialogs.h"
 #include "screens/depot/train_detail_state.h"
 #include "screens/depot/train_station_state.h"
@@ -78,7 +79,7 @@ struct DepotGame {
   Id ShownTrain() { return Detail().Shown()->Definitions().Train->Id; }
 
   void OpenDetail(TrainDetailOpenEvent event) {
-    game.navigation->ShowDisplayable("TrainDetailState", event);
+    game.navigation->ShowDisplayable({ScreenNames::TrainDetail, event});
     game.Settle();
   }
   void Step(std::int32_t direction) {
@@ -105,7 +106,7 @@ struct DepotGame {
 struct DepotScreens : testing::Test, DepotGame {};
 
 TEST_F(DepotScreens, ShowsColoradosEightTrainsTheTwoOwnedFirstAndOpensOne) {
-  game.navigation->ShowDisplayable("TrainStationState", {});
+  game.navigation->ShowDisplayable(ScreenNames::Depot);
   game.Settle();
   ASSERT_EQ(game.Displayed(), "TrainStationState") << testing::PrintToString(game.TakeProblems());
   EXPECT_FALSE(mapStage.IsShown) << "the depot fills the window";
@@ -182,7 +183,7 @@ TEST_F(DepotScreens, StepsRoundTheRosterBothWaysAndLeavesTheMapAsItWas) {
 }
 
 TEST_F(DepotScreens, ATrainNotInTheRosterShowsItsFirstAndNoRosterGoesBack) {
-  game.navigation->ShowDisplayable("TrainStationState", {});
+  game.navigation->ShowDisplayable(ScreenNames::Depot);
   game.Settle();
   OpenDetail({.TrainDefinitionId = OldSorrel, .MapDefinitionId = 1});
   ASSERT_EQ(game.Displayed(), "TrainDetailState");
@@ -341,7 +342,7 @@ TEST_F(DepotScreens, TheSlotCounterNamesItsDepotShowsItsTrainsAndSlotsAndBuysThe
   const auto depots = std::make_shared<TrainStationApi>(*game.services, *game.trains, *game.definitions);
   ASSERT_FALSE(depots->Load().Result().HasError());
   CommonLocator::Global().Register(depots);
-  game.navigation->ShowDisplayable("TrainStationState", {});
+  game.navigation->ShowDisplayable(ScreenNames::Depot);
   game.Settle();
   ASSERT_EQ(game.Displayed(), "TrainStationState") << testing::PrintToString(game.TakeProblems());
   game.ui.dialogs.HideAll();
@@ -408,7 +409,7 @@ TEST_P(DepotPicturesInAWindow, ShowTheDepotAndATrainAtEveryShape) {
     game.ui.host.Advance(TimeSpan::FromSeconds(0.6));
     EXPECT_TRUE(game.ui.host.SavePicture(GeneratedFolder() / fmt::format("depot_{}_{}.png", name, size.Name)));
   };
-  game.navigation->ShowDisplayable("TrainStationState", {});
+  game.navigation->ShowDisplayable(ScreenNames::Depot);
   game.Settle();
   picture("roster");
   auto& station = game.DisplayedAs<TrainStationState>();

@@ -12,6 +12,7 @@
 #include "client/train/train_api.h"
 #include "engine/ui/interface_node.h"
 #include "model/train/train_analytics.h"
+#include "screens/dispatcher/dispatcher_screen_names.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -60,7 +61,7 @@ struct DispatcherGame : Testing::TrainTripsGame {
   }
 
   void Open() {
-    game.navigation->ShowDisplayable("TrainDispatcherState", {});
+    game.navigation->ShowDisplayable(ScreenNames::TrainDispatcher);
     game.Settle();
   }
   TrainDispatcherState& Window() { return game.DisplayedAs<TrainDispatcherState>(); }

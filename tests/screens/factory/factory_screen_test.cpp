@@ -7,6 +7,7 @@
 #include "base/paths.h"
 #include "screens/destination_screen_fixture.h"
 #include "screens/factory/factory_state.h"
+#include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -49,7 +50,7 @@ struct FactoryScreenTest : Testing::DestinationScreenTest {
 };
 
 TEST_F(FactoryScreenTest, WithoutAFactoryTheScreenGoesBackToTheMap) {
-  navigation.ShowDisplayable("FactoryState", FactoryScreenOpenEvent{.Id = 861});
+  navigation.ShowDisplayable({ScreenNames::Factory, FactoryScreenOpenEvent{.Id = 861}});
   Run(1);
   EXPECT_EQ(navigation.DisplayedDisplayable()->Name(), "MainState");
 }
@@ -60,7 +61,7 @@ TEST_F(FactoryScreenTest, ShowsTheContinentsFactoryWhateverTheOpenerNames) {
               .DefinitionId = 30,
               .QueueSlotsCount = 1,
               .StorageSlots = {{.SlotIndex = 0, .Unlocked = true}, {.SlotIndex = 1, .Unlocked = false}}});
-  navigation.ShowDisplayable("FactoryState", FactoryScreenOpenEvent{.Id = 999});
+  navigation.ShowDisplayable({ScreenNames::Factory, FactoryScreenOpenEvent{.Id = 999}});
   Run(1);
   ASSERT_EQ(navigation.DisplayedDisplayable()->Name(), "FactoryState");
   auto& state = static_cast<FactoryState&>(*navigation.DisplayedDisplayable());

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "framework/host/common_locator.h"
+#include "screens/fortune_wheel/fortune_wheel_screen_names.h"
 #include "screens/gacha/odds_rows.h"
 #include "screens/screen_game.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
@@ -26,7 +27,7 @@ struct WheelGame {
   ~WheelGame() { game.navigation->ShowDisplayable<Testing::MainMapStandIn>(); }
 
   FortuneWheelState& Open() {
-    game.navigation->ShowDisplayable("FortuneWheelState", std::any());
+    game.navigation->ShowDisplayable(ScreenNames::FortuneWheel);
     game.Settle();
     EXPECT_EQ(game.Displayed(), "FortuneWheelState") << testing::PrintToString(game.TakeProblems());
     return game.DisplayedAs<FortuneWheelState>();

@@ -18,6 +18,7 @@
 #include "screens/depot/train_detail_state.h"
 #include "screens/gacha/gacha_registration.h"
 #include "screens/gacha/gacha_reward_view.h"
+#include "screens/gacha/gacha_screen_names.h"
 #include "screens/screen_game.h"
 #include "support/temporary_folder.h"
 #include "widgets/onboarding/evolution_tutorial.h"
@@ -78,7 +79,7 @@ struct GachaRevealGame {
   }
 
   void Open(Reward reward, int frames = 40) {
-    game.navigation->ShowDisplayable("GachaRewardState", GachaRewardOpenEvent{.Reward = std::move(reward)});
+    game.navigation->ShowDisplayable({ScreenNames::GachaReveal, GachaRewardOpenEvent{.Reward = std::move(reward)}});
     game.Settle(frames);
   }
   GachaRewardState& Reveal() { return game.DisplayedAs<GachaRewardState>(); }
@@ -198,7 +199,7 @@ TEST_F(GachaReveal, LeavingBeforeTheClaimKeepsTheBalancesAndTheTutorialOpensTheD
   Open(TrainReward(TrainReceiveType::Convert), 400);
   ASSERT_EQ(CoinsShown(), balance - 150);
   ASSERT_TRUE(Reveal().ViewController().IsHoldingBack());
-  game.navigation->ShowDisplayable("Probe", {});
+  game.navigation->ShowDisplayable<Probe>();
   game.Settle();
   ASSERT_EQ(game.Displayed(), "Probe");
   EXPECT_EQ(CoinsHeld(), balance);
@@ -304,7 +305,7 @@ TEST_F(GachaReveal, TheEvolutionTutorialsHandLeavesTheCoinsInSightAndItsWordOnTh
   EXPECT_THAT(layer.message->Text(), testing::HasSubstr("blueprints"));
 
   // The player leaves the detail without Continue: the word on blueprints goes with the screen it spoke of.
-  game.navigation->ShowDisplayable("Probe", {});
+  game.navigation->ShowDisplayable<Probe>();
   game.Settle();
   ASSERT_EQ(game.Displayed(), "Probe");
   EXPECT_FALSE(layer.textWindow->Object().ActiveInHierarchy());
@@ -337,16 +338,16 @@ TEST_F(GachaReveal, GearsRiseOnTheirWagonWithTheirCardAndNoRibbon) {
 }
 
 TEST_F(GachaReveal, GoesBackToTheFirstCheckpointWithTheOpenersResultWhenAsked) {
-  game.navigation->ShowDisplayable("Probe", {});
+  game.navigation->ShowDisplayable<Probe>();
   game.Settle();
   auto result = std::make_shared<RewardScreenResult>();
   const std::vector<std::pair<bool, std::string>> cases{{false, "Probe"}, {true, "MainMapStandIn"}};
   for (const auto& [firstCheckpoint, backTo] : cases) {
-    game.navigation->ShowDisplayable("GachaRewardState",
-                                     GachaRewardOpenEvent{.Reward = TrainReward(TrainReceiveType::Receive),
-                                                          .SkipCurrenciesCollectAnimation = true,
-                                                          .ReturnToPreviousScreenData = result,
-                                                          .ReturnToFirstCheckpoint = firstCheckpoint});
+    game.navigation->ShowDisplayable(
+        {ScreenNames::GachaReveal, GachaRewardOpenEvent{.Reward = TrainReward(TrainReceiveType::Receive),
+                                                        .SkipCurrenciesCollectAnimation = true,
+                                                        .ReturnToPreviousScreenData = result,
+                                                        .ReturnToFirstCheckpoint = firstCheckpoint}});
     game.Settle(400);
     game.Tap(Button(0));
     EXPECT_EQ(game.Displayed(), backTo);

@@ -10,6 +10,7 @@
 #include "framework/services/asset_manager.h"
 #include "kernel/app/application_error.h"
 #include "screens/gacha/gacha_registration.h"
+#include "screens/gacha/gacha_screen_names.h"
 #include "screens/gacha/train_preview_state.h"
 #include "screens/screen_game.h"
 #include "widgets/onboarding/onboarding_marks.h"
@@ -316,8 +317,8 @@ TEST_F(TrainPreview, AGearBoxShowsOneCardPerRowInTableOrderAndItsGearOnTheTurnta
   box.RewardTable = Selection<RewardTableDefinition>(9001);
   StoreItemModel model = crates.front();
   model.Definition = &box;
-  game.navigation->ShowDisplayable("TrainPreviewState",
-                                   TrainPreviewOpenEvent{.GachaType = GachaType::Gears, .StoreItemModel = model});
+  game.navigation->ShowDisplayable(
+      {ScreenNames::TrainPreview, TrainPreviewOpenEvent{.GachaType = GachaType::Gears, .StoreItemModel = model}});
   game.Settle(60);
   ASSERT_EQ(Screen(), "TrainPreviewState") << testing::PrintToString(game.TakeProblems());
   std::vector<std::string> amounts;

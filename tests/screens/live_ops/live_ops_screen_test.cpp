@@ -11,9 +11,11 @@
 #include "framework/host/common_locator.h"
 #include "screens/gacha/odds_rows.h"
 #include "screens/live_ops/live_ops_quest_state.h"
+#include "screens/live_ops/live_ops_screen_names.h"
 #include "screens/live_ops/live_ops_widgets.h"
 #include "screens/screen_game.h"
 #include "support/recording_ads.h"
+#include "world/environment/destinations/live_ops_quest_environment.h"
 #include "world/pins/pin_covers.h"
 
 namespace Tavrin::Lumex {
@@ -120,7 +122,7 @@ struct LiveOpsGame {
   ~LiveOpsGame() { game.navigation->ShowDisplayable<Testing::MainMapStandIn>(); }
 
   LiveOpsState& Open() {
-    game.navigation->ShowDisplayable(LiveOpsScreen::Name, std::any());
+    game.navigation->ShowDisplayable(ScreenNames::LiveOps);
     game.Settle();
     EXPECT_EQ(game.Displayed(), LiveOpsScreen::Name) << testing::PrintToString(game.TakeProblems());
     return game.DisplayedAs<LiveOpsState>();
@@ -335,7 +337,7 @@ TEST(LiveOpsQuestScreen, OpensOnAFairQuestAndGoesBackForOneTheClientLacks) {
   const auto* definition = play.game.definitions->Find(quest.Definition);
   ASSERT_NE(definition, nullptr);
   auto& navigation = *play.game.navigation;
-  navigation.ShowDisplayable(LiveOpsQuestScreen::Name, LiveOpsEventQuestScreenOpenEvent{.Id = quest.Id});
+  navigation.ShowDisplayable({ScreenNames::LiveOpsEventQuest, LiveOpsEventQuestScreenOpenEvent{.Id = quest.Id}});
   play.game.Settle();
   ASSERT_EQ(play.game.Displayed(), LiveOpsQuestScreen::Name) << testing::PrintToString(play.game.TakeProblems());
   auto& state = play.game.DisplayedAs<LiveOpsEventQuestState>();
@@ -353,7 +355,7 @@ TEST(LiveOpsQuestScreen, OpensOnAFairQuestAndGoesBackForOneTheClientLacks) {
 
   navigation.ShowDisplayable<Testing::MainMapStandIn>();
   play.game.Settle();
-  navigation.ShowDisplayable(LiveOpsQuestScreen::Name, LiveOpsEventQuestScreenOpenEvent{.Id = quest.Id + 100});
+  navigation.ShowDisplayable({ScreenNames::LiveOpsEventQuest, LiveOpsEventQuestScreenOpenEvent{.Id = quest.Id + 100}});
   play.game.Settle();
   EXPECT_EQ(play.game.Displayed(), "MainMapStandIn") << "a quest the client lacks goes back";
   EXPECT_THAT(play.game.TakeProblems(), testing::Contains(testing::HasSubstr("Could not find quest with id")));

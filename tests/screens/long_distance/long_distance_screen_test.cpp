@@ -61,7 +61,7 @@ struct LongDistanceScreenTest : Testing::DestinationScreenTest {
   }
 
   LongDistanceTravelState& Open() {
-    return OpenState<LongDistanceTravelState>("LongDistanceTravelState", OpenLongDistanceDestinationEvent{.MapId = 21});
+    return OpenState<LongDistanceTravelState>(OpeningOf(OpenLongDistanceDestinationEvent{.MapId = 21}));
   }
 
   Id SlotId(std::size_t index) const { return slots.GetAll().at(index)->Id; }

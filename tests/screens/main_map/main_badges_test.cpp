@@ -8,7 +8,9 @@
 #include "client/statistics/statistics_api.h"
 #include "client/train/train_api.h"
 #include "framework/host/common_locator.h"
+#include "screens/main_map/main_screen_names.h"
 #include "screens/main_map/main_state.h"
+#include "screens/quest/quest_screen_names.h"
 #include "screens/screen_game.h"
 #include "support/recording_ads.h"
 
@@ -54,7 +56,7 @@ struct MainBadges : testing::Test {
   ~MainBadges() override { game.navigation->ShowDisplayable<Testing::MainMapStandIn>(); }
 
   MainView& ShowMap() {
-    game.navigation->ShowDisplayable("MainState", std::any());
+    game.navigation->ShowDisplayable(ScreenNames::Main);
     game.Settle();
     EXPECT_EQ(game.Displayed(), "MainState") << testing::PrintToString(game.TakeProblems());
     return *dynamic_cast<MainView*>(game.navigation->DisplayedDisplayable()->Controller().SpawnedView());
@@ -104,12 +106,12 @@ TEST_F(MainBadges, TheAchievementsBadgeShowsWhileTodaysLoginStageWaits) {
   EXPECT_FALSE(view.btnAchievements->notification->ActiveSelf()) << "no login track is held yet";
   ASSERT_FALSE(login->Load().Result().HasError());
   ASSERT_TRUE(login->DailyLogin().has_value());
-  game.navigation->ShowDisplayable("QuestState", std::any());
+  game.navigation->ShowDisplayable(ScreenNames::Quests);
   game.Settle();
   MainView& again = ShowMap();
   EXPECT_TRUE(again.btnAchievements->notification->ActiveSelf()) << "a new player's first stage waits to be claimed";
   ASSERT_FALSE(login->ClaimStage(0).Result().HasError());
-  game.navigation->ShowDisplayable("QuestState", std::any());
+  game.navigation->ShowDisplayable(ScreenNames::Quests);
   game.Settle();
   EXPECT_FALSE(ShowMap().btnAchievements->notification->ActiveSelf()) << "claimed, tomorrow's stage is not yet due";
 }
@@ -126,11 +128,11 @@ TEST_F(MainBadges, TheAchievementsBadgeShowsWhileAPersonalQuestDoneWaitsToBeClai
   EXPECT_FALSE(ShowMap().btnAchievements->notification->ActiveSelf()) << "no quest is done yet";
   quest.Update(Statistic{.StatisticDefinitionId = definition->StatisticDefinition.DefinitionId,
                          .Value = quest.Followed().InitialStatisticValue + definition->Amount});
-  game.navigation->ShowDisplayable("QuestState", std::any());
+  game.navigation->ShowDisplayable(ScreenNames::Quests);
   game.Settle();
   EXPECT_TRUE(ShowMap().btnAchievements->notification->ActiveSelf()) << "the quest done waits to be claimed";
   quest.Followed().IsClaimed = true;
-  game.navigation->ShowDisplayable("QuestState", std::any());
+  game.navigation->ShowDisplayable(ScreenNames::Quests);
   game.Settle();
   EXPECT_FALSE(ShowMap().btnAchievements->notification->ActiveSelf()) << "claimed";
 }

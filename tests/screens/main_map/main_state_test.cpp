@@ -15,10 +15,13 @@
 #include "model/construction/construction.h"
 #include "platform/preferences.h"
 #include "screens/delivery/delivery_state.h"
+#include "screens/main_map/main_screen_names.h"
+#include "screens/mega_box/mega_box_screen_names.h"
 #include "support/client_world.h"
 #include "support/temporary_folder.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/exit_game_dialog.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/events/start_events.h"
 #include "widgets/interface_fixture.h"
 #include "widgets/performance_logger.h"
@@ -233,7 +236,7 @@ MainViewController& ViewControllerOf(const ViewVortexManager& manager) {
 
 TEST_F(MainStateTest, ShowsTheTopBarAndOnlyTheButtonsOfScreensTheGameHas) {
   AddScreen("TrainStationState");
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   ASSERT_EQ(Shown(), "MainState");
   auto& view = View();
@@ -262,7 +265,7 @@ TEST_F(MainStateTest, TheTutorialShowsEachButtonOnlyOnceItHasComeFarEnough) {
     AddScreen(screen);
   }
   tutorialAt = 35;
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   auto& view = View();
   EXPECT_TRUE(view.btnDepotPreview->Object().ActiveSelf());
@@ -339,7 +342,7 @@ TEST_F(MainStateTest, EachStepsEndShowsTheButtonsThatTheNextStepMayPointAt) {
       .Result();
   onboarding = std::make_shared<OnboardingApi>(steps);
   tutorialAt = 45;
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   auto& view = View();
   EXPECT_FALSE(view.btnQuestLog->Object().ActiveSelf());
@@ -351,7 +354,7 @@ TEST_F(MainStateTest, EachStepsEndShowsTheButtonsThatTheNextStepMayPointAt) {
 }
 
 TEST_F(MainStateTest, TheMapsEventsOpenTheirScreensWithTheirDataAndNothingForScreensTheGameLacks) {
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
 
   // A screen the game does not have: the event is dropped quietly and the map stays.
@@ -364,7 +367,7 @@ TEST_F(MainStateTest, TheMapsEventsOpenTheirScreensWithTheirDataAndNothingForScr
   // A collect on the pin of a kind whose screen collects opens that screen at the pin.
   const auto collects = [&]<typename CollectEvent, typename OpenEvent>(const char* screen) {
     AddScreen(screen);
-    manager.ShowDisplayable("MainState", {});
+    manager.ShowDisplayable(ScreenNames::Main);
     Pass();
     const std::size_t before = opened.size();
     manager.Events().FireEvent(CollectEvent{.Id = 7, .StartingPosition = {300, 400}});
@@ -383,7 +386,7 @@ TEST_F(MainStateTest, TheMapsEventsOpenTheirScreensWithTheirDataAndNothingForScr
 
   // The gacha opened from the map gets the offer it was opened on.
   AddScreen("TrainPreviewState");
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   manager.Events().FireEvent(TrainPreviewOpenEvent{.GachaType = GachaType::Trains});
   Pass();
@@ -397,13 +400,13 @@ TEST_F(MainStateTest, TheMapsEventsOpenTheirScreensWithTheirDataAndNothingForScr
 // Whatever screen took the map's view, the player comes back to the view they left when the map shows again.
 TEST_F(MainStateTest, TheMapCameraHandsBackTheViewWheneverTheMapShowsAgain) {
   AddScreen("WarehouseState");
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   EXPECT_EQ(world->Released, 1);
   manager.Events().FireEvent(WarehouseScreenOpenEvent{});
   Pass();
   ASSERT_EQ(Shown(), "WarehouseState");
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   ASSERT_EQ(Shown(), "MainState");
   EXPECT_EQ(world->Released, 2);
@@ -411,13 +414,13 @@ TEST_F(MainStateTest, TheMapCameraHandsBackTheViewWheneverTheMapShowsAgain) {
 
 TEST_F(MainStateTest, TheMapIsDrawnAgainWhenItShowsAfterAFullScreenScreen) {
   AddScreen("WarehouseState");
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   manager.Events().FireEvent(WarehouseScreenOpenEvent{});
   Pass();
   worldShown->SetRenderState(RenderState::OnlyUI);
   ASSERT_FALSE(stage.IsShown);
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   EXPECT_EQ(worldShown->State(), RenderState::WorldAndUI);
   EXPECT_TRUE(stage.IsShown);
@@ -425,12 +428,12 @@ TEST_F(MainStateTest, TheMapIsDrawnAgainWhenItShowsAfterAFullScreenScreen) {
 
 TEST_F(MainStateTest, BackFromAStationThatNamesARarityTheUpsellOfferFollowsAtMostOnceADay) {
   AddScreen("QuestStationState");
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   const auto back = [&](std::optional<TrainRarityDefinition> rarity) {
     manager.Events().FireEvent(QuestStationScreenOpenEvent{.Id = 1});
     Pass();
-    manager.ShowDisplayable("MainState", DeliveryScreenResult{.Rarity = std::move(rarity)});
+    manager.ShowDisplayable({ScreenNames::Main, DeliveryScreenResult{.Rarity = std::move(rarity)}});
     Pass();
   };
   const auto shown = [&] { return preferences.GetString(UpsellOfferApi::ShowCountKey); };
@@ -457,19 +460,19 @@ TEST_F(MainStateTest, APendingLevelUpRewardComesBeforeTheMap) {
   game.LoadAll();
   ASSERT_FALSE(game.levelApi.Record()->RewardReceived);
 
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   EXPECT_EQ(Shown(), "LevelUpRewardScreenState");
 
   // Refused for want of room, it is not offered again at once, or the player could never make room.
   levelUpOffer->Refused(game.levelApi);
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   EXPECT_EQ(Shown(), "MainState");
 
   // Taken, the map comes in.
   ASSERT_FALSE(game.levelApi.ClaimLevelUpReward().Result().HasError());
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   EXPECT_EQ(Shown(), "MainState");
   EXPECT_EQ(View().playerLevelWidget->number->Text(), "2");
@@ -483,7 +486,7 @@ TEST_F(MainStateTest, ALevelReachedOnTheClientIsAskedOfTheServerBeforeTheMap) {
   ASSERT_TRUE(game.levelApi.Record()->RewardReceived);
   levelUpOffer->LevelReached();
 
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   EXPECT_EQ(Shown(), "LevelUpRewardScreenState");
   EXPECT_FALSE(levelUpOffer->IsStale());
@@ -492,14 +495,14 @@ TEST_F(MainStateTest, ALevelReachedOnTheClientIsAskedOfTheServerBeforeTheMap) {
 TEST_F(MainStateTest, BackFromARewardScreenItsRewardFliesOnce) {
   auto result = std::make_shared<RewardScreenResult>();
   result->Reward = Reward{.CurrencyTransactionDefinitions = {MakeTransaction(Coins, 20)}};
-  manager.ShowDisplayable("MainState", RewardScreenResultPtr(result));
+  manager.ShowDisplayable({ScreenNames::Main, RewardScreenResultPtr(result)});
   Pass();
   EXPECT_EQ(Shown(), "MainState");
   EXPECT_TRUE(result->RewardParticlesAnimated);
 }
 
 TEST_F(MainStateTest, ARefusedQuestClaimShowsWhyAndStaysOnTheMap) {
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   manager.Events().FireEvent(QuestCompletedEvent{.QuestStationId = 77, .QuestStationAsset2DKey = "Portrait_Mabel"});
   Pass();
@@ -509,7 +512,7 @@ TEST_F(MainStateTest, ARefusedQuestClaimShowsWhyAndStaysOnTheMap) {
 }
 
 TEST_F(MainStateTest, AMapChestTheServerRefusedSaysWhyAndTheMapStays) {
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   manager.Events().FireEvent(MapChestRefusedEvent{.Error = "The warehouse is full"});
   Pass();
@@ -535,7 +538,7 @@ TEST_F(MainStateTest, ATapOnTheFactoryBeforeItStandsSaysWhatOpensIt) {
       .Name = "Mills", .LevelRequirement = 9, .MiniZoneDefinitions = {MiniZoneDefinition{.Constructions = {{3007}}}}});
   game.world.definitions.Put(ohio);
   AddScreen("FactoryState");
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
 
   manager.Events().FireEvent(FactoryScreenOpenEvent{.Id = 861});
@@ -546,7 +549,7 @@ TEST_F(MainStateTest, ATapOnTheFactoryBeforeItStandsSaysWhatOpensIt) {
 }
 
 TEST_F(MainStateTest, AMapChestSaysWhatItHeld) {
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   Reward granted;
   granted.CurrencyTransactionDefinitions.push_back(
@@ -560,13 +563,13 @@ TEST_F(MainStateTest, AMapChestSaysWhatItHeld) {
 TEST_F(MainStateTest, TheQualityChosenAtStartIsPutInForceWhenTheMapFirstShows) {
   quality->Initialize();
   EXPECT_EQ(appliedQuality, std::vector{DynamicQualityLevel::Low}) << "the game starts drawing at the lowest level";
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   EXPECT_EQ(appliedQuality.size(), 1U) << "only the start of the game chooses";
   AddScreen("MineState");
-  manager.ShowDisplayable("MineState", {});
+  manager.ShowDisplayable({ScreenNames::Mine, MineScreenOpenEvent{}});
   Pass();
-  manager.ShowDisplayable("MainState", AppStartEvent{});
+  manager.ShowDisplayable({ScreenNames::Main, AppStartEvent{}});
   Pass();
   EXPECT_EQ(appliedQuality.back(), DynamicQualityLevel::High);
 }
@@ -577,11 +580,11 @@ TEST_F(MainStateTest, TheQualityIsPutInForceAndStoredWhenAScreenComesBeforeTheMa
   ASSERT_TRUE(game.experience.IncreaseExperience(context.Session, 150));
   game.LoadAll();
   quality->Initialize();
-  manager.ShowDisplayable("MainState", AppStartEvent{});
+  manager.ShowDisplayable({ScreenNames::Main, AppStartEvent{}});
   Pass();
   ASSERT_EQ(Shown(), "LevelUpRewardScreenState");
   ASSERT_FALSE(game.levelApi.ClaimLevelUpReward().Result().HasError());
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   ASSERT_EQ(Shown(), "MainState");
   EXPECT_EQ(appliedQuality.back(), DynamicQualityLevel::High);
@@ -591,16 +594,16 @@ TEST_F(MainStateTest, TheQualityIsPutInForceAndStoredWhenAScreenComesBeforeTheMa
 TEST_F(MainStateTest, TheMapsFirstShowingAtStartSaysTheGameStartedAndMeasuresTheFrameRateFromThen) {
   std::vector<float> medians;
   const auto measured = frameRates->OnSampleCollected.Subscribe([&](float median) { medians.push_back(median); });
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass(1.5);
   EXPECT_THAT(started, testing::IsEmpty()) << "only the start of the game says so";
   EXPECT_THAT(medians, testing::IsEmpty()) << "nothing is measured before";
 
   AddScreen("MineState");
-  manager.ShowDisplayable("MineState", {});
+  manager.ShowDisplayable({ScreenNames::Mine, MineScreenOpenEvent{}});
   Pass();
   game.world.clock.Advance(TimeSpan::FromMilliseconds(2500));
-  manager.ShowDisplayable("MainState", AppStartEvent{});
+  manager.ShowDisplayable({ScreenNames::Main, AppStartEvent{}});
   Pass(1.5);
   ASSERT_EQ(started.size(), 1U);
   EXPECT_EQ(started[0].V1, 2500) << "the milliseconds since the start";
@@ -619,7 +622,7 @@ TEST_F(MainStateTest, ASkipAskedForOnTheMapEndsTheTutorialsStepThatShows) {
                 &episode)
       .Result();
   onboarding = std::make_shared<OnboardingApi>(steps);
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   ASSERT_THAT(stepEnds.Sent, testing::IsEmpty());
 
@@ -634,7 +637,7 @@ TEST_F(MainStateTest, ASkipAskedForOnTheMapEndsTheTutorialsStepThatShows) {
 }
 
 TEST_F(MainStateTest, APurchaseMadeOverTheMapShowsInItsCounters) {
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   const auto* coins = View().currencyWidgetController->Widget(Coins);
   ASSERT_NE(coins, nullptr);
@@ -666,7 +669,7 @@ TEST_F(MainStateTest, APurchaseMadeOverTheMapShowsInItsCounters) {
 TEST_F(MainStateTest, TheMapLetsGoOfTheEpisodesPluginsWhenAnotherScreenReplacesIt) {
   episodes = std::make_shared<EpisodeApi>(game.services, game.statisticsApi, game.rewardApi, game.world.definitions);
   AddScreen("WarehouseState");
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   int loaded = 0;
   episodes->Quests().Subscribe([](Id /*quest*/) {},
@@ -690,11 +693,11 @@ TEST_F(MainStateTest, TheMapLetsGoOfTheEpisodesPluginsWhenAnotherScreenReplacesI
 // A window over the map holds the tutorial back as a screen in its place does, and it goes on once the window closes.
 TEST_F(MainStateTest, TheTutorialWaitsUnderAWindowAndGoesOnOnceItCloses) {
   AddScreen("MegaBoxState", DisplayableType::Window);
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   auto& map = ViewControllerOf(manager);
   ASSERT_TRUE(map.IsOnboardingEnabled());
-  manager.ShowDisplayable("MegaBoxState", {});
+  manager.ShowDisplayable(ScreenNames::MegaBox);
   Pass();
   ASSERT_EQ(Shown(), "MegaBoxState");
   EXPECT_FALSE(map.IsOnboardingEnabled());
@@ -707,7 +710,7 @@ TEST_F(MainStateTest, TheTutorialWaitsUnderAWindowAndGoesOnOnceItCloses) {
 // The tutorial runs its steps only while the map is in front: not under the settings, nor under another screen.
 TEST_F(MainStateTest, TheTutorialWaitsWhileTheSettingsOrAnotherScreenAreInFront) {
   AddScreen("WarehouseState");
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   auto& map = ViewControllerOf(manager);
   EXPECT_TRUE(map.IsOnboardingEnabled());
@@ -731,7 +734,7 @@ TEST_F(MainStateTest, TheTutorialWaitsWhileTheSettingsOrAnotherScreenAreInFront)
 }
 
 TEST_F(MainStateTest, TheBackKeyAsksBeforeLeavingTheGame) {
-  manager.ShowDisplayable("MainState", {});
+  manager.ShowDisplayable(ScreenNames::Main);
   Pass();
   ui.host.Pointer().BackPressed.Raise();
   Pass();
@@ -784,7 +787,7 @@ TEST_P(MainMapPictureInAWindow, ShowsTheInterfaceAtEverySize) {
   game.AddScreen("TrainStationState");
   game.AddScreen("QuestLogState");
   game.AddScreen("ContinentState");
-  game.manager.ShowDisplayable("MainState", {});
+  game.manager.ShowDisplayable(ScreenNames::Main);
   game.Pass(1);
   game.View().playerLevelWidget->playerLevelInfoWidget->Toggle();
   game.Pass(0.5);

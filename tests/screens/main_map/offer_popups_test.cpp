@@ -10,12 +10,17 @@
 #include "framework/host/common_locator.h"
 #include "platform/preferences.h"
 #include "screens/delivery/delivery_state.h"
+#include "screens/main_map/main_screen_names.h"
 #include "screens/main_map/main_state.h"
 #include "screens/screen_game.h"
 #include "support/recording_ads.h"
+#include "world/environment/destinations/quest_station_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {
+
+// A screen that takes its time to come in.
+constexpr Screen<Plain> SlowScreen{"SlowScreen"};
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -87,7 +92,7 @@ struct OfferPopupsTest : testing::Test {
                                 }});
     }
     game.navigation->RegisterDisplayable(DisplayableDefinition{
-        .Name = "SlowScreen", .Make = [this](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
+        .Name = SlowScreen.Name, .Make = [this](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
           return std::make_unique<SlowStandIn>(manager, arrival.GetTask());
         }});
     game.navigation->RegisterDisplayable(DisplayableDefinition{
@@ -100,8 +105,8 @@ struct OfferPopupsTest : testing::Test {
   }
   ~OfferPopupsTest() override { game.navigation->ShowDisplayable<Testing::MainMapStandIn>(); }
 
-  void ShowMap(std::any data = {}) {
-    game.navigation->ShowDisplayable("MainState", std::move(data));
+  void ShowMap(ScreenOpening opening = ScreenNames::Main) {
+    game.navigation->ShowDisplayable(std::move(opening));
     game.Settle(10);
     ASSERT_EQ(game.Displayed(), "MainState");
   }
@@ -158,7 +163,7 @@ TEST_F(OfferPopupsTest, AtTheStartOfPlayTheDaysOfferAndThenTheSpecialOffersPopUp
   EXPECT_EQ(game.ui.dialogs.OpenCount(), 0U);
 
   // Back on the map later in the run, nothing pops up again.
-  game.navigation->ShowDisplayable("QuestStationState", std::any());
+  game.navigation->ShowDisplayable({ScreenNames::QuestStation, QuestStationScreenOpenEvent{}});
   game.Settle(10);
   ShowMap();
   EXPECT_THAT(NextDialog(), IsEmpty());
@@ -215,7 +220,7 @@ TEST_F(OfferPopupsTest, AnOfferPopsUpOverTheMapAloneNeitherOverAScreenOnItsWayIn
   ShowMap();
   // A screen opened before the pause is over, whose view is still being made when it is: the map stands in front
   // meanwhile.
-  game.navigation->ShowDisplayable("SlowScreen", std::any());
+  game.navigation->ShowDisplayable(SlowScreen);
   game.Settle(30);
   EXPECT_EQ(game.Displayed(), "MainState");
   EXPECT_EQ(game.ui.dialogs.OpenCount(), 0U) << "the offer waits for the screen on its way in";
@@ -227,7 +232,7 @@ TEST_F(OfferPopupsTest, AnOfferPopsUpOverTheMapAloneNeitherOverAScreenOnItsWayIn
   // An offer open over the map when something takes the player elsewhere goes with the map.
   ShowMap();
   ASSERT_THAT(NextDialog(), ElementsAre("GearUpsell"));
-  game.navigation->ShowDisplayable("QuestStationState", std::any());
+  game.navigation->ShowDisplayable({ScreenNames::QuestStation, QuestStationScreenOpenEvent{}});
   game.Settle(10);
   EXPECT_EQ(game.Displayed(), "StandIn");
   EXPECT_EQ(game.ui.dialogs.OpenCount(), 0U);
@@ -239,9 +244,9 @@ TEST_F(OfferPopupsTest, BackFromARarityRouteTheNewestUpsellOfferPopsUpAlone) {
   special->SetOfferPopupSeen();
   ShowMap();
   EXPECT_THAT(NextDialog(), IsEmpty());
-  game.navigation->ShowDisplayable("QuestStationState", std::any());
+  game.navigation->ShowDisplayable({ScreenNames::QuestStation, QuestStationScreenOpenEvent{}});
   game.Settle(10);
-  ShowMap(DeliveryScreenResult{.Rarity = TrainRarityDefinition{}});
+  ShowMap({ScreenNames::Main, DeliveryScreenResult{.Rarity = TrainRarityDefinition{}}});
   EXPECT_THAT(NextDialog(), ElementsAre("GearUpsell"));
   EXPECT_EQ(preferences.GetString(UpsellOfferApi::ShowCountKey), "1");
 }

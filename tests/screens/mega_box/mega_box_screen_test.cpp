@@ -7,6 +7,7 @@
 
 #include "client/statistics/statistics_api.h"
 #include "framework/host/common_locator.h"
+#include "screens/mega_box/mega_box_screen_names.h"
 #include "screens/screen_game.h"
 #include "support/recording_ads.h"
 
@@ -28,7 +29,7 @@ struct BoxGame {
   ~BoxGame() { game.navigation->ShowDisplayable<Testing::MainMapStandIn>(); }
 
   MegaBoxScreen::MegaBoxState& Open() {
-    game.navigation->ShowDisplayable("MegaBoxState", std::any());
+    game.navigation->ShowDisplayable(ScreenNames::MegaBox);
     game.Settle();
     EXPECT_EQ(game.Displayed(), "MegaBoxState") << testing::PrintToString(game.TakeProblems());
     return game.DisplayedAs<MegaBoxScreen::MegaBoxState>();

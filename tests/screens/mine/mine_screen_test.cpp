@@ -14,6 +14,7 @@
 #include "framework/host/common_locator.h"
 #include "model/reward/item_received_event.h"
 #include "screens/destination_screen_fixture.h"
+#include "widgets/events/screen_events.h"
 #include "world/pins/pin_states.h"
 
 namespace Tavrin::Lumex {
@@ -87,7 +88,7 @@ struct MineScreenTest : Testing::DestinationScreenTest {
     if (event.Id == 0) {
       event.Id = MineId();
     }
-    return OpenState<MineState>("MineState", event);
+    return OpenState<MineState>(OpeningOf(event));
   }
 
   Id MineId() const { return client.world.mineId; }
@@ -508,7 +509,7 @@ TEST_F(MineScreenTest, CardsThatChangePlacesNeverOverlap) {
 // the row's start over the other cards and past the screen's edge.
 TEST_F(MineScreenTest, AListOpenedAnewShowsEachCardOnItsPlaceAtOnce) {
   Unlock();
-  navigation.ShowDisplayable("MineState", std::any(MineScreenOpenEvent{.Id = MineId()}));
+  navigation.ShowDisplayable({ScreenNames::Mine, MineScreenOpenEvent{.Id = MineId()}});
   int seen = 0;
   for (int frame = 0; frame < 60; ++frame) {
     Run(1.0 / 60);

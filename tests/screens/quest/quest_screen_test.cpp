@@ -15,6 +15,7 @@
 #include "framework/host/common_locator.h"
 #include "framework/host/local_server.h"
 #include "framework/manual_delay.h"
+#include "screens/quest/quest_screen_names.h"
 #include "screens/rewards/reward_screen.h"
 #include "screens/screen_game.h"
 #include "server/session/session.h"
@@ -50,7 +51,7 @@ struct QuestGame {
   ~QuestGame() { game.navigation->ShowDisplayable<Testing::MainMapStandIn>(); }
 
   QuestState& Open(std::string section = {}) {
-    game.navigation->ShowDisplayable("QuestState", OpenQuestScreenEvent{.SectionKey = std::move(section)});
+    game.navigation->ShowDisplayable({ScreenNames::Quests, OpenQuestScreenEvent{.SectionKey = std::move(section)}});
     game.Settle();
     EXPECT_EQ(game.Displayed(), "QuestState") << testing::PrintToString(game.TakeProblems());
     return game.DisplayedAs<QuestState>();
@@ -210,7 +211,7 @@ TEST_F(QuestScreen, ADayOfATrainOfSomeRarityShowsThePictureOfItsRewardTable) {
 }
 
 TEST_F(QuestScreen, ShowsItsContentOnTheFrameItStandsIdle) {
-  game.navigation->ShowDisplayable("QuestState", OpenQuestScreenEvent{.SectionKey = "DailyLoginTab"});
+  game.navigation->ShowDisplayable({ScreenNames::Quests, OpenQuestScreenEvent{.SectionKey = "DailyLoginTab"}});
   // Frame by frame, as lumex-drive's "until" waits: the first idle frame is the one a picture is taken of.
   const auto idle = [&] {
     const auto* shown = game.navigation->DisplayedDisplayable();

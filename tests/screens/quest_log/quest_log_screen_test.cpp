@@ -192,7 +192,7 @@ struct QuestLogScreenTest : Testing::DeliveryScreenTest {
                               }});
   }
 
-  QuestLogState& Open() { return OpenState<QuestLogState>("QuestLogState", {}); }
+  QuestLogState& Open() { return OpenState<QuestLogState>(ScreenNames::QuestLog); }
   static QuestLogCardPoolable* CardOf(QuestLogState& log, std::string_view type, Id id, std::int32_t task) {
     return log.ViewController().GetQuestLogCard(type, id, task);
   }
@@ -414,7 +414,7 @@ TEST_F(QuestLogScreenTest, AnEventQuestOnAMapThatCannotBeChosenStaysInTheLog) {
   EXPECT_NE(first(log), CardOf(log, "LiveOpsEvent", FairQuest, 0)) << "the map's own quests come first";
   ShowMap();
   QuestLogState& fromTheFair =
-      OpenState<QuestLogState>("QuestLogState", OpenQuestScreenEvent{.SectionKey = "LiveOpsEvent"});
+      OpenState<QuestLogState>({ScreenNames::QuestLog, OpenQuestScreenEvent{.SectionKey = "LiveOpsEvent"}});
   EXPECT_EQ(first(fromTheFair), CardOf(fromTheFair, "LiveOpsEvent", FairQuest, 0));
 }
 

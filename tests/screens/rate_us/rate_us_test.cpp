@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include "../screen_game.h"
+#include "screens/rate_us/rate_us_screen_names.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -34,7 +35,7 @@ TEST(RateUs, StarsDecideWhetherTheStoreIsAskedAndReviewModeHidesThemOrTheScreen)
     RegisterRateUsScreen(*game.navigation, {.IsInReviewMode = [&] { return each.InReview; },
                                             .ShowDuringReview = [&] { return each.ShowDuringReview; },
                                             .LaunchReviewFlow = [&] { ++launches; }});
-    game.navigation->ShowDisplayable("RateUsPopupState", {});
+    game.navigation->ShowDisplayable(ScreenNames::RateUs);
     game.Settle();
     ASSERT_EQ(game.Displayed(), "RateUsPopupState");
     auto& screen = game.DisplayedAs<RateUsPopupState>();
@@ -64,7 +65,7 @@ TEST(RateUs, StarsDecideWhetherTheStoreIsAskedAndReviewModeHidesThemOrTheScreen)
 TEST(RateUs, TheCallToActionStarPulsesOnTheRealClock) {
   ScreenGame game;
   RegisterRateUsScreen(*game.navigation, {.IsInReviewMode = [] { return false; }});
-  game.navigation->ShowDisplayable("RateUsPopupState", {});
+  game.navigation->ShowDisplayable(ScreenNames::RateUs);
   game.Settle();
   ASSERT_EQ(game.Displayed(), "RateUsPopupState");
   RateUsView& view = *game.DisplayedAs<RateUsPopupState>().ViewController().View();
@@ -92,7 +93,7 @@ TEST(RateUs, InReviewWithoutTheSettingTheScreenClosesAsItOpens) {
   RegisterRateUsScreen(*game.navigation, {.IsInReviewMode = [] { return true; },
                                           .ShowDuringReview = [] { return false; },
                                           .LaunchReviewFlow = [&] { ++launches; }});
-  game.navigation->ShowDisplayable("RateUsPopupState", {});
+  game.navigation->ShowDisplayable(ScreenNames::RateUs);
   game.Settle();
   EXPECT_EQ(game.Displayed(), "MainMapStandIn");
   EXPECT_EQ(launches, 0);

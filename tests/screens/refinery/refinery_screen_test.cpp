@@ -74,7 +74,7 @@ struct RefineryScreenTest : Testing::DestinationScreenTest {
     if (event.Id == 0) {
       event.Id = refineryId;
     }
-    return OpenState<RefineryState>("RefineryState", event);
+    return OpenState<RefineryState>(OpeningOf(event));
   }
 
   Refinery& ClientRefinery() { return *api.Refineries().Find(refineryId); }

@@ -9,6 +9,7 @@
 #include "client/statistics/statistics_api.h"
 #include "engine/world/world_show_switch.h"
 #include "engine/world/world_stage.h"
+#include "screens/rewards/reward_screen_names.h"
 #include "screens/screen_game.h"
 
 namespace Tavrin::Lumex {
@@ -49,8 +50,8 @@ ScreenGame::SaveEdit LevelReached(std::int32_t experience, boost::json::array ro
 
 struct LevelUpReward : testing::Test {
   // As the main map opens it: without data.
-  void Open(std::any data = {}) {
-    game.navigation->ShowDisplayable("LevelUpRewardScreenState", std::move(data));
+  void Open(ScreenOpening opening = ScreenNames::LevelUpReward) {
+    game.navigation->ShowDisplayable(std::move(opening));
     game.Settle(90);
   }
   LevelUpRewardScreenView& View() {
@@ -110,7 +111,7 @@ TEST_F(LevelUpReward, AWatchedBonusIsClaimedOnClaimAndAFailedOneIsNotHandedBackA
   auto watched = std::make_shared<LevelUpRewardScreenData>();
   watched->AdRewardBonusClaimed = true;
   const std::int32_t coins = Balance(Coins);
-  Open(RewardScreenDataPtr(watched));
+  Open({ScreenNames::LevelUpReward, RewardScreenDataPtr(watched)});
   EXPECT_FALSE(View().watchAdButton->Object().ActiveSelf()) << "a bonus is taken once";
   game.Tap(*View().claimButton);
   EXPECT_EQ(Balance(Coins), coins + 200 + 100);
@@ -124,7 +125,7 @@ TEST(LevelUpRewardBonus, AFailedBonusIsShownAsFailedAndNotHandedBackAsGranted) {
   ScreenGame game{LevelReached(0, {CurrencyRow(Coins, 50)})};
   auto watched = std::make_shared<LevelUpRewardScreenData>();
   watched->AdRewardBonusClaimed = true;
-  game.navigation->ShowDisplayable("LevelUpRewardScreenState", RewardScreenDataPtr(watched));
+  game.navigation->ShowDisplayable({ScreenNames::LevelUpReward, RewardScreenDataPtr(watched)});
   game.Settle(90);
   auto& view = *dynamic_cast<LevelUpRewardScreenView*>(
       game.DisplayedAs<LevelUpRewardScreenState>().RewardController().RewardView());
@@ -144,7 +145,7 @@ TEST(LevelUpRewardRefused, AFullWarehouseKeepsTheRewardWaitingAndItIsOfferedAgai
   ScreenGame game{LevelReached(0, {CurrencyRow(Coal, 50)}, 150)};
   LevelUpRewardOffer& offer = *CommonLocator::Global().Get<LevelUpRewardOffer>();
   ASSERT_TRUE(offer.IsDue(*game.levelApi));
-  game.navigation->ShowDisplayable("LevelUpRewardScreenState", {});
+  game.navigation->ShowDisplayable(ScreenNames::LevelUpReward);
   game.Settle(60);
   EXPECT_EQ(game.Displayed(), "MainMapStandIn") << "nothing to show, and back to the map";
   EXPECT_EQ(game.LastToast(), std::string(NotEnoughSpaceInWarehouse));
@@ -162,7 +163,7 @@ struct BasicReward : testing::Test {
         static_cast<ARewardScreenState&>(*game.navigation->DisplayedDisplayable()).RewardController().RewardView());
   }
   std::vector<std::string> Shown(Reward reward) {
-    game.navigation->ShowDisplayable("BasicRewardScreenState", std::move(reward));
+    game.navigation->ShowDisplayable({ScreenNames::BasicReward, std::move(reward)});
     game.Settle(60);
     std::vector<std::string> texts;
     for (const auto& item : View().SpawnedItems()) {
@@ -196,7 +197,7 @@ TEST_F(BasicReward, ShowsEveryPartOfARewardAndSaysSoOnlyWhenThereIsNothing) {
 }
 
 TEST_F(BasicReward, TheChestScreenWithoutAChestSaysThereIsNothingAndGoesBack) {
-  game.navigation->ShowDisplayable("GatchaBasicRewardScreenState", {});
+  game.navigation->ShowDisplayable(ScreenNames::GatchaReward);
   game.Settle(60);
   ASSERT_EQ(game.Displayed(), "GatchaBasicRewardScreenState");
   ASSERT_EQ(View().SpawnedItems().size(), 1u);
@@ -217,7 +218,7 @@ TEST_F(BasicReward, ARefusedChestShowsWhyAndGoesBack) {
   GatchaChest unknown;
   unknown.Id = 4242;
   chests->Add(unknown);
-  game.navigation->ShowDisplayable("GatchaBasicRewardScreenState", {});
+  game.navigation->ShowDisplayable(ScreenNames::GatchaReward);
   game.Settle(60);
   game.Tap(*View().claimButton);
   EXPECT_EQ(game.Displayed(), "MainMapStandIn");
@@ -238,8 +239,8 @@ struct GraphReward : BasicReward {
   }
   // The locator would keep the episode API, which listens to this fixture's statistics, past their end.
   ~GraphReward() override { CommonLocator::Global().Clear(); }
-  void Open(std::any data) {
-    game.navigation->ShowDisplayable("GraphBasicRewardScreenState", std::move(data));
+  void Open(Lumex::GraphReward reward) {
+    game.navigation->ShowDisplayable({ScreenNames::GraphReward, std::move(reward)});
     game.Settle(60);
   }
   std::vector<std::string> ItemTexts() {
@@ -298,7 +299,9 @@ TEST_F(GraphReward, ARefusedClaimShowsWhyAndWithoutANodeTheScreenSaysSoAndGoesBa
   EXPECT_EQ(game.LastToast(), "AReward with id: 7 doesnt exist");
   EXPECT_TRUE(episodes->Rewards().IsRewardAvailable()) << "the gift still waits";
 
-  Open(std::string("not a reward"));
+  // A deep link hands the screen its text, which names no node.
+  game.navigation->ShowDisplayableUrl("GraphBasicRewardScreenState=7");
+  game.Settle(60);
   EXPECT_EQ(game.Displayed(), "MainMapStandIn");
   EXPECT_THAT(game.TakeProblems(), testing::Contains(testing::HasSubstr("Missing Reward for Graph Reward Screen")));
 }

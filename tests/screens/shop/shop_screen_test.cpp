@@ -15,6 +15,7 @@
 #include "screens/gacha/odds_rows.h"
 #include "screens/screen_game.h"
 #include "screens/shop/shop_state.h"
+#include "widgets/events/screen_events.h"
 #include "world/pins/pin_covers.h"
 
 namespace Tavrin::Lumex {
@@ -74,7 +75,7 @@ struct ShopScreenTest : testing::Test {
              return std::string("Colorado");
            }});
     }
-    game.navigation->ShowDisplayable("ShopScreenState", ShopScreenArguments{.ShopScreenType = tab});
+    game.navigation->ShowDisplayable({ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = tab}});
     game.Settle();
     EXPECT_EQ(game.Displayed(), "ShopScreenState");
     return game.DisplayedAs<ShopScreenState>();

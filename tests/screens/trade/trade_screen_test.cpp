@@ -70,7 +70,7 @@ struct TradeScreenTest : Testing::DestinationScreenTest {
   DefinitionSet& definitions() { return client.world.definitions; }
 
   TradeDestinationState& Open(Id post) {
-    return OpenState<TradeDestinationState>("TradeDestinationState", TradeDestinationScreenOpenEvent{.Id = post});
+    return OpenState<TradeDestinationState>(OpeningOf(TradeDestinationScreenOpenEvent{.Id = post}));
   }
 
   ATrainDestinationWidget* CardOf(TradeDestinationState& state, int index) const {

@@ -17,6 +17,7 @@
 #include "model/mine/mine.h"
 #include "model/reward/item_received_event.h"
 #include "model/train/train_analytics.h"
+#include "screens/train_follow/train_follow_screen_names.h"
 #include "world/pins/pin_covers.h"
 
 namespace Tavrin::Lumex {
@@ -83,8 +84,8 @@ struct FollowGame : Testing::TrainTripsGame {
 
   void Follow(std::size_t index) {
     game.navigation->ShowDisplayable(
-        "TrainFollowInfoState",
-        OnTrainFollowInfoData{.TrainModel = std::make_shared<const Train>(*game.trains->Find(trainIds.at(index)))});
+        {ScreenNames::TrainFollowInfo,
+         OnTrainFollowInfoData{.TrainModel = std::make_shared<const Train>(*game.trains->Find(trainIds.at(index)))}});
     game.Settle();
   }
   TrainFollowInfoState& Screen() { return game.DisplayedAs<TrainFollowInfoState>(); }

@@ -8,6 +8,7 @@
 #include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_services.h"
 #include "widgets/events/building_upgraded_event.h"
+#include "widgets/events/screen_events.h"
 #include "widgets/top_bar/currency_widgets_manager.h"
 
 namespace Tavrin::Lumex {
@@ -52,7 +53,7 @@ WarehouseView& ViewOf(WarehouseState& state) {
 
 struct WarehouseScreen : testing::Test {
   void Open() {
-    game.navigation->ShowDisplayable("WarehouseState", WarehouseScreenOpenEvent{});
+    game.navigation->ShowDisplayable({ScreenNames::Warehouse, WarehouseScreenOpenEvent{}});
     game.Settle();
     ASSERT_EQ(game.Displayed(), "WarehouseState") << testing::PrintToString(game.TakeProblems());
   }
@@ -169,7 +170,7 @@ TEST_F(WarehouseScreen, TheUpgradeDialogListsItsNeedsAndGainsAndAConfirmedUpgrad
 
 TEST(WarehouseScreenShort, AnUpgradeThePlayerCannotPayIsOfferedAndItsConfirmLeadsToTheShop) {
   ScreenGame game{Holding(100)};
-  game.navigation->ShowDisplayable("WarehouseState", WarehouseScreenOpenEvent{});
+  game.navigation->ShowDisplayable({ScreenNames::Warehouse, WarehouseScreenOpenEvent{}});
   game.Settle();
   auto& view = ViewOf(game.DisplayedAs<WarehouseState>());
   EXPECT_EQ(view.infoWidget->upgradeButton->State(), UIButtonState::DisabledWithInteraction);
@@ -191,7 +192,7 @@ namespace {
 
 TEST(WarehouseScreenBack, TheBackKeyClosesTheWindowThenTheScreen) {
   Testing::ScreenGame game{Holding(1000)};
-  game.navigation->ShowDisplayable("WarehouseState", WarehouseScreenOpenEvent{});
+  game.navigation->ShowDisplayable({ScreenNames::Warehouse, WarehouseScreenOpenEvent{}});
   game.Settle();
   auto& view = ViewOf(game.DisplayedAs<WarehouseState>());
   game.Tap(*view.warehouseInventoryWidget->WidgetOf(Coal)->infoButton);
@@ -216,7 +217,7 @@ TEST(WarehouseScreenGoTo, TheLocationButtonTurnsTheMapCameraToTheMineThatMakesTh
   Testing::ScreenGame game{Holding(1000)};
   const auto world = std::make_shared<World>();
   CommonLocator::Global().Register<IDestinationWorld>(world);
-  game.navigation->ShowDisplayable("WarehouseState", WarehouseScreenOpenEvent{});
+  game.navigation->ShowDisplayable({ScreenNames::Warehouse, WarehouseScreenOpenEvent{}});
   game.Settle();
   game.Tap(*ViewOf(game.DisplayedAs<WarehouseState>()).warehouseInventoryWidget->WidgetOf(Coal)->infoButton);
   ASSERT_EQ(game.Displayed(), "ResourceDetailState");
@@ -244,7 +245,7 @@ TEST(WarehouseScreenAgain, EachEntryShowsTheTopBarsCountersOnce) {
   // As the game makes it with the first main map: without services of its own.
   CommonLocator::Global().Register(std::make_shared<CurrencyWidgetsManager>());
   for (int entry = 0; entry < 3; ++entry) {
-    game.navigation->ShowDisplayable("WarehouseState", WarehouseScreenOpenEvent{});
+    game.navigation->ShowDisplayable({ScreenNames::Warehouse, WarehouseScreenOpenEvent{}});
     game.Settle();
     ASSERT_EQ(game.Displayed(), "WarehouseState");
     const auto& counters = ViewOf(game.DisplayedAs<WarehouseState>()).currencyWidgetController->container->Children();
@@ -271,7 +272,7 @@ TEST(WarehouseScreenOverTheMap, HidesTheMapsPinsAndHoldsTheMapStillWhileOpen) {
   Testing::ScreenGame game{Holding(1000)};
   const auto environment = std::make_shared<Environment>();
   CommonLocator::Global().Register<IEnvironmentComponent>(environment);
-  game.navigation->ShowDisplayable("WarehouseState", WarehouseScreenOpenEvent{});
+  game.navigation->ShowDisplayable({ScreenNames::Warehouse, WarehouseScreenOpenEvent{}});
   game.Settle();
   ASSERT_EQ(game.Displayed(), "WarehouseState");
   EXPECT_FALSE(environment->shown);

@@ -5,12 +5,17 @@
 #include <functional>
 #include <vector>
 
+#include "framework/navigation/screen.h"
 #include "model/branch_office/branch_office.h"
 #include "model/common/definition_set.h"
-#include "widgets/events/screen_names.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
+
+struct BranchOfficeScreenOpenEvent;
+namespace ScreenNames {
+inline constexpr Screen<BranchOfficeScreenOpenEvent> BranchOffice{"BranchOfficeState"};
+}  // namespace ScreenNames
 
 // Opens the branch office screen for the office of `Id`.
 struct BranchOfficeScreenOpenEvent {

@@ -7,12 +7,20 @@
 #include <functional>
 
 #include "client/construction/construction_api.h"
+#include "framework/navigation/screen.h"
 #include "model/common/definition_set.h"
 #include "model/construction/construction.h"
-#include "widgets/events/screen_names.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
+
+struct ConstructionScreenOpenEvent;
+struct RewardScreenResult;
+// The building site's screen opens with its site's event, and again with what the stage's reward screen hands back.
+namespace ScreenNames {
+inline constexpr Screen<ConstructionScreenOpenEvent, std::shared_ptr<RewardScreenResult>> Construction{
+    "ConstructionState"};
+}  // namespace ScreenNames
 
 // Opens the construction screen for the site of `Id`.
 struct ConstructionScreenOpenEvent {

@@ -6,12 +6,17 @@
 #include <functional>
 #include <vector>
 
+#include "framework/navigation/screen.h"
 #include "model/common/definition_set.h"
 #include "model/long_distance/long_distance.h"
-#include "widgets/events/screen_names.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
+
+struct OpenLongDistanceDestinationEvent;
+namespace ScreenNames {
+inline constexpr Screen<OpenLongDistanceDestinationEvent> LongDistance{"LongDistanceTravelState"};
+}  // namespace ScreenNames
 
 // Opens the long-distance screen of the line that stands on the map of `MapId`.
 struct OpenLongDistanceDestinationEvent {

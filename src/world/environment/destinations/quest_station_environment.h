@@ -6,12 +6,17 @@
 #include <functional>
 
 #include "client/quest_station/quest_station_api.h"
+#include "framework/navigation/screen.h"
 #include "model/common/definition_set.h"
 #include "model/quest_station/quest_station.h"
-#include "widgets/events/screen_names.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
+
+struct QuestStationScreenOpenEvent;
+namespace ScreenNames {
+inline constexpr Screen<QuestStationScreenOpenEvent> QuestStation{"QuestStationState"};
+}  // namespace ScreenNames
 
 // Opens the quest station screen for the station of `Id`.
 struct QuestStationScreenOpenEvent {

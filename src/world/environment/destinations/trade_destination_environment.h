@@ -5,12 +5,17 @@
 
 #include "client/trade/trade_destination_cache.h"
 #include "client/warehouse/client_stock.h"
+#include "framework/navigation/screen.h"
 #include "model/common/definition_set.h"
 #include "model/trade/trade_destination.h"
-#include "widgets/events/screen_names.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
+
+struct TradeDestinationScreenOpenEvent;
+namespace ScreenNames {
+inline constexpr Screen<TradeDestinationScreenOpenEvent> TradeDestination{"TradeDestinationState"};
+}  // namespace ScreenNames
 
 // Opens the trade destination screen for the destination of `Id`.
 struct TradeDestinationScreenOpenEvent {
