@@ -12,6 +12,7 @@
 #include "app/root_behaviour.h"
 #include "app/trains_application.h"
 #include "base/paths.h"
+#include "base/process_memory.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/qt/graphics_renderer.h"
 #include "engine/qt/quick_host.h"
@@ -126,6 +127,7 @@ int Play(const Options& options) {
 
 int main(int argumentCount, char** arguments) {
   using namespace Tavrin::Lumex;
+  Tavrin::LimitRetainedFreeMemory();
   const std::vector<std::string_view> given(arguments + 1, arguments + argumentCount);
   std::string error;
   const auto options = Parse(given, error);

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "base/process_memory.h"
 #include "drive_game.h"
 #include "kernel/log/log.h"
 #include "platform/drive/drive_commands.h"
@@ -92,6 +93,7 @@ int Drive(std::span<const std::string_view> arguments) {
 }  // namespace Tavrin
 
 int main(int argumentCount, char** arguments) {
+  Tavrin::LimitRetainedFreeMemory();
   const std::vector<std::string_view> given(arguments + 1, arguments + argumentCount);
   return Tavrin::Drive(given);
 }

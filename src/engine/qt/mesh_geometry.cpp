@@ -1,5 +1,6 @@
 #include "engine/qt/mesh_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -123,17 +124,21 @@ MeshGeometry::MeshGeometry(const Mesh& mesh, std::span<const std::uint32_t> tria
        bounds);
 }
 
-MeshGeometry::MeshGeometry(std::span<const MeshGeometry* const> parts, QQuick3DObject* parent)
+MeshGeometry::MeshGeometry(std::span<const MeshGeometry* const> parts, std::span<const std::size_t> leadingCorners,
+                           QQuick3DObject* parent)
     : QQuick3DGeometry(parent) {
   QByteArray vertices;
   QByteArray indices;
   Bounds bounds;
-  for (const MeshGeometry* made : parts) {
+  for (std::size_t part = 0; part < parts.size(); ++part) {
+    const MeshGeometry* made = parts[part];
     const auto first = static_cast<std::uint32_t>(vertices.size() / static_cast<qsizetype>(sizeof(PackedVertex)));
     vertices += made->vertexData();
     const QByteArray own = made->indexData();
     const auto* index = reinterpret_cast<const std::uint32_t*>(own.constData());
-    for (qsizetype at = 0; at < own.size() / static_cast<qsizetype>(sizeof(std::uint32_t)); ++at) {
+    const auto corners = own.size() / static_cast<qsizetype>(sizeof(std::uint32_t));
+    const auto skipped = part < leadingCorners.size() ? static_cast<qsizetype>(leadingCorners[part]) : 0;
+    for (qsizetype at = std::min(skipped, corners); at < corners; ++at) {
       const std::uint32_t shifted = index[at] + first;
       indices.append(reinterpret_cast<const char*>(&shifted), sizeof(shifted));
     }

@@ -16,8 +16,10 @@ class MeshGeometry final : public QQuick3DGeometry {
   explicit MeshGeometry(const Mesh& mesh, QQuick3DObject* parent = nullptr);
   // Only those of the mesh's triangles, by their numbers, with the corners that they use.
   MeshGeometry(const Mesh& mesh, std::span<const std::uint32_t> triangles, QQuick3DObject* parent = nullptr);
-  // The parts, such as the squares of one mesh, one after another as one geometry.
-  MeshGeometry(std::span<const MeshGeometry* const> parts, QQuick3DObject* parent = nullptr);
+  // The parts, such as the squares of one mesh, one after another as one geometry. `leadingCorners`, where given, holds
+  // for each part how many of its first corners are left out: those of triangles that another form draws instead.
+  MeshGeometry(std::span<const MeshGeometry* const> parts, std::span<const std::size_t> leadingCorners = {},
+               QQuick3DObject* parent = nullptr);
 
   // The box, in the game's axes, that the renderer takes it to fill: Qt leaves a model out of sight by it.
   void SetBox(const Bounds& bounds);

@@ -112,6 +112,13 @@ QGuiApplication& Application(Display shown) {
   }
   // Frames are drawn on this thread, in step with the frame loop.
   qputenv("QSG_RENDER_LOOP", "basic");
+  // Qt sizes the one texture that holds the interface's small images by the window, 2048 by 1024 texels at 1280x720
+  // and twice that on a larger screen, and takes all of it at once; the game's icons fill a small part of it.
+  for (const char* side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {
+    if (!qEnvironmentVariableIsSet(side)) {
+      qputenv(side, "1024");
+    }
+  }
   static int argumentCount = 1;
   static char name[] = "lumex";
   static char* arguments[] = {name, nullptr};

@@ -1,8 +1,10 @@
 #include "engine/qt/world_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <QColor>
@@ -638,7 +640,7 @@ std::unique_ptr<ModelNode> WorldView::MakeModelWithSimpler(std::shared_ptr<const
               parts.push_back(made);
             }
           }
-          geometry = new MeshGeometry(parts, owner);
+          geometry = new MeshGeometry(parts, {}, owner);
         }
         QQuick3DObject* made = MakePart(owner, geometry);
         return made ? std::vector{made} : std::vector<QQuick3DObject*>();
@@ -710,23 +712,99 @@ std::unique_ptr<ModelNode> WorldView::MakeMergedModel(MeshList meshes, MeshList 
   const bool ownSimpler = !simpler.empty() && simpler != meshes;
   const MeshList& cut = ownSimpler ? simpler : meshes;
   const Bounds cutBounds = BoundsOf(cut);
-  ModelForm squares;
-  if (!cutBounds.IsEmpty() && IsCutInSquares(cutBounds)) {
-    squares = ModelForm([this, owner, cut]() {
-      std::vector<QQuick3DObject*> made;
-      if (!owner) {
-        return made;
-      }
-      const Mesh merged = Merged(cut);
-      for (const std::vector<std::uint32_t>& triangles : TrianglesBySquare(merged, SquareSide)) {
-        made.push_back(MakePart(owner, OwnedBy(*owner, new MeshGeometry(merged, triangles))));
-      }
-      return made;
-    });
+  if (cutBounds.IsEmpty() || !IsCutInSquares(cutBounds)) {
+    ModelForm whole = formOf(std::move(meshes));
+    ModelForm lowest = ownSimpler ? formOf(std::move(simpler)) : ModelForm();
+    return std::make_unique<WorldNode>(model, root, drawing, std::move(whole), std::move(lowest), ModelForm());
   }
-  ModelForm whole = formOf(std::move(meshes));
-  ModelForm lowest = ownSimpler ? formOf(std::move(simpler)) : ModelForm();
-  return std::make_unique<WorldNode>(model, root, drawing, std::move(whole), std::move(lowest), std::move(squares));
+  // A large model draws in squares at the lowest quality, and from the same squares at the others: the meshes that
+  // both lists hold are let go once the squares are made, which for the map's ground, water and scenery was a copy as
+  // large as the geometry that Qt keeps of them. Each square starts with the triangles of the simpler list's own
+  // meshes, which the whole form leaves out for the meshes of its own, held merged.
+  struct Held {
+    MeshList Whole;
+    MeshList Cut;
+    // The whole list's meshes that the simpler one lacks, and the same merged once the squares are made.
+    MeshList WholeOnlyMeshes;
+    std::shared_ptr<const Mesh> WholeOnly;
+    std::vector<QPointer<QQuick3DObject>> Squares;
+    std::vector<std::size_t> CutOnlyCorners;
+  };
+  auto held = std::make_shared<Held>();
+  for (const std::shared_ptr<const Mesh>& mesh : meshes) {
+    if (std::ranges::find(cut, mesh) == cut.end()) {
+      held->WholeOnlyMeshes.push_back(mesh);
+    }
+  }
+  for (const std::shared_ptr<const Mesh>& mesh : cut) {
+    if (std::ranges::find(meshes, mesh) == meshes.end()) {
+      held->Cut.push_back(mesh);
+    }
+  }
+  const std::size_t cutOnly = held->Cut.size();
+  for (const std::shared_ptr<const Mesh>& mesh : cut) {
+    if (std::ranges::find(meshes, mesh) != meshes.end()) {
+      held->Cut.push_back(mesh);
+    }
+  }
+  std::uint32_t cutOnlyTriangles = 0;
+  for (std::size_t index = 0; index < cutOnly; ++index) {
+    if (held->Cut[index]) {
+      cutOnlyTriangles += static_cast<std::uint32_t>(held->Cut[index]->TriangleCount());
+    }
+  }
+  held->Whole = std::move(meshes);
+  ModelForm whole([this, owner, held]() -> std::vector<QQuick3DObject*> {
+    if (!owner) {
+      return {};
+    }
+    QQuick3DGeometry* geometry = nullptr;
+    if (!held->Whole.empty()) {
+      geometry = new MeshGeometry(Merged(held->Whole));
+    } else {
+      // The meshes of the whole form's own first, as they stood before the ground in its list.
+      std::optional<MeshGeometry> own;
+      std::vector<const MeshGeometry*> parts;
+      std::vector<std::size_t> leading;
+      if (held->WholeOnly) {
+        parts.push_back(&own.emplace(*held->WholeOnly));
+        leading.push_back(0);
+      }
+      for (std::size_t square = 0; square < held->Squares.size(); ++square) {
+        if (const auto* made = dynamic_cast<const MeshGeometry*>(held->Squares[square].data())) {
+          parts.push_back(made);
+          leading.push_back(held->CutOnlyCorners[square]);
+        }
+      }
+      geometry = new MeshGeometry(parts, leading);
+    }
+    QQuick3DObject* made = MakePart(owner, OwnedBy(*owner, geometry));
+    return made ? std::vector{made} : std::vector<QQuick3DObject*>();
+  });
+  ModelForm squares([this, owner, held, cutOnlyTriangles]() {
+    std::vector<QQuick3DObject*> made;
+    if (!owner) {
+      return made;
+    }
+    const Mesh merged = Merged(std::exchange(held->Cut, {}));
+    const MeshList wholeOnly = std::exchange(held->WholeOnlyMeshes, {});
+    if (!BoundsOf(wholeOnly).IsEmpty()) {
+      Mesh own = Merged(wholeOnly);
+      own.ShrinkToFit();
+      held->WholeOnly = std::make_shared<const Mesh>(std::move(own));
+    }
+    held->Whole.clear();
+    for (const std::vector<std::uint32_t>& triangles : TrianglesBySquare(merged, SquareSide)) {
+      // The triangles of each square keep the order of the list, so those of the simpler list's own meshes lead.
+      const auto own = std::ranges::lower_bound(triangles, cutOnlyTriangles) - triangles.begin();
+      held->CutOnlyCorners.push_back(static_cast<std::size_t>(own) * 3);
+      QQuick3DObject* geometry = OwnedBy(*owner, new MeshGeometry(merged, triangles));
+      held->Squares.emplace_back(geometry);
+      made.push_back(MakePart(owner, geometry));
+    }
+    return made;
+  });
+  return std::make_unique<WorldNode>(model, root, drawing, std::move(whole), ModelForm(), std::move(squares));
 }
 
 void WorldView::SetCamera(const CameraView& cameraView) {

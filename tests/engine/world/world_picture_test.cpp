@@ -385,6 +385,41 @@ TEST(WorldPicture, ALargeModelDrawnInSquaresLetsItsMeshGoAndStillDrawsWholeAtEve
   }
 }
 
+// A large merged model drawn in squares at the lowest level keeps none of the meshes that its two lists share: the
+// squares draw them at the higher levels too, beside the whole list's own meshes.
+TEST(WorldPicture, ALargeMergedModelDrawnInSquaresLetsItsSharedMeshesGoAndStillDrawsEachLevel) {
+  auto window = WorldWindow::Open(Size);
+  if (!window) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+  }
+  IWorldStage& stage = window->Stage();
+  const glm::vec3 eye(0, 30, -30);
+  stage.SetCamera({.Placement = Pose::Facing(eye, -eye), .FieldOfView = 40});
+  stage.SetQuality(QualityLevel::Low);
+  const Rgb red(0.9f, 0.1f, 0.1f);
+  const Rgb green(0.1f, 0.8f, 0.2f);
+  const Rgb blue(0.1f, 0.2f, 0.9f);
+  const auto tower = [](Rgb colour) { return std::make_shared<Mesh>(MakeShape({.Size = {4, 6, 4}}, colour)); };
+  auto ground = std::make_shared<Mesh>(MakeShape({.Size = {420, 1, 420}}, blue));
+  const std::weak_ptr<const Mesh> keptGround = ground;
+  const auto merged = stage.MakeMergedModel({tower(red), ground}, {tower(green), ground});
+  ground.reset();
+  EXPECT_TRUE(keptGround.expired());
+  for (const QualityLevel level : {QualityLevel::Medium, QualityLevel::Low, QualityLevel::High}) {
+    stage.SetQuality(level);
+    const auto context = testing::Message() << "level " << static_cast<int>(level);
+    const Picture picture = window->Grab();
+    const Rgb middle = PixelAt(picture, glm::vec2(Size) / 2.0f);
+    if (level == QualityLevel::Low) {
+      EXPECT_GT(middle.g, middle.r + 0.3f) << context;
+    } else {
+      EXPECT_GT(middle.r, middle.g + 0.3f) << context;
+    }
+    const Rgb beside = PixelAt(picture, glm::vec2(Size.x / 4.0f, Size.y / 2.0f));
+    EXPECT_GT(beside.b, beside.r + 0.3f) << context;
+  }
+}
+
 TEST(MeshSquares, KeepEachTriangleInTheSquareOfItsMiddle) {
   Mesh mesh;
   // Triangles with their middles at x, z of (10, 10), (60, 10), (10, -60) and (12, 14).
