@@ -110,6 +110,14 @@ Task<> BattlePassView::AnimateRewardsIntroduction(BattlePassModel model, Cancell
   }
 }
 
+void BattlePassView::OnDespawn() {
+  // The kept view holds no cards while the screen is closed; the next opening makes those it shows.
+  if (rewardController) {
+    rewardController->ReleaseRewardWidgets();
+  }
+  GameView::OnDespawn();
+}
+
 // The view controller.
 
 BattlePassViewController::~BattlePassViewController() {
