@@ -365,6 +365,7 @@ Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std
       co_await SpawnCards(index);
     }
   }
+  cardsAtOpening = freeWidgets.Widgets().size();
 }
 
 std::pair<std::int32_t, std::int32_t> BattlePassRewardController::StagesInView() const {
@@ -481,10 +482,12 @@ void BattlePassRewardController::ReleaseRewardWidgets() {
       }
     }
     row->Clear(services.Pool);
-    if (services.Pool) {
-      for (const std::string& key : keys) {
-        services.Pool->Release(key);
-      }
+    if (!services.Pool) {
+      continue;
+    }
+    // The pool keeps as many as the last opening showed, for the next one; those made by scrolling further go.
+    for (std::size_t made = keys.size(); made > cardsAtOpening; --made) {
+      services.Pool->Release(keys[made - 1]);
     }
   }
 }

@@ -5,6 +5,7 @@
 // buttons. The track only shows the pass and raises the screen's events; the screen sends the claims and purchases.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -277,7 +278,8 @@ class BattlePassRewardController : public Behaviour {
 
   Task<> SpawnRewardWidgets(BattlePassModel model, std::int32_t battlePassPoints, EventBuilder* events,
                             BattlePassTrackServices services);
-  // Gives every reward card back and lets the pool destroy them, as the screen closes.
+  // Gives every reward card back to the pool as the screen closes. The pool keeps as many of each row as the opening
+  // showed, for the next opening, and destroys those that scrolling made.
   void ReleaseRewardWidgets();
   // Also keeps the model and the points for the cards made later.
   void UpdateProgressBar(const BattlePassModel& model, std::int32_t battlePassPoints);
@@ -306,6 +308,8 @@ class BattlePassRewardController : public Behaviour {
   std::int32_t shownPoints = 0;
   EventBuilder* shownEvents = nullptr;
   bool spawningCards = false;
+  // The cards of a row that the last opening made before any scrolling.
+  std::size_t cardsAtOpening = 0;
   PooledRow<BattlePassRewardWidget> paidWidgets;
   PooledRow<BattlePassRewardWidget> freeWidgets;
   PooledRow<BattlePassStageWidget> stageWidgets;

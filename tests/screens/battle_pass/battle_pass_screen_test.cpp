@@ -317,11 +317,14 @@ TEST_F(BattlePassFarAlong, MakesTheCardsInViewAndTheOthersAsTheTrackScrollsAndGi
   EXPECT_NEAR(x(Paid(18)), x(*track.StageWidgets().at(18)), 1);
   EXPECT_NEAR(x(Free(0)), x(*track.StageWidgets().at(0)), 1) << "the first cards stay where they stood";
 
-  // Closed, the kept view holds no cards; opened again, it makes those in view.
+  // Closed, the kept view holds no cards, and the pool keeps as many as the opening showed: those made by scrolling
+  // are destroyed. Opened again, the view takes those it shows.
   game.navigation->ShowDisplayable<Testing::MainMapStandIn>();
   game.Settle();
   EXPECT_TRUE(track.FreeWidgets().empty());
   EXPECT_TRUE(track.PaidWidgets().empty());
+  EXPECT_EQ(game.ui.pool.IdleCount("BattlePassRewardWidget"), inView);
+  EXPECT_EQ(game.ui.pool.IdleCount("BattlePassRewardWidget_Premium"), inView);
   Open();
   EXPECT_EQ(&Track(), &track) << "the same kept view";
   EXPECT_LT(Track().FreeWidgets().size(), 19u);
