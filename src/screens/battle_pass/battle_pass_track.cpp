@@ -427,6 +427,11 @@ Task<> BattlePassRewardController::SpawnCards(std::int32_t index) {
     if (!widget) {
       co_return;
     }
+    // The screen closed while the card was made: it goes back with the others.
+    if (!shownEvents) {
+      ReleaseRewardWidgets();
+      co_return;
+    }
     // The rows hold only the cards made, so each stands over its stage's marker.
     auto* card = dynamic_cast<InterfaceNode*>(&widget->Object().Node());
     const auto* place = marker ? dynamic_cast<const InterfaceNode*>(&marker->Object().Node()) : nullptr;
@@ -441,6 +446,9 @@ Task<> BattlePassRewardController::SpawnCards(std::int32_t index) {
                           {.Locked = !free && !pass.IsPremiumPassActive,
                            .Claimed = free ? stage.ClaimedFree : stage.ClaimedPaid,
                            .Claimable = reached});
+    if (!shownEvents) {
+      co_return;
+    }
   }
 }
 
