@@ -452,30 +452,30 @@ Task<> BattlePassRewardController::SpawnCards(std::int32_t index) {
   }
 }
 
-Task<> BattlePassRewardController::SpawnCardsInView() {
-  spawningCards = true;
-  const ScopeGuard spawned([this] { spawningCards = false; });
+std::vector<std::int32_t> BattlePassRewardController::StagesInViewWithoutCards() const {
   const auto [first, last] = StagesInView();
   const std::int32_t stages = static_cast<std::int32_t>(stageWidgets.Widgets().size());
+  std::vector<std::int32_t> missing;
   // The last stage's reward stands at the track's end, not in the rows.
   for (std::int32_t index = std::max(first, 0); index <= last && index + 1 < stages; ++index) {
     if (!paidWidgets.Find(index) || !freeWidgets.Find(index)) {
-      co_await SpawnCards(index);
+      missing.push_back(index);
     }
+  }
+  return missing;
+}
+
+Task<> BattlePassRewardController::SpawnCardsInView() {
+  spawningCards = true;
+  const ScopeGuard spawned([this] { spawningCards = false; });
+  for (const std::int32_t index : StagesInViewWithoutCards()) {
+    co_await SpawnCards(index);
   }
 }
 
 void BattlePassRewardController::Update() {
-  if (spawningCards || !shownModel || !scrollRect) {
-    return;
-  }
-  const auto [first, last] = StagesInView();
-  const std::int32_t stages = static_cast<std::int32_t>(stageWidgets.Widgets().size());
-  for (std::int32_t index = std::max(first, 0); index <= last && index + 1 < stages; ++index) {
-    if (!paidWidgets.Find(index) || !freeWidgets.Find(index)) {
-      Detach(SpawnCardsInView());
-      return;
-    }
+  if (!spawningCards && shownModel && scrollRect && !StagesInViewWithoutCards().empty()) {
+    Detach(SpawnCardsInView());
   }
 }
 

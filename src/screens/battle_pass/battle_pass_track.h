@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
@@ -299,6 +300,7 @@ class BattlePassRewardController : public Behaviour {
   Task<> UpdateReward(BattlePassRewardWidget* widget, BattlePassStageReward reward, RewardLook look);
   // The stages whose cards stand in the view or within a card of it, first and last; all of them without a view.
   std::pair<std::int32_t, std::int32_t> StagesInView() const;
+  std::vector<std::int32_t> StagesInViewWithoutCards() const;
   // Makes the cards of the stages in view that have none, as the pass and the points stand.
   Task<> SpawnCardsInView();
   Task<> SpawnCards(std::int32_t index);
