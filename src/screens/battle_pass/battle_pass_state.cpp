@@ -111,7 +111,7 @@ Task<> BattlePassView::AnimateRewardsIntroduction(BattlePassModel model, Cancell
 }
 
 void BattlePassView::OnDespawn() {
-  // The kept view holds no cards while the screen is closed; the next opening makes those it shows.
+  // The kept view holds no cards while the screen is closed; the next opening takes those it shows from the pool.
   if (rewardController) {
     rewardController->ReleaseRewardWidgets();
   }
