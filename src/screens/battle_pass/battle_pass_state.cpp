@@ -112,6 +112,14 @@ Task<> BattlePassView::AnimateRewardsIntroduction(BattlePassModel model, Cancell
   }
 }
 
+void BattlePassView::OnDespawn() {
+  // The kept view holds no cards while the screen is closed; the next opening takes those it shows from the pool.
+  if (rewardController) {
+    rewardController->ReleaseRewardWidgets();
+  }
+  GameView::OnDespawn();
+}
+
 // The view controller.
 
 BattlePassViewController::~BattlePassViewController() {

@@ -68,6 +68,7 @@ class BattlePassView : public GameView {
   // it plays, and back on when it ends or is cancelled.
   Task<> AnimateRewardsIntroduction(BattlePassModel model, CancellationToken token);
   bool IsIntroductionPlaying() const { return introductionPlaying; }
+  void OnDespawn() override;
 
  private:
   Task<> AnimateSequence(BattlePassModel model, CancellationToken token);

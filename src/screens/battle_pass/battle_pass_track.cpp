@@ -1,11 +1,16 @@
 #include "screens/battle_pass/battle_pass_track.h"
 
 #include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "base/scope_guard.h"
 #include "client/ads/ads_manager.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/interface_node.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/reward/reward_extension.h"
 
@@ -304,10 +309,19 @@ Task<> BattlePassRewardController::UpdateReward(BattlePassRewardWidget* widget, 
 
 Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std::int32_t battlePassPoints,
                                                       EventBuilder* events, BattlePassTrackServices trackServices) {
+  // Cards made for the view meanwhile are finished first, so that no stage is given two.
+  while (spawningCards) {
+    co_await Loop().NextFrame();
+  }
+  spawningCards = true;
+  const ScopeGuard spawned([this] { spawningCards = false; });
   services = trackServices;
   if (!model.Definition || !services.Pool || model.Definition->StageDefinitions.empty()) {
     co_return;
   }
+  shownModel = model;
+  shownPoints = battlePassPoints;
+  shownEvents = events;
   const BattlePassDefinition& definition = *model.Definition;
   const BattlePass& pass = model.BattlePass;
   buyStageButton->AddEventTrigger([this, events] {
@@ -317,32 +331,13 @@ Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std
   const auto count = static_cast<std::int32_t>(std::min(definition.StageDefinitions.size(), pass.Stages.size()));
   std::int32_t threshold = 0;
   for (std::int32_t index = 0; index + 1 < count; ++index) {
-    const BattlePassStageDefinition& stageDefinition = definition.StageDefinitions[static_cast<std::size_t>(index)];
     const BattlePassStage& stage = pass.Stages[static_cast<std::size_t>(index)];
-    threshold += stageDefinition.RequiredBattlePassPoints;
-    const bool reached = battlePassPoints >= threshold;
-    for (const bool free : {false, true}) {
-      BattlePassRewardWidget* widget =
-          co_await (free ? freeWidgets : paidWidgets)
-              .Take(services.Pool, index, free ? FreeRewardWidgetKey : PremiumRewardWidgetKey,
-                    free ? freeContent.Get() : paidContent.Get());
-      if (!widget) {
-        co_return;
-      }
-      const BattlePassStageReward& reward = free ? stageDefinition.FreeReward : stageDefinition.PaidReward;
-      const RewardTableDefinition* table =
-          services.Definitions ? BattlePassTrack::RewardTableOf(reward, *services.Definitions) : nullptr;
-      widget->SetupButton(index, free, *events, table, services.CanShowRewardContents);
-      co_await UpdateReward(widget, reward,
-                            {.Locked = !free && !pass.IsPremiumPassActive,
-                             .Claimed = free ? stage.ClaimedFree : stage.ClaimedPaid,
-                             .Claimable = reached});
-    }
+    threshold += definition.StageDefinitions[static_cast<std::size_t>(index)].RequiredBattlePassPoints;
     if (BattlePassStageWidget* marker =
             co_await stageWidgets.Take(services.Pool, index, StageWidgetKey, stageContent.Get())) {
-      marker->UpdateWidget(
-          stage.Level(),
-          {.Reached = reached, .Checked = stage.ClaimedFree && (!pass.IsPremiumPassActive || stage.ClaimedPaid)});
+      marker->UpdateWidget(stage.Level(),
+                           {.Reached = battlePassPoints >= threshold,
+                            .Checked = stage.ClaimedFree && (!pass.IsPremiumPassActive || stage.ClaimedPaid)});
     }
   }
   const BattlePassStage& last = pass.Stages[static_cast<std::size_t>(count - 1)];
@@ -359,11 +354,159 @@ Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std
           co_await stageWidgets.Take(services.Pool, count - 1, StageWidgetKey, stageContent.Get())) {
     marker->UpdateWidget(last.Level(), {.Reached = battlePassPoints >= required, .Checked = false});
   }
+  // The markers place the cards, and the view's bounds follow from them.
+  if (scrollRect) {
+    scrollRect->ForceLayout();
+  }
+  const auto [first, lastInView] = StagesInView();
+  for (std::int32_t index = 0; index + 1 < count; ++index) {
+    const bool made = paidWidgets.Find(index) || freeWidgets.Find(index);
+    if (made || (index >= first && index <= lastInView)) {
+      co_await SpawnCards(index);
+    }
+  }
+  cardsAtOpening = freeWidgets.Widgets().size();
+}
+
+std::pair<std::int32_t, std::int32_t> BattlePassRewardController::StagesInView() const {
+  const auto& markers = stageWidgets.Widgets();
+  const auto* holder = stageContent ? dynamic_cast<const InterfaceNode*>(&stageContent->Node()) : nullptr;
+  if (!scrollRect || !holder || markers.empty()) {
+    return {0, std::numeric_limits<std::int32_t>::max()};
+  }
+  const float width = scrollRect->Size().x;
+  if (width <= 0) {
+    return {0, std::numeric_limits<std::int32_t>::max()};
+  }
+  const float room = std::max(0.0f, scrollRect->ContentSize().x - width);
+  const float left = scrollRect->NormalizedPosition().x * room;
+  std::int32_t first = std::numeric_limits<std::int32_t>::max();
+  std::int32_t last = -1;
+  for (const auto& [index, marker] : markers) {
+    if (!marker) {
+      continue;
+    }
+    // The marker's centre from the track's left edge; a card stands over its marker, as wide. A card within a card's
+    // width of the view counts as in it, so that it is ready before it shows.
+    const auto* item = dynamic_cast<const InterfaceNode*>(&marker->Object().Node());
+    const float centre = holder->Size().x / 2 + marker->Object().Node().LocalPosition().x;
+    const float reach = item ? 1.5f * item->Size().x : 0;
+    if (centre + reach >= left && centre - reach <= left + width) {
+      first = std::min(first, index);
+      last = std::max(last, index);
+    }
+  }
+  return {first, last};
+}
+
+Task<> BattlePassRewardController::SpawnCards(std::int32_t index) {
+  if (!shownModel || !shownModel->Definition || !shownEvents) {
+    co_return;
+  }
+  // A copy: a claim may change the kept model while a card is made.
+  const BattlePassModel model = *shownModel;
+  const BattlePassDefinition& definition = *model.Definition;
+  const BattlePass& pass = model.BattlePass;
+  if (index < 0 ||
+      static_cast<std::size_t>(index) >= std::min(definition.StageDefinitions.size(), pass.Stages.size())) {
+    co_return;
+  }
+  std::int32_t threshold = 0;
+  for (std::int32_t passed = 0; passed <= index; ++passed) {
+    threshold += definition.StageDefinitions[static_cast<std::size_t>(passed)].RequiredBattlePassPoints;
+  }
+  const bool reached = shownPoints >= threshold;
+  const BattlePassStageDefinition& stageDefinition = definition.StageDefinitions[static_cast<std::size_t>(index)];
+  const BattlePassStage& stage = pass.Stages[static_cast<std::size_t>(index)];
+  const auto* marker = stageWidgets.Find(index);
+  for (const bool free : {false, true}) {
+    BattlePassRewardWidget* widget =
+        co_await (free ? freeWidgets : paidWidgets)
+            .Take(services.Pool, index, free ? FreeRewardWidgetKey : PremiumRewardWidgetKey,
+                  free ? freeContent.Get() : paidContent.Get());
+    if (!widget) {
+      co_return;
+    }
+    // The screen closed while the card was made: it goes back with the others.
+    if (!shownEvents) {
+      ReleaseRewardWidgets();
+      co_return;
+    }
+    // The rows hold only the cards made, so each stands over its stage's marker.
+    auto* card = dynamic_cast<InterfaceNode*>(&widget->Object().Node());
+    const auto* place = marker ? dynamic_cast<const InterfaceNode*>(&marker->Object().Node()) : nullptr;
+    if (card && place) {
+      card->SetProperty("x", place->Property("x"));
+    }
+    const BattlePassStageReward& reward = free ? stageDefinition.FreeReward : stageDefinition.PaidReward;
+    const RewardTableDefinition* table =
+        services.Definitions ? BattlePassTrack::RewardTableOf(reward, *services.Definitions) : nullptr;
+    widget->SetupButton(index, free, *shownEvents, table, services.CanShowRewardContents);
+    co_await UpdateReward(widget, reward,
+                          {.Locked = !free && !pass.IsPremiumPassActive,
+                           .Claimed = free ? stage.ClaimedFree : stage.ClaimedPaid,
+                           .Claimable = reached});
+    if (!shownEvents) {
+      co_return;
+    }
+  }
+}
+
+std::vector<std::int32_t> BattlePassRewardController::StagesInViewWithoutCards() const {
+  const auto [first, last] = StagesInView();
+  const std::int32_t stages = static_cast<std::int32_t>(stageWidgets.Widgets().size());
+  std::vector<std::int32_t> missing;
+  // The last stage's reward stands at the track's end, not in the rows.
+  for (std::int32_t index = std::max(first, 0); index <= last && index + 1 < stages; ++index) {
+    if (!paidWidgets.Find(index) || !freeWidgets.Find(index)) {
+      missing.push_back(index);
+    }
+  }
+  return missing;
+}
+
+Task<> BattlePassRewardController::SpawnCardsInView() {
+  spawningCards = true;
+  const ScopeGuard spawned([this] { spawningCards = false; });
+  for (const std::int32_t index : StagesInViewWithoutCards()) {
+    co_await SpawnCards(index);
+  }
+}
+
+void BattlePassRewardController::Update() {
+  if (!spawningCards && shownModel && scrollRect && !StagesInViewWithoutCards().empty()) {
+    Detach(SpawnCardsInView());
+  }
+}
+
+void BattlePassRewardController::ReleaseRewardWidgets() {
+  shownModel.reset();
+  shownEvents = nullptr;
+  for (auto* row : {&paidWidgets, &freeWidgets}) {
+    std::vector<std::string> keys;
+    for (const auto& [index, widget] : row->Widgets()) {
+      if (widget) {
+        keys.push_back(widget->AssignedKey());
+      }
+    }
+    row->Clear(services.Pool);
+    if (!services.Pool) {
+      continue;
+    }
+    // The pool keeps as many as the last opening showed, for the next one; those made by scrolling further go.
+    for (std::size_t made = keys.size(); made > cardsAtOpening; --made) {
+      services.Pool->Release(keys[made - 1]);
+    }
+  }
 }
 
 void BattlePassRewardController::UpdateProgressBar(const BattlePassModel& model, std::int32_t battlePassPoints) {
   if (!model.Definition || model.Definition->StageDefinitions.empty()) {
     return;
+  }
+  if (shownModel) {
+    shownModel = model;
+    shownPoints = battlePassPoints;
   }
   const BattlePassDefinition& definition = *model.Definition;
   progressSlider->SetValue(BattlePassTrack::SliderValue(definition, model.BattlePass, battlePassPoints), Notify::No);

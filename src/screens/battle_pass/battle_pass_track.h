@@ -5,11 +5,14 @@
 // buttons. The track only shows the pass and raises the screen's events; the screen sends the claims and purchases.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
@@ -260,6 +263,9 @@ BOOST_DESCRIBE_STRUCT(FinalRewardWidget, (),
                       (itemName, rewardImage, lockedGO, CheckmarkGO, GlowGO, progressBarAmount, button, infoButton,
                        iconStrokeGroup, maxText))
 
+// The track's reward cards are made for the stages in view and those beside them, and for the others as the track
+// scrolls to them; its stage markers, which place the stages along the track, are made for every stage. The cards go
+// back when the screen closes.
 class BattlePassRewardController : public Behaviour {
  public:
   Ref<SceneObject> paidContent;
@@ -268,9 +274,15 @@ class BattlePassRewardController : public Behaviour {
   Ref<Slider> progressSlider;
   Ref<FinalRewardWidget> finalRewardWidget;
   Ref<UIIconStrokeAmountButton> buyStageButton;
+  // The view the track scrolls in; without it every card is made at once.
+  Ref<ScrollView> scrollRect;
 
   Task<> SpawnRewardWidgets(BattlePassModel model, std::int32_t battlePassPoints, EventBuilder* events,
                             BattlePassTrackServices services);
+  // Gives every reward card back to the pool as the screen closes. The pool keeps as many of each row as the opening
+  // showed, for the next opening, and destroys those that scrolling made.
+  void ReleaseRewardWidgets();
+  // Also keeps the model and the points for the cards made later.
   void UpdateProgressBar(const BattlePassModel& model, std::int32_t battlePassPoints);
   Task<> UpdateWidgetsAtStage(BattlePassStage stage, BattlePassStageDefinition stageDefinition, StageLook look);
   // The stage widget of the stage the points work towards.
@@ -281,17 +293,32 @@ class BattlePassRewardController : public Behaviour {
   const PooledRow<BattlePassRewardWidget>::Places& FreeWidgets() const { return freeWidgets.Widgets(); }
   const PooledRow<BattlePassStageWidget>::Places& StageWidgets() const { return stageWidgets.Widgets(); }
 
+  void Update() override;
+
  private:
   // The look's video comes from the reward.
   Task<> UpdateReward(BattlePassRewardWidget* widget, BattlePassStageReward reward, RewardLook look);
+  // The stages whose cards stand in the view or within a card of it, first and last; all of them without a view.
+  std::pair<std::int32_t, std::int32_t> StagesInView() const;
+  std::vector<std::int32_t> StagesInViewWithoutCards() const;
+  // Makes the cards of the stages in view that have none, as the pass and the points stand.
+  Task<> SpawnCardsInView();
+  Task<> SpawnCards(std::int32_t index);
 
   BattlePassTrackServices services;
+  std::optional<BattlePassModel> shownModel;
+  std::int32_t shownPoints = 0;
+  EventBuilder* shownEvents = nullptr;
+  bool spawningCards = false;
+  // The cards of a row that the last opening made before any scrolling.
+  std::size_t cardsAtOpening = 0;
   PooledRow<BattlePassRewardWidget> paidWidgets;
   PooledRow<BattlePassRewardWidget> freeWidgets;
   PooledRow<BattlePassStageWidget> stageWidgets;
 };
 BOOST_DESCRIBE_STRUCT(BattlePassRewardController, (),
-                      (paidContent, stageContent, freeContent, progressSlider, finalRewardWidget, buyStageButton))
+                      (paidContent, stageContent, freeContent, progressSlider, finalRewardWidget, buyStageButton,
+                       scrollRect))
 
 // The time left in the current season, to the end of its down time; none once the season is over: its status says it
 // ended, or its end lies at or before the clock, as it may for a moment before the status next follows the clock.

@@ -13,6 +13,7 @@
 #include "screens/battle_pass/battle_pass_screen_names.h"
 #include "screens/gacha/odds_rows.h"
 #include "screens/screen_game.h"
+#include "widgets/shop/shop_item_widget.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -141,6 +142,11 @@ struct BattlePassGame {
   TDialog* Top() {
     return dynamic_cast<TDialog*>(game.ui.dialogs.Top());
   }
+  // Centres the stage's marker in the track, as the player's drag would, and lets the frame make its cards.
+  void ScrollTo(std::int32_t stage) {
+    ScrollViewFocusFunctions::FocusOnItem(*View().scrollRect, Track().StageWidgets().at(stage)->Object());
+    game.Settle(2);
+  }
   // Plays a first opening out: the introduction ends after its two pauses and two scrolls.
   void UntilIntroduced() {
     for (int frame = 0; frame < 60 * 10 && View().IsIntroductionPlaying(); frame += 30) {
@@ -254,7 +260,8 @@ TEST_F(BattlePassScreenTest, ShowsTheOddsOfARewardOfSeveralRowsBehindItsInfoButt
   Visited();
   Open();
   EXPECT_FALSE(Free(0).infoButton->Object().ActiveSelf()) << "a reward of one row has no odds to show";
-  // Stage 10's free reward is one of the gear crate's three gears.
+  // Stage 10's free reward is one of the gear crate's three gears; the player scrolls to it.
+  ScrollTo(9);
   ASSERT_TRUE(Free(9).infoButton->Object().ActiveSelf());
   game.Tap(*Free(9).infoButton);
   auto* odds = Top<GachaContentDialog>();
@@ -281,6 +288,49 @@ TEST_F(BattlePassScreenTest, TellsWhyAClaimIsRefusedAndLeavesTheStageUnclaimed) 
   EXPECT_EQ(game.LastToast(), "Get the premium pass to claim this reward");
   EXPECT_EQ(game.ui.dialogs.OpenCount(), 0u) << "the waiting dialog went away";
   EXPECT_FALSE(pass->BpModel()->BattlePass.Stages[3].ClaimedFree);
+}
+
+// A player whose points reach every stage.
+struct BattlePassFarAlong : testing::Test, BattlePassGame {
+  BattlePassFarAlong() : BattlePassGame(65, false, true, 100000) {}
+};
+
+TEST_F(BattlePassFarAlong, MakesTheCardsInViewAndTheOthersAsTheTrackScrollsAndGivesThemBackOnClosing) {
+  Visited();
+  Open();
+  BattlePassRewardController& track = Track();
+  EXPECT_EQ(track.StageWidgets().size(), 20u) << "every stage's marker places it on the track";
+  const std::size_t inView = track.FreeWidgets().size();
+  EXPECT_GE(inView, 4u);
+  EXPECT_LT(inView, 19u) << "only the cards in view and beside it are made";
+  EXPECT_EQ(track.PaidWidgets().size(), inView);
+  EXPECT_TRUE(track.FreeWidgets().contains(0));
+  EXPECT_FALSE(track.FreeWidgets().contains(18));
+
+  // The cards made as the track scrolls show the pass as it stands, over their stages' markers.
+  ScrollTo(18);
+  ASSERT_TRUE(track.FreeWidgets().contains(18));
+  EXPECT_TRUE(Free(18).IsReady()) << "reached and not claimed";
+  EXPECT_TRUE(Paid(18).locked->ActiveSelf());
+  EXPECT_FALSE(Free(18).amount->Text().empty());
+  const auto x = [](const Behaviour& widget) { return widget.Object().WorldPosition().x; };
+  EXPECT_NEAR(x(Free(18)), x(*track.StageWidgets().at(18)), 1);
+  EXPECT_NEAR(x(Paid(18)), x(*track.StageWidgets().at(18)), 1);
+  EXPECT_NEAR(x(Free(0)), x(*track.StageWidgets().at(0)), 1) << "the first cards stay where they stood";
+
+  // Closed, the kept view holds no cards, and the pool keeps as many as the opening showed: those made by scrolling
+  // are destroyed. Opened again, the view takes those it shows.
+  game.navigation->ShowDisplayable<Testing::MainMapStandIn>();
+  game.Settle();
+  EXPECT_TRUE(track.FreeWidgets().empty());
+  EXPECT_TRUE(track.PaidWidgets().empty());
+  EXPECT_EQ(game.ui.pool.IdleCount("BattlePassRewardWidget"), inView);
+  EXPECT_EQ(game.ui.pool.IdleCount("BattlePassRewardWidget_Premium"), inView);
+  Open();
+  EXPECT_EQ(&Track(), &track) << "the same kept view";
+  EXPECT_LT(Track().FreeWidgets().size(), 19u);
+  EXPECT_TRUE(Free(0).IsReady());
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }
 
 struct BattlePassWithoutGems : testing::Test, BattlePassGame {

@@ -214,7 +214,7 @@ Item {
             Script {
                 type: "BattlePassRewardController"
                 fields: ({ paidContent: paid, stageContent: stages, freeContent: free, progressSlider: bar,
-                           finalRewardWidget: finalReward, buyStageButton: buyStage })
+                           finalRewardWidget: finalReward, buyStageButton: buyStage, scrollRect: scroll })
             }
 
             Column {
@@ -223,12 +223,12 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Theme.spacing
 
-                Row {
+                // The cards made so far, each over its stage's marker, where code puts it.
+                Item {
                     id: paid
                     readonly property string kind: "Group"
-                    leftPadding: Theme.spacing
+                    width: content.width
                     height: 264
-                    spacing: Theme.gap
                 }
                 Item {
                     width: content.width
@@ -265,12 +265,12 @@ Item {
                         spacing: Theme.gap
                     }
                 }
-                Row {
+                // The cards made so far, each over its stage's marker, where code puts it.
+                Item {
                     id: free
                     readonly property string kind: "Group"
-                    leftPadding: Theme.spacing
+                    width: content.width
                     height: 264
-                    spacing: Theme.gap
                 }
             }
 

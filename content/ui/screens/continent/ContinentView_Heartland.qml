@@ -32,7 +32,9 @@ Item {
                 Image {
                     anchors.fill: parent
                     source: "Landscape_" + modelData.map + ".png"
-                    sourceClipRect: Qt.rect(0, 20, 812, 450)
+                    // Read at half the drawing's size, which is still more than a sheet is ever shown at.
+                    sourceSize: Qt.size(406, 274)
+                    sourceClipRect: Qt.rect(0, 10, 406, 225)
                     smooth: true
                     mipmap: true
                 }
