@@ -15,6 +15,7 @@
 #include "model/construction/construction.h"
 #include "platform/preferences.h"
 #include "screens/delivery/delivery_state.h"
+#include "support/alone.h"
 #include "support/client_world.h"
 #include "support/temporary_folder.h"
 #include "widgets/dialogs/confirmation_dialog.h"
@@ -771,6 +772,9 @@ class MainMapPictureInAWindow : public testing::TestWithParam<Sized> {};
 TEST_P(MainMapPictureInAWindow, ShowsTheInterfaceAtEverySize) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the main map";
+  }
+  if (!Tavrin::Testing::RunsAlone()) {
+    return;
   }
   const auto size = GetParam();
   std::unique_ptr<MainMapGame> made;

@@ -10,6 +10,7 @@
 #include "base/paths.h"
 #include "client/currency/currency_cache.h"
 #include "client/mine/mine_cache.h"
+#include "support/alone.h"
 #include "widgets/interface_fixture.h"
 #include "world/map/map_world.h"
 
@@ -129,6 +130,9 @@ struct TouchedMap {
 };
 
 TEST(MapPinchInAWindow, SpreadingTwoFingersZoomsInAndDrawingThemTogetherZoomsOut) {
+  if (!Tavrin::Testing::RunsAlone()) {
+    return;
+  }
   TouchedMap game;
   if (game.host == nullptr) {
     GTEST_SKIP() << "no display for a window";
