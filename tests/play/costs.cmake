@@ -4,7 +4,6 @@
 # tests are the longest, and one that is new would otherwise start last.
 set(costs
   "^EveryMap/TrackPlay\\..*/California$" 175
-  "^DeliveryPlay\\.TheIronOreMineSuppliesTheForeman" 170
   "^RandomInput\\.LeavesTheGameWholeAndSettled$" 160
   "^EveryMap/TrackPlay\\..*/Colorado$" 145
   "^PlayBot\\.PlaysTheContinentUntilOhiosLastBuildingSiteIsFinished$" 135
@@ -13,10 +12,12 @@ set(costs
   "^EveryMap/TrackPlay\\..*/Ohio$" 100
   "^Steps/TutorialKillPlay\\." 115
   "^TradeOfficeLine\\." 85
+  "^DeliveryPlay\\.TheForemansCoalTaskTakesThePlayerToLevelSeven$" 85
   "^GachaRevealPicturesInAWindow\\." 85
   "^FirstSession/ThinAnswers\\." 75
   "^BattlePassPlay\\." 75
   "^ContinentPlay\\." 70
+  "^DeliveryPlay\\.TheIronOreMineSuppliesTheForeman" 60
   "^RemoteJourney\\.MaintenanceIsSaid" 70
   "^EachWay/AnswerGoneWrong\\." 60)
 set(defaultPlayCost 60)

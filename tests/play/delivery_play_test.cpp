@@ -131,6 +131,28 @@ class DeliveryPlay : public DrivePlay {
     return any;
   }
 
+  // One turn at the foreman's: his task claimed when it is done, else what the warehouse holds for it sent and the
+  // trip passed, else a round at the mine whose goods it asks for; whether a task was claimed.
+  bool ForemanRound() {
+    JsonObject station = OpenPin("ColoradoForeman", "QuestStationState");
+    if (!Targets(station, "claim").empty()) {
+      Send("tap claim");
+      TakeRewardsUntil("QuestRewardScreenState");
+      Send("tap claim");
+      TakeRewardsUntil("MainState");
+      return true;
+    }
+    if (SendTo(station)) {
+      Send("skip 25");
+      Send("wait 2");
+      Close();
+      return false;
+    }
+    Close();
+    MineRound(Shows(station, "Deliver Coal to Foreman's yard") ? "CoalMine" : "IronOreMine");
+    return false;
+  }
+
   // The player's level, as the map's badge shows it.
   int Level() {
     const JsonObject map = TakeRewardsUntil("MainState");
@@ -152,6 +174,7 @@ class DeliveryPlay : public DrivePlay {
   // The later legs start on the same day, past the minutes that the legs before them played.
   static constexpr std::string_view ShaftLegClock = "2027-01-04T13:00:00Z";
   static constexpr std::string_view IronOreLegClock = "2027-01-04T14:00:00Z";
+  static constexpr std::string_view LevelSevenLegClock = "2027-01-04T15:00:00Z";
 
   // The level-ups whose reward screens the leg took, the last ones on its way back to the map: from level 1 to 7 the
   // legs take at least five of them between them, as a reward that raises two levels at once shows one screen.
@@ -178,7 +201,7 @@ class DeliveryPlay : public DrivePlay {
   std::map<std::string, int> rewardsTaken;
 };
 
-// The walk is played in three legs, tests of their own that run side by side. A later leg starts from the save that
+// The walk is played in four legs, tests of their own that run side by side. A later leg starts from the save that
 // the game left at the end of the leg before, kept under tests/play/saves/. When the game's saves or the
 // first map change, the legs are run one after another with LUMEX_KEEP_PLAY_SAVES set to that folder, and each leaves
 // its save there again. Each leg checks the answers that its own sessions read, so that together they check every
@@ -265,7 +288,7 @@ TEST_F(DeliveryPlay, TheIronShaftIsSuppliedStageByStageAndPlaysItsCutScene) {
   EndLeg("shaft_built");
 }
 
-TEST_F(DeliveryPlay, TheIronOreMineSuppliesTheForemanUntilThePlayerStandsAtLevelSeven) {
+TEST_F(DeliveryPlay, TheIronOreMineSuppliesTheForemanUntilHisIronOreTaskIsClaimed) {
   StartFrom("shaft_built", IronOreLegClock);
 
   // The site is now the iron ore mine, whose ore the foreman asked for.
@@ -285,25 +308,25 @@ TEST_F(DeliveryPlay, TheIronOreMineSuppliesTheForemanUntilThePlayerStandsAtLevel
   Send("wait 2");
   Close();
 
-  for (int round = 0; round < 60 && Level() < 7; ++round) {
-    station = OpenPin("ColoradoForeman", "QuestStationState");
-    if (!Targets(station, "claim").empty()) {
-      Send("tap claim");
-      TakeRewardsUntil("QuestRewardScreenState");
-      Send("tap claim");
-      TakeRewardsUntil("MainState");
-      continue;
-    }
-    if (SendTo(station)) {
-      Send("skip 25");
-      Send("wait 2");
-      Close();
-      continue;
-    }
-    Close();
-    MineRound(Shows(station, "Deliver Coal to Foreman's yard") ? "CoalMine" : "IronOreMine");
+  bool claimed = false;
+  for (int round = 0; round < 30 && !claimed; ++round) {
+    claimed = ForemanRound();
   }
-  EXPECT_GE(Level(), 7) << boost::json::serialize(station.at("texts"));
+  EXPECT_TRUE(claimed) << "the iron ore task is claimed";
+  station = OpenPin("ColoradoForeman", "QuestStationState");
+  EXPECT_TRUE(Shows(station, "Deliver Coal to Foreman's yard")) << boost::json::serialize(station.at("texts"));
+  EXPECT_TRUE(Shows(station, "0/60")) << "the next task asks for coal";
+  Close();
+  EndLeg("iron_ore_claimed");
+}
+
+TEST_F(DeliveryPlay, TheForemansCoalTaskTakesThePlayerToLevelSeven) {
+  StartFrom("iron_ore_claimed", LevelSevenLegClock);
+  EXPECT_EQ(Level(), 6);
+  for (int round = 0; round < 60 && Level() < 7; ++round) {
+    ForemanRound();
+  }
+  EXPECT_GE(Level(), 7);
   ExpectLevelUpsShown(1);
   EndLeg();
 }
