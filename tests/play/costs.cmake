@@ -3,13 +3,13 @@
 # seconds from the build folder's last run, except a play test, which counts as a minute until it has one here: play
 # tests are the longest, and one that is new would otherwise start last.
 set(costs
-  "^EveryMap/TrackPlay\\..*/California$" 175
+  "^EveryMap/TrackPlay\\.TrainsToEveryMine.*/California$" 175
   "^RandomInput\\.LeavesTheGameWholeAndSettled$" 160
-  "^EveryMap/TrackPlay\\..*/Colorado$" 145
+  "^EveryMap/TrackPlay\\.TrainsToEveryMine.*/Colorado$" 145
   "^PlayBot\\.PlaysTheContinentUntilOhiosLastBuildingSiteIsFinished$" 135
   "^DeliveryPlay\\.TheIronShaftIsSuppliedStageByStage" 130
   "^TutorialPlay\\.AFirstSessionDrawsTheCaptionsOfTheMapsButtons$" 115
-  "^EveryMap/TrackPlay\\..*/Ohio$" 100
+  "^EveryMap/TrackPlay\\.TrainsToEveryMine.*/Ohio$" 100
   "^Steps/TutorialKillPlay\\." 115
   "^TradeOfficeLine\\." 85
   "^DeliveryPlay\\.TheForemansCoalTaskTakesThePlayerToLevelSeven$" 85

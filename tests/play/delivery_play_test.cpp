@@ -6,8 +6,6 @@
 // as an error and no text key shows on the way.
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 
 #include <boost/json/serialize.hpp>
@@ -188,13 +186,8 @@ class DeliveryPlay : public DrivePlay {
   void EndLeg(std::string_view keptAs = {}) {
     Quit();
     ExpectFirstHourAnswersRecorded(DriveLog());
-    if (const char* kept = std::getenv("LUMEX_KEEP_PLAY_SAVES"); kept != nullptr && !keptAs.empty()) {
-      const std::filesystem::path into = std::filesystem::path(kept) / keptAs;
-      std::filesystem::remove_all(into);
-      std::filesystem::create_directories(into.parent_path());
-      std::filesystem::copy(Save(), into, std::filesystem::copy_options::recursive);
-      // The game's hold on the folder while it runs.
-      std::filesystem::remove(into / ".lock");
+    if (!keptAs.empty()) {
+      KeepPlaySave(Save(), keptAs);
     }
   }
 
