@@ -7,7 +7,6 @@ set(costs
   "^RandomInput\\.LeavesTheGameWholeAndSettled$" 160
   "^EveryMap/TrackPlay\\.TrainsToEveryMine.*/Colorado$" 145
   "^PlayBot\\.PlaysTheContinentUntilOhiosLastBuildingSiteIsFinished$" 135
-  "^DeliveryPlay\\.TheIronShaftIsSuppliedStageByStage" 130
   "^TutorialPlay\\.AFirstSessionDrawsTheCaptionsOfTheMapsButtons$" 115
   "^EveryMap/TrackPlay\\.TrainsToEveryMine.*/Ohio$" 100
   "^Steps/TutorialKillPlay\\." 115
@@ -18,6 +17,7 @@ set(costs
   "^BattlePassPlay\\." 75
   "^ContinentPlay\\." 70
   "^DeliveryPlay\\.TheIronOreMineSuppliesTheForeman" 60
+  "^DeliveryPlay\\.TheIronShaftsLastStage" 60
   "^RemoteJourney\\.MaintenanceIsSaid" 70
   "^EachWay/AnswerGoneWrong\\." 60)
 set(defaultPlayCost 60)

@@ -151,6 +151,40 @@ class DeliveryPlay : public DrivePlay {
     return false;
   }
 
+  // The iron shaft's stages of coal supplied and each claimed, up to that stage; whether a stage's claim played its
+  // cut scene on the map is kept.
+  void SupplyTheShaftUntilStage(int last) {
+    for (int round = 0; round < 30 && stagesClaimed < last; ++round) {
+      JsonObject site = OpenPin("ColoradoIronShaft", "ConstructionState");
+      if (!Targets(site, "claim").empty()) {
+        Send("tap claim");
+        Send("wait 1");
+        const JsonObject after = Look();
+        if (ScreenOf(after) == "CutSceneState") {
+          sawCutScene = true;
+          Send("until QuestRewardScreenState");
+        }
+        const JsonObject reward = TakeRewardsUntil("QuestRewardScreenState");
+        EXPECT_TRUE(Shows(reward, fmt::format("Stage {} of 2 completed!", ++stagesClaimed)));
+        Send("tap claim");
+        Send("wait 2");
+        if (ScreenOf(Look()) == "ConstructionState") {
+          Close();
+        }
+        continue;
+      }
+      if (SendTo(site)) {
+        Send("skip 25");
+        Send("wait 2");
+        Close();
+        continue;
+      }
+      Close();
+      MineRound("CoalMine");
+    }
+    EXPECT_EQ(stagesClaimed, last);
+  }
+
   // The player's level, as the map's badge shows it.
   int Level() {
     const JsonObject map = TakeRewardsUntil("MainState");
@@ -171,6 +205,7 @@ class DeliveryPlay : public DrivePlay {
 
   // The later legs start on the same day, past the minutes that the legs before them played.
   static constexpr std::string_view ShaftLegClock = "2027-01-04T13:00:00Z";
+  static constexpr std::string_view ShaftLastStageLegClock = "2027-01-04T13:30:00Z";
   static constexpr std::string_view IronOreLegClock = "2027-01-04T14:00:00Z";
   static constexpr std::string_view LevelSevenLegClock = "2027-01-04T15:00:00Z";
 
@@ -192,9 +227,11 @@ class DeliveryPlay : public DrivePlay {
   }
 
   std::map<std::string, int> rewardsTaken;
+  int stagesClaimed = 0;
+  bool sawCutScene = false;
 };
 
-// The walk is played in four legs, tests of their own that run side by side. A later leg starts from the save that
+// The walk is played in five legs, tests of their own that run side by side. A later leg starts from the save that
 // the game left at the end of the leg before, kept under tests/play/saves/. When the game's saves or the
 // first map change, the legs are run one after another with LUMEX_KEEP_PLAY_SAVES set to that folder, and each leaves
 // its save there again. Each leg checks the answers that its own sessions read, so that together they check every
@@ -241,43 +278,19 @@ TEST_F(DeliveryPlay, ANewPlayerSuppliesTheForemanWithCoalAndClaimsHisTask) {
   EndLeg("foreman_claimed");
 }
 
-TEST_F(DeliveryPlay, TheIronShaftIsSuppliedStageByStageAndPlaysItsCutScene) {
+TEST_F(DeliveryPlay, TheIronShaftsFirstStageIsSuppliedAndPlaysItsCutScene) {
   StartFrom("foreman_claimed", ShaftLegClock);
-
-  // The iron shaft's two stages of coal, each claimed; the last one's cut scene plays on the map.
-  bool sawCutScene = false;
-  int stagesClaimed = 0;
-  for (int round = 0; round < 30 && stagesClaimed < 2; ++round) {
-    JsonObject site = OpenPin("ColoradoIronShaft", "ConstructionState");
-    if (!Targets(site, "claim").empty()) {
-      Send("tap claim");
-      Send("wait 1");
-      const JsonObject after = Look();
-      if (ScreenOf(after) == "CutSceneState") {
-        sawCutScene = true;
-        Send("until QuestRewardScreenState");
-      }
-      const JsonObject reward = TakeRewardsUntil("QuestRewardScreenState");
-      EXPECT_TRUE(Shows(reward, fmt::format("Stage {} of 2 completed!", ++stagesClaimed)));
-      Send("tap claim");
-      Send("wait 2");
-      if (ScreenOf(Look()) == "ConstructionState") {
-        Close();
-      }
-      continue;
-    }
-    if (SendTo(site)) {
-      Send("skip 25");
-      Send("wait 2");
-      Close();
-      continue;
-    }
-    Close();
-    MineRound("CoalMine");
-  }
-  EXPECT_EQ(stagesClaimed, 2);
+  SupplyTheShaftUntilStage(1);
   EXPECT_TRUE(sawCutScene) << "the shaft's first stage plays its cut scene";
-  ExpectLevelUpsShown(2);
+  ExpectLevelUpsShown(1);
+  EndLeg("shaft_stage_one");
+}
+
+TEST_F(DeliveryPlay, TheIronShaftsLastStageIsSuppliedAndClaimed) {
+  StartFrom("shaft_stage_one", ShaftLastStageLegClock);
+  stagesClaimed = 1;
+  SupplyTheShaftUntilStage(2);
+  ExpectLevelUpsShown(1);
   EndLeg("shaft_built");
 }
 
