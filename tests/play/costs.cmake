@@ -2,6 +2,8 @@
 # ends soon after its longest test. CTest runs the tests of most cost first; a test without a cost here takes its
 # seconds from the build folder's last run, except a play test, which counts as a minute until it has one here: play
 # tests are the longest, and one that is new would otherwise start last.
+# A test program's list of tests is named by a variable that holds a name, compared as the name.
+cmake_policy(SET CMP0054 NEW)
 set(costs
   "^EveryMap/TrackPlay\\.TrainsToEveryMine.*/California$" 175
   "^RandomInput\\.LeavesTheGameWholeAndSettled$" 160
@@ -12,14 +14,14 @@ set(costs
   "^Steps/TutorialKillPlay\\." 115
   "^TradeOfficeLine\\." 85
   "^DeliveryPlay\\.TheForemansCoalTaskTakesThePlayerToLevelSeven$" 85
-  "^GachaRevealPicturesInAWindow\\." 85
   "^FirstSession/ThinAnswers\\." 75
   "^BattlePassPlay\\." 75
   "^ContinentPlay\\." 70
   "^DeliveryPlay\\.TheIronOreMineSuppliesTheForeman" 60
   "^DeliveryPlay\\.TheIronShaftsLastStage" 60
   "^RemoteJourney\\.MaintenanceIsSaid" 70
-  "^EachWay/AnswerGoneWrong\\." 60)
+  "^EachWay/AnswerGoneWrong\\." 60
+  "^EveryMap/TrackPlay\\.APlayerIsMade" 20)
 set(defaultPlayCost 60)
 
 get_cmake_property(variables VARIABLES)
