@@ -13,7 +13,6 @@ set(costs
   "^EveryMap/TrackPlay\\.TrainsToEveryMine.*/Ohio$" 100
   "^Steps/TutorialKillPlay\\." 115
   "^TradeOfficeLine\\." 85
-  "^DeliveryPlay\\.TheForemansCoalTaskTakesThePlayerToLevelSeven$" 85
   "^FirstSession/ThinAnswers\\." 75
   "^BattlePassPlay\\." 75
   "^ContinentPlay\\." 70

@@ -133,6 +133,7 @@ class DeliveryPlay : public DrivePlay {
   // trip passed, else a round at the mine whose goods it asks for; whether a task was claimed.
   bool ForemanRound() {
     JsonObject station = OpenPin("ColoradoForeman", "QuestStationState");
+    foremanCard = station;
     if (!Targets(station, "claim").empty()) {
       Send("tap claim");
       TakeRewardsUntil("QuestRewardScreenState");
@@ -185,6 +186,23 @@ class DeliveryPlay : public DrivePlay {
     EXPECT_EQ(stagesClaimed, last);
   }
 
+  // How much of a task of that many units a station's card shows delivered, not counting those on their way; -1 when
+  // it shows no such task, or before any card was looked at.
+  static int DeliveredOf(const JsonObject& station, int units) {
+    const std::string whole = "/" + std::to_string(units);
+    const JsonValue* texts = station.if_contains("texts");
+    if (texts == nullptr) {
+      return -1;
+    }
+    for (const JsonValue& text : texts->as_array()) {
+      const std::string_view shown = text.as_string();
+      if (shown.ends_with(whole) && !shown.empty() && shown.front() >= '0' && shown.front() <= '9') {
+        return std::stoi(std::string(shown));
+      }
+    }
+    return -1;
+  }
+
   // The player's level, as the map's badge shows it.
   int Level() {
     const JsonObject map = TakeRewardsUntil("MainState");
@@ -207,7 +225,8 @@ class DeliveryPlay : public DrivePlay {
   static constexpr std::string_view ShaftLegClock = "2027-01-04T13:00:00Z";
   static constexpr std::string_view ShaftLastStageLegClock = "2027-01-04T13:30:00Z";
   static constexpr std::string_view IronOreLegClock = "2027-01-04T14:00:00Z";
-  static constexpr std::string_view LevelSevenLegClock = "2027-01-04T15:00:00Z";
+  static constexpr std::string_view CoalTaskLegClock = "2027-01-04T15:00:00Z";
+  static constexpr std::string_view LevelSevenLegClock = "2027-01-04T15:30:00Z";
 
   // The level-ups whose reward screens the leg took, the last ones on its way back to the map: from level 1 to 7 the
   // legs take at least five of them between them, as a reward that raises two levels at once shows one screen.
@@ -229,9 +248,11 @@ class DeliveryPlay : public DrivePlay {
   std::map<std::string, int> rewardsTaken;
   int stagesClaimed = 0;
   bool sawCutScene = false;
+  // The foreman's card as the last round opened it.
+  JsonObject foremanCard;
 };
 
-// The walk is played in five legs, tests of their own that run side by side. A later leg starts from the save that
+// The walk is played in six legs, tests of their own that run side by side. A later leg starts from the save that
 // the game left at the end of the leg before, kept under tests/play/saves/. When the game's saves or the
 // first map change, the legs are run one after another with LUMEX_KEEP_PLAY_SAVES set to that folder, and each leaves
 // its save there again. Each leg checks the answers that its own sessions read, so that together they check every
@@ -326,8 +347,21 @@ TEST_F(DeliveryPlay, TheIronOreMineSuppliesTheForemanUntilHisIronOreTaskIsClaime
   EndLeg("iron_ore_claimed");
 }
 
+TEST_F(DeliveryPlay, TheForemansCoalTaskIsSuppliedHalfWay) {
+  StartFrom("iron_ore_claimed", CoalTaskLegClock);
+  EXPECT_EQ(Level(), 6);
+  for (int round = 0; round < 30 && DeliveredOf(foremanCard, 60) < 30; ++round) {
+    ForemanRound();
+  }
+  const JsonObject station = OpenPin("ColoradoForeman", "QuestStationState");
+  EXPECT_GE(DeliveredOf(station, 60), 30) << boost::json::serialize(station.at("texts"));
+  EXPECT_LT(DeliveredOf(station, 60), 60);
+  Close();
+  EndLeg("coal_task_half_supplied");
+}
+
 TEST_F(DeliveryPlay, TheForemansCoalTaskTakesThePlayerToLevelSeven) {
-  StartFrom("iron_ore_claimed", LevelSevenLegClock);
+  StartFrom("coal_task_half_supplied", LevelSevenLegClock);
   EXPECT_EQ(Level(), 6);
   for (int round = 0; round < 60 && Level() < 7; ++round) {
     ForemanRound();
