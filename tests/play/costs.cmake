@@ -16,8 +16,6 @@ set(costs
   "^FirstSession/ThinAnswers\\." 75
   "^BattlePassPlay\\." 75
   "^ContinentPlay\\." 70
-  "^DeliveryPlay\\.TheIronOreMineSuppliesTheForeman" 60
-  "^DeliveryPlay\\.TheIronShaftsLastStage" 60
   "^RemoteJourney\\.MaintenanceIsSaid" 70
   "^EachWay/AnswerGoneWrong\\." 60
   "^EveryMap/TrackPlay\\.APlayerIsMade" 20)
