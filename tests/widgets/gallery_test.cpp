@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include "interface_fixture.h"
 #include "support/alone.h"
+#include "support/interface_fixture.h"
 #include "support/temporary_folder.h"
 #include "widgets/controls/value_widgets.h"
 #include "widgets/dialogs/chest_dialog.h"

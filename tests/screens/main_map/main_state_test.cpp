@@ -17,11 +17,11 @@
 #include "screens/delivery/delivery_state.h"
 #include "support/alone.h"
 #include "support/client_world.h"
+#include "support/interface_fixture.h"
 #include "support/temporary_folder.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/exit_game_dialog.h"
 #include "widgets/events/start_events.h"
-#include "widgets/interface_fixture.h"
 #include "widgets/performance_logger.h"
 
 namespace Tavrin::Lumex {

@@ -11,7 +11,7 @@
 #include "client/currency/currency_cache.h"
 #include "client/mine/mine_cache.h"
 #include "support/alone.h"
-#include "widgets/interface_fixture.h"
+#include "support/interface_fixture.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
