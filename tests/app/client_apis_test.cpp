@@ -7,12 +7,10 @@
 #include <boost/json/serialize.hpp>
 #include <gmock/gmock.h>
 
-#include "../widgets/interface_fixture.h"
 #include "app/screen_registry.h"
 #include "base/file_system.h"
 #include "base/paths.h"
 #include "framework/host/local_server.h"
-#include "framework/manual_delay.h"
 #include "kernel/collections/random.h"
 #include "model/battle_pass/battle_pass.h"
 #include "model/common/definition_kinds.h"
@@ -20,6 +18,8 @@
 #include "model/map/placed_kinds.h"
 #include "model/resource_generator/resource_generator.h"
 #include "server/host/game_server.h"
+#include "support/interface_fixture.h"
+#include "support/manual_delay.h"
 #include "support/temporary_folder.h"
 #include "world/environment/environment_kinds.h"
 

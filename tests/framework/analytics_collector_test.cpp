@@ -4,8 +4,8 @@
 
 #include "base/json/json.h"
 #include "framework/services/analytics_manager.h"
-#include "manual_delay.h"
 #include "sdk/analytics/analytics_events.h"
+#include "support/manual_delay.h"
 
 namespace Tavrin {
 namespace {

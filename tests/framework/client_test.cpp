@@ -3,7 +3,7 @@
 #include "framework/host/dispatcher_threading.h"
 #include "framework/protocol/api.h"
 #include "framework/protocol/service_facade.h"
-#include "manual_delay.h"
+#include "support/manual_delay.h"
 #include "support/reported_errors.h"
 #include "test_records.h"
 

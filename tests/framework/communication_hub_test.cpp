@@ -5,7 +5,7 @@
 #include "base/codecs.h"
 #include "framework/host/maintenance.h"
 #include "framework/host/server_profiles.h"
-#include "manual_delay.h"
+#include "support/manual_delay.h"
 #include "support/reported_errors.h"
 #include "test_records.h"
 

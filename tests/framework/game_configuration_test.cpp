@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "framework/host/local_server.h"
-#include "manual_delay.h"
+#include "support/manual_delay.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"
 

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "manual_delay.h"
+#include "support/manual_delay.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"
 

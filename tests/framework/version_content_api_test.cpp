@@ -4,7 +4,7 @@
 
 #include "faulty_file_system.h"
 #include "framework/host/local_server.h"
-#include "manual_delay.h"
+#include "support/manual_delay.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"
 

@@ -5,7 +5,7 @@
 #include "base/codecs.h"
 #include "framework/host/communication_hub.h"
 #include "framework/host/local_server.h"
-#include "manual_delay.h"
+#include "support/manual_delay.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"
 #include "test_records.h"

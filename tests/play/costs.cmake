@@ -2,23 +2,23 @@
 # ends soon after its longest test. CTest runs the tests of most cost first; a test without a cost here takes its
 # seconds from the build folder's last run, except a play test, which counts as a minute until it has one here: play
 # tests are the longest, and one that is new would otherwise start last.
+# A test program's list of tests is named by a variable that holds a name, compared as the name.
+cmake_policy(SET CMP0054 NEW)
 set(costs
-  "^EveryMap/TrackPlay\\..*/California$" 175
-  "^DeliveryPlay\\.TheIronOreMineSuppliesTheForeman" 170
+  "^EveryMap/TrackPlay\\.TrainsToEveryMine.*/California$" 175
   "^RandomInput\\.LeavesTheGameWholeAndSettled$" 160
-  "^EveryMap/TrackPlay\\..*/Colorado$" 145
+  "^EveryMap/TrackPlay\\.TrainsToEveryMine.*/Colorado$" 145
   "^PlayBot\\.PlaysTheContinentUntilOhiosLastBuildingSiteIsFinished$" 135
-  "^DeliveryPlay\\.TheIronShaftIsSuppliedStageByStage" 130
   "^TutorialPlay\\.AFirstSessionDrawsTheCaptionsOfTheMapsButtons$" 115
-  "^EveryMap/TrackPlay\\..*/Ohio$" 100
+  "^EveryMap/TrackPlay\\.TrainsToEveryMine.*/Ohio$" 100
   "^Steps/TutorialKillPlay\\." 115
   "^TradeOfficeLine\\." 85
-  "^GachaRevealPicturesInAWindow\\." 85
   "^FirstSession/ThinAnswers\\." 75
   "^BattlePassPlay\\." 75
   "^ContinentPlay\\." 70
   "^RemoteJourney\\.MaintenanceIsSaid" 70
-  "^EachWay/AnswerGoneWrong\\." 60)
+  "^EachWay/AnswerGoneWrong\\." 60
+  "^EveryMap/TrackPlay\\.APlayerIsMade" 20)
 set(defaultPlayCost 60)
 
 get_cmake_property(variables VARIABLES)

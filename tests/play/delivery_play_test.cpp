@@ -6,8 +6,6 @@
 // as an error and no text key shows on the way.
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 
 #include <boost/json/serialize.hpp>
@@ -131,6 +129,80 @@ class DeliveryPlay : public DrivePlay {
     return any;
   }
 
+  // One turn at the foreman's: his task claimed when it is done, else what the warehouse holds for it sent and the
+  // trip passed, else a round at the mine whose goods it asks for; whether a task was claimed.
+  bool ForemanRound() {
+    JsonObject station = OpenPin("ColoradoForeman", "QuestStationState");
+    foremanCard = station;
+    if (!Targets(station, "claim").empty()) {
+      Send("tap claim");
+      TakeRewardsUntil("QuestRewardScreenState");
+      Send("tap claim");
+      TakeRewardsUntil("MainState");
+      return true;
+    }
+    if (SendTo(station)) {
+      Send("skip 25");
+      Send("wait 2");
+      Close();
+      return false;
+    }
+    Close();
+    MineRound(Shows(station, "Deliver Coal to Foreman's yard") ? "CoalMine" : "IronOreMine");
+    return false;
+  }
+
+  // The iron shaft's stages of coal supplied and each claimed, up to that stage; whether a stage's claim played its
+  // cut scene on the map is kept.
+  void SupplyTheShaftUntilStage(int last) {
+    for (int round = 0; round < 30 && stagesClaimed < last; ++round) {
+      JsonObject site = OpenPin("ColoradoIronShaft", "ConstructionState");
+      if (!Targets(site, "claim").empty()) {
+        Send("tap claim");
+        Send("wait 1");
+        const JsonObject after = Look();
+        if (ScreenOf(after) == "CutSceneState") {
+          sawCutScene = true;
+          Send("until QuestRewardScreenState");
+        }
+        const JsonObject reward = TakeRewardsUntil("QuestRewardScreenState");
+        EXPECT_TRUE(Shows(reward, fmt::format("Stage {} of 2 completed!", ++stagesClaimed)));
+        Send("tap claim");
+        Send("wait 2");
+        if (ScreenOf(Look()) == "ConstructionState") {
+          Close();
+        }
+        continue;
+      }
+      if (SendTo(site)) {
+        Send("skip 25");
+        Send("wait 2");
+        Close();
+        continue;
+      }
+      Close();
+      MineRound("CoalMine");
+    }
+    EXPECT_EQ(stagesClaimed, last);
+  }
+
+  // How much of a task of that many units a station's card shows delivered, not counting those on their way; -1 when
+  // it shows no such task, or before any card was looked at.
+  static int DeliveredOf(const JsonObject& station, int units) {
+    const std::string whole = "/" + std::to_string(units);
+    const JsonValue* texts = station.if_contains("texts");
+    if (texts == nullptr) {
+      return -1;
+    }
+    for (const JsonValue& text : texts->as_array()) {
+      const std::string_view shown = text.as_string();
+      if (shown.ends_with(whole) && !shown.empty() && shown.front() >= '0' && shown.front() <= '9') {
+        return std::stoi(std::string(shown));
+      }
+    }
+    return -1;
+  }
+
   // The player's level, as the map's badge shows it.
   int Level() {
     const JsonObject map = TakeRewardsUntil("MainState");
@@ -151,7 +223,10 @@ class DeliveryPlay : public DrivePlay {
 
   // The later legs start on the same day, past the minutes that the legs before them played.
   static constexpr std::string_view ShaftLegClock = "2027-01-04T13:00:00Z";
+  static constexpr std::string_view ShaftLastStageLegClock = "2027-01-04T13:30:00Z";
   static constexpr std::string_view IronOreLegClock = "2027-01-04T14:00:00Z";
+  static constexpr std::string_view CoalTaskLegClock = "2027-01-04T15:00:00Z";
+  static constexpr std::string_view LevelSevenLegClock = "2027-01-04T15:30:00Z";
 
   // The level-ups whose reward screens the leg took, the last ones on its way back to the map: from level 1 to 7 the
   // legs take at least five of them between them, as a reward that raises two levels at once shows one screen.
@@ -165,20 +240,19 @@ class DeliveryPlay : public DrivePlay {
   void EndLeg(std::string_view keptAs = {}) {
     Quit();
     ExpectFirstHourAnswersRecorded(DriveLog());
-    if (const char* kept = std::getenv("LUMEX_KEEP_PLAY_SAVES"); kept != nullptr && !keptAs.empty()) {
-      const std::filesystem::path into = std::filesystem::path(kept) / keptAs;
-      std::filesystem::remove_all(into);
-      std::filesystem::create_directories(into.parent_path());
-      std::filesystem::copy(Save(), into, std::filesystem::copy_options::recursive);
-      // The game's hold on the folder while it runs.
-      std::filesystem::remove(into / ".lock");
+    if (!keptAs.empty()) {
+      KeepPlaySave(Save(), keptAs);
     }
   }
 
   std::map<std::string, int> rewardsTaken;
+  int stagesClaimed = 0;
+  bool sawCutScene = false;
+  // The foreman's card as the last round opened it.
+  JsonObject foremanCard;
 };
 
-// The walk is played in three legs, tests of their own that run side by side. A later leg starts from the save that
+// The walk is played in six legs, tests of their own that run side by side. A later leg starts from the save that
 // the game left at the end of the leg before, kept under tests/play/saves/. When the game's saves or the
 // first map change, the legs are run one after another with LUMEX_KEEP_PLAY_SAVES set to that folder, and each leaves
 // its save there again. Each leg checks the answers that its own sessions read, so that together they check every
@@ -225,47 +299,23 @@ TEST_F(DeliveryPlay, ANewPlayerSuppliesTheForemanWithCoalAndClaimsHisTask) {
   EndLeg("foreman_claimed");
 }
 
-TEST_F(DeliveryPlay, TheIronShaftIsSuppliedStageByStageAndPlaysItsCutScene) {
+TEST_F(DeliveryPlay, TheIronShaftsFirstStageIsSuppliedAndPlaysItsCutScene) {
   StartFrom("foreman_claimed", ShaftLegClock);
-
-  // The iron shaft's two stages of coal, each claimed; the last one's cut scene plays on the map.
-  bool sawCutScene = false;
-  int stagesClaimed = 0;
-  for (int round = 0; round < 30 && stagesClaimed < 2; ++round) {
-    JsonObject site = OpenPin("ColoradoIronShaft", "ConstructionState");
-    if (!Targets(site, "claim").empty()) {
-      Send("tap claim");
-      Send("wait 1");
-      const JsonObject after = Look();
-      if (ScreenOf(after) == "CutSceneState") {
-        sawCutScene = true;
-        Send("until QuestRewardScreenState");
-      }
-      const JsonObject reward = TakeRewardsUntil("QuestRewardScreenState");
-      EXPECT_TRUE(Shows(reward, fmt::format("Stage {} of 2 completed!", ++stagesClaimed)));
-      Send("tap claim");
-      Send("wait 2");
-      if (ScreenOf(Look()) == "ConstructionState") {
-        Close();
-      }
-      continue;
-    }
-    if (SendTo(site)) {
-      Send("skip 25");
-      Send("wait 2");
-      Close();
-      continue;
-    }
-    Close();
-    MineRound("CoalMine");
-  }
-  EXPECT_EQ(stagesClaimed, 2);
+  SupplyTheShaftUntilStage(1);
   EXPECT_TRUE(sawCutScene) << "the shaft's first stage plays its cut scene";
-  ExpectLevelUpsShown(2);
+  ExpectLevelUpsShown(1);
+  EndLeg("shaft_stage_one");
+}
+
+TEST_F(DeliveryPlay, TheIronShaftsLastStageIsSuppliedAndClaimed) {
+  StartFrom("shaft_stage_one", ShaftLastStageLegClock);
+  stagesClaimed = 1;
+  SupplyTheShaftUntilStage(2);
+  ExpectLevelUpsShown(1);
   EndLeg("shaft_built");
 }
 
-TEST_F(DeliveryPlay, TheIronOreMineSuppliesTheForemanUntilThePlayerStandsAtLevelSeven) {
+TEST_F(DeliveryPlay, TheIronOreMineSuppliesTheForemanUntilHisIronOreTaskIsClaimed) {
   StartFrom("shaft_built", IronOreLegClock);
 
   // The site is now the iron ore mine, whose ore the foreman asked for.
@@ -285,25 +335,38 @@ TEST_F(DeliveryPlay, TheIronOreMineSuppliesTheForemanUntilThePlayerStandsAtLevel
   Send("wait 2");
   Close();
 
-  for (int round = 0; round < 60 && Level() < 7; ++round) {
-    station = OpenPin("ColoradoForeman", "QuestStationState");
-    if (!Targets(station, "claim").empty()) {
-      Send("tap claim");
-      TakeRewardsUntil("QuestRewardScreenState");
-      Send("tap claim");
-      TakeRewardsUntil("MainState");
-      continue;
-    }
-    if (SendTo(station)) {
-      Send("skip 25");
-      Send("wait 2");
-      Close();
-      continue;
-    }
-    Close();
-    MineRound(Shows(station, "Deliver Coal to Foreman's yard") ? "CoalMine" : "IronOreMine");
+  bool claimed = false;
+  for (int round = 0; round < 30 && !claimed; ++round) {
+    claimed = ForemanRound();
   }
-  EXPECT_GE(Level(), 7) << boost::json::serialize(station.at("texts"));
+  EXPECT_TRUE(claimed) << "the iron ore task is claimed";
+  station = OpenPin("ColoradoForeman", "QuestStationState");
+  EXPECT_TRUE(Shows(station, "Deliver Coal to Foreman's yard")) << boost::json::serialize(station.at("texts"));
+  EXPECT_TRUE(Shows(station, "0/60")) << "the next task asks for coal";
+  Close();
+  EndLeg("iron_ore_claimed");
+}
+
+TEST_F(DeliveryPlay, TheForemansCoalTaskIsSuppliedHalfWay) {
+  StartFrom("iron_ore_claimed", CoalTaskLegClock);
+  EXPECT_EQ(Level(), 6);
+  for (int round = 0; round < 30 && DeliveredOf(foremanCard, 60) < 30; ++round) {
+    ForemanRound();
+  }
+  const JsonObject station = OpenPin("ColoradoForeman", "QuestStationState");
+  EXPECT_GE(DeliveredOf(station, 60), 30) << boost::json::serialize(station.at("texts"));
+  EXPECT_LT(DeliveredOf(station, 60), 60);
+  Close();
+  EndLeg("coal_task_half_supplied");
+}
+
+TEST_F(DeliveryPlay, TheForemansCoalTaskTakesThePlayerToLevelSeven) {
+  StartFrom("coal_task_half_supplied", LevelSevenLegClock);
+  EXPECT_EQ(Level(), 6);
+  for (int round = 0; round < 60 && Level() < 7; ++round) {
+    ForemanRound();
+  }
+  EXPECT_GE(Level(), 7);
   ExpectLevelUpsShown(1);
   EndLeg();
 }

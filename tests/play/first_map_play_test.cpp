@@ -39,7 +39,6 @@
 #include "client/user/user_api.h"
 #include "client/warehouse/warehouse_api.h"
 #include "framework/host/local_server.h"
-#include "framework/manual_delay.h"
 #include "framework/services/log_manager.h"
 #include "kernel/collections/random.h"
 #include "model/branch_office/branch_office.h"
@@ -64,6 +63,7 @@
 #include "model/warehouse/warehouse.h"
 #include "model/warehouse/warehouse_messages.h"
 #include "server/host/game_server.h"
+#include "support/manual_delay.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin::Lumex {

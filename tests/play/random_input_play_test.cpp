@@ -3,6 +3,7 @@
 // report, an error in its log or a screen that never settles. LUMEX_RANDOM_INPUTS sets how many inputs (1,000 unless
 // given) and LUMEX_RANDOM_SEED the seed.
 #include <cstdlib>
+#include <functional>
 #include <random>
 
 #include <boost/json/serialize.hpp>
@@ -28,10 +29,13 @@ class InputStorm {
  public:
   explicit InputStorm(std::uint64_t seed) : random(seed) {}
 
-  // The next input, given what the screen shows now.
-  std::string Next(const JsonObject& screen) {
+  // The next input, given what the screen shows now, which is looked at only for a tap on one of its targets: a look
+  // runs no frame, so the inputs are the same whenever it is taken, but it costs the test about as much as they do.
+  std::string Next(const std::function<JsonObject()>& look) {
     const double roll = Uniform(0, 1);
-    const JsonArray& targets = screen.at("targets").as_array();
+    const JsonObject screen = roll < 0.45 ? look() : JsonObject();
+    const JsonArray empty;
+    const JsonArray& targets = roll < 0.45 ? screen.at("targets").as_array() : empty;
     if (roll < 0.45 && !targets.empty()) {
       const auto pick = std::uniform_int_distribution<std::size_t>(0, targets.size() - 1)(random);
       const JsonObject& target = targets[pick].as_object();
@@ -76,7 +80,7 @@ TEST(RandomInput, LeavesTheGameWholeAndSettled) {
     ASSERT_EQ(drive.Send("wait 5").at("ok"), true) << drive.LogTail();
     std::vector<std::string> recent;
     for (std::uint64_t step = 0; step < count; ++step) {
-      const std::string input = storm.Next(drive.Send("screen"));
+      const std::string input = storm.Next([&] { return drive.Send("screen"); });
       recent.push_back(input);
       const JsonObject answer = drive.Send(input);
       ASSERT_EQ(answer.at("ok"), true) << "input " << step << ", " << input << ": " << boost::json::serialize(answer);

@@ -3,6 +3,7 @@
 // comes within a car's width of another's, head-on or behind, and no train dashes home faster than its trip asks.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "base/file_system.h"
 #include "base/paths.h"
+#include "support/drive_play.h"
 #include "support/drive_session.h"
 #include "support/temporary_folder.h"
 #include "trains_apart.h"
@@ -44,6 +46,15 @@ struct TripSpeeds {
   double Out = 0;
   double Home = 0;
 };
+
+constexpr std::array<const char*, 4> MapNames{"", "Colorado", "California", "Ohio"};
+
+// The save of a player made for the map's trains.
+std::string SaveOf(const MapCase& map) {
+  std::string name = MapNames.at(static_cast<std::size_t>(map.MapDefinitionId));
+  std::ranges::transform(name, name.begin(), [](unsigned char letter) { return std::tolower(letter); });
+  return "trains_" + name;
+}
 
 class TrackPlay : public testing::TestWithParam<MapCase> {
  protected:
@@ -80,7 +91,8 @@ class TrackPlay : public testing::TestWithParam<MapCase> {
     EXPECT_EQ(Testing::UntilMap(*drive).at("ok"), true) << drive->LogTail();
   }
 
-  // A player on that map with every zone open and the means to run every mine, as a tester makes one.
+  // A player on that map with every zone open and the means to run every mine, as a tester makes one; the game is
+  // left closed over the save.
   void MakePlayer(int mapDefinitionId) {
     Start("2027-01-04T12:00:00Z");
     EXPECT_EQ(UntilShown(*drive, "GraphBasicRewardScreenState").at("ok"), true) << drive->LogTail();
@@ -97,8 +109,6 @@ class TrackPlay : public testing::TestWithParam<MapCase> {
     Send("wait 5");
     Send("request 9 4 {}");
     ASSERT_EQ(drive->Quit(), 0) << drive->LogTail();
-    Start("2027-01-04T12:20:00Z");
-    UntilMap();
   }
 
   // Sends one train that the mine's screen offers, buying the mine or collecting what lies there first; false when
@@ -229,10 +239,20 @@ class TrackPlay : public testing::TestWithParam<MapCase> {
   std::map<std::int64_t, int> tripsMeasured;
 };
 
+// The play is two tests of its own for each map, which run side by side: the second starts from the save that the
+// first leaves, kept under tests/play/saves/. When the game's saves or the maps change, the first is run with
+// LUMEX_KEEP_PLAY_SAVES set to that folder, and leaves its save there again.
+TEST_P(TrackPlay, APlayerIsMadeWithEveryZoneOpenAndTheMeansToRunEveryMine) {
+  MakePlayer(GetParam().MapDefinitionId);
+  KeepPlaySave(folder.Path() / "save", SaveOf(GetParam()));
+}
+
 // One train to a mine and, while it is there, the next to the same mine, so that one comes home along the line while
 // the other goes out; then on to the next mine, round every mine three times.
 TEST_P(TrackPlay, TrainsToEveryMineKeepApartAndComeHomeAtTheirTripsPace) {
-  MakePlayer(GetParam().MapDefinitionId);
+  CopyPlaySave(SaveOf(GetParam()), folder.Path() / "save");
+  Start("2027-01-04T12:20:00Z");
+  UntilMap();
   std::vector<MineTrip> mines;
   for (const std::int64_t mine : GetParam().Mines) {
     mines.push_back(TripOf(mine));
@@ -273,8 +293,7 @@ const MapCase Maps[] = {
 };
 
 std::string MapName(const testing::TestParamInfo<MapCase>& info) {
-  constexpr std::array<const char*, 4> Names{"", "Colorado", "California", "Ohio"};
-  return Names.at(static_cast<std::size_t>(info.param.MapDefinitionId));
+  return MapNames.at(static_cast<std::size_t>(info.param.MapDefinitionId));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMap, TrackPlay, testing::ValuesIn(Maps), MapName);

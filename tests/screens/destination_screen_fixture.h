@@ -14,12 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../widgets/interface_fixture.h"
 #include "client/ads/ads_manager.h"
 #include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/destination_screen_fakes.h"
 #include "support/client_world.h"
+#include "support/interface_fixture.h"
 #include "support/recording_ads.h"
 #include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_services.h"

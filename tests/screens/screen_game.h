@@ -18,13 +18,13 @@
 #include "client/settings/debug_settings_api.h"
 #include "client/train/train_cache.h"
 #include "client/warehouse/warehouse_api.h"
-#include "framework/manual_delay.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/collections/random.h"
 #include "kernel/log/log.h"
 #include "server/host/game_server.h"
+#include "support/interface_fixture.h"
+#include "support/manual_delay.h"
 #include "support/temporary_folder.h"
-#include "widgets/interface_fixture.h"
 
 namespace Tavrin::Lumex::Testing {
 

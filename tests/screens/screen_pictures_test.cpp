@@ -8,6 +8,7 @@
 #include "screens/rewards/reward_screens.h"
 #include "screens/screen_game.h"
 #include "screens/warehouse/resource_detail.h"
+#include "support/alone.h"
 #include "support/temporary_folder.h"
 #include "widgets/events/screen_events.h"
 
@@ -58,6 +59,9 @@ ScreenGame::SaveEdit Stocked() {
 TEST(ScreenPicturesInAWindow, WarehouseDetailUpgradeAndLevelUp) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the screens";
+  }
+  if (!Tavrin::Testing::RunsAlone()) {
+    return;
   }
   std::unique_ptr<ScreenGame> made;
   try {

@@ -7,9 +7,9 @@
 #include "client/map/continent_api.h"
 #include "model/map/continent.h"
 #include "screen_game.h"
+#include "support/interface_fixture.h"
 #include "support/temporary_folder.h"
 #include "widgets/controls/button_progress_widget.h"
-#include "widgets/interface_fixture.h"
 
 namespace Tavrin::Lumex {
 namespace {

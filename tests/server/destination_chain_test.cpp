@@ -18,7 +18,6 @@
 #include "app/client_apis.h"
 #include "base/paths.h"
 #include "client/destination/assignment_helper.h"
-#include "framework/manual_delay.h"
 #include "framework/services/log_manager.h"
 #include "kernel/collections/random.h"
 #include "model/common/context_types.h"
@@ -28,6 +27,7 @@
 #include "model/refinery/refinery.h"
 #include "model/trade/trade_destination.h"
 #include "server/host/game_server.h"
+#include "support/manual_delay.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin::Lumex {

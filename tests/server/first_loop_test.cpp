@@ -12,12 +12,12 @@
 #include "client/user/user_api.h"
 #include "client/warehouse/warehouse_api.h"
 #include "framework/host/local_server.h"
-#include "framework/manual_delay.h"
 #include "model/common/context_types.h"
 #include "server/depot/train_station_service.h"
 #include "server/reward/reward_distributor.h"
 #include "server/train/train_service.h"
 #include "server/user/user_service.h"
+#include "support/manual_delay.h"
 #include "support/server_world.h"
 #include "support/temporary_folder.h"
 

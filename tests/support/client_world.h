@@ -15,9 +15,9 @@
 #include "client/train/train_dispatcher_api.h"
 #include "client/warehouse/warehouse_api.h"
 #include "framework/host/local_server.h"
-#include "framework/manual_delay.h"
 #include "server/reward/reward_distributor.h"
 #include "server/train/train_service.h"
+#include "support/manual_delay.h"
 #include "support/memory_file_system.h"
 #include "support/server_world.h"
 

@@ -1,6 +1,7 @@
 #include "support/drive_play.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <boost/json.hpp>
 #include <fmt/format.h>
@@ -15,8 +16,25 @@ void DrivePlay::Start(std::string_view clock, std::vector<std::string> options) 
   drive.emplace(Save(), std::move(options));
 }
 
+void CopyPlaySave(std::string_view name, const std::filesystem::path& into) {
+  std::filesystem::copy(FixtureFolder() / "play" / "saves" / name, into, std::filesystem::copy_options::recursive);
+}
+
+void KeepPlaySave(const std::filesystem::path& save, std::string_view name) {
+  const char* kept = std::getenv("LUMEX_KEEP_PLAY_SAVES");
+  if (kept == nullptr) {
+    return;
+  }
+  const std::filesystem::path into = std::filesystem::path(kept) / name;
+  std::filesystem::remove_all(into);
+  std::filesystem::create_directories(into.parent_path());
+  std::filesystem::copy(save, into, std::filesystem::copy_options::recursive);
+  // The game's hold on the folder while it runs.
+  std::filesystem::remove(into / ".lock");
+}
+
 void DrivePlay::StartFrom(std::string_view save, std::string_view clock) {
-  std::filesystem::copy(FixtureFolder() / "play" / "saves" / save, Save(), std::filesystem::copy_options::recursive);
+  CopyPlaySave(save, Save());
   Start(clock);
 }
 

@@ -17,6 +17,12 @@
 
 namespace Tavrin::Testing {
 
+// Copies one of the play tests' saves, kept under tests/play/saves/, to that folder.
+void CopyPlaySave(std::string_view name, const std::filesystem::path& into);
+// Leaves a copy of a save folder under that name where LUMEX_KEEP_PLAY_SAVES says, when it is set, without the game's
+// hold on it: a test that another starts from makes the other's save again so.
+void KeepPlaySave(const std::filesystem::path& save, std::string_view name);
+
 class DrivePlay : public testing::Test {
  protected:
   // The time the play tests start at unless they name another: a Monday at noon.

@@ -1,4 +1,4 @@
-// Collects what is reported as an error (base/report.h) while it lives.
+// Collects what is reported as an error (base/report.h), or from a lower level on, while it lives.
 #pragma once
 
 #include <mutex>
@@ -12,10 +12,13 @@ namespace Tavrin::Testing {
 
 class ReportedErrors {
  public:
-  ReportedErrors() : previous(SetReportSink([this](LogLevel level, std::string_view text) { Add(level, text); })) {}
+  explicit ReportedErrors(LogLevel lowest = LogLevel::Error)
+      : lowest(lowest), previous(SetReportSink([this](LogLevel level, std::string_view text) { Add(level, text); })) {}
+  ReportedErrors(const ReportedErrors&) = delete;
+  ReportedErrors& operator=(const ReportedErrors&) = delete;
   ~ReportedErrors() { SetReportSink(std::move(previous)); }
 
-  // The errors since the last call.
+  // What was reported since the last call.
   std::vector<std::string> Take() {
     const std::scoped_lock lock(mutex);
     return std::exchange(errors, {});
@@ -24,11 +27,12 @@ class ReportedErrors {
  private:
   void Add(LogLevel level, std::string_view text) {
     const std::scoped_lock lock(mutex);
-    if (level >= LogLevel::Error) {
+    if (level >= lowest) {
       errors.emplace_back(text);
     }
   }
 
+  LogLevel lowest;
   std::mutex mutex;
   std::vector<std::string> errors;
   ReportSink previous;

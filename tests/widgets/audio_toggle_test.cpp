@@ -4,7 +4,7 @@
 
 #include "framework/host/common_locator.h"
 #include "framework/services/audio_manager.h"
-#include "interface_fixture.h"
+#include "support/interface_fixture.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin::Lumex {

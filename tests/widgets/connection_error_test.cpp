@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "interface_fixture.h"
 #include "state_hub.h"
+#include "support/interface_fixture.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "flying_currencies.h"
-#include "interface_fixture.h"
+#include "support/interface_fixture.h"
 #include "widgets/controls/value_widgets.h"
 
 namespace Tavrin::Lumex {

@@ -6,8 +6,8 @@
 
 #include "engine/audio/audio_device.h"
 #include "framework/services/audio_manager.h"
-#include "interface_fixture.h"
 #include "model/assignment/assignment.h"
+#include "support/interface_fixture.h"
 #include "support/temporary_folder.h"
 #include "widgets/dialogs/chest_dialog.h"
 #include "widgets/dialogs/speedup_dialog.h"

@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "framework/host/common_locator.h"
-#include "interface_fixture.h"
+#include "support/interface_fixture.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "framework/content/version_content.h"
-#include "interface_fixture.h"
+#include "support/interface_fixture.h"
 #include "widgets/visuals/currency_particles.h"
 
 namespace Tavrin::Lumex::Testing {

@@ -5,7 +5,8 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include "interface_fixture.h"
+#include "support/alone.h"
+#include "support/interface_fixture.h"
 #include "support/temporary_folder.h"
 #include "widgets/controls/value_widgets.h"
 #include "widgets/dialogs/chest_dialog.h"
@@ -25,6 +26,9 @@ class GalleryInAWindow : public testing::TestWithParam<Sized> {};
 TEST_P(GalleryInAWindow, ShowsEveryWidgetAndDialog) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the gallery";
+  }
+  if (!Tavrin::Testing::RunsAlone()) {
+    return;
   }
   const auto size = GetParam();
   std::unique_ptr<Testing::Interface> made;

@@ -2,9 +2,9 @@
 
 #include <gmock/gmock.h>
 
-#include "interface_fixture.h"
 #include "sdk/cross_promo/units/interactive_icons.h"
 #include "sdk/cross_promo_road.h"
+#include "support/interface_fixture.h"
 #include "support/temporary_folder.h"
 #include "widgets/controls/native_ad_video_player.h"
 

@@ -5,8 +5,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/ui/interface_node.h"
-#include "interface_fixture.h"
 #include "support/held_step_answers.h"
+#include "support/interface_fixture.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/onboarding/onboarding_button_lift.h"
 

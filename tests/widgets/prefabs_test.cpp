@@ -11,9 +11,9 @@
 #include "base/json/json.h"
 #include "base/scope_guard.h"
 #include "framework/host/common_locator.h"
-#include "interface_fixture.h"
 #include "sdk/texts/localized_label.h"
 #include "sdk/texts/texts.h"
+#include "support/interface_fixture.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <gmock/gmock.h>
 
-#include "interface_fixture.h"
 #include "sdk/core/core.h"
 #include "sdk/core/threads.h"
 #include "sdk/sdk_fixture.h"
+#include "support/interface_fixture.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin::Lumex {

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "interface_fixture.h"
 #include "kernel/log/log.h"
+#include "support/interface_fixture.h"
 #include "support/temporary_folder.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/top_bar/currency_widgets_manager.h"

@@ -4,8 +4,8 @@
 
 #include <gmock/gmock.h>
 
-#include "interface_fixture.h"
 #include "state_hub.h"
+#include "support/interface_fixture.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin::Lumex {

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "interface_fixture.h"
+#include "support/interface_fixture.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "client/ads/ads_analytics.h"
-#include "interface_fixture.h"
 #include "sdk/ads/ad_controllers.h"
+#include "support/interface_fixture.h"
 #include "support/recording_ads.h"
 
 namespace Tavrin::Lumex {

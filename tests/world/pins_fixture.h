@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/camera/virtual_camera.h"
-#include "widgets/interface_fixture.h"
+#include "support/interface_fixture.h"
 #include "world/pins/pin_controller.h"
 #include "world/pins/world_pins_manager.h"
 

@@ -8,6 +8,7 @@
 
 #include "engine/mesh/model_library.h"
 #include "pins_fixture.h"
+#include "support/alone.h"
 #include "world/landscape/landscape.h"
 
 namespace Tavrin::Lumex {
@@ -130,6 +131,9 @@ struct MapInAWindow {
 TEST(PinsOnTheMapInAWindow, StandOverTheirDestinationsAsTheCameraSeesThem) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "no display";
+  }
+  if (!Tavrin::Testing::RunsAlone()) {
+    return;
   }
   for (const char* file : {"colorado.json", "california.json", "ohio.json"}) {
     SCOPED_TRACE(file);

@@ -5,8 +5,8 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "framework/services/object_pool.h"
+#include "support/interface_fixture.h"
 #include "widgets/controls/ui_button.h"
-#include "widgets/interface_fixture.h"
 #include "world/environment/environment_manager.h"
 #include "world/pins/pin_view.h"
 

@@ -16,6 +16,7 @@
 #include "engine/ui/interface_survey.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/widgets.h"
+#include "support/alone.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"
 
@@ -567,6 +568,9 @@ TEST_F(InterfaceTest, AMaskKeepsAPictureOnlyWhereTheMaskIsOpaque) {
 TEST(MaskedImages, AreCutByTheShaderInAWindow) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "no display";
+  }
+  if (!Testing::RunsAlone()) {
+    return;
   }
   FrameLoop loop;
   AssetCatalog catalog;

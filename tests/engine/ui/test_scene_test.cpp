@@ -15,6 +15,7 @@
 #include "engine/qt/quick_host.h"
 #include "engine/rail/locomotive.h"
 #include "engine/ui/widgets.h"
+#include "support/alone.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin {
@@ -186,6 +187,9 @@ Rgb PixelAt(const Picture& picture, glm::vec2 pointFromBottom) {
 TEST(TestScene, ACardOverARunningTrainIsTappedInAWindowAndDrawn) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the scene";
+  }
+  if (!Testing::RunsAlone()) {
+    return;
   }
   std::unique_ptr<TestScene> made;
   try {

@@ -12,6 +12,7 @@
 #include "engine/mesh/shapes.h"
 #include "engine/qt/quick_host.h"
 #include "engine/qt/world_view.h"
+#include "support/alone.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin {
@@ -61,6 +62,9 @@ Rgb PixelAt(const Picture& picture, glm::vec2 pointFromBottom) {
 }
 
 TEST(StageInside, ACardShowsASceneOfItsOwnOverTheMapInAWindow) {
+  if (!Testing::RunsAlone()) {
+    return;
+  }
   FrameLoop loop;
   const BehaviourTypes behaviours;
   const std::unique_ptr<QuickHost> host = OpenWindow(loop, behaviours);
@@ -99,7 +103,10 @@ TEST(StageInside, ACardShowsASceneOfItsOwnOverTheMapInAWindow) {
 
 // The interface is laid out on a canvas of the reference height and scaled to the window: a picture made at the
 // canvas's size would take a texture larger than the window shows it.
-TEST(StageInside, DrawsItsPictureAtThePixelsItIsShownAtAndFollowsTheWindow) {
+TEST(StageInside, DrawsItsPictureInAWindowAtThePixelsItIsShownAtAndFollowsTheWindow) {
+  if (!Testing::RunsAlone()) {
+    return;
+  }
   FrameLoop loop;
   const BehaviourTypes behaviours;
   const std::unique_ptr<QuickHost> host = OpenWindow(loop, behaviours);

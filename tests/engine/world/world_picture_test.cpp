@@ -15,6 +15,7 @@
 #include "engine/rail/locomotive.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/world/smoke_plume.h"
+#include "support/alone.h"
 
 // What Qt leaves behind of its own when its windows close: Quick 3D of Qt 6.4 forgets the geometry it copied for the
 // graphics card, the desktop bus keeps a buffer, and font matching keeps a cache.
@@ -112,7 +113,10 @@ int PixelsApart(const Picture& first, const Picture& second, int steps) {
   return apart;
 }
 
-TEST(WorldPicture, EachQualityLevelDrawsTheSceneDifferentlyAndOnlyTheHigherOnesCastShadows) {
+TEST(WorldPictureInAWindow, EachQualityLevelDrawsTheSceneDifferentlyAndOnlyTheHigherOnesCastShadows) {
+  if (!Testing::RunsAlone()) {
+    return;
+  }
   auto window = WorldWindow::Open(Size);
   if (!window) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the world";
@@ -145,7 +149,10 @@ TEST(WorldPicture, EachQualityLevelDrawsTheSceneDifferentlyAndOnlyTheHigherOnesC
 
 // Lit ground that casts on nothing but itself draws as it does without shadows: the shadow map's rounding must not
 // darken it in blotches at the levels that have shadows.
-TEST(WorldPicture, LitGroundTakesNoShadowOfItselfAtAnyLevel) {
+TEST(WorldPictureInAWindow, LitGroundTakesNoShadowOfItselfAtAnyLevel) {
+  if (!Testing::RunsAlone()) {
+    return;
+  }
   auto window = WorldWindow::Open(Size);
   if (!window) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the world";
@@ -173,7 +180,10 @@ TEST(WorldPicture, LitGroundTakesNoShadowOfItselfAtAnyLevel) {
   }
 }
 
-TEST(WorldPicture, TheLowestLevelDrawsModelsInTheirOwnColoursAsTheLitMaterialDoes) {
+TEST(WorldPictureInAWindow, TheLowestLevelDrawsModelsInTheirOwnColoursAsTheLitMaterialDoes) {
+  if (!Testing::RunsAlone()) {
+    return;
+  }
   auto window = WorldWindow::Open(Size);
   if (!window) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the world";
@@ -208,7 +218,10 @@ TEST(WorldPicture, TheLowestLevelDrawsModelsInTheirOwnColoursAsTheLitMaterialDoe
   EXPECT_GT(PixelsApart(plain, window->Grab(), 2), Size.x * Size.y / 2);
 }
 
-TEST(WorldPicture, ALargeModelAtTheLowestLevelDrawsAsTheSameGroundInPieces) {
+TEST(WorldPictureInAWindow, ALargeModelAtTheLowestLevelDrawsAsTheSameGroundInPieces) {
+  if (!Testing::RunsAlone()) {
+    return;
+  }
   auto window = WorldWindow::Open(Size);
   if (!window) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the world";
@@ -238,7 +251,10 @@ TEST(WorldPicture, ALargeModelAtTheLowestLevelDrawsAsTheSameGroundInPieces) {
 // The lowest level draws a model's simpler mesh where it has one, whole or in squares when large, and the higher
 // levels its own. A model follows every change of level, back and forth, whether it has a simpler mesh or not, and
 // whichever level it was made at: a form first drawn after a change is made then.
-TEST(WorldPicture, EachLevelDrawsItsOwnMeshOfAModelAfterEveryChange) {
+TEST(WorldPictureInAWindow, EachLevelDrawsItsOwnMeshOfAModelAfterEveryChange) {
+  if (!Testing::RunsAlone()) {
+    return;
+  }
   auto window = WorldWindow::Open(Size);
   if (!window) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the world";
@@ -276,7 +292,10 @@ TEST(WorldPicture, EachLevelDrawsItsOwnMeshOfAModelAfterEveryChange) {
 
 // Copies of a model stand where their table puts them, as puffs of smoke do, far from the model's own place: the
 // lowest level, which leaves out what the camera does not see, must not take them for out of sight.
-TEST(WorldPicture, CopiesOfAModelShowFarFromItsOwnPlaceAtEveryLevel) {
+TEST(WorldPictureInAWindow, CopiesOfAModelShowFarFromItsOwnPlaceAtEveryLevel) {
+  if (!Testing::RunsAlone()) {
+    return;
+  }
   auto window = WorldWindow::Open(Size);
   if (!window) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the world";
@@ -296,7 +315,10 @@ TEST(WorldPicture, CopiesOfAModelShowFarFromItsOwnPlaceAtEveryLevel) {
 
 // A model made again from a mesh whose models have all gone, as a depot's train is when the player sees it once more,
 // draws as the first one did.
-TEST(WorldPicture, AModelMadeAgainFromTheMeshOfOneThatWentDrawsAsTheFirstDid) {
+TEST(WorldPictureInAWindow, AModelMadeAgainFromTheMeshOfOneThatWentDrawsAsTheFirstDid) {
+  if (!Testing::RunsAlone()) {
+    return;
+  }
   auto window = WorldWindow::Open(Size);
   if (!window) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the world";
@@ -318,7 +340,10 @@ TEST(WorldPicture, AModelMadeAgainFromTheMeshOfOneThatWentDrawsAsTheFirstDid) {
 
 // Meshes merged into one model, as a map's static models are, draw as the same meshes do as models apart: small and
 // whole, or large and in squares at the lowest level, where their simpler meshes are drawn in their place.
-TEST(WorldPicture, MergedMeshesDrawAsTheSameMeshesApartAtEveryLevel) {
+TEST(WorldPictureInAWindow, MergedMeshesDrawAsTheSameMeshesApartAtEveryLevel) {
+  if (!Testing::RunsAlone()) {
+    return;
+  }
   auto window = WorldWindow::Open(Size);
   if (!window) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the world";
@@ -358,7 +383,10 @@ TEST(WorldPicture, MergedMeshesDrawAsTheSameMeshesApartAtEveryLevel) {
 
 // A large model drawn in squares at the lowest level keeps no copy of its mesh: the squares draw it whole at the higher
 // levels too. One with a simpler mesh keeps its own, which the squares of the simpler one cannot draw.
-TEST(WorldPicture, ALargeModelDrawnInSquaresLetsItsMeshGoAndStillDrawsWholeAtEveryLevel) {
+TEST(WorldPictureInAWindow, ALargeModelDrawnInSquaresLetsItsMeshGoAndStillDrawsWholeAtEveryLevel) {
+  if (!Testing::RunsAlone()) {
+    return;
+  }
   auto window = WorldWindow::Open(Size);
   if (!window) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the world";
@@ -434,7 +462,10 @@ TEST(MeshSquares, KeepEachTriangleInTheSquareOfItsMiddle) {
   EXPECT_EQ(TrianglesBySquare(Mesh(), 50), Squares());
 }
 
-TEST(WorldPicture, ShowsAModelSceneThroughTheLiveCamera) {
+TEST(WorldPictureInAWindow, ShowsAModelSceneThroughTheLiveCamera) {
+  if (!Testing::RunsAlone()) {
+    return;
+  }
   auto window = WorldWindow::Open(Size);
   if (!window) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the world";

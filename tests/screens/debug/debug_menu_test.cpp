@@ -9,8 +9,8 @@
 #include <gmock/gmock.h>
 
 #include "base/crypto.h"
+#include "support/interface_fixture.h"
 #include "support/temporary_folder.h"
-#include "widgets/interface_fixture.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -18,6 +18,7 @@
 #include "screens/depot/train_station_state.h"
 #include "screens/destination_screen_fakes.h"
 #include "screens/screen_game.h"
+#include "support/alone.h"
 #include "support/temporary_folder.h"
 #include "widgets/destination/production_dialogs.h"
 
@@ -394,6 +395,9 @@ class DepotPicturesInAWindow : public testing::TestWithParam<WindowSize> {};
 TEST_P(DepotPicturesInAWindow, ShowTheDepotAndATrainAtEveryShape) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the screens";
+  }
+  if (!Tavrin::Testing::RunsAlone()) {
+    return;
   }
   const WindowSize size = GetParam();
   std::unique_ptr<DepotGame> made;

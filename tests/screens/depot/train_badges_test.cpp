@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "framework/host/common_locator.h"
+#include "support/interface_fixture.h"
 #include "support/temporary_folder.h"
 #include "widgets/controls/train_parts.h"
-#include "widgets/interface_fixture.h"
 
 namespace Tavrin::Lumex {
 namespace {

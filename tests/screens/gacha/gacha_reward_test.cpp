@@ -20,6 +20,7 @@
 #include "screens/gacha/gacha_reward_view.h"
 #include "screens/gacha/gacha_screen_names.h"
 #include "screens/screen_game.h"
+#include "support/alone.h"
 #include "support/temporary_folder.h"
 #include "widgets/onboarding/evolution_tutorial.h"
 
@@ -363,6 +364,9 @@ TEST_F(GachaReveal, GoesBackToTheFirstCheckpointWithTheOpenersResultWhenAsked) {
 TEST(GachaRevealPicturesInAWindow, ANewTrainADuplicateAndGears) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the screens";
+  }
+  if (!Tavrin::Testing::RunsAlone()) {
+    return;
   }
   for (const glm::ivec2 size : {glm::ivec2{1280, 720}}) {
     std::unique_ptr<GachaRevealGame> made;

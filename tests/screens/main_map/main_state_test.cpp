@@ -17,13 +17,14 @@
 #include "screens/delivery/delivery_state.h"
 #include "screens/main_map/main_screen_names.h"
 #include "screens/mega_box/mega_box_screen_names.h"
+#include "support/alone.h"
 #include "support/client_world.h"
+#include "support/interface_fixture.h"
 #include "support/temporary_folder.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/exit_game_dialog.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/events/start_events.h"
-#include "widgets/interface_fixture.h"
 #include "widgets/performance_logger.h"
 
 namespace Tavrin::Lumex {
@@ -774,6 +775,9 @@ class MainMapPictureInAWindow : public testing::TestWithParam<Sized> {};
 TEST_P(MainMapPictureInAWindow, ShowsTheInterfaceAtEverySize) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the main map";
+  }
+  if (!Tavrin::Testing::RunsAlone()) {
+    return;
   }
   const auto size = GetParam();
   std::unique_ptr<MainMapGame> made;

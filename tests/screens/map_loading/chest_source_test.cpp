@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "framework/host/common_locator.h"
+#include "support/interface_fixture.h"
 #include "support/recording_ads.h"
 #include "widgets/dialogs/chest_dialog.h"
-#include "widgets/interface_fixture.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -10,7 +10,8 @@
 #include "base/paths.h"
 #include "client/currency/currency_cache.h"
 #include "client/mine/mine_cache.h"
-#include "widgets/interface_fixture.h"
+#include "support/alone.h"
+#include "support/interface_fixture.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
@@ -129,6 +130,9 @@ struct TouchedMap {
 };
 
 TEST(MapPinchInAWindow, SpreadingTwoFingersZoomsInAndDrawingThemTogetherZoomsOut) {
+  if (!Tavrin::Testing::RunsAlone()) {
+    return;
+  }
   TouchedMap game;
   if (game.host == nullptr) {
     GTEST_SKIP() << "no display for a window";

@@ -14,6 +14,7 @@
 #include "framework/host/common_locator.h"
 #include "model/reward/item_received_event.h"
 #include "screens/destination_screen_fixture.h"
+#include "support/alone.h"
 #include "widgets/events/screen_events.h"
 #include "world/pins/pin_states.h"
 
@@ -781,6 +782,9 @@ struct MinePictureGame final : MineScreenTest {
 TEST(MineScreenPictureInAWindow, ShowsTheCardTheTopBarAndTheTrains) {
   if (!std::getenv("DISPLAY")) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the mine screen";
+  }
+  if (!Tavrin::Testing::RunsAlone()) {
+    return;
   }
   std::unique_ptr<MinePictureGame> made;
   try {

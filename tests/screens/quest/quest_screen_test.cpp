@@ -14,11 +14,11 @@
 #include "engine/world/world_stage.h"
 #include "framework/host/common_locator.h"
 #include "framework/host/local_server.h"
-#include "framework/manual_delay.h"
 #include "screens/quest/quest_screen_names.h"
 #include "screens/rewards/reward_screen.h"
 #include "screens/screen_game.h"
 #include "server/session/session.h"
+#include "support/manual_delay.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin::Lumex {

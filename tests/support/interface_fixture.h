@@ -2,7 +2,6 @@
 // with everything the game reports kept for the test to read.
 #pragma once
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "base/paths.h"
 #include "base/report.h"
 #include "engine/qt/quick_host.h"
+#include "support/reported_errors.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/dialog_manager.h"
 #include "widgets/dialogs/toast_manager.h"
@@ -18,27 +18,9 @@
 namespace Tavrin::Lumex::Testing {
 
 // Keeps warnings and errors while it lives.
-class ReportedProblems {
+class ReportedProblems final : public Tavrin::Testing::ReportedErrors {
  public:
-  ReportedProblems() : previous(SetReportSink([this](LogLevel level, std::string_view text) { Add(level, text); })) {}
-  ~ReportedProblems() { SetReportSink(std::move(previous)); }
-
-  std::vector<std::string> Take() {
-    const std::scoped_lock lock(mutex);
-    return std::exchange(problems, {});
-  }
-
- private:
-  void Add(LogLevel level, std::string_view text) {
-    const std::scoped_lock lock(mutex);
-    if (level >= LogLevel::Warning) {
-      problems.emplace_back(text);
-    }
-  }
-
-  std::mutex mutex;
-  std::vector<std::string> problems;
-  ReportSink previous;
+  ReportedProblems() : ReportedErrors(LogLevel::Warning) {}
 };
 
 // The behaviours as the game registers them, so that prefabs are made as the game makes them.
