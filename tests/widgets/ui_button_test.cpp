@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "interface_fixture.h"
+#include "support/interface_fixture.h"
 #include "support/temporary_folder.h"
 
 namespace Tavrin::Lumex {
