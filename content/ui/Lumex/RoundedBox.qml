@@ -26,6 +26,10 @@ Item {
         return hex(colour.a) + hex(colour.r) + hex(colour.g) + hex(colour.b)
     }
 
+    // A picture's source follows the form the box takes, not whether it shows: a box that hides with its screen keeps
+    // its pictures, and the screen shown again draws them without making and uploading each one anew. Each source
+    // tests the size it names itself, as a property that tests it may not have caught up with a new size yet.
+    //
     // Each picture has a clear unit round its part of the box.
     Image {
         visible: !box.sliced && box.width > 0 && box.height > 0
@@ -33,7 +37,8 @@ Item {
         y: -1
         width: box.width + 2
         height: box.height + 2
-        source: visible ? box.look + "whole/" + Math.round(box.width) + "x" + box.shownHeight : ""
+        source: !box.sliced && box.width > 0 && box.height > 0
+                ? box.look + "whole/" + Math.round(box.width) + "x" + box.shownHeight : ""
     }
     Image {
         visible: box.sliced
@@ -41,7 +46,7 @@ Item {
         y: -1
         width: box.corner + 2
         height: box.height + 2
-        source: visible ? box.look + "left/0x" + box.shownHeight : ""
+        source: box.sliced ? box.look + "left/0x" + box.shownHeight : ""
     }
     Image {
         visible: box.sliced && width > 0
@@ -49,7 +54,7 @@ Item {
         y: -1
         width: box.width - 2 * box.corner - 2
         height: box.height + 2
-        source: visible ? box.look + "middle/0x" + box.shownHeight : ""
+        source: box.sliced && width > 0 ? box.look + "middle/0x" + box.shownHeight : ""
     }
     Image {
         visible: box.sliced
@@ -57,6 +62,6 @@ Item {
         y: -1
         width: box.corner + 2
         height: box.height + 2
-        source: visible ? box.look + "right/0x" + box.shownHeight : ""
+        source: box.sliced ? box.look + "right/0x" + box.shownHeight : ""
     }
 }

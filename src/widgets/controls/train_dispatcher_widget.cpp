@@ -105,12 +105,19 @@ void TrainDispatcherExpandableWidget::Update() {
   if (remaining < TimeSpan() || untilExpiry < TimeSpan()) {
     Refresh();
   }
-  if (auto* counts = dispatchersCountText.Get()) {
-    counts->SetText(CountsText());
+  // Asked in every frame, while the counts change now and then and the time left once a second.
+  const auto show = [](Label& label, std::string text) {
+    if (label.Text() != text) {
+      label.SetText(std::move(text));
+    }
+  };
+  const std::string counts = CountsText();
+  if (auto* countsText = dispatchersCountText.Get()) {
+    show(*countsText, counts);
   }
-  enRoutDispatcherCountText->SetText(CountsText());
-  enRouteTimerText->SetText(services.Texts ? FormattingHelper(*services.Texts).FormatTime(remaining)
-                                           : FormatTimer(remaining));
+  show(*enRoutDispatcherCountText, counts);
+  show(*enRouteTimerText,
+       services.Texts ? FormattingHelper(*services.Texts).FormatTime(remaining) : FormatTimer(remaining));
 }
 
 }  // namespace Tavrin::Lumex

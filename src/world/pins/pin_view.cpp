@@ -118,7 +118,10 @@ void PinView::ClearOnboardingKey() {
 }
 
 void PinTimerComponent::SetText(std::string text) {
-  timerText->SetText(std::move(text));
+  // Offered on every pass, while the time it shows turns over once a second.
+  if (timerText->Text() != text) {
+    timerText->SetText(std::move(text));
+  }
 }
 
 void PinTimerComponent::SetFill(float fraction) {

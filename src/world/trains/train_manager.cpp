@@ -112,7 +112,8 @@ TrackedTrain Tracked(const Locomotive& engine) {
 
 bool TrainManager::LineRule(Locomotive& engine) {
   if (TrainBinding* binding = FindByLocomotive(engine)) {
-    const TrackedTrain own = Tracked(engine);
+    // The stretch ahead is worked out once and asked about each train on the rails.
+    const TrainSensor sensor(engine);
     // A train out of the sensor is passed over whether it gives way or not: only those in it are asked.
     std::vector<TrackedTrain> others;
     for (const TrainBinding* other : OnRails()) {
@@ -121,14 +122,14 @@ bool TrainManager::LineRule(Locomotive& engine) {
         continue;
       }
       TrackedTrain tracked = Tracked(theirs);
-      if (!TrainTracker::Sees(engine, tracked)) {
+      if (!sensor.Sees(tracked)) {
         continue;
       }
       // The train with the smaller id goes first.
-      tracked.GivesWay = binding->TrainModel.Id < other->TrainModel.Id && TrainTracker::Sees(theirs, own);
+      tracked.GivesWay = binding->TrainModel.Id < other->TrainModel.Id && TrainTracker::Sees(theirs, Tracked(engine));
       others.push_back(std::move(tracked));
     }
-    if (binding->Tracker.Sense(engine, others)) {
+    if (binding->Tracker.Sense(engine, sensor, others)) {
       if (crossroads != nullptr) {
         crossroads->GiveUpAhead(engine);
       }

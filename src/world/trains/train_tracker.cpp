@@ -31,39 +31,46 @@ glm::vec2 PointAlong(const Route& route, float distance, float length) {
 
 }  // namespace
 
-bool TrainTracker::Sees(const Locomotive& own, const TrackedTrain& other) {
+TrainSensor::TrainSensor(const Locomotive& own) {
   const Pose placement = own.Placement();
-  const glm::vec2 forward = Normalised(Ground(placement.Forward()));
+  const glm::vec2 heading = Normalised(Ground(placement.Forward()));
   const Route& route = own.CurrentRoute();
   const float routeLength = route.Length();
-  if (other.Cars.empty() || forward == glm::vec2(0) || route.IsEmpty() || routeLength <= 0) {
-    return false;
+  if (heading == glm::vec2(0) || route.IsEmpty() || routeLength <= 0) {
+    return;
   }
-  // A train that comes the other way on the same line cannot make room by standing: neither waits for the other.
-  if (glm::dot(Normalised(Ground(other.Cars.front().Placement.Forward())), forward) < OncomingBelow) {
-    return false;
-  }
+  forward = heading;
   // The sensor follows the track ahead of the locomotive's front, round curves too.
   const float front = own.DistanceOnRoute() + own.Length() / 2;
-  const float reach = Reach + own.CurrentSpeed() * ReachPerSpeed;
-  std::vector<glm::vec2> sensor;
-  glm::vec2 lowest(std::numeric_limits<float>::max());
-  glm::vec2 highest(std::numeric_limits<float>::lowest());
-  for (float along = 0; along <= reach + 0.01f; along += SensorStep) {
+  const float reach = TrainTracker::Reach + own.CurrentSpeed() * TrainTracker::ReachPerSpeed;
+  lowest = glm::vec2(std::numeric_limits<float>::max());
+  highest = glm::vec2(std::numeric_limits<float>::lowest());
+  for (float along = 0; along <= reach + 0.01f; along += TrainTracker::SensorStep) {
     const glm::vec2 point = PointAlong(route, front + along, routeLength);
-    sensor.push_back(point);
+    points.push_back(point);
     lowest = glm::min(lowest, point);
     highest = glm::max(highest, point);
   }
+}
+
+bool TrainSensor::Sees(const TrackedTrain& other) const {
+  if (other.Cars.empty() || points.empty()) {
+    return false;
+  }
+  // A train that comes the other way on the same line cannot make room by standing: neither waits for the other.
+  if (glm::dot(Normalised(Ground(other.Cars.front().Placement.Forward())), forward) < TrainTracker::OncomingBelow) {
+    return false;
+  }
   const auto inSensor = [&](glm::vec2 point) {
-    return std::ranges::any_of(sensor, [&](glm::vec2 each) { return glm::distance(each, point) <= HalfWidth; });
+    return std::ranges::any_of(points,
+                               [&](glm::vec2 each) { return glm::distance(each, point) <= TrainTracker::HalfWidth; });
   };
   return std::ranges::any_of(other.Cars, [&](const TrackedCar& car) {
     const glm::vec2 at = Ground(car.Placement.Position);
     // Most cars are far from the sensor: none of the points below lies nearer to it than the car's middle less half
     // its length.
     const glm::vec2 outside = glm::max(glm::max(lowest - at, at - highest), glm::vec2(0));
-    if (glm::length(outside) > HalfWidth + 0.5f * car.Length + 0.01f) {
+    if (glm::length(outside) > TrainTracker::HalfWidth + 0.5f * car.Length + 0.01f) {
       return false;
     }
     const glm::vec2 facing = Normalised(Ground(car.Placement.Forward()));
@@ -73,9 +80,17 @@ bool TrainTracker::Sees(const Locomotive& own, const TrackedTrain& other) {
   });
 }
 
+bool TrainTracker::Sees(const Locomotive& own, const TrackedTrain& other) {
+  return TrainSensor(own).Sees(other);
+}
+
 bool TrainTracker::Sense(Locomotive& own, std::span<const TrackedTrain> others) {
+  return Sense(own, TrainSensor(own), others);
+}
+
+bool TrainTracker::Sense(Locomotive& own, const TrainSensor& sensor, std::span<const TrackedTrain> others) {
   const bool found =
-      std::ranges::any_of(others, [&](const TrackedTrain& other) { return !other.GivesWay && Sees(own, other); });
+      std::ranges::any_of(others, [&](const TrackedTrain& other) { return !other.GivesWay && sensor.Sees(other); });
   if (found) {
     occupied = true;
     own.SetCurrentSpeed(0);

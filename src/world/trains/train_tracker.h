@@ -24,6 +24,23 @@ struct TrackedTrain {
   bool GivesWay = false;
 };
 
+// The stretch of track ahead of a train's locomotive at one moment, worked out once and asked about each other train.
+class TrainSensor {
+ public:
+  explicit TrainSensor(const Locomotive& own);
+
+  // Whether a car of the other train is near the track ahead. A train that comes the other way is not: standing would
+  // not make room.
+  bool Sees(const TrackedTrain& other) const;
+
+ private:
+  glm::vec2 forward{0};
+  // The points along the track ahead; none when the locomotive has no route or no heading, and then it sees nothing.
+  std::vector<glm::vec2> points;
+  glm::vec2 lowest{0};
+  glm::vec2 highest{0};
+};
+
 class TrainTracker {
  public:
   // How far before the locomotive's front the sensor reaches when the train stands; it reaches further the faster
@@ -45,6 +62,8 @@ class TrainTracker {
   // Once a frame while the engines are on. While a train that does not give way is in the sensor, the train stands
   // and this answers true; when the sensor is clear again, the train is let go.
   bool Sense(Locomotive& own, std::span<const TrackedTrain> others);
+  // The same, with the sensor of this frame already worked out.
+  bool Sense(Locomotive& own, const TrainSensor& sensor, std::span<const TrackedTrain> others);
 
   bool Occupied() const { return occupied; }
 

@@ -253,6 +253,26 @@ TEST_F(InterfaceTest, APartThatItsPrefabHidesStaysHiddenUntilShownWhenMadeUnderA
   EXPECT_TRUE(visible(badge));
 }
 
+// A screen that closes hides its boxes and shows them again as it opens: they keep their pictures meanwhile, so that
+// the opening's first frame neither asks for them again nor uploads them anew.
+TEST_F(InterfaceTest, BoxesKeepTheirPicturesWhileHidden) {
+  auto& panel = Make("BoxesInAPanel");
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  const auto& node = dynamic_cast<const InterfaceNode&>(panel.Node());
+  const std::string whole = node.Text("wholeSource");
+  const std::string slices = node.Text("slicesSource");
+  EXPECT_THAT(whole, HasSubstr("image://shape/12/"));
+  EXPECT_THAT(whole, HasSubstr("/whole/120x60"));
+  EXPECT_THAT(slices, HasSubstr("/left/0x40"));
+  EXPECT_THAT(slices, HasSubstr("/middle/0x40"));
+  EXPECT_THAT(slices, HasSubstr("/right/0x40"));
+
+  panel.SetActive(false);
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  EXPECT_EQ(node.Text("wholeSource"), whole);
+  EXPECT_EQ(node.Text("slicesSource"), slices);
+}
+
 // A prefab that fills its parent has no size until it stands there; a part that shows only once sized is not one that
 // the prefab hides, or a pooled dialog would open without its card.
 TEST_F(InterfaceTest, APartThatShowsOnceSizedIsShownInAPrefabThatFillsItsParent) {

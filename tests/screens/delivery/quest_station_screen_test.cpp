@@ -153,6 +153,28 @@ TEST_F(QuestStationScreenTest, OnALaterVisitTheTasksRowStandsClearOfTheGiversPor
   EXPECT_LT(row.Max.y, figure.Min.y) << "the task's row lies under the portrait";
 }
 
+// A giver whose bubble is shut keeps it shut as the screen opens again: it neither springs open nor closes over the
+// opening's frames, which would stretch the card and draw its boxes anew in each of them. The first visit pops the
+// task's hint up, which the second closes.
+TEST_F(QuestStationScreenTest, OnALaterVisitTheGiversBubbleStaysShutAsTheScreenOpens) {
+  auto& first = Open();
+  Animator& bubble = *View(first).questGiverWidget->hintWidget->toolTipAnimator;
+  View(first).closeButton->Click();
+  Run(1);
+  View(Open()).closeButton->Click();
+  Run(1);
+  ASSERT_TRUE(bubble.CurrentState().IsName("Closed"));
+  std::vector<std::string> entered;
+  const Subscription watched =
+      bubble.StateEntered.Subscribe([&](std::size_t, const std::string& name) { entered.push_back(name); });
+  auto& again = Open();
+  ASSERT_EQ(&*View(again).questGiverWidget->hintWidget->toolTipAnimator, &bubble) << "the kept view's bubble";
+  Run(0.5);
+  EXPECT_TRUE(bubble.CurrentState().IsName("Closed"));
+  EXPECT_THAT(entered, testing::Not(testing::Contains("Close")));
+  EXPECT_THAT(entered, testing::Not(testing::Contains("Open")));
+}
+
 TEST_F(QuestStationScreenTest, ATrainBackFromItsDeliveryCanGoAgain) {
   client.world.SetBalance(Coal, 4);
   client.world.TheWarehouse().ReservedCapacity = 4;

@@ -87,7 +87,13 @@ Column {
                     { Name: "Opened", Tag: "opened" },
                     { Name: "Close", Tag: "close", Duration: 0.15, Next: "Closed" }
                 ],
-                Transitions: [{ From: "Any", To: "Open", Trigger: "Show" }, { From: "Any", To: "Close", Trigger: "Hide" }]
+                // Only an open bubble closes: a shut one that is told to hide, as the screen does each time it opens,
+                // stays shut rather than springing open to close again.
+                Transitions: [
+                    { From: "Any", To: "Open", Trigger: "Show" },
+                    { From: "Open", To: "Close", Trigger: "Hide" },
+                    { From: "Opened", To: "Close", Trigger: "Hide" }
+                ]
             }]
             readonly property real opened: tag === "open" ? progress : tag === "opened" ? 1 : tag === "close" ? 1 - progress : 0
         }
