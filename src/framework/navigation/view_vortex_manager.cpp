@@ -141,7 +141,8 @@ void ViewVortexManager::Acknowledge(DisplayableInstanceBinding binding, std::any
 }
 
 void ViewVortexManager::ShowDisplayable(ScreenOpening opening) {
-  Request(opening.Name(), std::move(opening).Data());
+  const char* name = opening.Name();
+  Request(name, std::move(opening).Data());
 }
 
 void ViewVortexManager::Request(std::string name, std::any data) {
