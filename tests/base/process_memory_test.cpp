@@ -12,18 +12,20 @@
 namespace Tavrin {
 namespace {
 
+// Only the system's allocator on Linux is tuned; a sanitizer's keeps memory its own way, so the sanitizer builds
+// leave the test out, and the release builds run it.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool SystemAllocator = false;
+#define LUMEX_SYSTEM_ALLOCATOR 0
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool SystemAllocator = false;
-#else
-constexpr bool SystemAllocator = true;
+#define LUMEX_SYSTEM_ALLOCATOR 0
 #endif
-#else
-constexpr bool SystemAllocator = true;
+#endif
+#if !defined(LUMEX_SYSTEM_ALLOCATOR)
+#define LUMEX_SYSTEM_ALLOCATOR 1
 #endif
 
+#if defined(__GLIBC__) && LUMEX_SYSTEM_ALLOCATOR
 // Through a pointer that the compiler cannot see through, so that the blocks are really asked for.
 void* (*volatile allocate)(std::size_t) = std::malloc;
 void (*volatile release)(void*) = std::free;
@@ -31,10 +33,6 @@ void (*volatile release)(void*) = std::free;
 // A block of a few megabytes, asked for after a larger one was freed, as the map's meshes are, is still mapped on its
 // own, and so given back as soon as it is freed: by default the first free had raised the threshold to its own size.
 TEST(ProcessMemory, ABlockOfMegabytesIsMappedOnItsOwnAfterALargerOneWasFreed) {
-#if defined(__GLIBC__)
-  if (!SystemAllocator) {
-    GTEST_SKIP() << "A sanitizer's allocator keeps memory its own way";
-  }
   LimitRetainedFreeMemory();
   void* large = allocate(24 * 1024 * 1024);
   std::memset(large, 1, 1024);
@@ -45,10 +43,8 @@ TEST(ProcessMemory, ABlockOfMegabytesIsMappedOnItsOwnAfterALargerOneWasFreed) {
   EXPECT_EQ(mallinfo2().hblks, mappedBefore + 1);
   release(block);
   EXPECT_EQ(mallinfo2().hblks, mappedBefore);
-#else
-  GTEST_SKIP() << "Only the system's allocator on Linux is tuned";
-#endif
 }
+#endif
 
 }  // namespace
 }  // namespace Tavrin

@@ -415,7 +415,10 @@ TEST(WorldPictureInAWindow, ALargeModelDrawnInSquaresLetsItsMeshGoAndStillDrawsW
 
 // A large merged model drawn in squares at the lowest level keeps none of the meshes that its two lists share: the
 // squares draw them at the higher levels too, beside the whole list's own meshes.
-TEST(WorldPicture, ALargeMergedModelDrawnInSquaresLetsItsSharedMeshesGoAndStillDrawsEachLevel) {
+TEST(WorldPictureInAWindow, ALargeMergedModelDrawnInSquaresLetsItsSharedMeshesGoAndStillDrawsEachLevel) {
+  if (!Testing::RunsAlone()) {
+    return;
+  }
   auto window = WorldWindow::Open(Size);
   if (!window) {
     GTEST_SKIP() << "No display: run under Xvfb to draw the world";
