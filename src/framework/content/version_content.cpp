@@ -44,8 +44,23 @@ std::string VersionContent::ToJson() const {
   return json;
 }
 
+std::string VersionContent::TablesToJson() const {
+  std::string json = "{";
+  for (std::size_t index = 0; index < tables.size(); ++index) {
+    json += index > 0 ? ",\n" : "\n";
+    json += boost::json::serialize(boost::json::value(tables[index].Name));
+    json += ": ";
+    json += ModelSerializer::Write(*tables[index].Type, tables[index].Data.get());
+  }
+  json += tables.empty() ? "}" : "\n}";
+  return json;
+}
+
 VersionContent VersionContent::FromJson(std::string_view json, const DefinitionTypes& types) {
-  const auto parsed = ModelSerializer::Parse(json);
+  return FromJsonValue(ModelSerializer::Parse(json), types);
+}
+
+VersionContent VersionContent::FromJsonValue(const JsonValue& parsed, const DefinitionTypes& types) {
   if (!parsed.is_object()) {
     throw JsonError("The definitions are not an object");
   }

@@ -116,9 +116,14 @@ class VersionContent {
 
   std::string ToJson() const;
 
+  // The tables alone, one member a table by its name, each on its own line: the form the local copy is stored in.
+  std::string TablesToJson() const;
+
   // Throws JsonError for malformed text and for a table of a kind that `types` lacks; members whose names begin with
   // "$" are no tables and are passed over.
   static VersionContent FromJson(std::string_view json, const DefinitionTypes& types);
+  // The same for text already parsed.
+  static VersionContent FromJsonValue(const JsonValue& json, const DefinitionTypes& types);
 
  private:
   struct Table {

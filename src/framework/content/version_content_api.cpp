@@ -55,7 +55,7 @@ Task<bool> VersionContentApi::LoadVersionContentRequest(GameVersion version) {
     co_return false;
   }
   try {
-    *content = VersionContent::FromJson(boost::json::serialize(answer.VersionContent), types);
+    *content = VersionContent::FromJsonValue(answer.VersionContent, types);
   } catch (const JsonError& error) {
     logger.Error("The definitions that came are unreadable: {Reason}", error.what());
     co_return false;
@@ -78,13 +78,13 @@ bool VersionContentApi::LoadLocalData() {
   }
   cacheLogger.Information("Loading local files");
   try {
-    const auto json = ModelSerializer::Parse(GzipDecompress(*bytes));
+    auto json = ModelSerializer::Parse(GzipDecompress(*bytes));
     if (!json.is_object()) {
       cacheLogger.Warning("File {Path} is empty or damaged, download again", cacheFile.string());
       return false;
     }
     JsonObject definitions;
-    for (const auto& [key, table] : json.as_object()) {
+    for (auto& [key, table] : json.as_object()) {
       std::string_view name = key;
       if (name.ends_with('s')) {
         name.remove_suffix(1);
@@ -93,12 +93,12 @@ bool VersionContentApi::LoadLocalData() {
         cacheLogger.Error("Selected type is not supported: {Typename}", name);
         continue;
       }
-      definitions[name] = table;
+      definitions[name] = std::move(table);
     }
     JsonObject whole;
     whole["Definitions"] = std::move(definitions);
     whole["DataVersion"] = storage.GetDataVersion();
-    *content = VersionContent::FromJson(boost::json::serialize(whole), types);
+    *content = VersionContent::FromJsonValue(JsonValue(std::move(whole)), types);
   } catch (const std::exception& error) {
     cacheLogger.Warning("File {Path} failed to load, download again. {Message}", cacheFile.string(), error.what());
     return false;
@@ -108,15 +108,7 @@ bool VersionContentApi::LoadLocalData() {
 
 void VersionContentApi::SaveLocalData() {
   cacheLogger.Information("Saving local data");
-  const auto whole = ModelSerializer::Parse(content->ToJson());
-  std::string text = "{";
-  bool first = true;
-  for (const auto& [name, table] : whole.as_object().at("Definitions").as_object()) {
-    text += first ? "\n" : ",\n";
-    text += boost::json::serialize(boost::json::value(name)) + ": " + boost::json::serialize(table);
-    first = false;
-  }
-  text += first ? "}" : "\n}";
+  const std::string text = content->TablesToJson();
   // The copy only spares the next start a download; without it the game goes on with what it has, and the stored
   // version stays, so that the next start does not take an old copy for the new content.
   try {

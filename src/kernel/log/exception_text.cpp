@@ -1,12 +1,15 @@
 #include "kernel/log/exception_text.h"
 
 #include <algorithm>
+#include <mutex>
 #include <regex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "base/strings.h"
 #include "base/types/type_table.h"
 #include "kernel/collections/aho_corasick_searcher.h"
+#include "kernel/log/stack_trace.h"
 #include "kernel/registry/type_names.h"
 
 namespace Tavrin {
@@ -266,8 +269,26 @@ std::string FilterStackTrace(std::string_view trace, const std::vector<std::stri
   return filtered;
 }
 
+// Logs that carry the caller's stack write the same few from the same places again and again, a warning for each
+// event of a batch: the filtered text of a stack is made once.
 std::string CurrentStackTrace(std::size_t skipFrames) {
-  return FilterStackTrace(StackTrace::Capture(skipFrames + 1).ToString());
+  constexpr std::size_t Kept = 256;
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::string> told;
+  std::string key = StackTrace::Capture(skipFrames + 1).ToString();
+  {
+    const std::scoped_lock lock(mutex);
+    if (const auto found = told.find(key); found != told.end()) {
+      return found->second;
+    }
+  }
+  std::string text = FilterStackTrace(key);
+  const std::scoped_lock lock(mutex);
+  if (told.size() >= Kept) {
+    told.clear();
+  }
+  told.emplace(std::move(key), text);
+  return text;
 }
 
 ApplicationError& IncludeTrace(ApplicationError& failure) {
