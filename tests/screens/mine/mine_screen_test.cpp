@@ -15,6 +15,7 @@
 #include "model/reward/item_received_event.h"
 #include "screens/destination_screen_fixture.h"
 #include "widgets/events/screen_events.h"
+#include "world/environment/destinations/mine_environment.h"
 #include "world/pins/pin_states.h"
 
 namespace Tavrin::Lumex {
