@@ -68,6 +68,7 @@
 #include "widgets/onboarding/onboarding_hooks.h"
 #include "world/camera/camera_bounds.h"
 #include "world/environment/destinations/construction_environment.h"
+#include "world/environment/destinations/mine_environment.h"
 #include "world/environment/destinations/quest_station_environment.h"
 
 namespace Tavrin::Lumex {

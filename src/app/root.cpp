@@ -506,6 +506,8 @@ void Root::RegisterClientApis() {
       row.Register(Locator());
     }
   }
+  // The screens' ways to a missing resource ask the producing kinds over these APIs.
+  RegisterDependency<ResourceProducerKinds>(std::make_shared<ResourceProducerKinds>(ResourceProducers()));
 }
 
 void Root::SendPerformanceEvent(std::string_view step) const {

@@ -17,6 +17,7 @@
 #include "screens/depot/depot_registration.h"
 #include "screens/depot/depot_screen_names.h"
 #include "screens/dispatcher/dispatcher_screen.h"
+#include "screens/factory/factory_rows.h"
 #include "screens/factory/factory_state.h"
 #include "screens/fortune_wheel/fortune_wheel_screen.h"
 #include "screens/gacha/gacha_registration.h"
@@ -48,6 +49,7 @@
 #include "widgets/events/screen_events.h"
 #include "world/environment/destinations/branch_office_environment.h"
 #include "world/environment/destinations/construction_environment.h"
+#include "world/environment/destinations/factory_environment.h"
 #include "world/environment/destinations/live_ops_quest_environment.h"
 #include "world/environment/destinations/long_distance_environment.h"
 #include "world/environment/destinations/mine_environment.h"
@@ -86,6 +88,8 @@ struct ScreenFolder {
   const TrainFollowKind& (*Follows)() = nullptr;
   // How the quest log claims the kind's quests and opens their details, where the log lists them.
   const QuestLogGiver& (*Gives)() = nullptr;
+  // How the way to a missing resource finds the kind's places that produce it, where the kind produces resources.
+  const ResourceProducerKind& (*Produces)() = nullptr;
 };
 
 // The map, made over the events that the folders open over it.
@@ -123,14 +127,16 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Opens = OpenedOnTheMap<MineScreenOpenEvent>(),
      .Collects = CollectedOnItsScreen<PinMineCollectEvent, MineScreenOpenEvent>(),
      .Card = MineDispatcherCard,
-     .Follows = MineFollowPanel},
+     .Follows = MineFollowPanel,
+     .Produces = MineProducer},
     {.Screens = OnItsOwn<RegisterRefineryScreen>,
      .Behaviours = AddRefineryScreenBehaviours,
      .Shows = {Refinery::DestinationType, ScreenNames::Refinery},
      .Opens = OpenedOnTheMap<RefineryScreenOpenEvent>(),
      .Collects = CollectedOnItsScreen<PinRefineryCollectEvent, RefineryScreenOpenEvent>(),
      .Card = RefineryDispatcherCard,
-     .Follows = RefineryFollowPanel},
+     .Follows = RefineryFollowPanel,
+     .Produces = RefineryProducer},
     {.Screens = OnItsOwn<RegisterWarehouseScreens>,
      .Behaviours = AddWarehouseScreenBehaviours,
      .Shows = {"Warehouse", ScreenNames::Warehouse},
@@ -180,7 +186,8 @@ constexpr ScreenFolder ScreenFolders[] = {
     {.Screens = OnItsOwn<RegisterFactoryScreen>,
      .Behaviours = AddFactoryScreenBehaviours,
      .Shows = {Factory::DestinationType, ScreenNames::Factory},
-     .Opens = OpenedOnTheMap<FactoryScreenOpenEvent, &MainState::OnFactoryOpenEvent>()},
+     .Opens = OpenedOnTheMap<FactoryScreenOpenEvent, &MainState::OnFactoryOpenEvent>(),
+     .Produces = FactoryProducer},
     {.Screens = OnItsOwn<RegisterQuestScreen>, .Behaviours = AddQuestScreenBehaviours},
     {.Screens = OnItsOwn<RegisterBattlePassScreen>, .Behaviours = AddBattlePassScreenBehaviours},
     {.Screens = OnItsOwn<RegisterLiveOpsScreens>,
@@ -257,6 +264,10 @@ std::vector<const TrainFollowKind*> TrainFollowKinds() {
 
 std::vector<const QuestLogGiver*> QuestLogGivers() {
   return DeclaredRows(&ScreenFolder::Gives);
+}
+
+ResourceProducerKinds ResourceProducers() {
+  return {.Rows = DeclaredRows(&ScreenFolder::Produces)};
 }
 
 void AddScreenBehaviours(BehaviourTypes& types) {

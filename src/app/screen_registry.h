@@ -13,6 +13,7 @@
 #include "screens/main_map/main_state.h"
 #include "screens/quest_log/quest_log_state.h"
 #include "screens/train_follow/train_follow_behaviours.h"
+#include "widgets/destination/resource_destination.h"
 
 namespace Tavrin::Lumex {
 
@@ -34,10 +35,12 @@ std::vector<KindScreen> KindScreens();
 std::vector<MapOpener> MapOpeners();
 
 // The rows that the folders' kinds declare in the screens that every kind shares, in the folders' order: the cards of
-// the dispatchers' window, the panels of a followed train, and the quest log's givers.
+// the dispatchers' window, the panels of a followed train, the quest log's givers, and the producers of resources.
 std::vector<const DispatcherCardKind*> DispatcherCardKinds();
 std::vector<const TrainFollowKind*> TrainFollowKinds();
 std::vector<const QuestLogGiver*> QuestLogGivers();
+// The kinds that produce resources, which the way to a missing resource's producer asks in this order.
+ResourceProducerKinds ResourceProducers();
 
 // The behaviours of the same folders' prefabs.
 void AddScreenBehaviours(BehaviourTypes& types);

@@ -204,8 +204,9 @@ TEST(ClientApis, FindEachDestinationKindThroughItsApiAndRegisterEveryRowOnce) {
 // environment, the client finds the trips of each kind that trains go to and loads their copies with each map, every
 // kind but the one that the map claims itself has a screen that its pins open and that the navigation knows, and the
 // map opens the screen of each kind that it sets down from its event, and each kind whose trips hold a dispatcher has
-// its card in the dispatchers' window and its panel under a followed train. A layer that leaves a kind out, or holds a
-// kind that the model does not register, fails here.
+// its card in the dispatchers' window and its panel under a followed train, and each kind that produces resources is
+// asked, in its order, by the way to a missing resource. A layer that leaves a kind out, or holds a kind that the model
+// does not register, fails here.
 TEST(ClientApis, EveryPlacedKindIsRegisteredInEachLayer) {
   std::vector<std::string> placed;
   std::vector<std::string> travelled;
@@ -302,6 +303,15 @@ TEST(ClientApis, EveryPlacedKindIsRegisteredInEachLayer) {
   const std::vector<std::string> givers = typesOf(QuestLogGivers(), &QuestLogGiver::Type);
   EXPECT_FALSE(givers.empty());
   EXPECT_THAT(dispatched, testing::IsSupersetOf(givers)) << "the quest log's givers";
+
+  // The way to a missing resource asks the mines, then the refineries, then the factory, each over the client's copies.
+  std::vector<std::string> producers;
+  for (const ResourceProducerKind* producer : ResourceProducers().Rows) {
+    EXPECT_THAT(shown, testing::Contains(std::string(producer->Type))) << "a producer with a screen";
+    EXPECT_TRUE(producer->Over(client)) << producer->Type << "'s producers are found over the client's copies";
+    producers.emplace_back(producer->Type);
+  }
+  EXPECT_THAT(producers, testing::ElementsAre("Mine", "Refinery", "Factory")) << "the producers of resources";
 
   std::vector<std::string_view> opened;
   for (const MapOpener& opener : MapOpeners()) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/screen_registry.h"
 #include "base/file_system.h"
 #include "base/paths.h"
 #include "base/strings.h"
@@ -124,6 +125,8 @@ ScreenGame::ScreenGame(const SaveEdit& edit, HostOptions options)
   locator.Register(warehouseApi);
   locator.Register(mineApi);
   locator.Register(levelApi);
+  // The producing kinds, as the game registers them for the ways to a missing resource.
+  locator.Register(std::make_shared<ResourceProducerKinds>(ResourceProducers()));
   locator.Register<IGameAnalytics>(analytics);
   locator.Lend<IClock>(clock);
   texts = std::make_shared<EnglishTexts>();

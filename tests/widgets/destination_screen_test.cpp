@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "framework/navigation/view_vortex_manager.h"
+#include "world/environment/destinations/factory_environment.h"
+#include "world/environment/destinations/refinery_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -6,6 +6,12 @@
 #include "client/mine/mine_cache.h"
 #include "client/refinery/refinery_cache.h"
 #include "model/factory/factory.h"
+#include "screens/factory/factory_rows.h"
+#include "screens/mine/mine_rows.h"
+#include "screens/refinery/refinery_rows.h"
+#include "world/environment/destinations/factory_environment.h"
+#include "world/environment/destinations/mine_environment.h"
+#include "world/environment/destinations/refinery_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -19,17 +25,18 @@ constexpr Id Away = 2;
 
 struct Producers {
   Producers() {
-    definitions.Put(MineDefinition{.Id = 10, .CurrencyDefinitionId = Coal});
-    definitions.Put(RefineryDefinition{.Id = 20, .ResultSlotDefinition = {.CurrencyDefinitionSelection = Steel}});
+    definitions.Put(MineDefinition{.Id = 10, .CurrencyDefinitionId = Coal, .Name = "Mines/Coal"});
+    definitions.Put(RefineryDefinition{
+        .Id = 20, .Name = "Refineries/Steel", .ResultSlotDefinition = {.CurrencyDefinitionSelection = Steel}});
     definitions.Put(FactoryRecipeDefinition{.Id = 31, .Reward = {.CurrencyDefinitionId = Coal, .Amount = 1}});
     definitions.Put(FactoryRecipeDefinition{.Id = 32, .Reward = {.CurrencyDefinitionId = Tools, .Amount = 1}});
-    definitions.Put(FactoryDefinition{.Id = 30, .RecipeSlotDefinitions = {31, 32}});
+    definitions.Put(FactoryDefinition{.Id = 30, .Name = "Factories/Works", .RecipeSlotDefinitions = {31, 32}});
   }
 
   ResourceSources Sources() {
-    return {.Mines = &mines,
-            .Refineries = &refineries,
-            .CurrentFactory = [this] { return factory ? &*factory : nullptr; },
+    // The kinds in the game's order (`ResourceProducers`).
+    return {.Kinds = {MinesProducing(mines), RefineriesProducing(refineries),
+                      FactoryProducing([this] { return factory ? &*factory : nullptr; })},
             .ActiveMapId = [this] { return activeMap; },
             .Definitions = &definitions};
   }
@@ -75,6 +82,7 @@ TEST(ResourceDestination, MineOnOrOffTheActiveMap) {
   ASSERT_TRUE(mine);
   EXPECT_EQ(mine->Id, 41);
   EXPECT_TRUE(mine->DisableEnvironment);
+  EXPECT_EQ(ResourceSourceName(producers.Sources(), Coal), "Mines/Coal");
 
   producers.activeMap = Away;
   EXPECT_FALSE(
@@ -93,6 +101,7 @@ TEST(ResourceDestination, RefineryThenFactoryThenNone) {
   EXPECT_EQ(refinery->Id, 51);
   EXPECT_FALSE(refinery->DisableEnvironment);
   EXPECT_EQ(refinery->RefineryActiveTrainBar, RefineryActiveTrainBar::None);
+  EXPECT_EQ(ResourceSourceName(producers.Sources(), Steel), "Refineries/Steel");
 
   // Only a recipe of the continent's factory makes tools; before the factory stands, nothing does.
   EXPECT_FALSE(GetResourceSourceDestination(producers.Sources(), Tools));
@@ -100,7 +109,9 @@ TEST(ResourceDestination, RefineryThenFactoryThenNone) {
   const auto factory = Opened<FactoryScreenOpenEvent>(GetResourceSourceDestination(producers.Sources(), Tools));
   ASSERT_TRUE(factory);
   EXPECT_EQ(factory->Id, 60);
+  EXPECT_EQ(ResourceSourceName(producers.Sources(), Tools), "Factories/Works");
   EXPECT_FALSE(GetResourceSourceDestination(producers.Sources(), Nothing));
+  EXPECT_EQ(ResourceSourceName(producers.Sources(), Nothing), "");
 
   // A factory whose definition is missing makes nothing.
   producers.factory->DefinitionId = 99;

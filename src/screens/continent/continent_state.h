@@ -15,6 +15,9 @@
 #include "screens/dispatcher/dispatcher_screen_names.h"
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_events.h"
+#include "world/environment/destinations/factory_environment.h"
+#include "world/environment/destinations/mine_environment.h"
+#include "world/environment/destinations/refinery_environment.h"
 
 namespace Tavrin::Lumex {
 

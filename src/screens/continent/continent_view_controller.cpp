@@ -7,6 +7,7 @@
 #include "framework/host/locator_fill.h"
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_events.h"
+#include "world/environment/destinations/factory_environment.h"
 
 namespace Tavrin::Lumex {
 

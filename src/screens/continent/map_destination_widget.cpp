@@ -8,6 +8,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/interface_node.h"
 #include "widgets/events/screen_events.h"
+#include "world/environment/destinations/mine_environment.h"
+#include "world/environment/destinations/refinery_environment.h"
 
 namespace Tavrin::Lumex {
 

@@ -11,6 +11,7 @@
 #include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/events/screen_events.h"
+#include "world/environment/destinations/factory_environment.h"
 
 namespace Tavrin::Lumex {
 

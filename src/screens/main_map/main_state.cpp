@@ -27,6 +27,7 @@
 #include "widgets/formatting.h"
 #include "widgets/performance_logger.h"
 #include "widgets/shop/shop_item_widget.h"
+#include "world/environment/destinations/factory_environment.h"
 
 namespace Tavrin::Lumex {
 

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "client/mine/mine_api.h"
 #include "kernel/log/log.h"
 #include "model/mine/mine.h"
+#include "world/environment/destinations/mine_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -85,6 +87,27 @@ const TrainFollowKind& MineFollowPanel() {
                                      .Speedup = FollowSpedUpBy(ClaimPanel),
                                      .Collect = FollowCollectedBy(ClaimPanel)};
   return panel;
+}
+
+ProducerLookup MinesProducing(const MineCache& mines) {
+  return [&mines](const ProducerQuery& query) -> std::optional<ResourceProducer> {
+    const Mine* mine = mines.ForResource(query.CurrencyId);
+    if (mine == nullptr) {
+      return std::nullopt;
+    }
+    const MineDefinition* definition = query.Definitions ? query.Definitions->Find(mine->Definition) : nullptr;
+    return ResourceProducer{
+        .Opening = OpeningOf(MineScreenOpenEvent{.Id = mine->Id, .DisableEnvironment = query.Elsewhere(mine->MapId)}),
+        .Name = definition ? definition->Name : std::string()};
+  };
+}
+
+const ResourceProducerKind& MineProducer() {
+  static const ResourceProducerKind kind{.Type = Mine::DestinationType, .Over = [](const CommonLocator& locator) {
+                                           return OverItsApi<MineApi>(
+                                               locator, [](MineApi& api) { return MinesProducing(api.Mines()); });
+                                         }};
+  return kind;
 }
 
 }  // namespace Tavrin::Lumex

@@ -5,6 +5,7 @@
 #include "framework/navigation/screen_registration.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/onboarding/onboarding_gates.h"
+#include "world/environment/destinations/mine_environment.h"
 
 namespace Tavrin::Lumex {
 

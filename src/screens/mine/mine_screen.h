@@ -4,6 +4,7 @@
 #include "engine/scene/behaviour_types.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/mine/mine_state.h"
+#include "world/environment/destinations/mine_environment.h"
 
 namespace Tavrin::Lumex {
 

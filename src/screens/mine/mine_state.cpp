@@ -7,6 +7,7 @@
 #include "kernel/log/log.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
+#include "world/environment/destinations/mine_environment.h"
 
 namespace Tavrin::Lumex {
 

@@ -8,6 +8,7 @@
 #include "widgets/destination/destination_steps.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
+#include "world/environment/destinations/mine_environment.h"
 
 namespace Tavrin::Lumex {
 

@@ -4,8 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "client/refinery/refinery_api.h"
 #include "kernel/log/log.h"
 #include "model/refinery/refinery.h"
+#include "world/environment/destinations/refinery_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -96,6 +98,27 @@ const TrainFollowKind& RefineryFollowPanel() {
                                      .Speedup = FollowSpedUpBy(ClaimPanel),
                                      .Collect = FollowCollectedBy(ClaimPanel)};
   return panel;
+}
+
+ProducerLookup RefineriesProducing(const RefineryCache& refineries) {
+  return [&refineries](const ProducerQuery& query) -> std::optional<ResourceProducer> {
+    const Refinery* refinery = refineries.ForResource(query.CurrencyId);
+    if (refinery == nullptr) {
+      return std::nullopt;
+    }
+    const RefineryDefinition* definition = query.Definitions ? query.Definitions->Find(refinery->Definition) : nullptr;
+    return ResourceProducer{.Opening = OpeningOf(RefineryScreenOpenEvent{
+                                .Id = refinery->Id, .DisableEnvironment = query.Elsewhere(refinery->MapId)}),
+                            .Name = definition ? definition->Name : std::string()};
+  };
+}
+
+const ResourceProducerKind& RefineryProducer() {
+  static const ResourceProducerKind kind{
+      .Type = Refinery::DestinationType, .Over = [](const CommonLocator& locator) {
+        return OverItsApi<RefineryApi>(locator, [](RefineryApi& api) { return RefineriesProducing(api.Refineries()); });
+      }};
+  return kind;
 }
 
 }  // namespace Tavrin::Lumex

@@ -1,14 +1,20 @@
 // The refinery's rows in the screens that every kind of destination shares: its card in the dispatchers' window, and
-// its panel under a followed train. A fetch train brings the product home and is collected; a delivery train's trip
-// ends by itself.
+// its panel under a followed train, and its place among the producers of resources. A fetch train brings the product
+// home and is collected; a delivery train's trip ends by itself.
 #pragma once
 
 #include "screens/dispatcher/dispatcher_cards.h"
 #include "screens/train_follow/train_follow_behaviours.h"
+#include "widgets/destination/resource_destination.h"
 
 namespace Tavrin::Lumex {
 
+class RefineryCache;
+
 const DispatcherCardKind& RefineryDispatcherCard();
 const TrainFollowKind& RefineryFollowPanel();
+const ResourceProducerKind& RefineryProducer();
+// The first refinery in load order that makes the resource, over these copies.
+ProducerLookup RefineriesProducing(const RefineryCache& refineries);
 
 }  // namespace Tavrin::Lumex

@@ -4,6 +4,7 @@
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "widgets/events/screen_events.h"
+#include "world/environment/destinations/refinery_environment.h"
 
 namespace Tavrin::Lumex {
 

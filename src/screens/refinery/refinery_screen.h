@@ -4,6 +4,7 @@
 #include "engine/scene/behaviour_types.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/refinery/refinery_state.h"
+#include "world/environment/destinations/refinery_environment.h"
 
 namespace Tavrin::Lumex {
 

@@ -6,6 +6,7 @@
 #include "kernel/log/log.h"
 #include "model/reward/item_received_event.h"
 #include "widgets/events/screen_events.h"
+#include "world/environment/destinations/refinery_environment.h"
 
 namespace Tavrin::Lumex {
 

@@ -15,6 +15,7 @@
 #include "widgets/destination/destination_steps.h"
 #include "widgets/dialogs/speedup_dialog.h"
 #include "widgets/train_list/train_scroll_sub_state_controller.h"
+#include "world/environment/destinations/refinery_environment.h"
 
 namespace Tavrin::Lumex {
 

@@ -13,6 +13,7 @@
 #include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_services.h"
 #include "widgets/events/screen_events.h"
+#include "world/environment/destinations/mine_environment.h"
 
 namespace Tavrin::Lumex {
 

@@ -35,8 +35,7 @@ struct TrainWidgetSpeedupEvent {
   std::string ConfirmAdsButtonAmountText;
 };
 
-// The screens that the widgets open, and those of the places that produce resources, which the way to the producer of
-// a missing resource opens (widgets/destination/resource_destination.h): each named with the event it opens with.
+// The screens that the widgets open, each named with the event it opens with.
 struct WarehouseScreenOpenEvent;
 namespace ScreenNames {
 inline constexpr Screen<WarehouseScreenOpenEvent> Warehouse{"WarehouseState"};
@@ -49,51 +48,8 @@ struct WarehouseScreenOpenEvent {
   glm::vec2 StartingPosition{0};
 };
 
-struct MineScreenOpenEvent;
-namespace ScreenNames {
-inline constexpr Screen<MineScreenOpenEvent> Mine{"MineState"};
-}  // namespace ScreenNames
-
-// Opens the screen of one mine: from its pin (with where the tap began, which the screen does not read), from the
-// continent or a resource's source without the map under it, or from a deep link.
-struct MineScreenOpenEvent {
-  static constexpr auto Screen = ScreenNames::Mine;
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0};
-  bool DisableEnvironment = false;
-};
-
-// The train bar a refinery screen counts as open on entry.
-enum class RefineryActiveTrainBar { None = 0, Send = 1 };
-
-struct RefineryScreenOpenEvent;
-namespace ScreenNames {
-inline constexpr Screen<RefineryScreenOpenEvent> Refinery{"RefineryState"};
-}  // namespace ScreenNames
-
-// Opens the screen of one refinery: from its pin (with where the tap began in the collect state), from the continent or
-// a resource's source without the map under it, or from a deep link.
-struct RefineryScreenOpenEvent {
-  static constexpr auto Screen = ScreenNames::Refinery;
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0};
-  bool DisableEnvironment = false;
-  Lumex::RefineryActiveTrainBar RefineryActiveTrainBar = Lumex::RefineryActiveTrainBar::None;
-};
-
-struct FactoryScreenOpenEvent;
-namespace ScreenNames {
-inline constexpr Screen<FactoryScreenOpenEvent> Factory{"FactoryState"};
-}  // namespace ScreenNames
-
-// Opens the factory screen, which shows the continent's one factory whatever `Id` says.
-struct FactoryScreenOpenEvent {
-  static constexpr auto Screen = ScreenNames::Factory;
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0};
-};
-
-// Sends the player to the screen of the place that produces a resource, with that place's open event.
+// Sends the player to the screen of the place that produces a resource, opened as that place's kind opens it
+// (widgets/destination/resource_destination.h).
 struct OpenResourceDestinationEvent {
   ScreenOpening Destination;
 };

@@ -11,6 +11,8 @@
 #include "framework/host/common_locator.h"
 #include "screens/continent/continent_screen_names.h"
 #include "screens/continent/continent_state.h"
+#include "world/environment/destinations/factory_environment.h"
+#include "world/environment/destinations/mine_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -9,6 +9,7 @@
 #include "model/reward/reward_extension.h"
 #include "screens/construction/cut_scene_state.h"
 #include "screens/delivery_screen_fixture.h"
+#include "screens/mine/mine_rows.h"
 #include "screens/quest_station/quest_station_screen.h"
 #include "world/environment/stage_components.h"
 
@@ -67,7 +68,7 @@ struct ConstructionScreenTest : Testing::DeliveryScreenTest {
     DeliveryScreenServices services;
     services.Common = CommonServices();
     services.Common.BattlePassActive = [this] { return passActive; };
-    services.Common.Producers.Mines = &client.mineApi.Mines();
+    services.Common.Producers.Kinds = {MinesProducing(client.mineApi.Mines())};
     services.Common.Assignments = [this](const AssigneeData& trip, Id trainId) -> const Assignment* {
       Construction* site = constructionApi.GetConstruction(trip.DestinationId);
       return site ? site->Assignment.Find(trainId) : nullptr;

@@ -8,6 +8,7 @@
 #include "screens/destination_screen_fixture.h"
 #include "screens/factory/factory_state.h"
 #include "widgets/events/screen_events.h"
+#include "world/environment/destinations/factory_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -26,6 +26,9 @@
 #include "widgets/events/screen_events.h"
 #include "widgets/events/start_events.h"
 #include "widgets/performance_logger.h"
+#include "world/environment/destinations/factory_environment.h"
+#include "world/environment/destinations/mine_environment.h"
+#include "world/environment/destinations/refinery_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {

@@ -16,6 +16,7 @@
 #include "screens/destination_screen_fixture.h"
 #include "support/alone.h"
 #include "widgets/events/screen_events.h"
+#include "world/environment/destinations/mine_environment.h"
 #include "world/pins/pin_states.h"
 
 namespace Tavrin::Lumex {

@@ -11,6 +11,7 @@
 #include "server/refinery/refinery_service.h"
 #include "widgets/events/building_upgraded_event.h"
 #include "widgets/formatting.h"
+#include "world/environment/destinations/refinery_environment.h"
 
 namespace Tavrin::Lumex {
 namespace {

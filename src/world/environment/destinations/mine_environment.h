@@ -10,6 +10,20 @@
 
 namespace Tavrin::Lumex {
 
+struct MineScreenOpenEvent;
+namespace ScreenNames {
+inline constexpr Screen<MineScreenOpenEvent> Mine{"MineState"};
+}  // namespace ScreenNames
+
+// Opens the screen of one mine: from its pin (with where the tap began, which the screen does not read), from the
+// continent or a resource's source without the map under it, or from a deep link.
+struct MineScreenOpenEvent {
+  static constexpr auto Screen = ScreenNames::Mine;
+  Tavrin::Id Id = 0;
+  glm::vec2 StartingPosition{0};
+  bool DisableEnvironment = false;
+};
+
 // Collects at the mine of `Id`, from the pin's point on the screen.
 struct PinMineCollectEvent {
   Tavrin::Id Id = 0;

@@ -10,6 +10,24 @@
 
 namespace Tavrin::Lumex {
 
+// The train bar a refinery screen counts as open on entry.
+enum class RefineryActiveTrainBar { None = 0, Send = 1 };
+
+struct RefineryScreenOpenEvent;
+namespace ScreenNames {
+inline constexpr Screen<RefineryScreenOpenEvent> Refinery{"RefineryState"};
+}  // namespace ScreenNames
+
+// Opens the screen of one refinery: from its pin (with where the tap began in the collect state), from the continent or
+// a resource's source without the map under it, or from a deep link.
+struct RefineryScreenOpenEvent {
+  static constexpr auto Screen = ScreenNames::Refinery;
+  Tavrin::Id Id = 0;
+  glm::vec2 StartingPosition{0};
+  bool DisableEnvironment = false;
+  Lumex::RefineryActiveTrainBar RefineryActiveTrainBar = Lumex::RefineryActiveTrainBar::None;
+};
+
 // Sent while a refinery's pin shows a collect state; the main screen opens the refinery for it as well.
 struct PinRefineryCollectEvent {
   Tavrin::Id Id = 0;

@@ -1,0 +1,33 @@
+#include "screens/factory/factory_rows.h"
+
+#include "client/factory/factory_api.h"
+#include "world/environment/destinations/factory_environment.h"
+
+namespace Tavrin::Lumex {
+
+ProducerLookup FactoryProducing(std::function<const Factory*()> current) {
+  return [current = std::move(current)](const ProducerQuery& query) -> std::optional<ResourceProducer> {
+    const Factory* factory = current ? current() : nullptr;
+    if (factory == nullptr || query.Definitions == nullptr) {
+      return std::nullopt;
+    }
+    const FactoryDefinition* definition = query.Definitions->Find(factory->DefinitionId);
+    if (definition == nullptr || RecipeYielding(*definition, *query.Definitions, query.CurrencyId) == nullptr) {
+      return std::nullopt;
+    }
+    return ResourceProducer{.Opening = OpeningOf(FactoryScreenOpenEvent{.Id = factory->Id}), .Name = definition->Name};
+  };
+}
+
+const ResourceProducerKind& FactoryProducer() {
+  static const ResourceProducerKind kind{.Type = Factory::DestinationType, .Over = [](const CommonLocator& locator) {
+                                           return OverItsApi<FactoryApi>(locator, [](const FactoryApi& api) {
+                                             return FactoryProducing([&api]() -> const Factory* {
+                                               return api.CurrentFactory() ? &*api.CurrentFactory() : nullptr;
+                                             });
+                                           });
+                                         }};
+  return kind;
+}
+
+}  // namespace Tavrin::Lumex

@@ -1,0 +1,15 @@
+// The factory's place among the producers of resources: the continent's one factory produces what its recipes make.
+#pragma once
+
+#include <functional>
+
+#include "model/factory/factory.h"
+#include "widgets/destination/resource_destination.h"
+
+namespace Tavrin::Lumex {
+
+const ResourceProducerKind& FactoryProducer();
+// The current factory when one of its recipes makes the resource; `current` answers null while the continent has none.
+ProducerLookup FactoryProducing(std::function<const Factory*()> current);
+
+}  // namespace Tavrin::Lumex
