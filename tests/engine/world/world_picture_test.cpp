@@ -99,6 +99,19 @@ std::shared_ptr<Mesh> FoldedGround(glm::vec2 corner = glm::vec2(-1000), float si
   return ground;
 }
 
+// The test's window, where it goes on in this process; none where it ran alone in a process of its own, or skips for
+// want of a display.
+std::unique_ptr<WorldWindow> OpenAlone() {
+  if (!Testing::RunsAlone()) {
+    return nullptr;
+  }
+  auto window = WorldWindow::Open(Size);
+  if (!window) {
+    [] { GTEST_SKIP() << "No display: run under Xvfb to draw the world"; }();
+  }
+  return window;
+}
+
 // How many pixels of two pictures differ by more than `steps` of 255 in any channel.
 int PixelsApart(const Picture& first, const Picture& second, int steps) {
   int apart = 0;
@@ -114,12 +127,9 @@ int PixelsApart(const Picture& first, const Picture& second, int steps) {
 }
 
 TEST(WorldPictureInAWindow, EachQualityLevelDrawsTheSceneDifferentlyAndOnlyTheHigherOnesCastShadows) {
-  if (!Testing::RunsAlone()) {
-    return;
-  }
-  auto window = WorldWindow::Open(Size);
+  const std::unique_ptr<WorldWindow> window = OpenAlone();
   if (!window) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+    return;
   }
   IWorldStage& stage = window->Stage();
   const auto ground = stage.MakeModel(std::make_shared<Mesh>(MakeShape({.Size = {200, 1, 200}}, RgbFromHex(0x8cba5c))));
@@ -150,12 +160,9 @@ TEST(WorldPictureInAWindow, EachQualityLevelDrawsTheSceneDifferentlyAndOnlyTheHi
 // Lit ground that casts on nothing but itself draws as it does without shadows: the shadow map's rounding must not
 // darken it in blotches at the levels that have shadows.
 TEST(WorldPictureInAWindow, LitGroundTakesNoShadowOfItselfAtAnyLevel) {
-  if (!Testing::RunsAlone()) {
-    return;
-  }
-  auto window = WorldWindow::Open(Size);
+  const std::unique_ptr<WorldWindow> window = OpenAlone();
   if (!window) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+    return;
   }
   IWorldStage& stage = window->Stage();
   // Filling the view as the map camera sees it zoomed in.
@@ -181,12 +188,9 @@ TEST(WorldPictureInAWindow, LitGroundTakesNoShadowOfItselfAtAnyLevel) {
 }
 
 TEST(WorldPictureInAWindow, TheLowestLevelDrawsModelsInTheirOwnColoursAsTheLitMaterialDoes) {
-  if (!Testing::RunsAlone()) {
-    return;
-  }
-  auto window = WorldWindow::Open(Size);
+  const std::unique_ptr<WorldWindow> window = OpenAlone();
   if (!window) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+    return;
   }
   IWorldStage& stage = window->Stage();
   stage.SetLighting({.TowardsSun = {0.4f, 1, -0.6f}, .Sun = Rgb(0.55f), .Ambient = RgbFromHex(0x8a8f99)});
@@ -219,12 +223,9 @@ TEST(WorldPictureInAWindow, TheLowestLevelDrawsModelsInTheirOwnColoursAsTheLitMa
 }
 
 TEST(WorldPictureInAWindow, ALargeModelAtTheLowestLevelDrawsAsTheSameGroundInPieces) {
-  if (!Testing::RunsAlone()) {
-    return;
-  }
-  auto window = WorldWindow::Open(Size);
+  const std::unique_ptr<WorldWindow> window = OpenAlone();
   if (!window) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+    return;
   }
   IWorldStage& stage = window->Stage();
   stage.SetQuality(QualityLevel::Low);
@@ -252,12 +253,9 @@ TEST(WorldPictureInAWindow, ALargeModelAtTheLowestLevelDrawsAsTheSameGroundInPie
 // levels its own. A model follows every change of level, back and forth, whether it has a simpler mesh or not, and
 // whichever level it was made at: a form first drawn after a change is made then.
 TEST(WorldPictureInAWindow, EachLevelDrawsItsOwnMeshOfAModelAfterEveryChange) {
-  if (!Testing::RunsAlone()) {
-    return;
-  }
-  auto window = WorldWindow::Open(Size);
+  const std::unique_ptr<WorldWindow> window = OpenAlone();
   if (!window) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+    return;
   }
   IWorldStage& stage = window->Stage();
   const glm::vec3 eye(0, 30, -30);
@@ -293,12 +291,9 @@ TEST(WorldPictureInAWindow, EachLevelDrawsItsOwnMeshOfAModelAfterEveryChange) {
 // Copies of a model stand where their table puts them, as puffs of smoke do, far from the model's own place: the
 // lowest level, which leaves out what the camera does not see, must not take them for out of sight.
 TEST(WorldPictureInAWindow, CopiesOfAModelShowFarFromItsOwnPlaceAtEveryLevel) {
-  if (!Testing::RunsAlone()) {
-    return;
-  }
-  auto window = WorldWindow::Open(Size);
+  const std::unique_ptr<WorldWindow> window = OpenAlone();
   if (!window) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+    return;
   }
   IWorldStage& stage = window->Stage();
   const glm::vec3 far(150, 0, 150);
@@ -316,12 +311,9 @@ TEST(WorldPictureInAWindow, CopiesOfAModelShowFarFromItsOwnPlaceAtEveryLevel) {
 // A model made again from a mesh whose models have all gone, as a depot's train is when the player sees it once more,
 // draws as the first one did.
 TEST(WorldPictureInAWindow, AModelMadeAgainFromTheMeshOfOneThatWentDrawsAsTheFirstDid) {
-  if (!Testing::RunsAlone()) {
-    return;
-  }
-  auto window = WorldWindow::Open(Size);
+  const std::unique_ptr<WorldWindow> window = OpenAlone();
   if (!window) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+    return;
   }
   IWorldStage& stage = window->Stage();
   const glm::vec3 eye(0, 30, -30);
@@ -341,12 +333,9 @@ TEST(WorldPictureInAWindow, AModelMadeAgainFromTheMeshOfOneThatWentDrawsAsTheFir
 // Meshes merged into one model, as a map's static models are, draw as the same meshes do as models apart: small and
 // whole, or large and in squares at the lowest level, where their simpler meshes are drawn in their place.
 TEST(WorldPictureInAWindow, MergedMeshesDrawAsTheSameMeshesApartAtEveryLevel) {
-  if (!Testing::RunsAlone()) {
-    return;
-  }
-  auto window = WorldWindow::Open(Size);
+  const std::unique_ptr<WorldWindow> window = OpenAlone();
   if (!window) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+    return;
   }
   IWorldStage& stage = window->Stage();
   const glm::vec3 eye(0, 30, -30);
@@ -384,12 +373,9 @@ TEST(WorldPictureInAWindow, MergedMeshesDrawAsTheSameMeshesApartAtEveryLevel) {
 // A large model drawn in squares at the lowest level keeps no copy of its mesh: the squares draw it whole at the higher
 // levels too. One with a simpler mesh keeps its own, which the squares of the simpler one cannot draw.
 TEST(WorldPictureInAWindow, ALargeModelDrawnInSquaresLetsItsMeshGoAndStillDrawsWholeAtEveryLevel) {
-  if (!Testing::RunsAlone()) {
-    return;
-  }
-  auto window = WorldWindow::Open(Size);
+  const std::unique_ptr<WorldWindow> window = OpenAlone();
   if (!window) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+    return;
   }
   IWorldStage& stage = window->Stage();
   const glm::vec3 eye(0, 30, -30);
@@ -416,12 +402,9 @@ TEST(WorldPictureInAWindow, ALargeModelDrawnInSquaresLetsItsMeshGoAndStillDrawsW
 // A large merged model drawn in squares at the lowest level keeps none of the meshes that its two lists share: the
 // squares draw them at the higher levels too, beside the whole list's own meshes.
 TEST(WorldPictureInAWindow, ALargeMergedModelDrawnInSquaresLetsItsSharedMeshesGoAndStillDrawsEachLevel) {
-  if (!Testing::RunsAlone()) {
-    return;
-  }
-  auto window = WorldWindow::Open(Size);
+  const std::unique_ptr<WorldWindow> window = OpenAlone();
   if (!window) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+    return;
   }
   IWorldStage& stage = window->Stage();
   const glm::vec3 eye(0, 30, -30);
@@ -466,12 +449,9 @@ TEST(MeshSquares, KeepEachTriangleInTheSquareOfItsMiddle) {
 }
 
 TEST(WorldPictureInAWindow, ShowsAModelSceneThroughTheLiveCamera) {
-  if (!Testing::RunsAlone()) {
-    return;
-  }
-  auto window = WorldWindow::Open(Size);
+  const std::unique_ptr<WorldWindow> window = OpenAlone();
   if (!window) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the world";
+    return;
   }
   IWorldStage& stage = window->Stage();
   stage.SetQuality(QualityLevel::High);
