@@ -4,8 +4,9 @@
 
 namespace Tavrin {
 
-// Outside the unnamed namespace, so that the program exports it and a trace can name it.
-[[noreturn]] void RefuseTheMap();
+// Outside the unnamed namespace, so that the program exports it and a trace can name it, and a frame of its own in an
+// optimised build too.
+[[noreturn, gnu::noinline]] void RefuseTheMap();
 void RefuseTheMap() {
   throw ArgumentOutOfRangeError("mapId");
 }

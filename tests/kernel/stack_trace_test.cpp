@@ -11,10 +11,14 @@
 namespace Tavrin {
 namespace {
 
+// Kept out of line, so that an optimised build cannot see which function the object holds.
+[[gnu::noinline, clang::disable_tail_calls]] std::string Call(const std::function<std::string()>& capture) {
+  return capture();
+}
+
 std::string CaptureThroughAFunctionObject() {
   // A call through a function object lies between this test and the capture.
-  const std::function<std::string()> capture = [] { return StackTrace::Capture().ToString(); };
-  return capture();
+  return Call([] { return StackTrace::Capture().ToString(); });
 }
 
 TEST(StackTrace, NamesTheProgramsFunctionsAndTheLibrariesFrames) {
@@ -26,8 +30,9 @@ TEST(StackTrace, NamesTheProgramsFunctionsAndTheLibrariesFrames) {
   EXPECT_THAT(trace,
               testing::HasSubstr("  at Tavrin::(anonymous namespace)::"
                                  "StackTrace_NamesTheProgramsFunctionsAndTheLibrariesFrames_Test::TestBody()\n"));
-  EXPECT_THAT(trace, testing::HasSubstr("  at std::function<std::__cxx11::basic_string<char, std::char_traits<char>, "
-                                        "std::allocator<char> > ()>::operator()() const\n"));
+  // The library's template that the function object calls through, which no optimiser folds into its caller.
+  EXPECT_THAT(trace, testing::HasSubstr("  at std::_Function_handler<std::__cxx11::basic_string<char, "
+                                        "std::char_traits<char>, std::allocator<char> > (), "));
   // The C library's frames come from its own table.
   EXPECT_THAT(trace, testing::HasSubstr("  at __libc_start_main\n"));
 }

@@ -293,7 +293,8 @@ std::string CurrentStackTrace(std::size_t skipFrames) {
 
 ApplicationError& IncludeTrace(ApplicationError& failure) {
   if (!failure.Data().contains("TRACE") && !failure.Stack().IsEmpty()) {
-    failure.Data()["TRACE"] = FilterStackTrace(failure.Stack().ToString() + "\n" + StackTrace::Capture(1).ToString());
+    failure.Data()["TRACE"] =
+        FilterStackTrace(WithoutOwnConstruction(failure.Stack().ToString()) + "\n" + StackTrace::Capture(1).ToString());
   }
   return failure;
 }

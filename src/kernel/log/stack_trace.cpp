@@ -577,10 +577,19 @@ std::string DescribeFrame(void* address) {
 }  // namespace
 
 StackTrace StackTrace::Capture(std::size_t skipFrames) {
-  // One frame more for this function itself.
-  const auto skipped = skipFrames + 1;
   std::array<void*, MaximumFrames + 8> caught{};
   const auto depth = static_cast<std::size_t>(backtrace(caught.data(), static_cast<int>(caught.size())));
+  // The caller's frame is the one that returns where this function was called from; above it lie this function and
+  // whatever stands between it and the system's walk (a sanitizer's wrapper of it, for one). One frame for this
+  // function alone where the caller's cannot be found.
+  std::size_t caller = 1;
+  for (std::size_t index = 0; index < depth; ++index) {
+    if (caught[index] == __builtin_return_address(0)) {
+      caller = index;
+      break;
+    }
+  }
+  const auto skipped = caller + skipFrames;
 
   StackTrace trace;
   for (auto index = skipped; index < depth && trace.count < MaximumFrames; ++index) {

@@ -14,7 +14,7 @@ class StackTrace {
   StackTrace() = default;
 
   // The stack of the calling code; `skipFrames` counts the frames above it that are left out as well.
-  static StackTrace Capture(std::size_t skipFrames = 0);
+  [[gnu::noinline]] static StackTrace Capture(std::size_t skipFrames = 0);
 
   bool IsEmpty() const { return count == 0; }
 
