@@ -3,6 +3,7 @@
 # seconds from the build folder's last run, except a play test, which counts as a minute until it has one here: play
 # tests are the longest, and one that is new would otherwise start last.
 # A test program's list of tests is named by a variable that holds a name, compared as the name.
+cmake_policy(PUSH)
 cmake_policy(SET CMP0054 NEW)
 set(costs
   "^EveryMap/TrackPlay\\.TrainsToEveryMine.*/California$" 175
@@ -42,3 +43,4 @@ foreach(variable IN LISTS variables)
     endif()
   endforeach()
 endforeach()
+cmake_policy(POP)
