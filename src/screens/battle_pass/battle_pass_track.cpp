@@ -228,7 +228,7 @@ void BattlePassStageWidget::UpdateWidget(std::int32_t stageNumber, StageMarkerLo
 
 // The final reward.
 
-void FinalRewardWidget::SetButtonState(bool isClaimable) {
+void TrackFinalRewardWidget::SetButtonState(bool isClaimable) {
   button->SetColour(isClaimable ? ButtonColour::Orange : ButtonColour::Own);
   button->SetState(isClaimable ? UIButtonState::Default : UIButtonState::Disabled);
 }

@@ -243,30 +243,38 @@ class BattlePassStageWidget : public Pooling::Poolable {
 };
 BOOST_DESCRIBE_STRUCT(BattlePassStageWidget, (), (stageText, reachedPanel, checkmarkObject))
 
-// The last stage's free reward, claimable again and again up to its limit.
-class FinalRewardWidget : public Behaviour {
+// The reward at the end of a track, the battle pass's or a live-ops event's: its name, picture, claim button and info
+// button.
+class TrackFinalRewardWidget : public Behaviour {
  public:
   Ref<Label> itemName;
   Ref<UIAddressableImage> rewardImage;
+  Ref<UIButton> button;
+  Ref<UIButton> infoButton;
+
+  // The claim button is orange and takes a tap while the reward can be claimed, and is greyed and takes none otherwise.
+  void SetButtonState(bool isClaimable);
+};
+BOOST_DESCRIBE_STRUCT(TrackFinalRewardWidget, (), (itemName, rewardImage, button, infoButton))
+
+// The last stage's free reward, claimable again and again up to its limit.
+class FinalRewardWidget : public TrackFinalRewardWidget {
+ public:
   Ref<SceneObject> lockedGO;
   Ref<SceneObject> CheckmarkGO;
   Ref<SceneObject> GlowGO;
   Ref<ProgressBarAmount> progressBarAmount;
-  Ref<UIButton> button;
-  Ref<UIButton> infoButton;
   Ref<UIIconStrokeGroup> iconStrokeGroup;
   Ref<Label> maxText;
 
   Task<> Setup(BattlePassStage lastReward, BattlePassStageDefinition stage, BattlePassTrackServices services,
                std::int32_t battlePassPoints, std::int32_t pointsRequired, EventBuilder* events,
                std::string iconAssetKey, std::int32_t lastRewardClaimedCount, std::int32_t lastRewardLimit);
-  void SetButtonState(bool isClaimable);
   void UpdateProgressBar(const BattlePassStageDefinition& stage, std::int32_t battlePassPoints,
                          std::int32_t pointsRequired);
 };
-BOOST_DESCRIBE_STRUCT(FinalRewardWidget, (),
-                      (itemName, rewardImage, lockedGO, CheckmarkGO, GlowGO, progressBarAmount, button, infoButton,
-                       iconStrokeGroup, maxText))
+BOOST_DESCRIBE_STRUCT(FinalRewardWidget, (TrackFinalRewardWidget),
+                      (lockedGO, CheckmarkGO, GlowGO, progressBarAmount, iconStrokeGroup, maxText))
 
 // The track's reward cards are made for the stages in view and those beside them, and for the others as the track
 // scrolls to them; its stage markers, which place the stages along the track, are made for every stage. The cards go

@@ -80,11 +80,6 @@ void LiveOpsStageWidget::UpdateWidget(std::string stageNumber, bool hasReached) 
 
 // The final reward.
 
-void LiveOpsFinalRewardWidget::SetButtonState(bool isClaimable) {
-  button->SetColour(isClaimable ? ButtonColour::Orange : ButtonColour::Own);
-  button->SetState(isClaimable ? UIButtonState::Default : UIButtonState::Disabled);
-}
-
 Task<> LiveOpsFinalRewardWidget::Setup(LiveOpsEventStageModel stageModel, LiveOpsEventStageDefinition stage,
                                        LiveOpsTrackServices services, EventBuilder* events) {
   SetButtonState(stageModel.IsClaimable && !stageModel.IsClaimed);

@@ -93,18 +93,12 @@ class LiveOpsStageWidget : public Pooling::Poolable {
 BOOST_DESCRIBE_STRUCT(LiveOpsStageWidget, (), (stageText, imagePanel, defaultColor, reachedColor))
 
 // The last stage's reward at the end of the track.
-class LiveOpsFinalRewardWidget : public Behaviour {
+class LiveOpsFinalRewardWidget : public TrackFinalRewardWidget {
  public:
-  Ref<Label> itemName;
-  Ref<UIAddressableImage> rewardImage;
-  Ref<UIButton> button;
-  Ref<UIButton> infoButton;
-
   Task<> Setup(LiveOpsEventStageModel stageModel, LiveOpsEventStageDefinition stage, LiveOpsTrackServices services,
                EventBuilder* events);
-  void SetButtonState(bool isClaimable);
 };
-BOOST_DESCRIBE_STRUCT(LiveOpsFinalRewardWidget, (), (itemName, rewardImage, button, infoButton))
+BOOST_DESCRIBE_STRUCT(LiveOpsFinalRewardWidget, (TrackFinalRewardWidget), ())
 
 class LiveOpsRewardController : public Behaviour {
  public:
