@@ -74,6 +74,8 @@ void OnItsOwn(ViewVortexManager& navigation) {
 
 // What a screen folder registers: its screens with the navigation and the behaviours that its prefabs attach.
 struct ScreenFolder {
+  // The folder under screens/ that the row registers.
+  std::string_view Folder;
   void (*Screens)(ViewVortexManager&) = nullptr;
   void (*Behaviours)(BehaviourTypes&) = nullptr;
   // The screen that the pins of a placed kind open, where the folder has one.
@@ -118,10 +120,11 @@ void RegisterTheQuestLog(ViewVortexManager& navigation) {
 // the start scene). A screen that is not built yet is not registered, and nothing opens it. The map opens a folder's
 // screen from the event that its row names.
 constexpr ScreenFolder ScreenFolders[] = {
-    {.Screens = OnItsOwn<RegisterLoadingScreens>, .Behaviours = AddLoadingBehaviours},
-    {.Screens = OnItsOwn<RegisterMapLoadingScreens>},
-    {.Screens = RegisterTheMap, .Behaviours = AddMainMapBehaviours},
-    {.Screens = OnItsOwn<RegisterMineScreen>,
+    {.Folder = "loading", .Screens = OnItsOwn<RegisterLoadingScreens>, .Behaviours = AddLoadingBehaviours},
+    {.Folder = "map_loading", .Screens = OnItsOwn<RegisterMapLoadingScreens>},
+    {.Folder = "main_map", .Screens = RegisterTheMap, .Behaviours = AddMainMapBehaviours},
+    {.Folder = "mine",
+     .Screens = OnItsOwn<RegisterMineScreen>,
      .Behaviours = AddMineScreenBehaviours,
      .Shows = {Mine::DestinationType, ScreenNames::Mine},
      .Opens = OpenedOnTheMap<MineScreenOpenEvent>(),
@@ -129,7 +132,8 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Card = MineDispatcherCard,
      .Follows = MineFollowPanel,
      .Produces = MineProducer},
-    {.Screens = OnItsOwn<RegisterRefineryScreen>,
+    {.Folder = "refinery",
+     .Screens = OnItsOwn<RegisterRefineryScreen>,
      .Behaviours = AddRefineryScreenBehaviours,
      .Shows = {Refinery::DestinationType, ScreenNames::Refinery},
      .Opens = OpenedOnTheMap<RefineryScreenOpenEvent>(),
@@ -137,35 +141,42 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Card = RefineryDispatcherCard,
      .Follows = RefineryFollowPanel,
      .Produces = RefineryProducer},
-    {.Screens = OnItsOwn<RegisterWarehouseScreens>,
+    {.Folder = "warehouse",
+     .Screens = OnItsOwn<RegisterWarehouseScreens>,
      .Behaviours = AddWarehouseScreenBehaviours,
      .Shows = {"Warehouse", ScreenNames::Warehouse},
      .Opens = OpenedOnTheMap<WarehouseScreenOpenEvent>()},
-    {.Screens = OnItsOwn<RegisterTradeDestinationScreen>,
+    {.Folder = "trade",
+     .Screens = OnItsOwn<RegisterTradeDestinationScreen>,
      .Behaviours = AddTradeDestinationScreenBehaviours,
      .Shows = {TradeDestination::DestinationType, ScreenNames::TradeDestination},
      .Opens = OpenedOnTheMap<TradeDestinationScreenOpenEvent>(),
      .Collects = CollectedOnItsScreen<PinTradeDestinationCollectEvent, TradeDestinationScreenOpenEvent>()},
-    {.Screens = OnItsOwn<RegisterBranchOfficeScreen>,
+    {.Folder = "branch_office",
+     .Screens = OnItsOwn<RegisterBranchOfficeScreen>,
      .Behaviours = AddBranchOfficeScreenBehaviours,
      .Shows = {"BranchOffice", ScreenNames::BranchOffice},
      .Opens = OpenedOnTheMap<BranchOfficeScreenOpenEvent>()},
-    {.Screens = OnItsOwn<RegisterDebugScreen>, .Behaviours = AddDebugScreenBehaviours},
-    {.Screens = OnItsOwn<RegisterRewardScreens>, .Behaviours = AddRewardScreenBehaviours},
-    {.Screens = OnItsOwn<RegisterContinentScreen>, .Behaviours = AddContinentScreenBehaviours},
-    {.Screens = OnItsOwn<RegisterLongDistanceScreen>,
+    {.Folder = "debug", .Screens = OnItsOwn<RegisterDebugScreen>, .Behaviours = AddDebugScreenBehaviours},
+    {.Folder = "rewards", .Screens = OnItsOwn<RegisterRewardScreens>, .Behaviours = AddRewardScreenBehaviours},
+    {.Folder = "continent", .Screens = OnItsOwn<RegisterContinentScreen>, .Behaviours = AddContinentScreenBehaviours},
+    {.Folder = "long_distance",
+     .Screens = OnItsOwn<RegisterLongDistanceScreen>,
      .Behaviours = AddLongDistanceScreenBehaviours,
      .Shows = {LongDistanceDestinationSlot::DestinationType, ScreenNames::LongDistance},
      .Opens = OpenedOnTheMap<OpenLongDistanceDestinationEvent>()},
-    {.Screens = OnItsOwn<RegisterDepotScreens>,
+    {.Folder = "depot",
+     .Screens = OnItsOwn<RegisterDepotScreens>,
      .Behaviours = AddDepotScreenBehaviours,
      .Shows = {"TrainStation", ScreenNames::Depot}},
-    {.Screens = OnItsOwn<RegisterGachaScreens>, .Behaviours = AddGachaScreenBehaviours},
-    {.Screens = OnItsOwn<RegisterShopScreen>, .Behaviours = AddShopScreenBehaviours},
-    {.Screens = OnItsOwn<RegisterTrainPreviewScreen>,
+    {.Folder = "gacha", .Screens = OnItsOwn<RegisterGachaScreens>, .Behaviours = AddGachaScreenBehaviours},
+    {.Folder = "shop", .Screens = OnItsOwn<RegisterShopScreen>, .Behaviours = AddShopScreenBehaviours},
+    {.Folder = "gacha",
+     .Screens = OnItsOwn<RegisterTrainPreviewScreen>,
      .Behaviours = AddTrainPreviewBehaviours,
      .Opens = OpenedOnTheMap<TrainPreviewOpenEvent>()},
-    {.Screens = OnItsOwn<RegisterQuestStationScreen>,
+    {.Folder = "quest_station",
+     .Screens = OnItsOwn<RegisterQuestStationScreen>,
      .Behaviours = AddDeliveryScreenBehaviours,
      .Shows = {QuestStation::DestinationType, ScreenNames::QuestStation},
      .Opens = OpenedOnTheMap<QuestStationScreenOpenEvent>(),
@@ -173,35 +184,42 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Card = QuestStationDispatcherCard,
      .Follows = QuestStationFollowPanel,
      .Gives = QuestStationQuestGiver},
-    {.Screens = RegisterTheQuestLog, .Behaviours = AddQuestLogBehaviours},
-    {.Screens = RegisterTheDispatchers, .Behaviours = AddTrainDispatcherBehaviours},
-    {.Screens = RegisterTheTrainFollow, .Behaviours = AddTrainFollowInfoBehaviours},
-    {.Screens = OnItsOwn<RegisterConstructionScreens>,
+    {.Folder = "quest_log", .Screens = RegisterTheQuestLog, .Behaviours = AddQuestLogBehaviours},
+    {.Folder = "dispatcher", .Screens = RegisterTheDispatchers, .Behaviours = AddTrainDispatcherBehaviours},
+    {.Folder = "train_follow", .Screens = RegisterTheTrainFollow, .Behaviours = AddTrainFollowInfoBehaviours},
+    {.Folder = "construction",
+     .Screens = OnItsOwn<RegisterConstructionScreens>,
      .Behaviours = AddConstructionScreenBehaviours,
      .Shows = {Construction::DestinationType, ScreenNames::Construction},
      .Opens = OpenedOnTheMap<ConstructionScreenOpenEvent>(),
      .Card = ConstructionDispatcherCard,
      .Follows = ConstructionFollowPanel,
      .Gives = ConstructionQuestGiver},
-    {.Screens = OnItsOwn<RegisterFactoryScreen>,
+    {.Folder = "factory",
+     .Screens = OnItsOwn<RegisterFactoryScreen>,
      .Behaviours = AddFactoryScreenBehaviours,
      .Shows = {Factory::DestinationType, ScreenNames::Factory},
      .Opens = OpenedOnTheMap<FactoryScreenOpenEvent, &MainState::OnFactoryOpenEvent>(),
      .Produces = FactoryProducer},
-    {.Screens = OnItsOwn<RegisterQuestScreen>, .Behaviours = AddQuestScreenBehaviours},
-    {.Screens = OnItsOwn<RegisterBattlePassScreen>, .Behaviours = AddBattlePassScreenBehaviours},
-    {.Screens = OnItsOwn<RegisterLiveOpsScreens>,
+    {.Folder = "quest", .Screens = OnItsOwn<RegisterQuestScreen>, .Behaviours = AddQuestScreenBehaviours},
+    {.Folder = "battle_pass",
+     .Screens = OnItsOwn<RegisterBattlePassScreen>,
+     .Behaviours = AddBattlePassScreenBehaviours},
+    {.Folder = "live_ops",
+     .Screens = OnItsOwn<RegisterLiveOpsScreens>,
      .Behaviours = AddLiveOpsScreenBehaviours,
      .Shows = {LiveOpsEventQuest::DestinationType, ScreenNames::LiveOpsEventQuest},
      .Opens = OpenedOnTheMap<LiveOpsEventQuestScreenOpenEvent>(),
      .Card = LiveOpsDispatcherCard,
      .Follows = LiveOpsFollowPanel,
      .Gives = LiveOpsQuestGiver},
-    {.Screens = OnItsOwn<RegisterMegaBoxScreen>, .Behaviours = AddMegaBoxBehaviours},
-    {.Screens = OnItsOwn<RegisterRateUsScreen>, .Behaviours = AddRateUsBehaviours},
-    {.Screens = OnItsOwn<RegisterFortuneWheelScreen>, .Behaviours = AddFortuneWheelBehaviours},
-    {.Behaviours = AddSettingsBehaviours},
-    {.Behaviours = AddStartSceneBehaviours},
+    {.Folder = "mega_box", .Screens = OnItsOwn<RegisterMegaBoxScreen>, .Behaviours = AddMegaBoxBehaviours},
+    {.Folder = "rate_us", .Screens = OnItsOwn<RegisterRateUsScreen>, .Behaviours = AddRateUsBehaviours},
+    {.Folder = "fortune_wheel",
+     .Screens = OnItsOwn<RegisterFortuneWheelScreen>,
+     .Behaviours = AddFortuneWheelBehaviours},
+    {.Folder = "settings", .Behaviours = AddSettingsBehaviours},
+    {.Folder = "start", .Behaviours = AddStartSceneBehaviours},
 };
 
 }  // namespace
@@ -268,6 +286,14 @@ std::vector<const QuestLogGiver*> QuestLogGivers() {
 
 ResourceProducerKinds ResourceProducers() {
   return {.Rows = DeclaredRows(&ScreenFolder::Produces)};
+}
+
+std::vector<std::string_view> RegisteredScreenFolders() {
+  std::vector<std::string_view> folders;
+  for (const ScreenFolder& folder : ScreenFolders) {
+    folders.push_back(folder.Folder);
+  }
+  return folders;
 }
 
 void AddScreenBehaviours(BehaviourTypes& types) {

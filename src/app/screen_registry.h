@@ -42,6 +42,10 @@ std::vector<const QuestLogGiver*> QuestLogGivers();
 // The kinds that produce resources, which the way to a missing resource's producer asks in this order.
 ResourceProducerKinds ResourceProducers();
 
+// The folders under screens/ that have a row, in the rows' order; a folder that lends more than one row stands once
+// for each.
+std::vector<std::string_view> RegisteredScreenFolders();
+
 // The behaviours of the same folders' prefabs.
 void AddScreenBehaviours(BehaviourTypes& types);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <boost/describe/enum_to_string.hpp>
+
 #include "platform/preferences.h"
 
 namespace Tavrin::Lumex {
@@ -32,35 +34,11 @@ bool FallsShort(std::int32_t known, std::int32_t asked) {
 }  // namespace
 
 std::string_view NameOf(DynamicQualityLevel level) {
-  switch (level) {
-    case DynamicQualityLevel::Low:
-      return "Low";
-    case DynamicQualityLevel::Medium:
-      return "Medium";
-    case DynamicQualityLevel::High:
-      return "High";
-  }
-  return "Unknown";
+  return boost::describe::enum_to_string(level, "Unknown");
 }
 
 std::string_view NameOf(DynamicQualityTrigger trigger) {
-  switch (trigger) {
-    case DynamicQualityTrigger::Startup:
-      return "Startup";
-    case DynamicQualityTrigger::StoredSetting:
-      return "StoredSetting";
-    case DynamicQualityTrigger::Manual:
-      return "Manual";
-    case DynamicQualityTrigger::DeviceModel:
-      return "DeviceModel";
-    case DynamicQualityTrigger::DeviceSpecs:
-      return "DeviceSpecs";
-    case DynamicQualityTrigger::LoadingTime:
-      return "LoadingTime";
-    case DynamicQualityTrigger::LowFps:
-      return "LowFps";
-  }
-  return "Unknown";
+  return boost::describe::enum_to_string(trigger, "Unknown");
 }
 
 QualityRules ShippedQualityRules() {

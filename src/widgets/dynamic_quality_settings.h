@@ -35,6 +35,8 @@ enum class DynamicQualityTrigger : std::int32_t {
   LoadingTime = 3,
   LowFps = 4,
 };
+BOOST_DESCRIBE_ENUM(DynamicQualityTrigger, Startup, StoredSetting, Manual, DeviceModel, DeviceSpecs, LoadingTime,
+                    LowFps)
 
 std::string_view NameOf(DynamicQualityLevel level);
 std::string_view NameOf(DynamicQualityTrigger trigger);

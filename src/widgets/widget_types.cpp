@@ -41,87 +41,51 @@
 namespace Tavrin::Lumex {
 
 void AddWidgetBehaviours(BehaviourTypes& types) {
-  types.Add<GadsmePlacement>("GadsmePlacement");
-  types.Add<GadsmePlacementController>("GadsmePlacementController");
-  types.Add<Audio::SfxTrigger>("SfxTrigger");
-  types.Add<Audio::SfxRandomTrigger>("SfxRandomTrigger");
-  types.Add<Audio::MusicTrigger>("MusicTrigger");
-  types.Add<Audio::MusicStopper>("MusicStopper");
-  types.Add<AudioToggle>("AudioToggle");
+  AddByTypeName<GadsmePlacement, GadsmePlacementController, Audio::SfxTrigger, Audio::SfxRandomTrigger,
+                Audio::MusicTrigger, Audio::MusicStopper, AudioToggle, OnboardingLayerView, OnboardingButtonLift,
+                ToggleImageDeactivator, ConsentServiceRow, ResourceStrokeWidget, TextStyleChanger, ShadowGradient,
+                OutlineGradient, InfiniteScroll, ConnectionNotification, SimpleFPSCounter, OnboardingPointerComponent,
+                RotateTowardsCameraComponent, RotateTowardsCameraOnboardingComponent, RotateSimpleOnboardingComponent,
+                LocalizableTooltipPoolable, ToastMessage, UIAddressableImage, UIIconStrokeGroup, CurrencyWidget,
+                ValueWidget, WidgetIconLeft, WidgetIconTop, UIIconAmountComponent, TextWidgetIconTop, TimerGroup,
+                ProgressBar, TimerGroupIcon, ProgressBarIcon, Segment, ProgressBarSegment, PlayerLevelWidget,
+                QuestWidget, PlayerLevelInfoWidget, Pooling::Poolable, ShownByTag, CardPoolable,
+                OnboardingTargetComponent, OnboardingWaitForActionCompletedComponent, OnboardingKeepClearComponent>(
+      types);
   AddInteractiveIconBehaviours(types);
-  types.Add<OnboardingLayerView>("OnboardingLayerView");
-  types.Add<OnboardingButtonLift>("OnboardingButtonLift");
-  types.Add<ToggleImageDeactivator>("ToggleImageDeactivator");
   types.Add<UIButton>("UIButton", {"label", "activationListener"});
   types.Add<UIIconButton>("UIIconButton", {"label", "activationListener"});
   types.Add<UIIconStrokeButton>("UIIconStrokeButton", {"label", "activationListener"});
   types.Add<ConfirmationDialog>("ConfirmationDialog", {"cancel", "headerText"});
   types.Add<ConsentBannerDialog>("ConsentBannerDialog", {"cancel", "headerText"});
   types.Add<ConsentSettingsDialog>("ConsentSettingsDialog", {"cancel", "headerText"});
-  types.Add<ConsentServiceRow>("ConsentServiceRow");
   types.Add<WaitingDialog>("WaitingDialog", {"cancel", "headerText"});
   types.Add<UnlockDialog>("UnlockDialog", {"cancel", "headerText"});
   types.Add<TextRowDialog>("TextRowDialog", {"cancel", "headerText"});
   types.Add<NewTextRowDialog>("NewTextRowDialog",
                               {"cancel", "headerText", "confirmButtonWithoutIcon", "confirmButtonWithIcon"});
   types.Add<TextRowPoolable>("TextRowPoolable", {"icon", "textRight", "textStyleChanger"});
-  types.Add<ResourceStrokeWidget>("ResourceStrokeWidget");
-  types.Add<TextStyleChanger>("TextStyleChanger");
-  types.Add<ShadowGradient>("ShadowGradient");
-  types.Add<OutlineGradient>("OutlineGradient");
-  types.Add<InfiniteScroll>("InfiniteScroll");
-  types.Add<ConnectionNotification>("ConnectionNotification");
-  types.Add<SimpleFPSCounter>("SimpleFPSCounter");
-  types.Add<OnboardingPointerComponent>("OnboardingPointerComponent");
-  types.Add<RotateTowardsCameraComponent>("RotateTowardsCameraComponent");
-  types.Add<RotateTowardsCameraOnboardingComponent>("RotateTowardsCameraOnboardingComponent");
-  types.Add<RotateSimpleOnboardingComponent>("RotateSimpleOnboardingComponent");
   types.Add<SpeedupConfirmDialog>("SpeedupConfirmDialog",
                                   {"cancel", "headerText", "confirmButtonBottomText", "confirmAdsButtonBottomText"});
   AddProductionDialogBehaviours(types);
   types.Add<WatchAdButtonComponent>("WatchAdButtonComponent", {"watchAdTimer"});
-  types.Add<LocalizableTooltipPoolable>("LocalizableTooltipPoolable");
   types.Add<UITooltipButtonWidget>("UITooltipButtonWidget", {"label", "activationListener", "forcedParent"});
   types.Add<ConnectionErrorDialog>("ConnectionErrorDialog", {"cancel", "headerText"});
   types.Add<MaintenanceErrorDialog>("MaintenanceErrorDialog", {"cancel", "headerText"});
   types.Add<CurrencyParticlePoolable>("CurrencyParticlePoolable", {"sfxTrigger"});
   types.Add<UIIconStrokeAmountButton>("UIIconStrokeAmountButton", {"label", "activationListener"});
   types.Add<UIIconStrokeSectionsButton>("UIIconStrokeSectionsButton", {"label", "activationListener"});
-  types.Add<ToastMessage>("ToastMessage");
-  types.Add<UIAddressableImage>("UIAddressableImage");
-  types.Add<UIIconStrokeGroup>("UIIconStrokeGroup");
-  types.Add<CurrencyWidget>("CurrencyWidget");
   types.Add<ResourceWidget>("ResourceWidget", {"enoughResourceIndicator"});
-  types.Add<ValueWidget>("ValueWidget");
-  types.Add<WidgetIconLeft>("WidgetIconLeft");
-  types.Add<WidgetIconTop>("WidgetIconTop");
-  types.Add<UIIconAmountComponent>("UIIconAmountComponent");
-  types.Add<TextWidgetIconTop>("TextWidgetIconTop");
-  types.Add<TimerGroup>("TimerGroup");
-  types.Add<ProgressBar>("ProgressBar");
-  types.Add<TimerGroupIcon>("TimerGroupIcon");
-  types.Add<ProgressBarIcon>("ProgressBarIcon");
-  types.Add<Segment>("Segment");
-  types.Add<ProgressBarSegment>("ProgressBarSegment");
-  types.Add<PlayerLevelWidget>("PlayerLevelWidget");
-  types.Add<QuestWidget>("QuestWidget");
   types.Add<ExitGameDialog>("ExitGameDialog", {"cancel", "headerText"});
   types.Add<ChestDialog>("ChestDialog", {"headerText"});
   types.Add<UINotificationButton>("UINotificationButton",
                                   {"label", "activationListener", "notification", "animator", "amountText"});
-  types.Add<PlayerLevelInfoWidget>("PlayerLevelInfoWidget");
   AddTopBarBehaviours(types);
-  types.Add<Pooling::Poolable>("Poolable");
-  types.Add<ShownByTag>("ShownByTag");
   types.Add<TrainDispatcherExpandableWidget>("TrainDispatcherExpandableWidget", {"dispatchersCountText"});
-  types.Add<CardPoolable>("CardPoolable");
   types.Add<TrainsScrollSubView>("TrainsScrollSubView", {"actionDescription", "scrollContainer", "visitShopSection",
                                                          "visitShopButton", "visitShopText"});
   // The tutorial's marks stand on pins, train cards and dialogs alike.
-  types.Add<OnboardingTargetComponent>("OnboardingTargetComponent");
   types.Add<OnboardingTargetGroupSetter>("OnboardingTargetGroupSetter", {"key"});
-  types.Add<OnboardingWaitForActionCompletedComponent>("OnboardingWaitForActionCompletedComponent");
-  types.Add<OnboardingKeepClearComponent>("OnboardingKeepClearComponent");
   AddTrainListBehaviours(types);
   AddDestinationCardBehaviours(types);
   types.Add<BuySection>("BuySection", {"noteText"});

@@ -2,3 +2,25 @@
 # built before them.
 add_dependencies(app_tests lumex-drive)
 add_dependencies(app_tests lumex)
+
+# The screen folders, found in the tree: those whose headers declare a registration with the navigation or of their
+# prefabs' behaviours, which the test of the screen registry holds to the rows. A folder that only holds parts that
+# other screens share declares neither. A folder added or taken away, or a header that declares a registration
+# changed, configures again.
+lumex_find_subfolders(screenFolders ${PROJECT_SOURCE_DIR}/src/screens)
+set(registeringFolders "")
+foreach(folder IN LISTS screenFolders)
+  file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/screens/${folder}/*.h)
+  foreach(header IN LISTS headers)
+    file(STRINGS ${header} declared
+         REGEX "^void (Register[A-Za-z]+\\(ViewVortexManager&|Add[A-Za-z]+\\(BehaviourTypes&)")
+    if(declared)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+      list(APPEND registeringFolders ${folder})
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES registeringFolders)
+list(JOIN registeringFolders "," registeringFolders)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/screen_registry_test.cpp
+  PROPERTIES COMPILE_DEFINITIONS "LUMEX_SCREEN_FOLDERS=\"${registeringFolders}\"")

@@ -1,31 +1,19 @@
 #include "screens/battle_pass/battle_pass_screen.h"
 
+#include "framework/navigation/screen_registration.h"
+#include "widgets/widget_types.h"
+
 namespace Tavrin::Lumex {
 
 void RegisterBattlePassScreen(ViewVortexManager& navigation, BattlePassScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = BattlePassScreen::Name, .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        BattlePassScreenServices made = services;
-        made.FillFromLocator();
-        return std::make_unique<BattlePassState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<BattlePassState>(BattlePassScreen::Name, services));
 }
 
 void AddBattlePassScreenBehaviours(BehaviourTypes& types) {
-  types.Add<BattlePassView>("BattlePassView");
-  types.Add<BattlePassRewardController>("BattlePassRewardController");
-  types.Add<BattlePassLeftContainerController>("BattlePassLeftContainerController");
-  types.Add<BattlePassRewardWidget>("BattlePassRewardWidget");
-  types.Add<BattlePassStageWidget>("BattlePassStageWidget");
-  types.Add<FinalRewardWidget>("FinalRewardWidget");
-  types.Add<BattlePassEndedDialog>("BattlePassEndedDialog");
-  types.Add<BattlePassInfoDialog>("BattlePassInfoDialog");
-  types.Add<BattlePassShopItemWidget>("BattlePassShopItemWidget");
-  types.Add<BattlePassPremiumOfferDialog>("BattlePassPremiumOfferDialog");
-  types.Add<RewardContentWidget>("RewardContentWidget");
-  types.Add<BattlePassPremiumOfferContentDialog>("BattlePassPremiumOfferContentDialog");
-  types.Add<BattlePassSpeedupDialog>("BattlePassSpeedupDialog");
-  types.Add<BattlePassWidgetMainScreen>("BattlePassWidgetMainScreen");
+  AddByTypeName<BattlePassView, BattlePassRewardController, BattlePassLeftContainerController, BattlePassRewardWidget,
+                BattlePassStageWidget, FinalRewardWidget, BattlePassEndedDialog, BattlePassInfoDialog,
+                BattlePassShopItemWidget, BattlePassPremiumOfferDialog, RewardContentWidget,
+                BattlePassPremiumOfferContentDialog, BattlePassSpeedupDialog, BattlePassWidgetMainScreen>(types);
 }
 
 }  // namespace Tavrin::Lumex

@@ -8,9 +8,7 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "model/reward/reward_extension.h"
 #include "screens/gacha/gacha_cards.h"
-#include "screens/gacha/gacha_screen_names.h"
-#include "screens/rewards/reward_screen_data.h"
-#include "screens/rewards/reward_screen_names.h"
+#include "screens/rewards/reward_opening.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
@@ -365,11 +363,9 @@ Task<> BattlePassState::Claim(BattlePassClaimEvent event) {
       services.Common.Definitions ? BattlePassTrack::RewardTableOf(event.IsFree ? stage.FreeReward : stage.PaidReward,
                                                                    *services.Common.Definitions)
                                   : nullptr;
-  if (!reward.TrainReceiveResults.empty() || (table && table->RewardRowDefinitions.size() >= 2)) {
-    if (services.HasScreen(ScreenNames::GachaReveal)) {
-      ShowDisplayable(ScreenNames::GachaReveal, GachaRewardOpenEvent{.Reward = reward});
-    } else if (services.HasScreen(ScreenNames::BasicReward)) {
-      ShowDisplayable(ScreenNames::BasicReward, reward);
+  if (RevealedInGacha(reward, table)) {
+    if (std::optional<ScreenOpening> shown = RewardOpening(reward, services.HasScreen, table)) {
+      ShowDisplayable(std::move(*shown));
     }
   } else {
     BattlePassViewController& controller = ViewController();
@@ -557,9 +553,7 @@ Task<> BattlePassState::ShowSpeedupDialog(std::optional<StoreItemModel> item) {
 }
 
 void BattlePassState::OnShopScreenOpenEvent(const ShopScreenOpenEvent& event) {
-  if (services.HasScreen(ScreenNames::Shop)) {
-    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType});
-  }
+  ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType}});
 }
 
 Task<> BattlePassState::OnPurchaseStoreItemCompletedEvent(PurchaseStoreItemCompletedEvent /*event*/) {

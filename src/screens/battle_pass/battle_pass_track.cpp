@@ -170,34 +170,36 @@ std::optional<StoreItemModel> FindStoreItem(const StoreApi* store, Id definition
   return std::nullopt;
 }
 
-// The reward widget.
+// The reward widgets.
 
-void ShowRewardButtons(UIButton& button, UIButton& videoButton, SceneObject& grayOverlay, SceneObject& checkmark,
-                       bool claimed, bool ready, bool hasVideo) {
-  button.SetState(claimed ? UIButtonState::Disabled
-                  : ready ? UIButtonState::Default
-                          : UIButtonState::DisabledWithInteraction);
-  videoButton.Object().SetActive(hasVideo && ready);
-  grayOverlay.SetActive(claimed);
-  checkmark.SetActive(claimed);
-}
-
-void SetupRewardInfoButton(UIButton& infoButton, EventBuilder& events, const RewardTableDefinition* table,
-                           bool canShowContents) {
+void TrackRewardWidget::SetupInfoButton(EventBuilder& events, const RewardTableDefinition* table,
+                                        bool canShowContents) {
   const bool containsTrain = table && BattlePassTrack::ContainsTrain(*table);
   const bool manyRows = table && table->RewardRowDefinitions.size() > 1;
-  infoButton.Object().SetActive(canShowContents && (manyRows || containsTrain));
+  infoButton->Object().SetActive(canShowContents && (manyRows || containsTrain));
   if (table) {
-    infoButton.AddEventTrigger([&events, containsTrain, shown = *table] {
+    infoButton->AddEventTrigger([&events, containsTrain, shown = *table] {
       events.FireEvent(ShowGachaContentDialogEvent{.IsTrain = containsTrain, .RewardTableDefinition = shown});
     });
   }
 }
 
+Task<> TrackRewardWidget::ShowReward(std::string amountText, std::string assetKey, RewardLook look, bool isReady) {
+  ready = isReady;
+  button->SetState(look.Claimed ? UIButtonState::Disabled
+                   : ready      ? UIButtonState::Default
+                                : UIButtonState::DisabledWithInteraction);
+  adButton->Object().SetActive(look.HasVideo && ready);
+  grayOverlay->SetActive(look.Claimed);
+  checkmark->SetActive(look.Claimed);
+  uiGradient->SetActive(ready);
+  amount->SetText(std::move(amountText));
+  co_await image->SetImage(std::move(assetKey));
+}
+
 void BattlePassRewardWidget::SetupButton(std::int32_t index, bool isFree, EventBuilder& events,
                                          const RewardTableDefinition* table, bool canShowContents) {
-  SetupRewardInfoButton(*infoButton, events, table, canShowContents);
-  SetupClaimButtons<BattlePassClaimEvent, BattlePassVideoClaimEvent>(*button, *adButton, events, [this, index, isFree] {
+  SetupButtons<BattlePassClaimEvent, BattlePassVideoClaimEvent>(events, table, canShowContents, [this, index, isFree] {
     BattlePassClaimEvent event;
     event.Position = glm::vec2(Object().WorldPosition());
     event.StageIndex = index;
@@ -208,14 +210,11 @@ void BattlePassRewardWidget::SetupButton(std::int32_t index, bool isFree, EventB
 }
 
 Task<> BattlePassRewardWidget::UpdateWidget(std::string amountText, std::string assetKey, RewardLook look) {
-  ready = look.Claimable && !look.Claimed && !look.Locked;
   // A claim of a stage not reached, or of a locked premium reward, is still sent.
-  ShowRewardButtons(*button, *adButton, *grayOverlay, *checkmark, look.Claimed, ready, look.HasVideo);
+  const bool ready = look.Claimable && !look.Claimed && !look.Locked;
   locked->SetActive(look.Locked);
-  amount->SetText(std::move(amountText));
-  uiGradient->SetActive(ready);
   reachedFooter->SetActive(ready);
-  co_await image->SetImage(std::move(assetKey));
+  co_await ShowReward(std::move(amountText), std::move(assetKey), look, ready);
 }
 
 // The stage marker.
@@ -229,7 +228,7 @@ void BattlePassStageWidget::UpdateWidget(std::int32_t stageNumber, StageMarkerLo
 
 // The final reward.
 
-void FinalRewardWidget::SetButtonState(bool isClaimable) {
+void TrackFinalRewardWidget::SetButtonState(bool isClaimable) {
   button->SetColour(isClaimable ? ButtonColour::Orange : ButtonColour::Own);
   button->SetState(isClaimable ? UIButtonState::Default : UIButtonState::Disabled);
 }

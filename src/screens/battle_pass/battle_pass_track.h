@@ -155,29 +155,50 @@ struct RewardLook {
   bool HasVideo = false;
 };
 
-// A reward widget's info button, on both tracks: shown where the table's rows can be shown and are more than one or
-// hold a train; a tap asks for the rows.
-void SetupRewardInfoButton(UIButton& infoButton, EventBuilder& events, const RewardTableDefinition* table,
-                           bool canShowContents);
+// A reward card of a track, the battle pass's or a live-ops event's: its button and its video button claim the
+// reward, and its info button asks for the rows of the reward's table.
+class TrackRewardWidget : public Pooling::Poolable {
+ public:
+  // Shown while the reward is ready to claim.
+  Ref<SceneObject> uiGradient;
+  Ref<UIAddressableImage> image;
+  Ref<Label> amount;
+  Ref<UIButton> adButton;
+  Ref<SceneObject> checkmark;
+  Ref<SceneObject> grayOverlay;
+  Ref<UIButton> button;
+  Ref<UIButton> infoButton;
 
-// A reward widget's claim buttons, on both tracks: the button fires the claim that `claim` makes, the video button
-// the same claim as a video's.
-template <typename Claim, typename VideoClaim, typename MakeClaim>
-void SetupClaimButtons(UIButton& button, UIButton& videoButton, EventBuilder& events, MakeClaim claim) {
-  button.AddEventTrigger([&events, claim] { events.FireEvent(claim()); });
-  videoButton.AddEventTrigger([&events, claim] {
-    VideoClaim event;
-    static_cast<Claim&>(event) = claim();
-    event.IsVideo = true;
-    events.FireEvent(event);
-  });
-}
+  UIButton& Button() const { return *button; }
+  bool IsReady() const { return ready; }
 
-// A reward widget's buttons as the reward stands, on both tracks: a claimed reward is greyed, checked and takes no
-// tap; one not ready looks refused and still takes the tap, so that the screen can say why the claim fails; the video
-// button shows while the reward is ready.
-void ShowRewardButtons(UIButton& button, UIButton& videoButton, SceneObject& grayOverlay, SceneObject& checkmark,
-                       bool claimed, bool ready, bool hasVideo);
+ protected:
+  // The button fires the claim that `claim` makes, the video button the same claim as a video's. The info button
+  // shows where the table's rows can be shown and are more than one or hold a train.
+  template <typename Claim, typename VideoClaim, typename MakeClaim>
+  void SetupButtons(EventBuilder& events, const RewardTableDefinition* table, bool canShowContents, MakeClaim claim) {
+    SetupInfoButton(events, table, canShowContents);
+    button->AddEventTrigger([&events, claim] { events.FireEvent(claim()); });
+    adButton->AddEventTrigger([&events, claim] {
+      VideoClaim event;
+      static_cast<Claim&>(event) = claim();
+      event.IsVideo = true;
+      events.FireEvent(event);
+    });
+  }
+
+  // Shows the reward as it stands: a claimed reward is greyed, checked and takes no tap; one not ready looks refused
+  // and still takes the tap, so that the screen can say why the claim fails; the video button shows while the reward
+  // is ready.
+  Task<> ShowReward(std::string amountText, std::string assetKey, RewardLook look, bool isReady);
+
+ private:
+  void SetupInfoButton(EventBuilder& events, const RewardTableDefinition* table, bool canShowContents);
+
+  bool ready = false;
+};
+BOOST_DESCRIBE_STRUCT(TrackRewardWidget, (),
+                      (uiGradient, image, amount, adButton, checkmark, grayOverlay, button, infoButton))
 
 // How a stage marker stands.
 struct StageMarkerLook {
@@ -195,33 +216,17 @@ struct StageLook {
   bool Checked = false;
 };
 
-class BattlePassRewardWidget : public Pooling::Poolable {
+class BattlePassRewardWidget : public TrackRewardWidget {
  public:
-  // Shown while the reward is ready to claim.
-  Ref<SceneObject> uiGradient;
-  Ref<UIAddressableImage> image;
-  Ref<Label> amount;
-  Ref<UIButton> adButton;
-  Ref<SceneObject> checkmark;
   Ref<SceneObject> locked;
-  Ref<SceneObject> grayOverlay;
-  Ref<UIButton> button;
-  Ref<UIButton> infoButton;
   // The footer's reached face, shown while the reward is ready.
   Ref<SceneObject> reachedFooter;
 
-  UIButton& Button() const { return *button; }
   void SetupButton(std::int32_t index, bool isFree, EventBuilder& events, const RewardTableDefinition* table,
                    bool canShowContents);
   Task<> UpdateWidget(std::string amountText, std::string assetKey, RewardLook look);
-  bool IsReady() const { return ready; }
-
- private:
-  bool ready = false;
 };
-BOOST_DESCRIBE_STRUCT(BattlePassRewardWidget, (),
-                      (uiGradient, image, amount, adButton, checkmark, locked, grayOverlay, button, infoButton,
-                       reachedFooter))
+BOOST_DESCRIBE_STRUCT(BattlePassRewardWidget, (TrackRewardWidget), (locked, reachedFooter))
 
 class BattlePassStageWidget : public Pooling::Poolable {
  public:
@@ -238,30 +243,38 @@ class BattlePassStageWidget : public Pooling::Poolable {
 };
 BOOST_DESCRIBE_STRUCT(BattlePassStageWidget, (), (stageText, reachedPanel, checkmarkObject))
 
-// The last stage's free reward, claimable again and again up to its limit.
-class FinalRewardWidget : public Behaviour {
+// The reward at the end of a track, the battle pass's or a live-ops event's: its name, picture, claim button and info
+// button.
+class TrackFinalRewardWidget : public Behaviour {
  public:
   Ref<Label> itemName;
   Ref<UIAddressableImage> rewardImage;
+  Ref<UIButton> button;
+  Ref<UIButton> infoButton;
+
+  // The claim button is orange and takes a tap while the reward can be claimed, and is greyed and takes none otherwise.
+  void SetButtonState(bool isClaimable);
+};
+BOOST_DESCRIBE_STRUCT(TrackFinalRewardWidget, (), (itemName, rewardImage, button, infoButton))
+
+// The last stage's free reward, claimable again and again up to its limit.
+class FinalRewardWidget : public TrackFinalRewardWidget {
+ public:
   Ref<SceneObject> lockedGO;
   Ref<SceneObject> CheckmarkGO;
   Ref<SceneObject> GlowGO;
   Ref<ProgressBarAmount> progressBarAmount;
-  Ref<UIButton> button;
-  Ref<UIButton> infoButton;
   Ref<UIIconStrokeGroup> iconStrokeGroup;
   Ref<Label> maxText;
 
   Task<> Setup(BattlePassStage lastReward, BattlePassStageDefinition stage, BattlePassTrackServices services,
                std::int32_t battlePassPoints, std::int32_t pointsRequired, EventBuilder* events,
                std::string iconAssetKey, std::int32_t lastRewardClaimedCount, std::int32_t lastRewardLimit);
-  void SetButtonState(bool isClaimable);
   void UpdateProgressBar(const BattlePassStageDefinition& stage, std::int32_t battlePassPoints,
                          std::int32_t pointsRequired);
 };
-BOOST_DESCRIBE_STRUCT(FinalRewardWidget, (),
-                      (itemName, rewardImage, lockedGO, CheckmarkGO, GlowGO, progressBarAmount, button, infoButton,
-                       iconStrokeGroup, maxText))
+BOOST_DESCRIBE_STRUCT(FinalRewardWidget, (TrackFinalRewardWidget),
+                      (lockedGO, CheckmarkGO, GlowGO, progressBarAmount, iconStrokeGroup, maxText))
 
 // The track's reward cards are made for the stages in view and those beside them, and for the others as the track
 // scrolls to them; its stage markers, which place the stages along the track, are made for every stage. The cards go

@@ -10,6 +10,7 @@
 #include "screens/rate_us/rate_us.h"
 #include "screens/settings/settings_dialog.h"
 #include "widgets/events/screen_events.h"
+#include "widgets/widget_types.h"
 
 namespace Tavrin::Lumex {
 
@@ -163,14 +164,8 @@ void RegisterContinentScreen(ViewVortexManager& navigation, ContinentScreenServi
 }
 
 void AddContinentScreenBehaviours(BehaviourTypes& types) {
-  types.Add<ContinentView>("ContinentView");
-  types.Add<MapContinentWidget>("MapContinentWidget");
-  types.Add<MapPinComponent>("MapPinComponent");
-  types.Add<ContinentMapPinPlacement>("ContinentMapPinPlacement");
-  types.Add<ContinentComponent>("ContinentComponent");
-  types.Add<MapDestinationWidget>("MapDestinationWidget");
-  types.Add<MineContinentWidget>("MineContinentWidget");
-  types.Add<RefineryContinentWidget>("RefineryContinentWidget");
+  AddByTypeName<ContinentView, MapContinentWidget, MapPinComponent, ContinentMapPinPlacement, ContinentComponent,
+                MapDestinationWidget, MineContinentWidget, RefineryContinentWidget>(types);
 }
 
 }  // namespace Tavrin::Lumex

@@ -3,6 +3,7 @@
 #include "framework/navigation/screen_registration.h"
 #include "screens/debug/debug_menu.h"
 #include "screens/debug/debug_screen_names.h"
+#include "widgets/widget_types.h"
 
 namespace Tavrin::Lumex {
 
@@ -11,16 +12,10 @@ void RegisterDebugScreen(ViewVortexManager& navigation, DebugScreenServices serv
 }
 
 void AddDebugScreenBehaviours(BehaviourTypes& types) {
-  types.Add<DebugView>("DebugView");
-  types.Add<DebugWidget>("DebugWidget");
-  types.Add<CurrencyGroupPoolable>("CurrencyGroupPoolable");
+  AddByTypeName<DebugView, DebugWidget, CurrencyGroupPoolable, DebugMenuPasswordPopup, DebugMenuViewModel,
+                DebugSectionConsoleView, DebugSectionDebugView, DebugSectionOnboardingView, DebugSectionMiscView>(
+      types);
   types.Add<DebugMenuViewController>("DebugMenuViewController", {"content", "popup", "viewModel"});
-  types.Add<DebugMenuPasswordPopup>("DebugMenuPasswordPopup");
-  types.Add<DebugMenuViewModel>("DebugMenuViewModel");
-  types.Add<DebugSectionConsoleView>("DebugSectionConsoleView");
-  types.Add<DebugSectionDebugView>("DebugSectionDebugView");
-  types.Add<DebugSectionOnboardingView>("DebugSectionOnboardingView");
-  types.Add<DebugSectionMiscView>("DebugSectionMiscView");
   types.Add<DebugSectionSystemInfoView>("DebugSectionSystemInfoView", {"sysLabel"});
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/navigation/screen_registration.h"
 #include "screens/fortune_wheel/fortune_wheel_screen_names.h"
+#include "widgets/widget_types.h"
 
 namespace Tavrin::Lumex {
 
@@ -10,14 +11,10 @@ void RegisterFortuneWheelScreen(ViewVortexManager& navigation, FortuneWheelScree
 }
 
 void AddFortuneWheelBehaviours(BehaviourTypes& types) {
-  types.Add<FortuneWheelView>("FortuneWheelView");
-  types.Add<FortuneWheelContentComponent>("FortuneWheelContentComponent");
-  types.Add<FortuneWheelComponent>("FortuneWheelComponent");
-  types.Add<FortuneWheelTab>("FortuneWheelTab");
+  AddByTypeName<FortuneWheelView, FortuneWheelContentComponent, FortuneWheelComponent, FortuneWheelTab,
+                FortuneWheelIAPComponent, FortuneWheelRewardPreviewComponent>(types);
   types.Add<FortuneWheelIAPDialog>("FortuneWheelIAPDialog", {"headerText"});
-  types.Add<FortuneWheelIAPComponent>("FortuneWheelIAPComponent");
   types.Add<FortuneWheelRewardsPreviewDialog>("FortuneWheelRewardsPreviewDialog", {"headerText"});
-  types.Add<FortuneWheelRewardPreviewComponent>("FortuneWheelRewardPreviewComponent");
 }
 
 }  // namespace Tavrin::Lumex

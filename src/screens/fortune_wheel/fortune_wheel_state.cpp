@@ -6,9 +6,7 @@
 #include "framework/host/common_locator.h"
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "screens/gacha/gacha_screen_names.h"
-#include "screens/rewards/reward_screen_data.h"
-#include "screens/rewards/reward_screen_names.h"
+#include "screens/rewards/reward_opening.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
 
@@ -325,8 +323,8 @@ Task<> FortuneWheelState::OnPostTransitionIn() {
 }
 
 void FortuneWheelState::OnShopScreenOpenEvent(const ShopScreenOpenEvent& event) {
-  if (!spinning && services.HasScreen(ScreenNames::Shop)) {
-    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType});
+  if (!spinning) {
+    ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType}});
   }
 }
 
@@ -428,10 +426,8 @@ Task<> FortuneWheelState::OnSpinFinished(bool isPremium, bool jackpot, Reward re
 }
 
 void FortuneWheelState::ShowReward(const Reward& reward) {
-  if (!reward.TrainReceiveResults.empty() && services.HasScreen(ScreenNames::GachaReveal)) {
-    ShowDisplayable(ScreenNames::GachaReveal, GachaRewardOpenEvent{.Reward = reward});
-  } else if (services.HasScreen(ScreenNames::BasicReward)) {
-    ShowDisplayable(ScreenNames::BasicReward, reward);
+  if (std::optional<ScreenOpening> shown = RewardOpening(reward, services.HasScreen)) {
+    ShowDisplayable(std::move(*shown));
   }
 }
 

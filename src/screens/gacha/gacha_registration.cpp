@@ -2,14 +2,13 @@
 
 #include "framework/navigation/screen_registration.h"
 #include "screens/gacha/gacha_screen_names.h"
+#include "widgets/widget_types.h"
 
 namespace Tavrin::Lumex {
 
 void AddGachaScreenBehaviours(BehaviourTypes& types) {
-  types.Add<GachaRewardView>("GachaRewardView");
-  types.Add<ClaimGachaRewardCardComponent>("ClaimGachaRewardCardComponent");
-  types.Add<TrainGachaRewardCardPoolable>("TrainGachaRewardCardPoolable");
-  types.Add<GearsGachaRewardCardPoolable>("GearsGachaRewardCardPoolable");
+  AddByTypeName<GachaRewardView, ClaimGachaRewardCardComponent, TrainGachaRewardCardPoolable,
+                GearsGachaRewardCardPoolable>(types);
 }
 
 void RegisterGachaScreens(ViewVortexManager& navigation, GachaScreenServices services) {

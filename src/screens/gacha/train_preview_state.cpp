@@ -15,6 +15,7 @@
 #include "screens/gacha/gacha_screen_names.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/onboarding/onboarding_marks.h"
+#include "widgets/widget_types.h"
 
 namespace Tavrin::Lumex {
 
@@ -533,12 +534,8 @@ void RegisterTrainPreviewScreen(ViewVortexManager& navigation, TrainPreviewServi
 }
 
 void AddTrainPreviewBehaviours(BehaviourTypes& types) {
-  types.Add<TrainPreviewView>("TrainPreviewView");
-  types.Add<DropdownComponent>("DropdownComponent");
-  types.Add<PreviewTrainCardPoolable>("PreviewTrainCardPoolable");
-  types.Add<GearsCardPoolable>("GearsCardPoolable");
-  types.Add<GachaContentWidget>("GachaContentWidget");
-  types.Add<GachaContentDialog>("GachaContentDialog");
+  AddByTypeName<TrainPreviewView, DropdownComponent, PreviewTrainCardPoolable, GearsCardPoolable, GachaContentWidget,
+                GachaContentDialog>(types);
   types.Add<GachaShopItemWidget>("GachaShopItemWidget", {"itemIcon", "timerSection", "secondBuySection"});
 }
 

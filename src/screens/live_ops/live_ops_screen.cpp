@@ -3,6 +3,7 @@
 #include "framework/navigation/screen_registration.h"
 #include "screens/live_ops/live_ops_quest_state.h"
 #include "screens/live_ops/live_ops_widgets.h"
+#include "widgets/widget_types.h"
 
 namespace Tavrin::Lumex {
 
@@ -21,16 +22,9 @@ void RegisterLiveOpsScreens(ViewVortexManager& navigation, LiveOpsScreenServices
 }
 
 void AddLiveOpsScreenBehaviours(BehaviourTypes& types) {
-  types.Add<LiveOpsView>("LiveOpsView");
-  types.Add<LiveOpsRewardController>("LiveOpsRewardController");
-  types.Add<LiveOpsLeftContainerController>("LiveOpsLeftContainerController");
-  types.Add<LiveOpsRewardWidget>("LiveOpsRewardWidget");
-  types.Add<LiveOpsStageWidget>("LiveOpsStageWidget");
-  types.Add<LiveOpsFinalRewardWidget>("LiveOpsFinalRewardWidget");
-  types.Add<LiveOpsTutorialScreen>("LiveOpsTutorialScreen");
-  types.Add<LiveOpsWidgetMainScreen>("LiveOpsWidgetMainScreen");
-  types.Add<LiveOpsEventDialog>("LiveOpsEventDialog");
-  types.Add<LiveOpsEventQuestView>("LiveOpsEventQuestView");
+  AddByTypeName<LiveOpsView, LiveOpsRewardController, LiveOpsLeftContainerController, LiveOpsRewardWidget,
+                LiveOpsStageWidget, LiveOpsFinalRewardWidget, LiveOpsTutorialScreen, LiveOpsWidgetMainScreen,
+                LiveOpsEventDialog, LiveOpsEventQuestView>(types);
 }
 
 }  // namespace Tavrin::Lumex

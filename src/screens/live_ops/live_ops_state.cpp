@@ -7,10 +7,8 @@
 #include "model/live_ops/live_ops.h"
 #include "model/reward/reward_extension.h"
 #include "screens/gacha/gacha_cards.h"
-#include "screens/gacha/gacha_screen_names.h"
 #include "screens/quest_log/quest_log_screen_names.h"
-#include "screens/rewards/reward_screen_data.h"
-#include "screens/rewards/reward_screen_names.h"
+#include "screens/rewards/reward_opening.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/shop/shop_item_widget.h"
@@ -192,11 +190,9 @@ Task<> LiveOpsState::OnClaimEvent(LiveOpsClaimEvent event) {
           : nullptr;
   // The API has already taken the reward into the client's copies.
   const Reward reward = result.Reward.value_or(Reward{});
-  if (!reward.TrainReceiveResults.empty() || (table && table->RewardRowDefinitions.size() >= 2)) {
-    if (services.HasScreen(ScreenNames::GachaReveal)) {
-      ShowDisplayable(ScreenNames::GachaReveal, GachaRewardOpenEvent{.Reward = reward});
-    } else if (services.HasScreen(ScreenNames::BasicReward)) {
-      ShowDisplayable(ScreenNames::BasicReward, reward);
+  if (RevealedInGacha(reward, table)) {
+    if (std::optional<ScreenOpening> shown = RewardOpening(reward, services.HasScreen, table)) {
+      ShowDisplayable(std::move(*shown));
     }
     co_return;
   }
@@ -222,15 +218,11 @@ void LiveOpsState::OnVideoClaimEvent(const LiveOpsVideoClaimEvent& event) {
 }
 
 void LiveOpsState::OnShopScreenOpenEvent(const ShopScreenOpenEvent& event) {
-  if (services.HasScreen(ScreenNames::Shop)) {
-    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType});
-  }
+  ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType}});
 }
 
 void LiveOpsState::OnQuestLogOpenHandler(const OpenQuestScreenEvent& event) {
-  if (services.HasScreen(ScreenNames::QuestLog)) {
-    ShowDisplayable(ScreenNames::QuestLog, event);
-  }
+  ShowIfRegistered({ScreenNames::QuestLog, event});
 }
 
 void LiveOpsState::OnShowGachaContentDialogEvent(const ShowGachaContentDialogEvent& event) {

@@ -57,8 +57,7 @@ LiveOpsTrack::StageProgress LiveOpsTrack::CurrentStageProgress(const LiveOpsEven
 
 void LiveOpsRewardWidget::SetupButton(std::int32_t index, EventBuilder* events, const RewardTableDefinition* table,
                                       bool canShowContents) {
-  SetupRewardInfoButton(*infoButton, *events, table, canShowContents);
-  SetupClaimButtons<LiveOpsClaimEvent, LiveOpsVideoClaimEvent>(*button, *adButton, *events, [this, index] {
+  SetupButtons<LiveOpsClaimEvent, LiveOpsVideoClaimEvent>(*events, table, canShowContents, [this, index] {
     LiveOpsClaimEvent event;
     event.Position = glm::vec2(Object().WorldPosition());
     event.StageIndex = index;
@@ -67,12 +66,8 @@ void LiveOpsRewardWidget::SetupButton(std::int32_t index, EventBuilder* events, 
 }
 
 Task<> LiveOpsRewardWidget::UpdateWidget(std::string amountText, std::string assetKey, RewardLook look) {
-  ready = look.Claimable && !look.Claimed;
   // A stage not reached still takes the tap: the claim is refused without a word, as for any refusal.
-  ShowRewardButtons(*button, *adButton, *grayOverlay, *checkmark, look.Claimed, ready, look.HasVideo);
-  uiGradient->SetActive(ready);
-  amount->SetText(std::move(amountText));
-  co_await image->SetImage(std::move(assetKey));
+  co_await ShowReward(std::move(amountText), std::move(assetKey), look, look.Claimable && !look.Claimed);
 }
 
 // The stage number.
@@ -84,11 +79,6 @@ void LiveOpsStageWidget::UpdateWidget(std::string stageNumber, bool hasReached) 
 }
 
 // The final reward.
-
-void LiveOpsFinalRewardWidget::SetButtonState(bool isClaimable) {
-  button->SetColour(isClaimable ? ButtonColour::Orange : ButtonColour::Own);
-  button->SetState(isClaimable ? UIButtonState::Default : UIButtonState::Disabled);
-}
 
 Task<> LiveOpsFinalRewardWidget::Setup(LiveOpsEventStageModel stageModel, LiveOpsEventStageDefinition stage,
                                        LiveOpsTrackServices services, EventBuilder* events) {

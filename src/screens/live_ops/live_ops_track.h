@@ -69,28 +69,12 @@ struct StageProgress {
 StageProgress CurrentStageProgress(const LiveOpsEventDefinition& definition, std::int64_t value);
 }  // namespace LiveOpsTrack
 
-class LiveOpsRewardWidget : public Pooling::Poolable {
+class LiveOpsRewardWidget : public TrackRewardWidget {
  public:
-  // Shown while the reward is ready to claim.
-  Ref<SceneObject> uiGradient;
-  Ref<UIAddressableImage> image;
-  Ref<Label> amount;
-  Ref<UIButton> adButton;
-  Ref<SceneObject> checkmark;
-  Ref<SceneObject> grayOverlay;
-  Ref<UIButton> button;
-  Ref<UIButton> infoButton;
-
-  UIButton& Button() const { return *button; }
   void SetupButton(std::int32_t index, EventBuilder* events, const RewardTableDefinition* table, bool canShowContents);
   Task<> UpdateWidget(std::string amountText, std::string assetKey, RewardLook look);
-  bool IsReady() const { return ready; }
-
- private:
-  bool ready = false;
 };
-BOOST_DESCRIBE_STRUCT(LiveOpsRewardWidget, (),
-                      (uiGradient, image, amount, adButton, checkmark, grayOverlay, button, infoButton))
+BOOST_DESCRIBE_STRUCT(LiveOpsRewardWidget, (TrackRewardWidget), ())
 
 class LiveOpsStageWidget : public Pooling::Poolable {
  public:
@@ -109,18 +93,12 @@ class LiveOpsStageWidget : public Pooling::Poolable {
 BOOST_DESCRIBE_STRUCT(LiveOpsStageWidget, (), (stageText, imagePanel, defaultColor, reachedColor))
 
 // The last stage's reward at the end of the track.
-class LiveOpsFinalRewardWidget : public Behaviour {
+class LiveOpsFinalRewardWidget : public TrackFinalRewardWidget {
  public:
-  Ref<Label> itemName;
-  Ref<UIAddressableImage> rewardImage;
-  Ref<UIButton> button;
-  Ref<UIButton> infoButton;
-
   Task<> Setup(LiveOpsEventStageModel stageModel, LiveOpsEventStageDefinition stage, LiveOpsTrackServices services,
                EventBuilder* events);
-  void SetButtonState(bool isClaimable);
 };
-BOOST_DESCRIBE_STRUCT(LiveOpsFinalRewardWidget, (), (itemName, rewardImage, button, infoButton))
+BOOST_DESCRIBE_STRUCT(LiveOpsFinalRewardWidget, (TrackFinalRewardWidget), ())
 
 class LiveOpsRewardController : public Behaviour {
  public:

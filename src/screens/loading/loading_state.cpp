@@ -33,6 +33,7 @@
 #include "widgets/dialogs/connection_error.h"
 #include "widgets/events/start_events.h"
 #include "widgets/events/start_issue.h"
+#include "widgets/widget_types.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
@@ -527,9 +528,7 @@ void LoadingState::SendPerformanceEvent(std::string_view step) {
 
 void AddLoadingBehaviours(BehaviourTypes& types) {
   types.Add<LoadingOverlay>("LoadingOverlay", {"playerIdText"});
-  types.Add<VersionWidget>("VersionWidget");
-  types.Add<LoadingView>("LoadingView");
-  types.Add<MapLoadingView>("MapLoadingView");
+  AddByTypeName<VersionWidget, LoadingView, MapLoadingView>(types);
   types.Add<ForceUpdateDialog>("ForceUpdateDialog", {"messageText"});
 }
 

@@ -27,6 +27,7 @@
 #include "widgets/formatting.h"
 #include "widgets/performance_logger.h"
 #include "widgets/shop/shop_item_widget.h"
+#include "widgets/widget_types.h"
 #include "world/environment/destinations/factory_environment.h"
 
 namespace Tavrin::Lumex {
@@ -553,9 +554,7 @@ void RegisterMainMapScreens(ViewVortexManager& navigation, std::vector<MapOpener
 }
 
 void AddMainMapBehaviours(BehaviourTypes& types) {
-  types.Add<MainView>("MainView");
-  types.Add<GatchaChestWidget>("GatchaChestWidget");
-  types.Add<OfferDialog>("OfferDialog");
+  AddByTypeName<MainView, GatchaChestWidget, OfferDialog>(types);
 }
 
 }  // namespace Tavrin::Lumex

@@ -2,6 +2,7 @@
 
 #include "framework/navigation/screen_registration.h"
 #include "screens/mega_box/mega_box_screen_names.h"
+#include "widgets/widget_types.h"
 
 namespace Tavrin::Lumex {
 
@@ -11,9 +12,7 @@ void RegisterMegaBoxScreen(ViewVortexManager& navigation, MegaBoxScreenServices 
 
 void AddMegaBoxBehaviours(BehaviourTypes& types) {
   types.Add<MegaBoxView>("MegaBoxView", {"noVideoText"});
-  types.Add<MegaBoxStagePoolable>("MegaBoxStagePoolable");
-  types.Add<MegaBoxInProgressComponent>("MegaBoxInProgressComponent");
-  types.Add<MegaBoxCompletedComponent>("MegaBoxCompletedComponent");
+  AddByTypeName<MegaBoxStagePoolable, MegaBoxInProgressComponent, MegaBoxCompletedComponent>(types);
 }
 
 }  // namespace Tavrin::Lumex

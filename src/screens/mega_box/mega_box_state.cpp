@@ -11,9 +11,7 @@
 #include "framework/host/common_locator.h"
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "screens/gacha/gacha_screen_names.h"
-#include "screens/rewards/reward_screen_data.h"
-#include "screens/rewards/reward_screen_names.h"
+#include "screens/rewards/reward_opening.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
@@ -352,17 +350,16 @@ Task<> MegaBoxState::OnClaimMegaBox(ClaimMegaBoxEvent event) {
     logger.Error("{Error}", result.Error);
     co_return;
   }
-  if (result.Reward && !result.Reward->TrainReceiveResults.empty() && services.HasScreen(ScreenNames::GachaReveal)) {
-    ShowDisplayable(ScreenNames::GachaReveal, GachaRewardOpenEvent{.Reward = result.Reward});
-  } else if (result.Reward && services.HasScreen(ScreenNames::BasicReward)) {
-    ShowDisplayable(ScreenNames::BasicReward, *result.Reward);
+  if (!result.Reward) {
+    co_return;
+  }
+  if (std::optional<ScreenOpening> shown = RewardOpening(*result.Reward, services.HasScreen)) {
+    ShowDisplayable(std::move(*shown));
   }
 }
 
 void MegaBoxState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  if (services.HasScreen(ScreenNames::Shop)) {
-    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
-  }
+  ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName}});
 }
 
 }  // namespace MegaBoxScreen

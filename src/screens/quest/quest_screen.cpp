@@ -2,6 +2,7 @@
 
 #include "framework/navigation/screen_registration.h"
 #include "screens/quest/quest_screen_names.h"
+#include "widgets/widget_types.h"
 
 namespace Tavrin::Lumex {
 
@@ -10,17 +11,9 @@ void RegisterQuestScreen(ViewVortexManager& navigation, QuestScreenServices serv
 }
 
 void AddQuestScreenBehaviours(BehaviourTypes& types) {
-  types.Add<QuestView>("QuestView");
-  types.Add<QuestButtonTabGroup>("QuestButtonTabGroup");
-  types.Add<QuestTabButton>("QuestTabButton");
-  types.Add<PersonalQuestTabView>("PersonalQuestTabView");
-  types.Add<PersonalQuestPoolable>("PersonalQuestPoolable");
-  types.Add<PersonalCollectionInfoPanel>("PersonalCollectionInfoPanel");
-  types.Add<DailyLoginTabView>("DailyLoginTabView");
-  types.Add<DailyLoginPoolable>("DailyLoginPoolable");
-  types.Add<DailyLoginInfoPanel>("DailyLoginInfoPanel");
-  types.Add<AchievementTabView>("AchievementTabView");
-  types.Add<AchievementPoolable>("AchievementPoolable");
+  AddByTypeName<QuestView, QuestButtonTabGroup, QuestTabButton, PersonalQuestTabView, PersonalQuestPoolable,
+                PersonalCollectionInfoPanel, DailyLoginTabView, DailyLoginPoolable, DailyLoginInfoPanel,
+                AchievementTabView, AchievementPoolable>(types);
 }
 
 }  // namespace Tavrin::Lumex

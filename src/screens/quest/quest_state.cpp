@@ -6,10 +6,8 @@
 #include "framework/host/common_locator.h"
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
-#include "screens/gacha/gacha_screen_names.h"
 #include "screens/quest/quest_screen_names.h"
-#include "screens/rewards/reward_screen_data.h"
-#include "screens/rewards/reward_screen_names.h"
+#include "screens/rewards/reward_opening.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/onboarding/onboarding_step_component.h"
@@ -479,17 +477,16 @@ Task<> QuestState::OnClaimDailyLogin(ClaimDailyLoginEvent event) {
   }
   // Marked before the reward screen takes this one's place.
   OnQuestAvailabilityValueChanged();
-  if (claimed.Reward && !claimed.Reward->TrainReceiveResults.empty() && services.HasScreen(ScreenNames::GachaReveal)) {
-    ShowDisplayable(ScreenNames::GachaReveal, GachaRewardOpenEvent{.Reward = claimed.Reward});
-  } else if (claimed.Reward && services.HasScreen(ScreenNames::BasicReward)) {
-    ShowDisplayable(ScreenNames::BasicReward, *claimed.Reward);
+  if (!claimed.Reward) {
+    co_return;
+  }
+  if (std::optional<ScreenOpening> shown = RewardOpening(*claimed.Reward, services.HasScreen)) {
+    ShowDisplayable(std::move(*shown));
   }
 }
 
 void QuestState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  if (services.HasScreen(ScreenNames::Shop)) {
-    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
-  }
+  ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName}});
 }
 
 }  // namespace QuestGroup

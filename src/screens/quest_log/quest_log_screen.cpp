@@ -5,6 +5,7 @@
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "screens/quest_log/quest_log_screen_names.h"
+#include "widgets/widget_types.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
@@ -46,11 +47,8 @@ void RegisterQuestLogScreen(ViewVortexManager& navigation, QuestLogScreenService
 }
 
 void AddQuestLogBehaviours(BehaviourTypes& types) {
-  types.Add<QuestLogView>("QuestLogView");
-  types.Add<QuestLogCardPoolable>("QuestLogCardPoolable");
-  types.Add<QuestGiverComponent>("QuestGiverComponent");
-  types.Add<CurrentQuestComponent>("CurrentQuestComponent");
-  types.Add<QuestRewardsComponent>("QuestRewardsComponent");
+  AddByTypeName<QuestLogView, QuestLogCardPoolable, QuestGiverComponent, CurrentQuestComponent, QuestRewardsComponent>(
+      types);
 }
 
 }  // namespace Tavrin::Lumex

@@ -12,6 +12,7 @@
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/toast_manager.h"
 #include "widgets/dynamic_quality_settings.h"
+#include "widgets/widget_types.h"
 
 namespace Tavrin::Lumex {
 
@@ -369,13 +370,8 @@ Task<> SettingsDialog::SwitchAccount() {
 }
 
 void AddSettingsBehaviours(BehaviourTypes& types) {
-  types.Add<SettingsDialog>("SettingsDialog");
-  types.Add<UIToggleButton>("UIToggleButton");
-  types.Add<AudioSettingsComponent>("AudioSettingsComponent");
-  types.Add<FpsSettingsComponent>("FpsSettingsComponent");
-  types.Add<LocalizationSettingsComponent>("LocalizationSettingsComponent");
-  types.Add<PlayerIdSettingsComponent>("PlayerIdSettingsComponent");
-  types.Add<NotificationSettingsComponent>("NotificationSettingsComponent");
+  AddByTypeName<SettingsDialog, UIToggleButton, AudioSettingsComponent, FpsSettingsComponent,
+                LocalizationSettingsComponent, PlayerIdSettingsComponent, NotificationSettingsComponent>(types);
 }
 
 }  // namespace Tavrin::Lumex

@@ -2,6 +2,7 @@
 
 #include "framework/navigation/screen_registration.h"
 #include "widgets/events/screen_events.h"
+#include "widgets/widget_types.h"
 
 namespace Tavrin::Lumex {
 
@@ -10,10 +11,7 @@ void RegisterShopScreen(ViewVortexManager& navigation, ShopScreenServices servic
 }
 
 void AddShopScreenBehaviours(BehaviourTypes& types) {
-  types.Add<ShopView>("ShopView");
-  types.Add<ShopTabButton>("ShopTabButton");
-  types.Add<ShopItemFortuneWheelWidget>("ShopItemFortuneWheelWidget");
-  types.Add<ShopItemBattlePassWidget>("ShopItemBattlePassWidget");
+  AddByTypeName<ShopView, ShopTabButton, ShopItemFortuneWheelWidget, ShopItemBattlePassWidget>(types);
 }
 
 }  // namespace Tavrin::Lumex

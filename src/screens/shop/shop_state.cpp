@@ -379,15 +379,11 @@ Task<> ShopScreenState::OnPurchaseCompleted(PurchaseStoreItemCompletedEvent even
 }
 
 void ShopScreenState::OnFortuneWheelOpen(const FortuneWheelOpenEvent& /*event*/) {
-  if (services.HasScreen(ScreenNames::FortuneWheel)) {
-    ShowDisplayable(ScreenNames::FortuneWheel);
-  }
+  ShowIfRegistered(ScreenNames::FortuneWheel);
 }
 
 void ShopScreenState::OnOpenBattlePass(const BattlePassOpenEvent& /*event*/) {
-  if (services.HasScreen(ScreenNames::BattlePass)) {
-    ShowDisplayable(ScreenNames::BattlePass);
-  }
+  ShowIfRegistered(ScreenNames::BattlePass);
 }
 
 Task<> ShopScreenState::ShowBattlePassOfferDialog() {
@@ -415,9 +411,7 @@ Task<> ShopScreenState::ShowBattlePassOfferDialog() {
 
 void ShopScreenState::OnBuyGachaItem(const BuyGachaItemEvent& event) {
   // The preview rolls the gacha; without it the gacha's tab is not shown, so nothing comes here.
-  if (services.HasScreen(ScreenNames::TrainPreview)) {
-    ShowDisplayable(ScreenNames::TrainPreview, event.ItemModel);
-  }
+  ShowIfRegistered({ScreenNames::TrainPreview, event.ItemModel});
 }
 
 void ShopScreenState::OnShowGachaContent(const ShowGachaContentEvent& event) {

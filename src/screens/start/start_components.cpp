@@ -13,6 +13,7 @@
 #include "model/common/definition_set.h"
 #include "model/map/continent.h"
 #include "widgets/controls/button_progress_widget.h"
+#include "widgets/widget_types.h"
 
 namespace Tavrin::Lumex {
 
@@ -168,9 +169,7 @@ void CameraMovement::Update() {
 
 void AddStartSceneBehaviours(BehaviourTypes& types) {
   types.Add<ButtonProgressWidget>("ButtonProgressWidget", {"maskTransform", "rectMask2D"});
-  types.Add<HotfixImageLoader>("HotfixImageLoader");
-  types.Add<RenderTextureCamera>("RenderTextureCamera");
-  types.Add<CameraMovement>("CameraMovement");
+  AddByTypeName<HotfixImageLoader, RenderTextureCamera, CameraMovement>(types);
 }
 
 }  // namespace Tavrin::Lumex

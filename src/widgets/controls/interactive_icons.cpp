@@ -9,6 +9,7 @@
 #include "sdk/cross_promo/cross_promo_service.h"
 #include "sdk/cross_promo/units/interactive_icons.h"
 #include "widgets/controls/native_ad_video_player.h"
+#include "widgets/widget_types.h"
 
 namespace Tavrin::Lumex {
 
@@ -400,8 +401,7 @@ void SafeArea::Apply() {
 void AddInteractiveIconBehaviours(BehaviourTypes& types) {
   types.Add<InteractiveIconsUiOverlay>("InteractiveIconsUiOverlay", {"iconLayoutDocument"});
   types.Add<InteractiveIconsUiSingleDisplay>("InteractiveIconsUiSingleDisplay", {"image", "canvasGroup", "button"});
-  types.Add<IconContainer>("IconContainer");
-  types.Add<SafeArea>("SafeArea");
+  AddByTypeName<IconContainer, SafeArea>(types);
   types.Add<NativeAdVideoPlayer>("NativeAdVideoPlayer", {"button"});
 }
 

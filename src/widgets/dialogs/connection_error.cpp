@@ -202,12 +202,7 @@ Task<> ConnectionErrorManager::OnStateChanged(ConnectionState state, std::string
     auto data = std::make_shared<MaintenanceErrorDialogData>();
     data->StateMessage = ConvertStateToMessage(state, messageKey);
     data->RestartButtonAction = services.Quit;
-    const LifetimeWatch alive = Watch();
-    data->RetryButtonAction = [this, alive] {
-      if (alive.IsAlive()) {
-        Detach(Restart());
-      }
-    };
+    data->RetryButtonAction = RestartWhileAlive();
     auto* open = dynamic_cast<MaintenanceErrorDialog*>(activeErrorDialog.Get());
     if (open && services.Dialogs.HasOpenThisDialog(*open)) {
       open->UpdateData(*data);
@@ -226,12 +221,7 @@ Task<> ConnectionErrorManager::OnStateChanged(ConnectionState state, std::string
   }
   auto data = std::make_shared<ConnectionErrorDialogData>();
   data->StateMessage = ConvertStateToMessage(state, messageKey);
-  const LifetimeWatch alive = Watch();
-  data->RestartButtonAction = [this, alive] {
-    if (alive.IsAlive()) {
-      Detach(Restart());
-    }
-  };
+  data->RestartButtonAction = RestartWhileAlive();
   auto* open = dynamic_cast<ConnectionErrorDialog*>(activeErrorDialog.Get());
   if (open && services.Dialogs.HasOpenThisDialog(*open)) {
     open->UpdateData(*data);
@@ -241,6 +231,14 @@ Task<> ConnectionErrorManager::OnStateChanged(ConnectionState state, std::string
   activeErrorDialog = co_await services.Dialogs.Show<ConnectionErrorDialog>(data, true);
   shownState = state;
   HideNotification();
+}
+
+std::function<void()> ConnectionErrorManager::RestartWhileAlive() {
+  return [this, alive = Watch()] {
+    if (alive.IsAlive()) {
+      Detach(Restart());
+    }
+  };
 }
 
 Task<> ConnectionErrorManager::ShowLoadingStopped(ConnectionStateMessage message, std::function<void()> retry) {

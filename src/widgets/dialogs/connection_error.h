@@ -169,6 +169,8 @@ class ConnectionErrorManager final : public Lifetime {
 
  private:
   Task<> Restart();
+  // What a dialog's restart button does: the restart, while this manager lives.
+  std::function<void()> RestartWhileAlive();
   Task<> PollDuringMaintenance();
   bool IsMaintenanceShown() const;
   bool IsLoadingStoppedShown() const;
