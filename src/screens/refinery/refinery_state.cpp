@@ -49,11 +49,6 @@ void RefineryState::GoBackToMap(const std::string& error) {
   SwitchToFirstCheckpoint();
 }
 
-Task<> RefineryState::OnTransitionIn(TransitionInfoPtr info) {
-  co_await ADestinationState::OnTransitionIn(info);
-  co_await Open(std::move(info));
-}
-
 Task<> RefineryState::Open(TransitionInfoPtr info) {
   if (!services.Refineries || !services.Common.HasEssentials()) {
     Log::Error("The refinery screen lacks the client's refineries, trains, stock, definitions, clock or pool");

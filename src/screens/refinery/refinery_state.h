@@ -42,14 +42,13 @@ class RefineryState final : public ADestinationState<RefineryViewController> {
 
  protected:
   void OnEventRegister(EventBuilder& events) override;
-  Task<> OnTransitionIn(TransitionInfoPtr info) override;
+  Task<> Open(TransitionInfoPtr info) override;
   Task<> OnTransitionOut(TransitionInfoPtr info) override;
   void OnTrainSend(const TrainWidgetSendEvent& event) override;
   void OnTrainCollect(const TrainWidgetOnCollectEvent& event) override;
   void OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event) override;
 
  private:
-  Task<> Open(TransitionInfoPtr info);
   void GoBackToMap(const std::string& error);
 
   void OnOpenSendTrainBar(const OpenSendTrainBarEvent& event);
