@@ -76,6 +76,9 @@ class RefineryState final : public ADestinationState<RefineryViewController> {
 
   void ShowRefusal(const std::string& error, ToastType type);
   TripAnalytics Trip(const char* kind) const;
+  // A bar's data over the refinery on screen: its cards' key, the refinery's trip times and the model.
+  template <typename BarData>
+  std::shared_ptr<BarData> DataOfBar(const Refinery& refinery) const;
   std::shared_ptr<RefinerySendTrainSubControllerData> SendData(std::int32_t recipeSlotIndex) const;
   Refinery* TheRefinery() const { return model ? model->Refinery() : nullptr; }
 
