@@ -107,6 +107,10 @@ class DestinationTopBar {
  public:
   static void Register(const DestinationServices& services, ADestinationGameView& view, EventBuilder& events);
   static void Unregister(const DestinationServices& services, ADestinationGameView& view);
+  // A screen's own list of currencies: in the top bar's registry while the screen shows, set up alone without a top
+  // bar; emptied and taken out again when it goes.
+  static void RegisterList(const DestinationServices& services, CurrencyWidgetController& list, EventBuilder& events);
+  static void UnregisterList(const DestinationServices& services, CurrencyWidgetController& list);
   // The extra currencies beside the warehouse, in the order given, each once.
   static void ShowCurrencies(CurrencyWidgetController& bar, const std::vector<Id>& shown);
 };
