@@ -82,8 +82,7 @@ void BranchOfficeState::OnEventRegister(EventBuilder& events) {
   events.AddListenerAsync(*this, &BranchOfficeState::OnUnlock);
 }
 
-Task<> BranchOfficeState::OnTransitionIn(TransitionInfoPtr info) {
-  co_await ADestinationState::OnTransitionIn(info);
+Task<> BranchOfficeState::Open(TransitionInfoPtr info) {
   officeId = 0;
   BranchOfficeViewController& controller = ViewController();
   std::vector<Task<>> tasks;

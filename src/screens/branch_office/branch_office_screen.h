@@ -93,7 +93,7 @@ class BranchOfficeState final : public ADestinationState<BranchOfficeViewControl
 
  protected:
   void OnEventRegister(EventBuilder& events) override;
-  Task<> OnTransitionIn(TransitionInfoPtr info) override;
+  Task<> Open(TransitionInfoPtr info) override;
   // The office has no train list.
   void OnTrainSend(const TrainWidgetSendEvent& /*event*/) override {}
   void OnTrainCollect(const TrainWidgetOnCollectEvent& /*event*/) override {}

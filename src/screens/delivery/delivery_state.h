@@ -90,12 +90,7 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
   // A trip of the list has ended, or was finished at once.
   virtual Task<> OnTrainTaskCompleted() { co_await RefreshInfo(); }
   // Shows the destination that the open data names, once the screen has come in.
-  virtual Task<> Open(TransitionInfoPtr info) = 0;
-
-  Task<> OnTransitionIn(TransitionInfoPtr info) override {
-    co_await ADestinationState<Controller>::OnTransitionIn(info);
-    co_await Open(std::move(info));
-  }
+  Task<> Open(TransitionInfoPtr info) override = 0;
 
   // Whether the screen holds its kind's client API and what every destination screen works with, logging the lack
   // otherwise; with them, the map draws under the screen.
@@ -116,12 +111,9 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
 
   // The state is kept between openings; the train list's state side is made on the first.
   TrainScrollSubStateController& MakeTrainList() {
-    if (!this->trainScrollSubStateController) {
-      this->trainScrollSubStateController =
-          std::make_unique<TrainScrollSubStateController>(this->ViewController().TrainList());
-    }
-    this->trainScrollSubStateController->OnTrainTaskCompleted = [this] { return OnTrainTaskCompleted(); };
-    return *this->trainScrollSubStateController;
+    TrainScrollSubStateController& list = this->KeepTrainList(this->ViewController().TrainList());
+    list.OnTrainTaskCompleted = [this] { return OnTrainTaskCompleted(); };
+    return list;
   }
 
   std::shared_ptr<DeliveryTrainSubControllerData> ListData(const DeliverySnapshot& snapshot) {

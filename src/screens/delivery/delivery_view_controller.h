@@ -55,13 +55,7 @@ class DeliveryViewController : public ADestinationViewController<TView> {
   TView& TheView() const { return *this->View(); }
 
   // The train list's view side, made over the view's list on first use.
-  DeliveryTrainScrollSubViewController& TrainList() {
-    if (!trainList) {
-      trainList = std::make_unique<DeliveryTrainScrollSubViewController>(*TheView().trainsScrollSubView, this->Events(),
-                                                                         this->Common());
-    }
-    return *trainList;
-  }
+  DeliveryTrainScrollSubViewController& TrainList() { return this->TrainListIn(trainList); }
 
   Task<> RefreshTask(DeliverySnapshot snapshot, bool showStage) {
     co_await parts.RefreshTask(TheView(), std::move(snapshot), showStage);

@@ -11,11 +11,7 @@ namespace Tavrin::Lumex {
 
 Task<> TrainDetailViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   TrainDetailView* view = View();
-  if (services.Common.TopBar) {
-    services.Common.TopBar->RegisterWidgetController(*view->currencyWidgetController, Events());
-  } else {
-    view->currencyWidgetController->Setup(Events());
-  }
+  DestinationTopBar::RegisterList(services.Common, *view->currencyWidgetController, Events());
   EventBuilder* events = &Events();
   view->closeBtn->AddEventTrigger([events] { events->FireEvent(ScreenCloseEvent{}); });
   view->togglePreviewBtn->AddEventTrigger([events] { events->FireEvent(TogglePreviewOpenEvent{.Activate = true}); });
@@ -32,10 +28,7 @@ Task<> TrainDetailViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   }
   if (auto* view = dynamic_cast<TrainDetailView*>(SpawnedView())) {
     view->rotationController->ResetTargetTransform();
-    view->currencyWidgetController->Clear();
-    if (services.Common.TopBar) {
-      services.Common.TopBar->UnregisterWidgetController(*view->currencyWidgetController);
-    }
+    DestinationTopBar::UnregisterList(services.Common, *view->currencyWidgetController);
   }
   co_return;
 }

@@ -145,11 +145,7 @@ void TrainStationViewController::ClearTabs() {
 
 Task<> TrainStationViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   TrainStationView* view = View();
-  if (services.Common.TopBar) {
-    services.Common.TopBar->RegisterWidgetController(*view->CurrencyWidgetController, Events());
-  } else {
-    view->CurrencyWidgetController->Setup(Events());
-  }
+  DestinationTopBar::RegisterList(services.Common, *view->CurrencyWidgetController, Events());
   view->CloseButton->AddEventTrigger([this] {
     const auto close = [events = &Events()](bool /*shown*/) { events->FireEvent(ScreenCloseEvent{}); };
     if (services.Common.Ads) {
@@ -168,10 +164,7 @@ Task<> TrainStationViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
 
 Task<> TrainStationViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   if (TrainStationView* view = dynamic_cast<TrainStationView*>(SpawnedView())) {
-    view->CurrencyWidgetController->Clear();
-    if (services.Common.TopBar) {
-      services.Common.TopBar->UnregisterWidgetController(*view->CurrencyWidgetController);
-    }
+    DestinationTopBar::UnregisterList(services.Common, *view->CurrencyWidgetController);
   }
   if (services.Common.Environment) {
     services.Common.Environment->EnableMapInteraction();

@@ -8,6 +8,39 @@
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
+namespace {
+
+// The production card's trigger into a state from the one it shows; none where the state has no motion of its own.
+const char* TriggerInto(FactoryProductionCardState state, FactoryProductionCardState from) {
+  switch (state) {
+    case FactoryProductionCardState::InProduction:
+      return "InProduction";
+    case FactoryProductionCardState::CollectInfo:
+      return "CollectInfo";
+    case FactoryProductionCardState::ProductionToEmpty:
+      return from == FactoryProductionCardState::InProduction ? "ProductionToEmpty" : "Empty";
+    default:
+      return nullptr;
+  }
+}
+
+// The storage card's trigger into a state from the one it shows; none where the state has no motion of its own.
+const char* TriggerInto(FactoryStorageCardState state, FactoryStorageCardState from) {
+  switch (state) {
+    case FactoryStorageCardState::Show:
+      return "Show";
+    case FactoryStorageCardState::Hide:
+      return from == FactoryStorageCardState::Show ? "Hide" : "Empty";
+    case FactoryStorageCardState::Empty:
+      return "Empty";
+    case FactoryStorageCardState::Locked:
+      return "Locked";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
 
 std::string FactoryCardServices::IconOf(Id currencyId) const {
   const auto* currency = Definitions().Find<CurrencyDefinition>(currencyId);
@@ -22,20 +55,7 @@ void FactoryProductionCard::SetStateNew(FactoryProductionCardState state) {
   if (state == currentState) {
     return;
   }
-  const char* trigger = nullptr;
-  switch (state) {
-    case FactoryProductionCardState::InProduction:
-      trigger = "InProduction";
-      break;
-    case FactoryProductionCardState::CollectInfo:
-      trigger = "CollectInfo";
-      break;
-    case FactoryProductionCardState::ProductionToEmpty:
-      trigger = currentState == FactoryProductionCardState::InProduction ? "ProductionToEmpty" : "Empty";
-      break;
-    default:
-      break;
-  }
+  const char* trigger = TriggerInto(state, currentState);
   currentState = state;
   if (auto* animator = cardAnimator.Get(); animator && trigger) {
     animator->SetTrigger(trigger);
@@ -92,25 +112,8 @@ Task<> FactoryStorageCard::SetStateNew(FactoryStorageCardState state,
   if (state == currentState) {
     co_return;
   }
-  const FactoryStorageCardState before = currentState;
+  const char* trigger = TriggerInto(state, currentState);
   currentState = state;
-  const char* trigger = nullptr;
-  switch (state) {
-    case FactoryStorageCardState::Show:
-      trigger = "Show";
-      break;
-    case FactoryStorageCardState::Hide:
-      trigger = before == FactoryStorageCardState::Show ? "Hide" : "Empty";
-      break;
-    case FactoryStorageCardState::Empty:
-      trigger = "Empty";
-      break;
-    case FactoryStorageCardState::Locked:
-      trigger = "Locked";
-      break;
-    default:
-      break;
-  }
   if (auto* animator = cardAnimator.Get(); animator && trigger) {
     animator->SetTrigger(trigger);
   }

@@ -127,10 +127,7 @@ Task<> LongDistanceTravelState::Enter(TransitionInfoPtr info) {
   co_await UpdateData();
   LongDistanceTravelViewController& controller = ViewController();
   co_await controller.ChangeLongDistanceSlotState(selectedTrainSlot, true);
-  if (!trainScrollSubStateController) {
-    trainScrollSubStateController =
-        std::make_unique<TrainScrollSubStateController>(controller.TrainScrollSubViewController());
-  }
+  KeepTrainList(controller.TrainScrollSubViewController());
   const LongDistanceDestinationLevelDefinition* level =
       services.Lines->GetLongDistanceDestinationLevelDefinition(line->Id);
   const LongDistanceDestinationSlotDefinition* slotDefinition = SlotDefinitionOf(selectedTrainSlot);

@@ -5,11 +5,6 @@
 
 namespace Tavrin::Lumex {
 
-void LongDistanceTravelTrainScrollSubViewController::Initialize(std::shared_ptr<TrainSubControllerData> data) {
-  lineData = std::dynamic_pointer_cast<LongDistanceTravelTrainSubControllerData>(data);
-  TrainDestinationScrollSubViewController::Initialize(std::move(data));
-}
-
 AvailableTrains LongDistanceTravelTrainScrollSubViewController::GetDestinationsAvailableTrains(
     const std::vector<const Train*>& allTrains, DateTime now, const std::string& destinationType,
     Id /*destinationId*/) {
@@ -17,8 +12,8 @@ AvailableTrains LongDistanceTravelTrainScrollSubViewController::GetDestinationsA
   for (const Train* train : allTrains) {
     const bool idle = !train->HasActiveAssignment(now);
     // A trip names its slot, so a train out on the line is listed whichever slot is selected.
-    const bool here = train->AssigneeData && train->AssigneeData->DestinationType == destinationType && lineData &&
-                      lineData->IsSlotOfLine && lineData->IsSlotOfLine(train->AssigneeData->DestinationId);
+    const bool here = train->AssigneeData && train->AssigneeData->DestinationType == destinationType && listData &&
+                      listData->IsSlotOfLine && listData->IsSlotOfLine(train->AssigneeData->DestinationId);
     if (idle || here) {
       available.TrainIds.push_back(train->Id);
     }
@@ -52,11 +47,11 @@ Task<> LongDistanceTravelTrainScrollSubViewController::OnUpdate(Id trainId) {
 Task<bool> LongDistanceTravelTrainScrollSubViewController::SetTripRewardFace(CurrencyWidget* widget, Id trainId) {
   const Train* train = TrainOf(trainId);
   if (!train || !train->AssigneeData ||
-      train->AssigneeData->DestinationType != LongDistanceDestinationSlot::DestinationType || !lineData ||
-      !lineData->SlotDefinitionOf) {
+      train->AssigneeData->DestinationType != LongDistanceDestinationSlot::DestinationType || !listData ||
+      !listData->SlotDefinitionOf) {
     co_return false;
   }
-  const LongDistanceDestinationSlotDefinition* slot = lineData->SlotDefinitionOf(train->AssigneeData->DestinationId);
+  const LongDistanceDestinationSlotDefinition* slot = listData->SlotDefinitionOf(train->AssigneeData->DestinationId);
   if (!slot) {
     co_return true;
   }

@@ -20,11 +20,10 @@ struct LongDistanceTravelTrainSubControllerData : TrainSubControllerData {
   std::function<const LongDistanceDestinationSlotDefinition*(Id slotId)> SlotDefinitionOf;
 };
 
-class LongDistanceTravelTrainScrollSubViewController final : public TrainDestinationScrollSubViewController {
+class LongDistanceTravelTrainScrollSubViewController final
+    : public TrainDestinationListOf<LongDistanceTravelTrainSubControllerData> {
  public:
-  using TrainDestinationScrollSubViewController::TrainDestinationScrollSubViewController;
-
-  void Initialize(std::shared_ptr<TrainSubControllerData> data) override;
+  using TrainDestinationListOf::TrainDestinationListOf;
 
   AvailableTrains GetDestinationsAvailableTrains(const std::vector<const Train*>& allTrains, DateTime now,
                                                  const std::string& destinationType, Id destinationId) override;
@@ -35,9 +34,6 @@ class LongDistanceTravelTrainScrollSubViewController final : public TrainDestina
 
  protected:
   Task<bool> SetTripRewardFace(CurrencyWidget* widget, Id trainId) override;
-
- private:
-  std::shared_ptr<LongDistanceTravelTrainSubControllerData> lineData;
 };
 
 }  // namespace Tavrin::Lumex

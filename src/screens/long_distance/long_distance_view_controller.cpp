@@ -42,14 +42,6 @@ LongDistanceTravelViewController::~LongDistanceTravelViewController() {
   EndLifetime();
 }
 
-LongDistanceTravelTrainScrollSubViewController& LongDistanceTravelViewController::TrainScrollSubViewController() {
-  if (!trainScrollSubViewController) {
-    trainScrollSubViewController = std::make_unique<LongDistanceTravelTrainScrollSubViewController>(
-        *View()->trainsScrollSubView, Events(), services.Common);
-  }
-  return *trainScrollSubViewController;
-}
-
 Task<> LongDistanceTravelViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   // The line's screen comes in at once: the top bar and the buttons, without the card's slide.
   LongDistanceTravelView& view = *View();

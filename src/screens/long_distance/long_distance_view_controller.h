@@ -56,7 +56,10 @@ class LongDistanceTravelViewController final : public ADestinationViewController
       : ADestinationViewController(services.Common), services(std::move(services)) {}
   ~LongDistanceTravelViewController() override;
 
-  LongDistanceTravelTrainScrollSubViewController& TrainScrollSubViewController();
+  // The train list's view side, made over the view's list on first use.
+  LongDistanceTravelTrainScrollSubViewController& TrainScrollSubViewController() {
+    return TrainListIn(trainScrollSubViewController);
+  }
   Task<> LoadLongDestinationSlots(std::vector<LongDistanceDestinationSlotDataBinding> bindings);
   Task<> ChangeLongDistanceSlotState(Id slotId, bool isSlotSelected);
   Task<> SetSlotVisibility(Id slotId, bool isVisible);

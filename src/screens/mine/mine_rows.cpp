@@ -90,16 +90,7 @@ const TrainFollowKind& MineFollowPanel() {
 }
 
 ProducerLookup MinesProducing(const MineCache& mines) {
-  return [&mines](const ProducerQuery& query) -> std::optional<ResourceProducer> {
-    const Mine* mine = mines.ForResource(query.CurrencyId);
-    if (mine == nullptr) {
-      return std::nullopt;
-    }
-    const MineDefinition* definition = query.Definitions ? query.Definitions->Find(mine->Definition) : nullptr;
-    return ResourceProducer{
-        .Opening = OpeningOf(MineScreenOpenEvent{.Id = mine->Id, .DisableEnvironment = query.Elsewhere(mine->MapId)}),
-        .Name = definition ? definition->Name : std::string()};
-  };
+  return FirstPlaceYielding<MineScreenOpenEvent>(mines);
 }
 
 const ResourceProducerKind& MineProducer() {

@@ -52,11 +52,6 @@ std::shared_ptr<MineDestinationTrainSubControllerData> MineState::ListData() con
   return data;
 }
 
-Task<> MineState::OnTransitionIn(TransitionInfoPtr info) {
-  co_await ADestinationState::OnTransitionIn(info);
-  co_await Open(std::move(info));
-}
-
 Task<> MineState::Open(TransitionInfoPtr info) {
   if (!services.Mines || !services.Common.HasEssentials()) {
     Log::Error("The mine screen lacks the client's mines, trains, stock, definitions, clock or pool");
@@ -98,9 +93,7 @@ Task<> MineState::Open(TransitionInfoPtr info) {
         fmt::format("Could not find currency definition with id: {}", definition->CurrencyDefinitionId.DefinitionId));
     co_return;
   }
-  if (!trainScrollSubStateController) {
-    trainScrollSubStateController = std::make_unique<TrainScrollSubStateController>(controller.TrainList());
-  }
+  KeepTrainList(controller.TrainList());
   co_await controller.UpdateCardForProcess(process);
   controller.SetRestingAnimation(mine->Level == definition->MaxLevel);
 

@@ -33,13 +33,12 @@ class MineState final : public ADestinationState<MineViewController> {
 
  protected:
   void OnEventRegister(EventBuilder& events) override;
-  Task<> OnTransitionIn(TransitionInfoPtr info) override;
+  Task<> Open(TransitionInfoPtr info) override;
   Task<> OnTransitionOut(TransitionInfoPtr info) override;
   void OnTrainCollect(const TrainWidgetOnCollectEvent& event) override;
   void OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event) override;
 
  private:
-  Task<> Open(TransitionInfoPtr info);
   Task<> SendTrain(TrainWidgetSendEvent event) override;
   // Collects a train back, or finishes its trip early. How a speed-up is paid travels with its one request: a video
   // that was offered and not watched leaves a later paid speed-up paid.

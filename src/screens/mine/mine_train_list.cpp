@@ -8,16 +8,11 @@
 
 namespace Tavrin::Lumex {
 
-void MineTrainScrollSubViewController::Initialize(std::shared_ptr<TrainSubControllerData> data) {
-  mineData = std::dynamic_pointer_cast<MineDestinationTrainSubControllerData>(data);
-  TrainDestinationScrollSubViewController::Initialize(std::move(data));
-}
-
 Result MineTrainScrollSubViewController::CanSendTrain(const TrainViewDataModel& /*model*/) {
-  if (!mineData || !mineData->MineProcess) {
+  if (!listData || !listData->MineProcess) {
     return Result(MineTrainTexts::EmptyMine);
   }
-  switch (mineData->MineProcess->Load(Now())) {
+  switch (listData->MineProcess->Load(Now())) {
     case MineLoad::Empty:
       return Result(MineTrainTexts::EmptyMine);
     case MineLoad::WarehouseFull:
@@ -36,7 +31,7 @@ Result MineTrainScrollSubViewController::CanSendTrain(const TrainViewDataModel& 
 MineCargoPreview MineTrainScrollSubViewController::Preview(const TrainViewDataModel& model) const {
   const auto& warehouse = services.Stock->TheWarehouse();
   const std::int64_t room = warehouse ? CapacityLeft(*warehouse, services.Stock->CapacityBonus()) : 0;
-  const std::int64_t stock = mineData && mineData->MineProcess ? mineData->MineProcess->CurrentAmount : 0;
+  const std::int64_t stock = listData && listData->MineProcess ? listData->MineProcess->CurrentAmount : 0;
   const std::int64_t units =
       std::max<std::int64_t>(0, std::min(stock, std::min<std::int64_t>(model.ResourceCapacity, room)));
   const auto cargo = static_cast<std::int32_t>(units);
@@ -53,12 +48,12 @@ void MineTrainScrollSubViewController::SetCurrencyAmount(TrainWidget& widget, co
 
 Task<> MineTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widget, Id trainId) {
   const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
-  if (!model || !mineData) {
+  if (!model || !listData) {
     co_return;
   }
   widget->currencyWidget->fadeGroup->SetAlpha(1);
   SetCurrencyAmount(*widget, *model);
-  co_await widget->currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(mineData->CurrencyRewardAsset2DKey);
+  co_await widget->currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(listData->CurrencyRewardAsset2DKey);
   if (auto* points = widget->battlePassCurrencyWidget.Get()) {
     co_await points->uiIconStrokeGroup->LoadIconImage("Icon_Rsc_BattlePass_S_Stroke");
     // The points a trip earns show only while a battle pass season runs.

@@ -31,11 +31,9 @@ struct MineCargoPreview {
   std::int32_t Points = 0;
 };
 
-class MineTrainScrollSubViewController final : public TrainDestinationScrollSubViewController {
+class MineTrainScrollSubViewController final : public TrainDestinationListOf<MineDestinationTrainSubControllerData> {
  public:
-  using TrainDestinationScrollSubViewController::TrainDestinationScrollSubViewController;
-
-  void Initialize(std::shared_ptr<TrainSubControllerData> data) override;
+  using TrainDestinationListOf::TrainDestinationListOf;
 
   Task<> SetCurrencyWidget(TrainWidget* widget, Id trainId) override;
   Task<> OnUpdate(Id trainId) override;
@@ -46,8 +44,6 @@ class MineTrainScrollSubViewController final : public TrainDestinationScrollSubV
 
  private:
   void SetCurrencyAmount(TrainWidget& widget, const TrainViewDataModel& model) const;
-
-  std::shared_ptr<MineDestinationTrainSubControllerData> mineData;
 };
 
 }  // namespace Tavrin::Lumex

@@ -34,14 +34,6 @@ const CurrencyDefinition* MineViewController::ResourceOf(const MineDefinition& d
   return services.Common.Definitions->Find(definition.CurrencyDefinitionId);
 }
 
-MineTrainScrollSubViewController& MineViewController::TrainList() {
-  if (!trainScrollSubViewController) {
-    trainScrollSubViewController =
-        std::make_unique<MineTrainScrollSubViewController>(*View()->trainsScrollSubView, Events(), services.Common);
-  }
-  return *trainScrollSubViewController;
-}
-
 Task<> MineViewController::OnTransitionIn(TransitionInfoPtr info) {
   MineView& view = *View();
   const auto* opened = info->Opened(ScreenNames::Mine);

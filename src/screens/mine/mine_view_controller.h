@@ -84,7 +84,7 @@ class MineViewController final : public ADestinationViewController<MineView> {
   Task<> ShowTopBar(Id resourceId);
 
   // The train list's view side, made over the view's list on first use.
-  MineTrainScrollSubViewController& TrainList();
+  MineTrainScrollSubViewController& TrainList() { return TrainListIn(trainScrollSubViewController); }
   MineWidget& Card() const { return *View()->mineWidget; }
   MineView& TheView() const { return *View(); }
 

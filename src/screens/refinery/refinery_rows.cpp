@@ -101,16 +101,7 @@ const TrainFollowKind& RefineryFollowPanel() {
 }
 
 ProducerLookup RefineriesProducing(const RefineryCache& refineries) {
-  return [&refineries](const ProducerQuery& query) -> std::optional<ResourceProducer> {
-    const Refinery* refinery = refineries.ForResource(query.CurrencyId);
-    if (refinery == nullptr) {
-      return std::nullopt;
-    }
-    const RefineryDefinition* definition = query.Definitions ? query.Definitions->Find(refinery->Definition) : nullptr;
-    return ResourceProducer{.Opening = OpeningOf(RefineryScreenOpenEvent{
-                                .Id = refinery->Id, .DisableEnvironment = query.Elsewhere(refinery->MapId)}),
-                            .Name = definition ? definition->Name : std::string()};
-  };
+  return FirstPlaceYielding<RefineryScreenOpenEvent>(refineries);
 }
 
 const ResourceProducerKind& RefineryProducer() {

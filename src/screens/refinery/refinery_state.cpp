@@ -49,11 +49,6 @@ void RefineryState::GoBackToMap(const std::string& error) {
   SwitchToFirstCheckpoint();
 }
 
-Task<> RefineryState::OnTransitionIn(TransitionInfoPtr info) {
-  co_await ADestinationState::OnTransitionIn(info);
-  co_await Open(std::move(info));
-}
-
 Task<> RefineryState::Open(TransitionInfoPtr info) {
   if (!services.Refineries || !services.Common.HasEssentials()) {
     Log::Error("The refinery screen lacks the client's refineries, trains, stock, definitions, clock or pool");
@@ -183,15 +178,20 @@ Task<> RefineryState::CloseBar() {
   co_await ViewController().LoadRecipeSlots(*model, -1);
 }
 
-std::shared_ptr<RefinerySendTrainSubControllerData> RefineryState::SendData(std::int32_t recipeSlotIndex) const {
-  const Refinery* refinery = TheRefinery();
-  auto data = std::make_shared<RefinerySendTrainSubControllerData>();
-  data->WidgetKey = RefinerySendTrainSubControllerData::WidgetKeyOfRefinery;
+template <typename BarData>
+std::shared_ptr<BarData> RefineryState::DataOfBar(const Refinery& refinery) const {
+  auto data = std::make_shared<BarData>();
+  data->WidgetKey = BarData::WidgetKeyOfRefinery;
   data->DefaultDestinationTimer = model->Definition.Times();
-  data->DestinationId = refinery->Id;
+  data->DestinationId = refinery.Id;
   data->DestinationType = std::string(Refinery::DestinationType);
-  data->MapId = refinery->MapId;
+  data->MapId = refinery.MapId;
   data->RefineryModel = *model;
+  return data;
+}
+
+std::shared_ptr<RefinerySendTrainSubControllerData> RefineryState::SendData(std::int32_t recipeSlotIndex) const {
+  auto data = DataOfBar<RefinerySendTrainSubControllerData>(*TheRefinery());
   data->RecipeSlotDefinition = model->Definition.RecipeSlotDefinitions.at(static_cast<std::size_t>(recipeSlotIndex));
   data->RecipeSlotIndex = recipeSlotIndex;
   return data;
@@ -213,14 +213,7 @@ Task<> RefineryState::SetupFetchTrainBar() {
   }
   fetchList->SetDescription(fmt::format("{} {}", services.Common.Text(RefineryTextKeys::FetchFrom),
                                         services.Common.Text(model->Definition.Name)));
-  auto data = std::make_shared<RefineryFetchTrainSubControllerData>();
-  data->WidgetKey = RefineryFetchTrainSubControllerData::WidgetKeyOfRefinery;
-  data->DefaultDestinationTimer = model->Definition.Times();
-  data->DestinationId = refinery->Id;
-  data->DestinationType = std::string(Refinery::DestinationType);
-  data->MapId = refinery->MapId;
-  data->RefineryModel = *model;
-  co_await fetchList->CreateTrains(std::move(data));
+  co_await fetchList->CreateTrains(DataOfBar<RefineryFetchTrainSubControllerData>(*refinery));
 }
 
 void RefineryState::OnTrainSend(const TrainWidgetSendEvent& event) {

@@ -42,14 +42,13 @@ class RefineryState final : public ADestinationState<RefineryViewController> {
 
  protected:
   void OnEventRegister(EventBuilder& events) override;
-  Task<> OnTransitionIn(TransitionInfoPtr info) override;
+  Task<> Open(TransitionInfoPtr info) override;
   Task<> OnTransitionOut(TransitionInfoPtr info) override;
   void OnTrainSend(const TrainWidgetSendEvent& event) override;
   void OnTrainCollect(const TrainWidgetOnCollectEvent& event) override;
   void OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& event) override;
 
  private:
-  Task<> Open(TransitionInfoPtr info);
   void GoBackToMap(const std::string& error);
 
   void OnOpenSendTrainBar(const OpenSendTrainBarEvent& event);
@@ -77,6 +76,9 @@ class RefineryState final : public ADestinationState<RefineryViewController> {
 
   void ShowRefusal(const std::string& error, ToastType type);
   TripAnalytics Trip(const char* kind) const;
+  // A bar's data over the refinery on screen: its cards' key, the refinery's trip times and the model.
+  template <typename BarData>
+  std::shared_ptr<BarData> DataOfBar(const Refinery& refinery) const;
   std::shared_ptr<RefinerySendTrainSubControllerData> SendData(std::int32_t recipeSlotIndex) const;
   Refinery* TheRefinery() const { return model ? model->Refinery() : nullptr; }
 

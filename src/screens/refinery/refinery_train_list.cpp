@@ -14,13 +14,17 @@ std::int32_t RefineryDeliveryPoints(std::int32_t units) {
   return static_cast<std::int32_t>(std::nearbyint(static_cast<float>(units) * 0.5f));
 }
 
-AvailableTrains RefineryTrains(const std::vector<const Train*>& allTrains, DateTime now, const Refinery& refinery,
-                               const std::vector<Id>& tripsOfTheBar) {
+AvailableTrains RefineryTrains(const std::vector<const Train*>& allTrains, DateTime now, const Refinery* refinery,
+                               std::vector<Id> Refinery::* tripsOfTheBar) {
+  if (!refinery) {
+    return {.EmptyReason = TrainScrollSubViewConstants::AllEnRoute};
+  }
+  const std::vector<Id>& trips = refinery->*tripsOfTheBar;
   AvailableTrains available;
   for (const Train* train : allTrains) {
     const bool here = train->AssigneeData && train->AssigneeData->DestinationType == Refinery::DestinationType &&
-                      train->AssigneeData->DestinationId == refinery.Id &&
-                      std::ranges::find(tripsOfTheBar, train->Id) != tripsOfTheBar.end();
+                      train->AssigneeData->DestinationId == refinery->Id &&
+                      std::ranges::find(trips, train->Id) != trips.end();
     if (!train->HasActiveAssignment(now) || here) {
       available.TrainIds.push_back(train->Id);
     }
@@ -43,13 +47,8 @@ Task<> RedrawCargo(TrainDestinationScrollSubViewController* list, TrainsScrollSu
 
 }  // namespace
 
-void RefinerySendTrainScrollSubViewController::Initialize(std::shared_ptr<TrainSubControllerData> data) {
-  sendData = std::dynamic_pointer_cast<RefinerySendTrainSubControllerData>(data);
-  TrainDestinationScrollSubViewController::Initialize(std::move(data));
-}
-
 std::int64_t RefinerySendTrainScrollSubViewController::Reserved() const {
-  const Refinery* refinery = sendData ? sendData->RefineryModel.Refinery() : nullptr;
+  const Refinery* refinery = listData ? listData->RefineryModel.Refinery() : nullptr;
   if (!refinery || !refinery->CurrencyAmounts.Find(InputId())) {
     return 0;
   }
@@ -57,24 +56,21 @@ std::int64_t RefinerySendTrainScrollSubViewController::Reserved() const {
 }
 
 std::int64_t RefinerySendTrainScrollSubViewController::Stock() const {
-  return sendData ? services.Stock->Balances().Get(InputId()).Amount : 0;
+  return listData ? services.Stock->Balances().Get(InputId()).Amount : 0;
 }
 
 AvailableTrains RefinerySendTrainScrollSubViewController::GetDestinationsAvailableTrains(
     const std::vector<const Train*>& allTrains, DateTime now, const std::string& /*destinationType*/,
     Id /*destinationId*/) {
-  const Refinery* refinery = sendData ? sendData->RefineryModel.Refinery() : nullptr;
-  if (!refinery) {
-    return {.EmptyReason = TrainScrollSubViewConstants::AllEnRoute};
-  }
-  return RefineryTrains(allTrains, now, *refinery, refinery->SendAssignments);
+  return RefineryTrains(allTrains, now, listData ? listData->RefineryModel.Refinery() : nullptr,
+                        &Refinery::SendAssignments);
 }
 
 RefineryCargoPreview RefinerySendTrainScrollSubViewController::Preview(const TrainViewDataModel& model) const {
-  if (!sendData) {
+  if (!listData) {
     return {};
   }
-  const std::int64_t room = sendData->RecipeSlotDefinition.Capacity - Reserved();
+  const std::int64_t room = listData->RecipeSlotDefinition.Capacity - Reserved();
   const std::int64_t units =
       std::max<std::int64_t>(0, std::min({room, static_cast<std::int64_t>(model.ResourceCapacity), Stock()}));
   const auto cargo = static_cast<std::int32_t>(units);
@@ -85,7 +81,7 @@ Result RefinerySendTrainScrollSubViewController::CanSendTrain(const TrainViewDat
   if (Stock() <= 0) {
     return Result(RefineryTrainTexts::NotEnoughMaterials);
   }
-  if (sendData && Reserved() >= sendData->RecipeSlotDefinition.Capacity) {
+  if (listData && Reserved() >= listData->RecipeSlotDefinition.Capacity) {
     return Result(RefineryTrainTexts::AllSent);
   }
   return Result();
@@ -93,7 +89,7 @@ Result RefinerySendTrainScrollSubViewController::CanSendTrain(const TrainViewDat
 
 Task<> RefinerySendTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widget, Id trainId) {
   const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
-  const CurrencyDefinition* input = sendData ? services.Definitions->Find<CurrencyDefinition>(InputId()) : nullptr;
+  const CurrencyDefinition* input = listData ? services.Definitions->Find<CurrencyDefinition>(InputId()) : nullptr;
   if (!model || !input || !widget) {
     co_return;
   }
@@ -114,16 +110,16 @@ Task<> RefinerySendTrainScrollSubViewController::OnValueChange(Id trainId) {
 }
 
 bool RefinerySendTrainScrollSubViewController::ShouldShowResourceOffer() {
-  if (!sendData) {
+  if (!listData) {
     return false;
   }
-  return Reserved() + Stock() < sendData->RecipeSlotDefinition.Amount &&
+  return Reserved() + Stock() < listData->RecipeSlotDefinition.Amount &&
          GetResourceSourceDestination(InputId()).has_value();
 }
 
 Task<> RefinerySendTrainScrollSubViewController::InitializeResourceOffer() {
   CardPoolable* card = view->ResourceOfferCard();
-  const CurrencyDefinition* input = sendData ? services.Definitions->Find<CurrencyDefinition>(InputId()) : nullptr;
+  const CurrencyDefinition* input = listData ? services.Definitions->Find<CurrencyDefinition>(InputId()) : nullptr;
   if (!card || !input) {
     co_return;
   }
@@ -136,28 +132,20 @@ Task<> RefinerySendTrainScrollSubViewController::InitializeResourceOffer() {
   }));
 }
 
-void RefineryFetchTrainScrollSubViewController::Initialize(std::shared_ptr<TrainSubControllerData> data) {
-  fetchData = std::dynamic_pointer_cast<RefineryFetchTrainSubControllerData>(data);
-  TrainDestinationScrollSubViewController::Initialize(std::move(data));
-}
-
 AvailableTrains RefineryFetchTrainScrollSubViewController::GetDestinationsAvailableTrains(
     const std::vector<const Train*>& allTrains, DateTime now, const std::string& /*destinationType*/,
     Id /*destinationId*/) {
-  const Refinery* refinery = fetchData ? fetchData->RefineryModel.Refinery() : nullptr;
-  if (!refinery) {
-    return {.EmptyReason = TrainScrollSubViewConstants::AllEnRoute};
-  }
-  return RefineryTrains(allTrains, now, *refinery, refinery->FetchAssignments);
+  return RefineryTrains(allTrains, now, listData ? listData->RefineryModel.Refinery() : nullptr,
+                        &Refinery::FetchAssignments);
 }
 
 std::int32_t RefineryFetchTrainScrollSubViewController::Fetch(const TrainViewDataModel& model) const {
-  const Refinery* refinery = fetchData ? fetchData->RefineryModel.Refinery() : nullptr;
+  const Refinery* refinery = listData ? listData->RefineryModel.Refinery() : nullptr;
   const auto& warehouse = services.Stock->TheWarehouse();
   if (!refinery || !warehouse) {
     return 0;
   }
-  return PickUpLoad(*refinery, fetchData->RefineryModel.Definition, model.ResourceCapacity,
+  return PickUpLoad(*refinery, listData->RefineryModel.Definition, model.ResourceCapacity,
                     CapacityLeft(*warehouse, services.Stock->CapacityBonus()));
 }
 
@@ -175,7 +163,7 @@ Result RefineryFetchTrainScrollSubViewController::CanSendTrain(const TrainViewDa
 Task<> RefineryFetchTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widget, Id trainId) {
   const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
   const Id productId =
-      fetchData ? fetchData->RefineryModel.Definition.ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId : 0;
+      listData ? listData->RefineryModel.Definition.ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId : 0;
   const CurrencyDefinition* product = services.Definitions->Find<CurrencyDefinition>(productId);
   if (!model || !product || !widget) {
     co_return;

@@ -41,15 +41,15 @@ struct RefineryCargoPreview {
 // The points a delivery earns: half its units, halves to the even neighbour.
 std::int32_t RefineryDeliveryPoints(std::int32_t units);
 
-// Lists the idle trains and those on a trip of that kind here.
-AvailableTrains RefineryTrains(const std::vector<const Train*>& allTrains, DateTime now, const Refinery& refinery,
-                               const std::vector<Id>& tripsOfTheBar);
+// Lists the idle trains and those on a trip of the bar's kind here (the refinery's list of them); without the refinery,
+// none, as though all were under way.
+AvailableTrains RefineryTrains(const std::vector<const Train*>& allTrains, DateTime now, const Refinery* refinery,
+                               std::vector<Id> Refinery::* tripsOfTheBar);
 
-class RefinerySendTrainScrollSubViewController final : public TrainDestinationScrollSubViewController {
+class RefinerySendTrainScrollSubViewController final
+    : public TrainDestinationListOf<RefinerySendTrainSubControllerData> {
  public:
-  using TrainDestinationScrollSubViewController::TrainDestinationScrollSubViewController;
-
-  void Initialize(std::shared_ptr<TrainSubControllerData> data) override;
+  using TrainDestinationListOf::TrainDestinationListOf;
 
   AvailableTrains GetDestinationsAvailableTrains(const std::vector<const Train*>& allTrains, DateTime now,
                                                  const std::string& destinationType, Id destinationId) override;
@@ -62,18 +62,15 @@ class RefinerySendTrainScrollSubViewController final : public TrainDestinationSc
   RefineryCargoPreview Preview(const TrainViewDataModel& model) const;
 
  private:
-  Id InputId() const { return sendData->RecipeSlotDefinition.CurrencyDefinitionSelection.DefinitionId; }
+  Id InputId() const { return listData->RecipeSlotDefinition.CurrencyDefinitionSelection.DefinitionId; }
   std::int64_t Reserved() const;
   std::int64_t Stock() const;
-
-  std::shared_ptr<RefinerySendTrainSubControllerData> sendData;
 };
 
-class RefineryFetchTrainScrollSubViewController final : public TrainDestinationScrollSubViewController {
+class RefineryFetchTrainScrollSubViewController final
+    : public TrainDestinationListOf<RefineryFetchTrainSubControllerData> {
  public:
-  using TrainDestinationScrollSubViewController::TrainDestinationScrollSubViewController;
-
-  void Initialize(std::shared_ptr<TrainSubControllerData> data) override;
+  using TrainDestinationListOf::TrainDestinationListOf;
 
   AvailableTrains GetDestinationsAvailableTrains(const std::vector<const Train*>& allTrains, DateTime now,
                                                  const std::string& destinationType, Id destinationId) override;
@@ -82,9 +79,6 @@ class RefineryFetchTrainScrollSubViewController final : public TrainDestinationS
   Result CanSendTrain(const TrainViewDataModel& model) override;
 
   std::int32_t Fetch(const TrainViewDataModel& model) const;
-
- private:
-  std::shared_ptr<RefineryFetchTrainSubControllerData> fetchData;
 };
 
 }  // namespace Tavrin::Lumex

@@ -113,22 +113,6 @@ RefineryViewController::~RefineryViewController() {
   EndLifetime();
 }
 
-RefinerySendTrainScrollSubViewController& RefineryViewController::TrainSendScrollSubViewController() {
-  if (!trainSendScrollSubViewController) {
-    trainSendScrollSubViewController = std::make_unique<RefinerySendTrainScrollSubViewController>(
-        *View()->trainsScrollSubView, Events(), services.Common);
-  }
-  return *trainSendScrollSubViewController;
-}
-
-RefineryFetchTrainScrollSubViewController& RefineryViewController::FetchTrainScrollSubViewController() {
-  if (!trainFetchScrollSubViewController) {
-    trainFetchScrollSubViewController = std::make_unique<RefineryFetchTrainScrollSubViewController>(
-        *View()->trainsScrollSubView, Events(), services.Common);
-  }
-  return *trainFetchScrollSubViewController;
-}
-
 Task<> RefineryViewController::OnTransitionIn(TransitionInfoPtr info) {
   RefineryView& view = *View();
   for (const Ref<RefineryRecipeSlot>& slot : view.recipeSlots) {

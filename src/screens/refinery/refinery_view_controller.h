@@ -53,8 +53,13 @@ class RefineryViewController final : public ADestinationViewController<RefineryV
 
   void OnTimerTick() override;
 
-  RefinerySendTrainScrollSubViewController& TrainSendScrollSubViewController();
-  RefineryFetchTrainScrollSubViewController& FetchTrainScrollSubViewController();
+  // The two bars' view sides, made over the view's one list on first use.
+  RefinerySendTrainScrollSubViewController& TrainSendScrollSubViewController() {
+    return TrainListIn(trainSendScrollSubViewController);
+  }
+  RefineryFetchTrainScrollSubViewController& FetchTrainScrollSubViewController() {
+    return TrainListIn(trainFetchScrollSubViewController);
+  }
 
   Task<> LoadRecipeSlots(RefineryModel model, std::int32_t selected);
   // The product with the player's stock of it, and the level with the price of the next.

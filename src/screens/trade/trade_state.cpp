@@ -36,11 +36,6 @@ void TradeDestinationState::ShowToast(const std::string& error, ToastType type) 
   }
 }
 
-Task<> TradeDestinationState::OnTransitionIn(TransitionInfoPtr info) {
-  co_await ADestinationState::OnTransitionIn(info);
-  co_await Open(std::move(info));
-}
-
 Task<> TradeDestinationState::Open(TransitionInfoPtr info) {
   // The state is kept between openings: nothing of the last post may stay on if this one cannot be shown.
   destinationId = 0;
@@ -89,10 +84,7 @@ Task<> TradeDestinationState::Open(TransitionInfoPtr info) {
   destinationId = destination->Id;
 
   TradeDestinationViewController& controller = ViewController();
-  if (!trainScrollSubStateController) {
-    trainScrollSubStateController =
-        std::make_unique<TrainScrollSubStateController>(controller.TrainScrollSubViewController());
-  }
+  KeepTrainList(controller.TrainScrollSubViewController());
   co_await controller.PlayDynamicSound(found->AudioKey);
   auto data = std::make_shared<TradeDestinationTrainSubControllerData>();
   data->WidgetKey = TradeDestinationTrainSubControllerData::WidgetKeyOfTrade;

@@ -33,14 +33,13 @@ class TradeDestinationState final : public ADestinationState<TradeDestinationVie
   const TradeDestination* Shown() const;
 
  protected:
-  Task<> OnTransitionIn(TransitionInfoPtr info) override;
+  Task<> Open(TransitionInfoPtr info) override;
   Task<> OnTransitionOut(TransitionInfoPtr info) override;
   void OnTrainCollect(const TrainWidgetOnCollectEvent& event) override;
   // Trade trips are not sped up: their cards offer no speed-up.
   void OnTrainSpeedupHandler(const TrainWidgetSpeedupEvent& /*event*/) override {}
 
  private:
-  Task<> Open(TransitionInfoPtr info);
   Task<> SendTrain(TrainWidgetSendEvent event) override;
   Task<> CollectTrain(TripEnd end);
   Task<> OnUnlockTradeDestinationClick();

@@ -8,21 +8,16 @@
 
 namespace Tavrin::Lumex {
 
-void TradeDestinationTrainScrollSubViewController::Initialize(std::shared_ptr<TrainSubControllerData> data) {
-  tradeData = std::dynamic_pointer_cast<TradeDestinationTrainSubControllerData>(data);
-  TrainDestinationScrollSubViewController::Initialize(std::move(data));
-}
-
 const TradeDestination* TradeDestinationTrainScrollSubViewController::Destination() const {
-  if (!tradeData || tradeData->Destinations == nullptr) {
+  if (!listData || listData->Destinations == nullptr) {
     return nullptr;
   }
-  return tradeData->Destinations->Find(tradeData->DestinationId);
+  return listData->Destinations->Find(listData->DestinationId);
 }
 
 std::int32_t TradeDestinationTrainScrollSubViewController::GetRewardMultiplier(const TrainViewDataModel& model) const {
   const TradeDestination* destination = Destination();
-  return destination == nullptr ? 0 : tradeData->Destinations->PreviewSteps(*destination, model.ResourceCapacity);
+  return destination == nullptr ? 0 : listData->Destinations->PreviewSteps(*destination, model.ResourceCapacity);
 }
 
 Result TradeDestinationTrainScrollSubViewController::CanSendTrain(const TrainViewDataModel& model) {
@@ -34,22 +29,22 @@ Result TradeDestinationTrainScrollSubViewController::CanSendTrain(const TrainVie
                            definition != nullptr ? definition->Large2DAssetKey : std::string()));
     return Result(std::string(TradeDestinationConstants::NotTradeDestination));
   }
-  return tradeData->Destinations->CheckTrade(*destination);
+  return listData->Destinations->CheckTrade(*destination);
 }
 
 Task<> TradeDestinationTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widget, Id trainId) {
   const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
-  if (!model || !tradeData || widget == nullptr) {
+  if (!model || !listData || widget == nullptr) {
     co_return;
   }
   widget->currencyWidget->fadeGroup->SetAlpha(1);
   const std::int32_t steps = GetRewardMultiplier(*model);
   widget->currencyWidget->amount->SetText(
-      fmt::format("{}", ClampToInt32(std::int64_t{steps} * tradeData->Reward.Amount)));
+      fmt::format("{}", ClampToInt32(std::int64_t{steps} * listData->Reward.Amount)));
   if (auto* points = widget->battlePassCurrencyWidget.Get()) {
     points->Object().SetActive(false);
   }
-  if (const CurrencyDefinition* reward = tradeData->Reward.Definition) {
+  if (const CurrencyDefinition* reward = listData->Reward.Definition) {
     co_await widget->currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(reward->Asset2DKey.Asset2DKey);
   }
 }

@@ -21,11 +21,10 @@ struct TradeDestinationTrainSubControllerData : TrainSubControllerData {
   TradeDestinationCache* Destinations = nullptr;
 };
 
-class TradeDestinationTrainScrollSubViewController final : public TrainDestinationScrollSubViewController {
+class TradeDestinationTrainScrollSubViewController final
+    : public TrainDestinationListOf<TradeDestinationTrainSubControllerData> {
  public:
-  using TrainDestinationScrollSubViewController::TrainDestinationScrollSubViewController;
-
-  void Initialize(std::shared_ptr<TrainSubControllerData> data) override;
+  using TrainDestinationListOf::TrainDestinationListOf;
 
   Task<> SetCurrencyWidget(TrainWidget* widget, Id trainId) override;
   Task<> OnUpdate(Id trainId) override;
@@ -36,8 +35,6 @@ class TradeDestinationTrainScrollSubViewController final : public TrainDestinati
 
  private:
   const TradeDestination* Destination() const;
-
-  std::shared_ptr<TradeDestinationTrainSubControllerData> tradeData;
 };
 
 }  // namespace Tavrin::Lumex

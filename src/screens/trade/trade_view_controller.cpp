@@ -15,14 +15,6 @@ TradeDestinationViewController::~TradeDestinationViewController() {
   EndLifetime();
 }
 
-TradeDestinationTrainScrollSubViewController& TradeDestinationViewController::TrainScrollSubViewController() {
-  if (!trainScrollSubViewController) {
-    trainScrollSubViewController = std::make_unique<TradeDestinationTrainScrollSubViewController>(
-        *View()->trainsScrollSubView, Events(), services.Common);
-  }
-  return *trainScrollSubViewController;
-}
-
 Task<> TradeDestinationViewController::OnTransitionOut(TransitionInfoPtr info) {
   View()->tradeDestinationWidget->Clear();
   co_await ADestinationViewController::OnTransitionOut(std::move(info));

@@ -30,7 +30,9 @@ class TradeDestinationViewController final : public ADestinationViewController<T
   Task<> SetTradeDestinationCard(TradeDestinationCardViewModel model);
 
   // The train list's view side, made over the view's list on first use.
-  TradeDestinationTrainScrollSubViewController& TrainScrollSubViewController();
+  TradeDestinationTrainScrollSubViewController& TrainScrollSubViewController() {
+    return TrainListIn(trainScrollSubViewController);
+  }
   TradeDestinationView& TheView() const { return *View(); }
 
  protected:

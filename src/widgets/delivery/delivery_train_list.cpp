@@ -7,13 +7,8 @@
 
 namespace Tavrin::Lumex {
 
-void DeliveryTrainScrollSubViewController::Initialize(std::shared_ptr<TrainSubControllerData> data) {
-  deliveryData = std::dynamic_pointer_cast<DeliveryTrainSubControllerData>(data);
-  TrainDestinationScrollSubViewController::Initialize(std::move(data));
-}
-
 std::optional<DeliverySnapshot> DeliveryTrainScrollSubViewController::Read() const {
-  return deliveryData && deliveryData->Read ? deliveryData->Read() : std::nullopt;
+  return listData && listData->Read ? listData->Read() : std::nullopt;
 }
 
 std::int64_t DeliveryTrainScrollSubViewController::BalanceOf(Id currencyId) const {
@@ -61,11 +56,11 @@ std::int32_t DeliveryTrainScrollSubViewController::UnitsFor(const TrainViewDataM
 
 Result DeliveryTrainScrollSubViewController::CanSendTrain(const TrainViewDataModel& /*model*/) {
   const auto snapshot = Read();
-  if (!deliveryData || !snapshot || !snapshot->HasTask || BalanceOf(snapshot->CurrencyId) < 1) {
-    return Result(deliveryData ? deliveryData->Kind.NotEnoughMaterials : std::string());
+  if (!listData || !snapshot || !snapshot->HasTask || BalanceOf(snapshot->CurrencyId) < 1) {
+    return Result(listData ? listData->Kind.NotEnoughMaterials : std::string());
   }
   if (snapshot->StillNeeded() < 1) {
-    return Result(deliveryData->Kind.AllNeededMaterialsWasSent);
+    return Result(listData->Kind.AllNeededMaterialsWasSent);
   }
   return Result();
 }
@@ -95,7 +90,7 @@ Task<> DeliveryTrainScrollSubViewController::InitializeResourceOffer() {
 Task<> DeliveryTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widget, Id trainId) {
   const TrainViewDataModel* model = GetTrainViewDataModel(trainId);
   const auto snapshot = Read();
-  if (!widget || !model || !snapshot || !deliveryData) {
+  if (!widget || !model || !snapshot || !listData) {
     co_return;
   }
   const std::int32_t units = UnitsFor(*model);
@@ -106,10 +101,10 @@ Task<> DeliveryTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widg
   co_await widget->currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(currency ? currency->Asset2DKey.Asset2DKey
                                                                                    : std::string());
   if (auto* points = widget->battlePassCurrencyWidget.Get()) {
-    points->amount->SetText(AmountFormat::Increase(units * deliveryData->Kind.PointsPerUnit));
+    points->amount->SetText(AmountFormat::Increase(units * listData->Kind.PointsPerUnit));
     co_await points->uiIconStrokeGroup->LoadIconImage("Icon_Rsc_BattlePass_S_Stroke");
     // A kind whose trips earn no points shows none, as does a trip with nothing to carry.
-    points->Object().SetActive(deliveryData->Kind.PointsPerUnit > 0 && units > 0 && services.BattlePassActive &&
+    points->Object().SetActive(listData->Kind.PointsPerUnit > 0 && units > 0 && services.BattlePassActive &&
                                services.BattlePassActive());
   }
 }

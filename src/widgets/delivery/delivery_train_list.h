@@ -76,13 +76,11 @@ struct DeliveryTrainSubControllerData : TrainSubControllerData {
   DeliveryReader Read;
 };
 
-class DeliveryTrainScrollSubViewController final : public TrainDestinationScrollSubViewController {
+class DeliveryTrainScrollSubViewController final : public TrainDestinationListOf<DeliveryTrainSubControllerData> {
  public:
   static constexpr const char* GetMoreResourcesKey = "UI/Buttons/GetMoreResources";
 
-  using TrainDestinationScrollSubViewController::TrainDestinationScrollSubViewController;
-
-  void Initialize(std::shared_ptr<TrainSubControllerData> data) override;
+  using TrainDestinationListOf::TrainDestinationListOf;
 
   AvailableTrains GetDestinationsAvailableTrains(const std::vector<const Train*>& allTrains, DateTime now,
                                                  const std::string& destinationType, Id destinationId) override;
@@ -101,8 +99,6 @@ class DeliveryTrainScrollSubViewController final : public TrainDestinationScroll
  private:
   std::optional<DeliverySnapshot> Read() const;
   std::int64_t BalanceOf(Id currencyId) const;
-
-  std::shared_ptr<DeliveryTrainSubControllerData> deliveryData;
 };
 
 }  // namespace Tavrin::Lumex

@@ -47,27 +47,29 @@ void ForgetTrigger(Animator& animator, std::string_view name) {
   }
 }
 
-}  // namespace
+enum class Bubble { Open, Closed };
 
-void QuestGiverHintWidget::ShowHint() {
-  if (auto* marker = hintIcon.Get()) {
-    marker->SetActive(false);
+// Opens or closes the hint's bubble; its marker stands while it is closed. A turn the other way asked for in the same
+// frame, as enabling the giver asks for a hide, must not undo it.
+void TurnBubble(SceneObject* marker, Animator* bubble, Bubble towards) {
+  const bool open = towards == Bubble::Open;
+  if (marker) {
+    marker->SetActive(!open);
   }
-  if (auto* bubble = toolTipAnimator.Get()) {
-    // A hide asked for in the same frame, as enabling the giver does, must not close the bubble once it opens.
-    ForgetTrigger(*bubble, "Hide");
-    bubble->SetTrigger("Show");
+  if (bubble) {
+    ForgetTrigger(*bubble, open ? "Hide" : "Show");
+    bubble->SetTrigger(open ? "Show" : "Hide");
   }
 }
 
+}  // namespace
+
+void QuestGiverHintWidget::ShowHint() {
+  TurnBubble(hintIcon.Get(), toolTipAnimator.Get(), Bubble::Open);
+}
+
 void QuestGiverHintWidget::HideHint() {
-  if (auto* marker = hintIcon.Get()) {
-    marker->SetActive(true);
-  }
-  if (auto* bubble = toolTipAnimator.Get()) {
-    ForgetTrigger(*bubble, "Show");
-    bubble->SetTrigger("Hide");
-  }
+  TurnBubble(hintIcon.Get(), toolTipAnimator.Get(), Bubble::Closed);
 }
 
 void QuestGiverWidget::Awake() {

@@ -59,6 +59,22 @@ void DestinationTopBar::Unregister(const DestinationServices& services, ADestina
   }
 }
 
+void DestinationTopBar::RegisterList(const DestinationServices& services, CurrencyWidgetController& list,
+                                     EventBuilder& events) {
+  if (services.TopBar) {
+    services.TopBar->RegisterWidgetController(list, events);
+  } else {
+    list.Setup(events);
+  }
+}
+
+void DestinationTopBar::UnregisterList(const DestinationServices& services, CurrencyWidgetController& list) {
+  list.Clear();
+  if (services.TopBar) {
+    services.TopBar->UnregisterWidgetController(list);
+  }
+}
+
 void DestinationTopBar::ShowCurrencies(CurrencyWidgetController& bar, const std::vector<Id>& shown) {
   std::vector<Id> once;
   for (const Id currency : shown) {

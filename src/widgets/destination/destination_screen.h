@@ -107,6 +107,10 @@ class DestinationTopBar {
  public:
   static void Register(const DestinationServices& services, ADestinationGameView& view, EventBuilder& events);
   static void Unregister(const DestinationServices& services, ADestinationGameView& view);
+  // A screen's own list of currencies: in the top bar's registry while the screen shows, set up alone without a top
+  // bar; emptied and taken out again when it goes.
+  static void RegisterList(const DestinationServices& services, CurrencyWidgetController& list, EventBuilder& events);
+  static void UnregisterList(const DestinationServices& services, CurrencyWidgetController& list);
   // The extra currencies beside the warehouse, in the order given, each once.
   static void ShowCurrencies(CurrencyWidgetController& bar, const std::vector<Id>& shown);
 };
@@ -167,6 +171,15 @@ class ADestinationViewController : public ViewController<TView> {
   }
 
  protected:
+  // The view side of a train list over the view's list, made on first use and kept in `list`.
+  template <std::derived_from<TrainScrollSubViewController> TList>
+  TList& TrainListIn(std::unique_ptr<TList>& list) {
+    if (!list) {
+      list = std::make_unique<TList>(*this->View()->trainsScrollSubView, this->Events(), common);
+    }
+    return *list;
+  }
+
   Task<> OnSetup() override {
     environment = CommonLocator::Global().TryGet<IEnvironmentComponent>();
     framerateManager = CommonLocator::Global().TryGet<FramerateManager>();
@@ -273,14 +286,17 @@ class ADestinationState : public ADestinationRoutes {
     AddRouteListeners(events);
   }
 
-  Task<> OnTransitionIn(TransitionInfoPtr /*info*/) override {
+  // The map's overlays give way to the screen, which then opens its destination.
+  Task<> OnTransitionIn(TransitionInfoPtr info) override {
     if (environmentComponent) {
       environmentComponent->HideEnvironmentSubsystem();
     }
     // The in-game ad placements answer taps while a destination has the view.
     SwitchInGameAdPlacements(true);
-    co_return;
+    co_await Open(std::move(info));
   }
+  // The screen's own opening of the destination that the transition names; one that opens nothing keeps this.
+  virtual Task<> Open(TransitionInfoPtr /*info*/) { co_return; }
 
   // The screen's train list lets its cards go, and an unlock dialog still open closes with the screen.
   Task<> OnTransitionOut(TransitionInfoPtr /*info*/) override {
@@ -335,6 +351,14 @@ class ADestinationState : public ADestinationRoutes {
     if (trainScrollSubStateController && this->State() != DisplayableState::TransitionOut) {
       co_await trainScrollSubStateController->UpdateWidgets();
     }
+  }
+
+  // The screen's train list over the view side given, made on the first entry and kept for the next.
+  TrainScrollSubStateController& KeepTrainList(TrainScrollSubViewController& view) {
+    if (!trainScrollSubStateController) {
+      trainScrollSubStateController = std::make_unique<TrainScrollSubStateController>(view);
+    }
+    return *trainScrollSubStateController;
   }
 
   // The train list of a screen that keeps one of its own; none for the others.

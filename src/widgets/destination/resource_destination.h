@@ -60,6 +60,22 @@ ProducerLookup OverItsApi(const CommonLocator& locator, Make make) {
   return [api, lookup = make(*api)](const ProducerQuery& query) { return lookup(query); };
 }
 
+// The lookup over a kind's copies whose places each yield one resource (`ForResource`): the first place that yields
+// the resource asked, its screen opened by `OpenEvent` without the map under it when it lies on another map.
+template <typename OpenEvent, typename Places>
+ProducerLookup FirstPlaceYielding(const Places& places) {
+  return [&places](const ProducerQuery& query) -> std::optional<ResourceProducer> {
+    const auto* place = places.ForResource(query.CurrencyId);
+    if (place == nullptr) {
+      return std::nullopt;
+    }
+    const auto* definition = query.Definitions ? query.Definitions->Find(place->Definition) : nullptr;
+    return ResourceProducer{
+        .Opening = OpeningOf(OpenEvent{.Id = place->Id, .DisableEnvironment = query.Elsewhere(place->MapId)}),
+        .Name = definition ? definition->Name : std::string()};
+  };
+}
+
 // The producing kinds of the game, in the order in which they are asked; the app registers them in the locator.
 struct ResourceProducerKinds {
   std::vector<const ResourceProducerKind*> Rows;

@@ -127,23 +127,9 @@ void TrainDestinationScrollSubViewController::OnSendTap(Id trainId) {
   if (!card || IsTimerFace(model->TrainWidgetState)) {
     return;
   }
-  using enum TrainWidgetState;
-  if (model->TrainWidgetState == Default || model->TrainWidgetState == CollectToDefault) {
-    card->SetStateNew(Confirm);
-    model->TrainWidgetState = ConfirmStatic;
-  } else {
-    card->SetStateNew(DeliveryDecline);
-    model->TrainWidgetState = Default;
-  }
-  for (auto& [otherId, other] : *Rows()) {
-    if (otherId == trainId || other.TrainWidgetState != ConfirmStatic) {
-      continue;
-    }
-    if (auto* otherCard = view->GetTrainWidget<TrainWidget>(otherId)) {
-      otherCard->SetStateNew(DeliveryDecline);
-    }
-    other.TrainWidgetState = Default;
-  }
+  const bool resting = model->TrainWidgetState == TrainWidgetState::Default ||
+                       model->TrainWidgetState == TrainWidgetState::CollectToDefault;
+  AskAlone(trainId, *model, *card, resting, SendQuestion);
 }
 
 void TrainDestinationScrollSubViewController::OnSpeedupTap(Id trainId) {
@@ -152,22 +138,21 @@ void TrainDestinationScrollSubViewController::OnSpeedupTap(Id trainId) {
   if (!card) {
     return;
   }
-  using enum TrainWidgetState;
-  if (IsTimerFace(model->TrainWidgetState)) {
-    card->SetStateNew(Speedup);
-    model->TrainWidgetState = SpeedupStatic;
-  } else {
-    card->SetStateNew(SpeedupDecline);
-    model->TrainWidgetState = TimerStatic;
-  }
+  AskAlone(trainId, *model, *card, IsTimerFace(model->TrainWidgetState), SpeedupQuestion);
+}
+
+void TrainDestinationScrollSubViewController::AskAlone(Id trainId, TrainViewDataModel& model, TrainWidget& card,
+                                                       bool ask, const CardQuestion& question) {
+  card.SetStateNew(ask ? question.Ask : question.TakeBack);
+  model.TrainWidgetState = ask ? question.Asking : question.Rest;
   for (auto& [otherId, other] : *Rows()) {
-    if (otherId == trainId || other.TrainWidgetState != SpeedupStatic) {
+    if (otherId == trainId || other.TrainWidgetState != question.Asking) {
       continue;
     }
     if (auto* otherCard = view->GetTrainWidget<TrainWidget>(otherId)) {
-      otherCard->SetStateNew(SpeedupDecline);
+      otherCard->SetStateNew(question.TakeBack);
     }
-    other.TrainWidgetState = TimerStatic;
+    other.TrainWidgetState = question.Rest;
   }
 }
 

@@ -4,6 +4,8 @@
 // and what changes when its own values change.
 #pragma once
 
+#include <concepts>
+#include <memory>
 #include <optional>
 
 #include "base/async/task.h"
@@ -41,7 +43,42 @@ class TrainDestinationScrollSubViewController : public TrainScrollSubViewControl
   void OnWidgetTimerTick(TrainWidget& widget, const TrainViewDataModel& model) override;
 
  private:
+  // A question that a card asks over its face, as the faces that play and rest while it asks and once it is taken back.
+  struct CardQuestion {
+    TrainWidgetState Ask;
+    TrainWidgetState Asking;
+    TrainWidgetState TakeBack;
+    TrainWidgetState Rest;
+  };
+  static constexpr CardQuestion SendQuestion{.Ask = TrainWidgetState::Confirm,
+                                             .Asking = TrainWidgetState::ConfirmStatic,
+                                             .TakeBack = TrainWidgetState::DeliveryDecline,
+                                             .Rest = TrainWidgetState::Default};
+  static constexpr CardQuestion SpeedupQuestion{.Ask = TrainWidgetState::Speedup,
+                                                .Asking = TrainWidgetState::SpeedupStatic,
+                                                .TakeBack = TrainWidgetState::SpeedupDecline,
+                                                .Rest = TrainWidgetState::TimerStatic};
+
+  // The card asks the question, or takes it back, and every other card that asks it takes it back: one card asks at a
+  // time.
+  void AskAlone(Id trainId, TrainViewDataModel& model, TrainWidget& card, bool ask, const CardQuestion& question);
   void UpdateSpeedupButton(ATrainDestinationWidget& widget, const TrainViewDataModel& model);
+};
+
+// A destination's list whose data is of the destination's own kind: each initialisation keeps it as that kind too,
+// none when the data given is of another.
+template <std::derived_from<TrainSubControllerData> TData>
+class TrainDestinationListOf : public TrainDestinationScrollSubViewController {
+ public:
+  using TrainDestinationScrollSubViewController::TrainDestinationScrollSubViewController;
+
+  void Initialize(std::shared_ptr<TrainSubControllerData> data) override {
+    listData = std::dynamic_pointer_cast<TData>(data);
+    TrainDestinationScrollSubViewController::Initialize(std::move(data));
+  }
+
+ protected:
+  std::shared_ptr<TData> listData;
 };
 
 }  // namespace Tavrin::Lumex
