@@ -12,6 +12,7 @@
 #include "base/types/id.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/assignment.h"
+#include "model/common/text_with.h"
 #include "model/train/train.h"
 
 namespace Tavrin::Lumex {
@@ -45,11 +46,11 @@ struct [[nodiscard]] ClaimAssignmentResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ClaimAssignmentResult, (Result), (RewardTable, TrainId))
 
-std::string TrainAlreadyAssigned(Id trainId);
-std::string TrainCantBeFound(Id trainId);
-std::string TrainNotAssigned(Id trainId);
-std::string DestinationStillAssigned(Id destinationId);
-std::string NoFreeDispatchers(Id centerId);
+inline constexpr TextWith<Id> TrainAlreadyAssigned{"Train with id {} is already assigned"};
+inline constexpr TextWith<Id> TrainCantBeFound{"Train with id {} cant be found"};
+inline constexpr TextWith<Id> TrainNotAssigned{"Train with id {} is not assigned"};
+inline constexpr TextWith<Id> DestinationStillAssigned{"Destination with id {} is still assigned"};
+inline constexpr TextWith<Id> NoFreeDispatchers{"No free dispatchers left in dispatching center with id {}"};
 
 // How a trip is scaled: by the train's star level, and by the tester's speed-up, which must be positive.
 struct TripPace {

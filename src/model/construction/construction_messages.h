@@ -14,6 +14,7 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
+#include "model/common/text_with.h"
 #include "model/construction/construction.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/factory/factory.h"
@@ -30,16 +31,17 @@ inline constexpr std::string_view CompletedAfterTrainRoute = "construction will 
 inline constexpr std::string_view StationDoesNotExist = "construction station doesnt exist";
 inline constexpr std::string_view DefinitionMissing = "construction definition not found";
 
-std::string NotFound(Id constructionId);
-std::string DefinitionNotFound(Id definitionId);
-std::string AlreadyCompleted(Id constructionId);
-std::string NotCompletedYet(Id constructionId);
-std::string CantUnlockMiniZone(Id constructionId, std::string_view zone, std::string_view miniZone);
-std::string NoSuchStage(Id constructionId, std::int64_t stageIndex);
-std::string StageNotCompleted(Id constructionId, std::int64_t stageIndex);
-std::string TrainAlreadyCompleted(std::string_view trainName);
-std::string NotAConstructionTrip(Id trainId);
-std::string NotOnApiLevel(Id constructionId);
+inline constexpr TextWith<Id> NotFound{"Construction with id {} was not found"};
+inline constexpr TextWith<Id> DefinitionNotFound{"Construction definition with id {} was not found"};
+inline constexpr TextWith<Id> AlreadyCompleted{"Construction with id {} is already completed"};
+inline constexpr TextWith<Id> NotCompletedYet{"Construction with id {} doesnt have completed quest yet"};
+inline constexpr TextWith<Id, std::string_view, std::string_view> CantUnlockMiniZone{
+    "Construction with id {} cant unlock mini zone name: {}, miniZone name: {}"};
+inline constexpr TextWith<Id, std::int64_t> NoSuchStage{"Construction with id {} has no stage with index {}"};
+inline constexpr TextWith<Id, std::int64_t> StageNotCompleted{"Construction with id {} has not completed stage {} yet"};
+inline constexpr TextWith<std::string_view> TrainAlreadyCompleted{"{} already completed its task"};
+inline constexpr TextWith<Id> NotAConstructionTrip{"Train with id {} is not assigned to a construction"};
+inline constexpr TextWith<Id> NotOnApiLevel{"construction with id {} was not found on api level"};
 }  // namespace ConstructionTexts
 
 struct LoadConstructionsRequest {};

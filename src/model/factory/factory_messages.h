@@ -13,6 +13,7 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/lumex_event.h"
+#include "model/common/text_with.h"
 #include "model/factory/factory.h"
 
 namespace Tavrin::Lumex {
@@ -30,14 +31,15 @@ inline constexpr std::string_view NotEnoughResourcesToStart = "Not enough resour
 inline constexpr std::string_view NoRoomToClaim = "Insufficient capacity in Warehouse to claim reward";
 inline constexpr std::string_view NotEnoughCurrency = "Not enough currency";
 
-std::string FactoryNotFound(Id factoryId);
-std::string RecipeNotFound(Id recipeId);
-std::string LevelTooLow(std::int64_t level, std::int64_t required);
-std::string SlotNotFound(std::int64_t slotIndex);
-std::string SlotHasNoReward(std::int64_t slotIndex);
-std::string DefinitionNotFound(Id definitionId);
-std::string SlotAlreadyUnlocked(std::int64_t slotIndex);
-std::string NoSlotPrice(std::int64_t row);
+inline constexpr TextWith<Id> FactoryNotFound{"Factory with id {} was not found"};
+inline constexpr TextWith<Id> RecipeNotFound{"Recipe definition with id {} was not found"};
+inline constexpr TextWith<std::int64_t, std::int64_t> LevelTooLow{
+    "Player does not have required lv. Player Level: {} Required Level: {}"};
+inline constexpr TextWith<std::int64_t> SlotNotFound{"Factory slot with index {} was not found"};
+inline constexpr TextWith<std::int64_t> SlotHasNoReward{"Factory storage slot with index {} have no reward"};
+inline constexpr TextWith<Id> DefinitionNotFound{"Factory definition with id {} was not found"};
+inline constexpr TextWith<std::int64_t> SlotAlreadyUnlocked{"Factory storage slot with index {} is already unlocked"};
+inline constexpr TextWith<std::int64_t> NoSlotPrice{"Factory definition has no price for the place {}"};
 }  // namespace FactoryTexts
 
 struct LoadFactoriesRequest {};

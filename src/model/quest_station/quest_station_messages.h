@@ -14,6 +14,7 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
+#include "model/common/text_with.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/level/player_level.h"
 #include "model/quest_station/quest_station.h"
@@ -27,12 +28,12 @@ inline constexpr std::string_view StationDoesNotExist = "Quest station doesnt ex
 inline constexpr std::string_view AllTasksDone = "QuestStation has no current task";
 inline constexpr std::string_view AdPlacement = "RV_Speed_Up";
 
-std::string NotFound(Id stationId);
-std::string DefinitionNotFound(Id definitionId);
-std::string NotCompletedYet(Id stationId);
-std::string NotOnApiLevel(Id stationId);
-std::string NotAQuestStationTrip(Id trainId);
-std::string NoBalance(Id currencyId);
+inline constexpr TextWith<Id> NotFound{"QuestStation with id {} was not found"};
+inline constexpr TextWith<Id> DefinitionNotFound{"QuestStation definition with id {} was not found"};
+inline constexpr TextWith<Id> NotCompletedYet{"QuestStation with id {} doesnt have completed quest yet"};
+inline constexpr TextWith<Id> NotOnApiLevel{"questStation with id {} was not found on api level"};
+inline constexpr TextWith<Id> NotAQuestStationTrip{"Train with id {} is not assigned to a quest station"};
+inline constexpr TextWith<Id> NoBalance{"User does not have currency with id: {}"};
 }  // namespace QuestStationTexts
 
 struct LoadQuestStationsRequest {};

@@ -16,6 +16,7 @@
 #include "framework/protocol/answer_fields.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
+#include "model/common/text_with.h"
 #include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/refinery/refinery.h"
@@ -34,26 +35,27 @@ inline constexpr std::string_view ProductionSlotToastText = "Refinery/Production
 inline constexpr std::string_view FailedToGetWarehouse = "Failed to get warehouse";
 inline constexpr std::string_view NotEnoughWarehouseCapacity = "Warehouse doesn't have enough capacity";
 
-std::string RefineryNotFound(Id refineryId);
+inline constexpr TextWith<Id> RefineryNotFound{"Refinery with id {} was not found"};
 // Capital D: the production, slot and claim actions.
-std::string RefineryDefinitionNotFound(Id definitionId);
+inline constexpr TextWith<Id> RefineryDefinitionNotFound{"Refinery Definition with id {} was not found"};
 // Lower-case d: the pick-up send.
-std::string PickUpDefinitionNotFound(Id definitionId);
-std::string RecipeSlotNotFound(Id currencyId);
-std::string NoBalance(Id currencyId);
-std::string MissingInput(Id refineryId, Id currencyId);
-std::string NotEnoughInput(Id refineryId, Id currencyId);
-std::string NoSuchSlot(Id refineryId, std::int64_t slotIndex);
-std::string SlotNotFound(std::int64_t slotIndex);
-std::string SlotNotClaimable(std::int64_t slotIndex);
-std::string SlotLocked(std::int64_t slotIndex);
-std::string SlotRunning(std::int64_t slotIndex);
-std::string SlotNotRunning(std::int64_t slotIndex);
-std::string NoFreeSlots(Id refineryId);
-std::string NoSlotPrice(Id definitionId, std::int64_t slotIndex);
-std::string NotARefineryTrip(Id trainId);
-std::string NotADelivery(Id trainId);
-std::string NotAPickUp(Id trainId);
+inline constexpr TextWith<Id> PickUpDefinitionNotFound{"Refinery definition with id {} was not found"};
+inline constexpr TextWith<Id> RecipeSlotNotFound{"Recipe slot definition with currency ID {} not found"};
+inline constexpr TextWith<Id> NoBalance{"User does not have currency with id: {}"};
+inline constexpr TextWith<Id, Id> MissingInput{"Refinery with id {} don't have {}"};
+inline constexpr TextWith<Id, Id> NotEnoughInput{"Refinery with id {} don't have enough {}"};
+inline constexpr TextWith<Id, std::int64_t> NoSuchSlot{"Refinery with id {} don't have slot with id {}"};
+inline constexpr TextWith<std::int64_t> SlotNotFound{"Refinery slot with index {} was not found"};
+inline constexpr TextWith<std::int64_t> SlotNotClaimable{"Refinery slot with index {} is not claimable"};
+inline constexpr TextWith<std::int64_t> SlotLocked{"Refinery slot with index {} is locked"};
+inline constexpr TextWith<std::int64_t> SlotRunning{"Refinery slot with index {} is already producing"};
+inline constexpr TextWith<std::int64_t> SlotNotRunning{"Refinery slot with index {} is not producing"};
+inline constexpr TextWith<Id> NoFreeSlots{"Refinery with id {} has no free slots"};
+inline constexpr TextWith<Id, std::int64_t> NoSlotPrice{
+    "RefineryDefinition {} does not contain price definition for slot index {}"};
+inline constexpr TextWith<Id> NotARefineryTrip{"Train with id {} is not assigned to a refinery"};
+inline constexpr TextWith<Id> NotADelivery{"Train with id {} is not delivering to a refinery"};
+inline constexpr TextWith<Id> NotAPickUp{"Train with id {} is not picking up from a refinery"};
 }  // namespace RefineryTexts
 
 struct LoadRefineriesRequest {};

@@ -18,6 +18,7 @@
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
 #include "model/common/lumex_event.h"
+#include "model/common/text_with.h"
 #include "model/currency/currency.h"
 #include "model/map/spawn_info.h"
 #include "model/train/train.h"
@@ -78,20 +79,21 @@ BOOST_DESCRIBE_STRUCT(TradeDestination, (), (Id, SpawnInfo, Unlocked, Definition
 
 namespace TradeTexts {
 inline constexpr std::string_view MultiplierNotAboveZero = "Price multiplier is not higher than 0";
-std::string DestinationNotFound(Id destinationId);
-std::string DestinationNotOnApiLevel(Id destinationId);
-std::string DestinationNotOnApiLevelForClaimAll(Id destinationId);
-std::string DefinitionNotFound(Id definitionId);
-std::string ClaimDefinitionNotFound(Id definitionId);
+inline constexpr TextWith<Id> DestinationNotFound{"TradeDestination with id {} was not found"};
+inline constexpr TextWith<Id> DestinationNotOnApiLevel{"tradeDestination with id {} was not found on api level"};
+inline constexpr TextWith<Id> DestinationNotOnApiLevelForClaimAll{
+    "Trade Destination with id {} was not found on api level"};
+inline constexpr TextWith<Id> DefinitionNotFound{"Trade Destination Definition with id {} was not found"};
+inline constexpr TextWith<Id> ClaimDefinitionNotFound{"Trade Definition with id {} was not found"};
 std::string ClaimAllDefinitionNotFound(Id definitionId);
-std::string ClientDefinitionNotFound(Id definitionId);
-std::string CurrencyDefinitionMissing(Id currencyId);
-std::string ClientCurrencyDefinitionMissing(Id currencyId);
-std::string NotEnoughCurrency(Id currencyId);
-std::string NoAssigneeData(Id trainId);
-std::string NoTradeTrip(Id trainId);
-std::string AlreadyUnlocked(Id destinationId);
-std::string FullWarehouse(Id mapId);
+inline constexpr TextWith<Id> ClientDefinitionNotFound{"Could not find trade destination definition with id: {}"};
+inline constexpr TextWith<Id> CurrencyDefinitionMissing{"Currency definition with id {} doesn't exist"};
+inline constexpr TextWith<Id> ClientCurrencyDefinitionMissing{"Could not find currency definition with id: {}"};
+inline constexpr TextWith<Id> NotEnoughCurrency{"user doesn't have enough currency with definition id: {}"};
+inline constexpr TextWith<Id> NoAssigneeData{"Train with id {} could not find assignee data"};
+inline constexpr TextWith<Id> NoTradeTrip{"Train with id {} is not on a trade"};
+inline constexpr TextWith<Id> AlreadyUnlocked{"TradeDestination with id {} is already unlocked"};
+inline constexpr TextWith<Id> FullWarehouse{"This map with id:{} have full warehouse capacity"};
 }  // namespace TradeTexts
 
 struct LoadTradeDestinationsRequest {};
