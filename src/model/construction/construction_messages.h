@@ -58,11 +58,7 @@ struct ConstructionCompleteRequest {
 };
 BOOST_DESCRIBE_STRUCT(ConstructionCompleteRequest, (), (ConstructionId))
 
-struct ConstructionSpeedupAssignmentRequest {
-  Id TrainId = 0;
-  bool SeenVideo = false;
-};
-BOOST_DESCRIBE_STRUCT(ConstructionSpeedupAssignmentRequest, (), (TrainId, SeenVideo))
+using ConstructionSpeedupAssignmentRequest = DeliverySpeedupRequest;
 
 struct ConstructionBonusRewardRequest {
   Id ConstructionId = 0;
@@ -77,17 +73,7 @@ struct [[nodiscard]] ConstructionsLoadResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ConstructionsLoadResult, (Result), (Constructions))
 
-struct [[nodiscard]] ConstructionCreateAssignmentResult : Result {
-  std::optional<Lumex::Assignment> Assignment;
-  // Units taken from the player and loaded.
-  std::int32_t CurrencyChange = 0;
-  Lumex::DispatcherAssignmentRequest DispatcherAssignmentRequest;
-  CurrencyTransactionDefinition BattlePassReward;
-
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(ConstructionCreateAssignmentResult, (Result),
-                      (Assignment, CurrencyChange, DispatcherAssignmentRequest, BattlePassReward))
+using ConstructionCreateAssignmentResult = DeliveryCreateAssignmentResult;
 
 struct [[nodiscard]] ConstructionCompleteResult : Result {
   // After the last stage: the kind of destination made, or "Zone".
@@ -119,13 +105,8 @@ struct [[nodiscard]] ConstructionSpeedupAssignmentResult : ClaimAssignmentResult
 BOOST_DESCRIBE_STRUCT(ConstructionSpeedupAssignmentResult, (ClaimAssignmentResult),
                       (Train, SpeedupPrice, DispatcherReleaseRequest))
 
-struct [[nodiscard]] ConstructionBonusRewardResult : Result {
-  // None when the stage has no video reward.
-  std::optional<Lumex::Reward> Reward;
-
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(ConstructionBonusRewardResult, (Result), (Reward))
+// No reward when the stage has no video reward.
+using ConstructionBonusRewardResult = RewardResult;
 
 namespace ConstructionActions {
 inline constexpr std::uint8_t ServiceId = 33;

@@ -15,6 +15,7 @@
 #include "model/common/lumex_event.h"
 #include "model/currency/currency.h"
 #include "model/map/spawn_info.h"
+#include "model/train/train.h"
 
 namespace Tavrin::Lumex {
 
@@ -83,10 +84,7 @@ struct [[nodiscard]] LoadTrainStationResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadTrainStationResult, (Result), (TrainStation))
 
-struct SellTrainRequest {
-  Id TrainId = 0;
-};
-BOOST_DESCRIBE_STRUCT(SellTrainRequest, (), (TrainId))
+using SellTrainRequest = TrainRequest;
 
 struct EquipTrainRequest {
   Id TrainId = 0;

@@ -76,12 +76,7 @@ struct LoadPlayerLevelResult : Result {
 BOOST_DESCRIBE_STRUCT(LoadPlayerLevelResult, (Result), (PlayerLevel))
 
 // The answer of both claims: the reward granted.
-struct ClaimLevelUpRewardResult : Result {
-  std::optional<Lumex::Reward> Reward;
-
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(ClaimLevelUpRewardResult, (Result), (Reward))
+using ClaimLevelUpRewardResult = RewardResult;
 
 using ClaimLevelUpBonusRewardResult = ClaimLevelUpRewardResult;
 

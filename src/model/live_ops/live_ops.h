@@ -295,12 +295,7 @@ struct ClaimLiveOpsEventStageRequest {
 };
 BOOST_DESCRIBE_STRUCT(ClaimLiveOpsEventStageRequest, (), (EventStageIndex, IsVideo))
 
-struct [[nodiscard]] ClaimLiveOpsEventStageResult : Result {
-  std::optional<Lumex::Reward> Reward;
-
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(ClaimLiveOpsEventStageResult, (Result), (Reward))
+using ClaimLiveOpsEventStageResult = RewardResult;
 
 struct LiveOpsEventQuestCreateAssignmentRequest {
   Tavrin::Id TrainId = 0;

@@ -181,10 +181,7 @@ struct CreateLDDAssignmentRequest {
 };
 BOOST_DESCRIBE_STRUCT(CreateLDDAssignmentRequest, (), (TrainId, SlotId))
 
-struct ClaimRewardRequest {
-  Id TrainId = 0;
-};
-BOOST_DESCRIBE_STRUCT(ClaimRewardRequest, (), (TrainId))
+using ClaimRewardRequest = TrainRequest;
 
 // An action on one long-distance destination.
 struct LongDistanceDestinationRequest {

@@ -50,12 +50,7 @@ struct QuestStationClaimQuestRequest {
 };
 BOOST_DESCRIBE_STRUCT(QuestStationClaimQuestRequest, (), (QuestStationId))
 
-struct QuestStationSpeedupAssignmentRequest {
-  Id TrainId = 0;
-  // The player watched a rewarded video instead of paying.
-  bool SeenVideo = false;
-};
-BOOST_DESCRIBE_STRUCT(QuestStationSpeedupAssignmentRequest, (), (TrainId, SeenVideo))
+using QuestStationSpeedupAssignmentRequest = DeliverySpeedupRequest;
 
 struct [[nodiscard]] LoadQuestStationsResult : Result {
   std::vector<std::shared_ptr<QuestStation>> QuestStations;
@@ -64,17 +59,7 @@ struct [[nodiscard]] LoadQuestStationsResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadQuestStationsResult, (Result), (QuestStations))
 
-struct [[nodiscard]] QuestStationCreateAssignmentResult : Result {
-  std::optional<Lumex::Assignment> Assignment;
-  // Units taken from the player and loaded.
-  std::int32_t CurrencyChange = 0;
-  Lumex::DispatcherAssignmentRequest DispatcherAssignmentRequest;
-  CurrencyTransactionDefinition BattlePassReward;
-
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(QuestStationCreateAssignmentResult, (Result),
-                      (Assignment, CurrencyChange, DispatcherAssignmentRequest, BattlePassReward))
+using QuestStationCreateAssignmentResult = DeliveryCreateAssignmentResult;
 
 struct [[nodiscard]] QuestStationClaimQuestResult : Result {
   // The task index after the claim, or -1 when the station completed.

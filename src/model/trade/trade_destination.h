@@ -105,10 +105,7 @@ struct TradeDestinationCreateAssignmentRequest {
 };
 BOOST_DESCRIBE_STRUCT(TradeDestinationCreateAssignmentRequest, (), (TrainId, TradeDestinationId))
 
-struct TradeDestinationClaimAssignmentRequest {
-  Id TrainId = 0;
-};
-BOOST_DESCRIBE_STRUCT(TradeDestinationClaimAssignmentRequest, (), (TrainId))
+using TradeDestinationClaimAssignmentRequest = TrainRequest;
 
 // An action on one trade destination.
 struct TradeDestinationRequest {

@@ -26,10 +26,7 @@ struct UpgradeTrainStarLevelRequest {
 };
 BOOST_DESCRIBE_STRUCT(UpgradeTrainStarLevelRequest, (), (TrainId, SoftPrice))
 
-struct EvolveTrainRequest {
-  Id TrainId = 0;
-};
-BOOST_DESCRIBE_STRUCT(EvolveTrainRequest, (), (TrainId))
+using EvolveTrainRequest = TrainRequest;
 
 // The next star level of a train, with its price and chart row, or why there is none.
 struct StarLevelStep {
