@@ -21,8 +21,6 @@ namespace Tavrin::Lumex {
 namespace FactoryTexts {
 inline constexpr std::string_view NotEnoughCurrencies = "You don't have enough currencies";
 inline constexpr std::string_view AllProductionSlotsOccupied = "All production slots are occupied";
-inline constexpr std::string_view FailedToGetWarehouse = "Failed to get warehouse";
-inline constexpr std::string_view NotEnoughCapacity = "Warehouse doesn't have enough capacity";
 inline constexpr std::string_view AllStorageSlotsOccupied = "All storage slots are occupied";
 inline constexpr std::string_view NothingProducing = "Factory is not producing anything";
 inline constexpr std::string_view NoFactory = "There is no factory on this continent";

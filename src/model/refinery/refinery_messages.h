@@ -32,8 +32,6 @@ inline constexpr std::string_view DefinitionNotFound = "UI/Toasts/Mine/Definitio
 inline constexpr std::string_view AlreadyUnlocked = "UI/Toasts/Mine/AlreadyUnlocked";
 inline constexpr std::string_view SlotProduced = "Refinery/Production/Card/Produced";
 inline constexpr std::string_view ProductionSlotToastText = "Refinery/Production/Slot/Toast/Text";
-inline constexpr std::string_view FailedToGetWarehouse = "Failed to get warehouse";
-inline constexpr std::string_view NotEnoughWarehouseCapacity = "Warehouse doesn't have enough capacity";
 
 inline constexpr TextWith<Id> RefineryNotFound{"Refinery with id {} was not found"};
 // Capital D: the production, slot and claim actions.
