@@ -83,13 +83,10 @@ using ClaimChestAnalyticsEvent = LumexDataEvent<"ChestClaimed", "ChestGroup", Ch
 
 using CancelChestAnalyticsEvent = LumexDataEvent<"ChestCanceled", "ChestGroup", ChestClientEventData>;
 
-namespace ChestActions {
-inline constexpr std::uint8_t ServiceId = 23;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<ChestRequest, ChestResult> CollectChest{1};
-inline constexpr Action<LoadChestRequest, LoadChestResult> LoadChest{2};
-inline constexpr Action<ChestRequest, CancelChestResult> CancelAd{3};
-}  // namespace ChestActions
+struct ChestActions : ServiceActions<23> {
+  static constexpr Action<ChestRequest, ChestResult> CollectChest{1};
+  static constexpr Action<LoadChestRequest, LoadChestResult> LoadChest{2};
+  static constexpr Action<ChestRequest, CancelChestResult> CancelAd{3};
+};
 
 }  // namespace Tavrin::Lumex

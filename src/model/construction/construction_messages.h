@@ -108,16 +108,13 @@ BOOST_DESCRIBE_STRUCT(ConstructionSpeedupAssignmentResult, (ClaimAssignmentResul
 // No reward when the stage has no video reward.
 using ConstructionBonusRewardResult = RewardResult;
 
-namespace ConstructionActions {
-inline constexpr std::uint8_t ServiceId = 33;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadConstructionsRequest, ConstructionsLoadResult> LoadConstructions{1};
-inline constexpr Action<ConstructionCreateAssignmentRequest, ConstructionCreateAssignmentResult> CreateAssignment{2};
-inline constexpr Action<ConstructionCompleteRequest, ConstructionCompleteResult> CompleteConstruction{3};
-inline constexpr Action<ConstructionSpeedupAssignmentRequest, ConstructionSpeedupAssignmentResult> Speedup{4};
-inline constexpr Action<ConstructionBonusRewardRequest, ConstructionBonusRewardResult> ClaimBonusRewardForConstruction{
-    5};
-}  // namespace ConstructionActions
+struct ConstructionActions : ServiceActions<33> {
+  static constexpr Action<LoadConstructionsRequest, ConstructionsLoadResult> LoadConstructions{1};
+  static constexpr Action<ConstructionCreateAssignmentRequest, ConstructionCreateAssignmentResult> CreateAssignment{2};
+  static constexpr Action<ConstructionCompleteRequest, ConstructionCompleteResult> CompleteConstruction{3};
+  static constexpr Action<ConstructionSpeedupAssignmentRequest, ConstructionSpeedupAssignmentResult> Speedup{4};
+  static constexpr Action<ConstructionBonusRewardRequest, ConstructionBonusRewardResult>
+      ClaimBonusRewardForConstruction{5};
+};
 
 }  // namespace Tavrin::Lumex

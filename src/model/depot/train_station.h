@@ -99,14 +99,11 @@ struct SelectTrainSlotAnalyticsEvent
 };
 BOOST_DESCRIBE_STRUCT(SelectTrainSlotAnalyticsEvent, (Kestro::AAnalyticsEvent), (TrainId, TrainDefinitionId))
 
-namespace TrainStationActions {
-inline constexpr std::uint8_t ServiceId = 21;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<void, LoadTrainStationResult> LoadTrainStation{1};
-inline constexpr Action<SellTrainRequest, Result> SellTrain{2};
-inline constexpr Action<void, Result> BuyTrainSlot{3};
-inline constexpr Action<EquipTrainRequest, Result> SelectTrain{4};
-}  // namespace TrainStationActions
+struct TrainStationActions : ServiceActions<21> {
+  static constexpr Action<void, LoadTrainStationResult> LoadTrainStation{1};
+  static constexpr Action<SellTrainRequest, Result> SellTrain{2};
+  static constexpr Action<void, Result> BuyTrainSlot{3};
+  static constexpr Action<EquipTrainRequest, Result> SelectTrain{4};
+};
 
 }  // namespace Tavrin::Lumex

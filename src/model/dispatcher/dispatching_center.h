@@ -169,11 +169,8 @@ DataResult<TrainDispatcher*> AddPurchaseToDispatcher(TrainDispatchingCenter& cen
 // Its answer is the trains' record of the centres (train_messages.h), which includes this one.
 struct LoadTrainDispatchingCentersResult;
 
-namespace TrainDispatcherActions {
-inline constexpr std::uint8_t ServiceId = 51;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<void, LoadTrainDispatchingCentersResult> LoadTrainDispatchingCenter{1};
-}  // namespace TrainDispatcherActions
+struct TrainDispatcherActions : ServiceActions<51> {
+  static constexpr Action<void, LoadTrainDispatchingCentersResult> LoadTrainDispatchingCenter{1};
+};
 
 }  // namespace Tavrin::Lumex

@@ -155,12 +155,9 @@ inline constexpr TextWith<std::string_view, Id> NodeNotActive{"No active {} node
 inline constexpr TextWith<Id> DefinitionNotFound{"Graph definition with id: {} doesn't exist"};
 }  // namespace GraphTexts
 
-namespace EpisodeActions {
-inline constexpr std::uint8_t ServiceId = 12;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<PluginRequestData, PluginResponseData> StepEndRequest{1};
-inline constexpr Action<LoadGraphRequestData, LoadGraphResponseData> LoadGraph{2};
-}  // namespace EpisodeActions
+struct EpisodeActions : ServiceActions<12> {
+  static constexpr Action<PluginRequestData, PluginResponseData> StepEndRequest{1};
+  static constexpr Action<LoadGraphRequestData, LoadGraphResponseData> LoadGraph{2};
+};
 
 }  // namespace Tavrin::Lumex

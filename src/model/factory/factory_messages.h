@@ -133,19 +133,16 @@ struct UnlockFactoryQueueSlotAnalyticsEvent
 BOOST_DESCRIBE_STRUCT(UnlockFactoryQueueSlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData),
                       (FactoryQueueSlotCount))
 
-namespace FactoryActions {
-inline constexpr std::uint8_t ServiceId = 41;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadFactoriesRequest, LoadFactoriesResult> LoadFactory{1};
-inline constexpr Action<FactoryStartProductionRequest, FactoryStartProductionResult> StartProduction{2};
-inline constexpr Action<FactoryClaimStorageSlotRequest, FactoryClaimStorageSlotResult> ClaimStorageSlot{3};
-inline constexpr Action<FactorySpeedUpProductionRequest, FactorySpeedUpProductionResult> SpeedUpProduction{4};
-// Declared; the service has no action for it.
-inline constexpr std::uint8_t Unlock = 5;
-inline constexpr Action<FactoryBuyStorageSlotRequest, FactoryBuyStorageSlotResult> BuyStorageSlot{6};
-inline constexpr Action<FactoryBuyQueueSlotRequest, FactoryBuyQueueSlotResult> BuyQueueSlot{7};
-inline constexpr Action<FactorySpeedUpProductionRequest, FactorySpeedUpProductionResult> SpeedUpProductionAds{8};
-}  // namespace FactoryActions
+struct FactoryActions : ServiceActions<41> {
+  static constexpr Action<LoadFactoriesRequest, LoadFactoriesResult> LoadFactory{1};
+  static constexpr Action<FactoryStartProductionRequest, FactoryStartProductionResult> StartProduction{2};
+  static constexpr Action<FactoryClaimStorageSlotRequest, FactoryClaimStorageSlotResult> ClaimStorageSlot{3};
+  static constexpr Action<FactorySpeedUpProductionRequest, FactorySpeedUpProductionResult> SpeedUpProduction{4};
+  // Declared; the service has no action for it.
+  static constexpr std::uint8_t Unlock = 5;
+  static constexpr Action<FactoryBuyStorageSlotRequest, FactoryBuyStorageSlotResult> BuyStorageSlot{6};
+  static constexpr Action<FactoryBuyQueueSlotRequest, FactoryBuyQueueSlotResult> BuyQueueSlot{7};
+  static constexpr Action<FactorySpeedUpProductionRequest, FactorySpeedUpProductionResult> SpeedUpProductionAds{8};
+};
 
 }  // namespace Tavrin::Lumex

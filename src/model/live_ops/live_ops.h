@@ -392,15 +392,12 @@ struct LiveOpsQuestClaimAnalyticsEvent : LumexEvent<LiveOpsQuestClaimAnalyticsEv
 };
 BOOST_DESCRIBE_STRUCT(LiveOpsQuestClaimAnalyticsEvent, (Kestro::AAnalyticsEvent, LiveOpsQuestEventData), (Objective))
 
-namespace LiveOpsEventActions {
-inline constexpr std::uint8_t ServiceId = 28;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadLiveOpsEventsRequest, LoadLiveOpsEventsResult> Load{1};
-inline constexpr Action<ClaimLiveOpsEventStageRequest, ClaimLiveOpsEventStageResult> ClaimStage{2};
-inline constexpr Action<LiveOpsEventQuestCreateAssignmentRequest, LiveOpsEventQuestCreateAssignmentResult>
-    CreateAssignment{3};
-inline constexpr Action<LiveOpsEventQuestClaimRequest, LiveOpsEventQuestClaimQuestResult> ClaimQuest{4};
-}  // namespace LiveOpsEventActions
+struct LiveOpsEventActions : ServiceActions<28> {
+  static constexpr Action<LoadLiveOpsEventsRequest, LoadLiveOpsEventsResult> Load{1};
+  static constexpr Action<ClaimLiveOpsEventStageRequest, ClaimLiveOpsEventStageResult> ClaimStage{2};
+  static constexpr Action<LiveOpsEventQuestCreateAssignmentRequest, LiveOpsEventQuestCreateAssignmentResult>
+      CreateAssignment{3};
+  static constexpr Action<LiveOpsEventQuestClaimRequest, LiveOpsEventQuestClaimQuestResult> ClaimQuest{4};
+};
 
 }  // namespace Tavrin::Lumex

@@ -243,18 +243,15 @@ struct [[nodiscard]] RefreshRewardsResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(RefreshRewardsResult, (Result), (Slots))
 
-namespace LongDistanceActions {
-inline constexpr std::uint8_t ServiceId = 16;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadRequest, LoadResult> Load{1};
-inline constexpr Action<CreateLDDAssignmentRequest, CreateLDDAssignmentResult> CreateAssignment{2};
-inline constexpr Action<ClaimRewardRequest, LongDistanceDestinationClaimAssignmentResult> ClaimAssignment{3};
-// Reserved: the service has no action under these ids.
-inline constexpr Action<CheckStateRequest, CheckStateResult> CheckState{5};
-inline constexpr Action<UpgradeLDDLevelRequest, UpgradeLDDLevelResult> UpgradeLevel{6};
-inline constexpr std::uint8_t SelectDestination = 7;
-inline constexpr Action<RefreshRewardsRequest, RefreshRewardsResult> RefreshRewards{8};
-}  // namespace LongDistanceActions
+struct LongDistanceActions : ServiceActions<16> {
+  static constexpr Action<LoadRequest, LoadResult> Load{1};
+  static constexpr Action<CreateLDDAssignmentRequest, CreateLDDAssignmentResult> CreateAssignment{2};
+  static constexpr Action<ClaimRewardRequest, LongDistanceDestinationClaimAssignmentResult> ClaimAssignment{3};
+  // Reserved: the service has no action under these ids.
+  static constexpr Action<CheckStateRequest, CheckStateResult> CheckState{5};
+  static constexpr Action<UpgradeLDDLevelRequest, UpgradeLDDLevelResult> UpgradeLevel{6};
+  static constexpr std::uint8_t SelectDestination = 7;
+  static constexpr Action<RefreshRewardsRequest, RefreshRewardsResult> RefreshRewards{8};
+};
 
 }  // namespace Tavrin::Lumex

@@ -161,19 +161,16 @@ inline auto RequiredAnswerFields(const MineReplenishResult& /*answer*/) {
   return std::tuple{&MineReplenishResult::Mine};
 }
 
-namespace MineActions {
-inline constexpr std::uint8_t ServiceId = 3;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadMinesRequest, LoadMinesResult> LoadMines{1};
-inline constexpr Action<MineCreateAssignmentRequest, MineCreateAssignmentResult> CreateAssignment{2};
-inline constexpr Action<MineClaimAssignmentRequest, MineClaimAssignmentResult> ClaimAssignment{3};
-inline constexpr Action<MineClaimAllAssignmentsRequest, MineClaimAllAssignmentsResult> ClaimAllAssignments{4};
-inline constexpr Action<MineUnlockRequest, MineUnlockResult> Unlock{5};
-inline constexpr Action<MineClaimAllTrainsAssignmentsRequest, MineClaimAllTrainsAssignmentResult>
-    ClaimAllTrainsAssignments{6};
-inline constexpr Action<MineUpgradeRequest, MineUpgradeResult> Upgrade{7};
-inline constexpr Action<MineReplenishRequest, MineReplenishResult> Replenish{8};
-}  // namespace MineActions
+struct MineActions : ServiceActions<3> {
+  static constexpr Action<LoadMinesRequest, LoadMinesResult> LoadMines{1};
+  static constexpr Action<MineCreateAssignmentRequest, MineCreateAssignmentResult> CreateAssignment{2};
+  static constexpr Action<MineClaimAssignmentRequest, MineClaimAssignmentResult> ClaimAssignment{3};
+  static constexpr Action<MineClaimAllAssignmentsRequest, MineClaimAllAssignmentsResult> ClaimAllAssignments{4};
+  static constexpr Action<MineUnlockRequest, MineUnlockResult> Unlock{5};
+  static constexpr Action<MineClaimAllTrainsAssignmentsRequest, MineClaimAllTrainsAssignmentResult>
+      ClaimAllTrainsAssignments{6};
+  static constexpr Action<MineUpgradeRequest, MineUpgradeResult> Upgrade{7};
+  static constexpr Action<MineReplenishRequest, MineReplenishResult> Replenish{8};
+};
 
 }  // namespace Tavrin::Lumex

@@ -84,14 +84,11 @@ struct [[nodiscard]] QuestStationSpeedupAssignmentResult : ClaimAssignmentResult
 BOOST_DESCRIBE_STRUCT(QuestStationSpeedupAssignmentResult, (ClaimAssignmentResult),
                       (Train, SpeedupPrice, DispatcherReleaseRequest, ShouldReleaseDispatcher))
 
-namespace QuestStationActions {
-inline constexpr std::uint8_t ServiceId = 22;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadQuestStationsRequest, LoadQuestStationsResult> LoadQuestStations{1};
-inline constexpr Action<QuestStationCreateAssignmentRequest, QuestStationCreateAssignmentResult> CreateAssignment{2};
-inline constexpr Action<QuestStationClaimQuestRequest, QuestStationClaimQuestResult> ClaimQuest{3};
-inline constexpr Action<QuestStationSpeedupAssignmentRequest, QuestStationSpeedupAssignmentResult> Speedup{4};
-}  // namespace QuestStationActions
+struct QuestStationActions : ServiceActions<22> {
+  static constexpr Action<LoadQuestStationsRequest, LoadQuestStationsResult> LoadQuestStations{1};
+  static constexpr Action<QuestStationCreateAssignmentRequest, QuestStationCreateAssignmentResult> CreateAssignment{2};
+  static constexpr Action<QuestStationClaimQuestRequest, QuestStationClaimQuestResult> ClaimQuest{3};
+  static constexpr Action<QuestStationSpeedupAssignmentRequest, QuestStationSpeedupAssignmentResult> Speedup{4};
+};
 
 }  // namespace Tavrin::Lumex

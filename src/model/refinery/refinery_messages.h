@@ -208,25 +208,24 @@ struct [[nodiscard]] RefineryClaimSendAssignmentResult : Result {
 BOOST_DESCRIBE_STRUCT(RefineryClaimSendAssignmentResult, (Result),
                       (Train, Refinery, SpeedupPrice, DispatcherReleaseRequest))
 
-namespace RefineryActions {
-inline constexpr std::uint8_t ServiceId = 40;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadRefineriesRequest, LoadRefineriesResult> LoadRefineries{1};
-inline constexpr Action<RefineryCreateSendAssignmentRequest, RefineryCreateAssignmentResult> CreateSendAssignment{2};
-inline constexpr Action<RefineryCreateFetchAssignmentRequest, RefineryCreateAssignmentResult> CreateFetchAssignment{3};
-inline constexpr Action<RefineryStartProductionRequest, RefineryStartProductionResult> StartProduction{4};
-inline constexpr Action<RefineryFinishProductionRequest, RefineryFinishProductionResult> FinishProduction{5};
-// Declared for the client, but the server has no action for it.
-inline constexpr std::uint8_t Unlock = 6;
-inline constexpr Action<RefineryClaimFetchAssignmentRequest, RefineryClaimFetchAssignmentResult> ClaimFetchAssignment{
-    7};
-// Declared for the client, but the server has no action for it.
-inline constexpr std::uint8_t ClaimAllFetchAssignment = 8;
-inline constexpr Action<RefineryBuyProductionSlotRequest, RefineryBuyProductionSlotResult> BuyProductionSlot{9};
-inline constexpr Action<RefineryUpgradeRequest, RefineryUpgradeResult> Upgrade{10};
-inline constexpr Action<RefineryClaimSendAssignmentRequest, RefineryClaimSendAssignmentResult> ClaimSendAssignment{11};
-inline constexpr Action<RefineryProductionSpeedupRequest, RefineryFinishProductionResult> SpeedUpProductionAds{12};
-}  // namespace RefineryActions
+struct RefineryActions : ServiceActions<40> {
+  static constexpr Action<LoadRefineriesRequest, LoadRefineriesResult> LoadRefineries{1};
+  static constexpr Action<RefineryCreateSendAssignmentRequest, RefineryCreateAssignmentResult> CreateSendAssignment{2};
+  static constexpr Action<RefineryCreateFetchAssignmentRequest, RefineryCreateAssignmentResult> CreateFetchAssignment{
+      3};
+  static constexpr Action<RefineryStartProductionRequest, RefineryStartProductionResult> StartProduction{4};
+  static constexpr Action<RefineryFinishProductionRequest, RefineryFinishProductionResult> FinishProduction{5};
+  // Declared for the client, but the server has no action for it.
+  static constexpr std::uint8_t Unlock = 6;
+  static constexpr Action<RefineryClaimFetchAssignmentRequest, RefineryClaimFetchAssignmentResult> ClaimFetchAssignment{
+      7};
+  // Declared for the client, but the server has no action for it.
+  static constexpr std::uint8_t ClaimAllFetchAssignment = 8;
+  static constexpr Action<RefineryBuyProductionSlotRequest, RefineryBuyProductionSlotResult> BuyProductionSlot{9};
+  static constexpr Action<RefineryUpgradeRequest, RefineryUpgradeResult> Upgrade{10};
+  static constexpr Action<RefineryClaimSendAssignmentRequest, RefineryClaimSendAssignmentResult> ClaimSendAssignment{
+      11};
+  static constexpr Action<RefineryProductionSpeedupRequest, RefineryFinishProductionResult> SpeedUpProductionAds{12};
+};
 
 }  // namespace Tavrin::Lumex

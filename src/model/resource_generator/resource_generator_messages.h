@@ -55,12 +55,9 @@ struct [[nodiscard]] ResourceGeneratorClaimResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ResourceGeneratorClaimResult, (Result), (LastClaimed, ClaimedAmount))
 
-namespace ResourceGeneratorActions {
-inline constexpr std::uint8_t ServiceId = 50;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadResourceGeneratorsRequest, LoadResourceGeneratorsResult> LoadResourceGenerators{1};
-inline constexpr Action<ResourceGeneratorClaimRequest, ResourceGeneratorClaimResult> ClaimResource{2};
-}  // namespace ResourceGeneratorActions
+struct ResourceGeneratorActions : ServiceActions<50> {
+  static constexpr Action<LoadResourceGeneratorsRequest, LoadResourceGeneratorsResult> LoadResourceGenerators{1};
+  static constexpr Action<ResourceGeneratorClaimRequest, ResourceGeneratorClaimResult> ClaimResource{2};
+};
 
 }  // namespace Tavrin::Lumex

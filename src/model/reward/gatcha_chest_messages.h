@@ -48,12 +48,9 @@ struct [[nodiscard]] ClaimGatchaChestResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ClaimGatchaChestResult, (Result), (Reward))
 
-namespace GatchaChestActions {
-inline constexpr std::uint8_t ServiceId = 17;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadGatchaChestRequest, LoadGatchaChestResult> LoadGatchaChests{1};
-inline constexpr Action<ClaimGatchaChestRequest, ClaimGatchaChestResult> ClaimGatchaChest{2};
-}  // namespace GatchaChestActions
+struct GatchaChestActions : ServiceActions<17> {
+  static constexpr Action<LoadGatchaChestRequest, LoadGatchaChestResult> LoadGatchaChests{1};
+  static constexpr Action<ClaimGatchaChestRequest, ClaimGatchaChestResult> ClaimGatchaChest{2};
+};
 
 }  // namespace Tavrin::Lumex

@@ -211,18 +211,15 @@ using CreateTradeAssignmentAnalyticsEvent =
 using ClaimTradeAssignmentAnalyticsEvent =
     LumexDataEvent<"ClaimTradeDestinationAssignment", "TradeDestinationGroup", TradeDestinationEventData>;
 
-namespace TradeDestinationActions {
-inline constexpr std::uint8_t ServiceId = 5;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadTradeDestinationsRequest, LoadTradeDestinationsResult> LoadTradeDestinations{1};
-inline constexpr Action<TradeDestinationCreateAssignmentRequest, TradeDestinationCreateAssignmentResult>
-    CreateAssignment{2};
-inline constexpr Action<TradeDestinationClaimAssignmentRequest, TradeDestinationClaimAssignmentResult> ClaimAssignment{
-    3};
-inline constexpr Action<TradeDestinationClaimAllAssignmentsRequest, TradeDestinationClaimAllAssignmentsResult>
-    ClaimAllAssignments{4};
-inline constexpr Action<TradeDestinationUnlockRequest, TradeDestinationUnlockResult> Unlock{5};
-}  // namespace TradeDestinationActions
+struct TradeDestinationActions : ServiceActions<5> {
+  static constexpr Action<LoadTradeDestinationsRequest, LoadTradeDestinationsResult> LoadTradeDestinations{1};
+  static constexpr Action<TradeDestinationCreateAssignmentRequest, TradeDestinationCreateAssignmentResult>
+      CreateAssignment{2};
+  static constexpr Action<TradeDestinationClaimAssignmentRequest, TradeDestinationClaimAssignmentResult>
+      ClaimAssignment{3};
+  static constexpr Action<TradeDestinationClaimAllAssignmentsRequest, TradeDestinationClaimAllAssignmentsResult>
+      ClaimAllAssignments{4};
+  static constexpr Action<TradeDestinationUnlockRequest, TradeDestinationUnlockResult> Unlock{5};
+};
 
 }  // namespace Tavrin::Lumex

@@ -46,13 +46,10 @@ struct [[nodiscard]] LoadTrainDispatchingCentersResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadTrainDispatchingCentersResult, (Result), (TrainDispatchingCenter))
 
-namespace TrainActions {
-inline constexpr std::uint8_t ServiceId = 6;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<void, LoadTrainsResult> LoadTrains{1};
-inline constexpr Action<UpgradeTrainStarLevelRequest, Result> UpgradeTrainStarLevel{3};
-inline constexpr Action<EvolveTrainRequest, Result> EvolveTrain{4};
-}  // namespace TrainActions
+struct TrainActions : ServiceActions<6> {
+  static constexpr Action<void, LoadTrainsResult> LoadTrains{1};
+  static constexpr Action<UpgradeTrainStarLevelRequest, Result> UpgradeTrainStarLevel{3};
+  static constexpr Action<EvolveTrainRequest, Result> EvolveTrain{4};
+};
 
 }  // namespace Tavrin::Lumex
