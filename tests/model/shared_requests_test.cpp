@@ -1,5 +1,5 @@
-// Requests of one shape share one record: each request still travels under the keys, and in the order, that the
-// server reads.
+// Requests and answers of one shape share one record: each still travels under the keys, and in the order, that the
+// other side reads.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,12 +8,18 @@
 #include <gtest/gtest.h>
 
 #include "base/json/json.h"
+#include "model/construction/construction_messages.h"
+#include "model/depot/train_station.h"
 #include "model/factory/factory_messages.h"
 #include "model/fortune_wheel/fortune_wheel.h"
+#include "model/level/player_level.h"
+#include "model/live_ops/live_ops.h"
 #include "model/long_distance/long_distance.h"
 #include "model/mine/mine_messages.h"
+#include "model/quest_station/quest_station_messages.h"
 #include "model/refinery/refinery_messages.h"
 #include "model/trade/trade_destination.h"
+#include "model/train/train_messages.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -55,10 +61,42 @@ TEST(SharedRequests, EachTravelsUnderItsOwnKeysInTheirOrder) {
       {"FactorySpeedUpProductionRequest",
        {Sent(FactorySpeedUpProductionRequest{.FactoryId = 7}), R"({"FactoryId":7})"}},
       {"FactoryBuyQueueSlotRequest", {Sent(FactoryBuyQueueSlotRequest{.FactoryId = 7}), R"({"FactoryId":7})"}},
+      {"EvolveTrainRequest", {Sent(EvolveTrainRequest{.TrainId = 7}), R"({"TrainId":7})"}},
+      {"SellTrainRequest", {Sent(SellTrainRequest{.TrainId = 7}), R"({"TrainId":7})"}},
+      {"ClaimRewardRequest", {Sent(ClaimRewardRequest{.TrainId = 7}), R"({"TrainId":7})"}},
+      {"TradeDestinationClaimAssignmentRequest",
+       {Sent(TradeDestinationClaimAssignmentRequest{.TrainId = 7}), R"({"TrainId":7})"}},
+      {"ConstructionSpeedupAssignmentRequest",
+       {Sent(ConstructionSpeedupAssignmentRequest{.TrainId = 7, .SeenVideo = true}),
+        R"({"TrainId":7,"SeenVideo":true})"}},
+      {"QuestStationSpeedupAssignmentRequest",
+       {Sent(QuestStationSpeedupAssignmentRequest{.TrainId = 7}), R"({"TrainId":7,"SeenVideo":false})"}},
   };
   for (const auto& [name, sentAndExpected] : rows) {
     EXPECT_EQ(sentAndExpected.first, sentAndExpected.second) << name;
   }
+}
+
+// The names of an answer's members, in the order that it sends them.
+template <typename Answer>
+std::vector<std::string> KeysOf(const Answer& answer) {
+  const JsonValue sent = ToJsonValue(answer);
+  std::vector<std::string> keys;
+  for (const auto& member : sent.as_object()) {
+    keys.emplace_back(member.key());
+  }
+  return keys;
+}
+
+TEST(SharedAnswers, EachTravelsUnderItsOwnKeysInTheirOrder) {
+  const std::vector<std::string> delivery = {
+      "Error", "ContextData", "Assignment", "CurrencyChange", "DispatcherAssignmentRequest", "BattlePassReward"};
+  EXPECT_EQ(KeysOf(QuestStationCreateAssignmentResult("Refused")), delivery);
+  EXPECT_EQ(KeysOf(ConstructionCreateAssignmentResult{}), delivery);
+  const std::vector<std::string> reward = {"Error", "ContextData", "Reward"};
+  EXPECT_EQ(KeysOf(ClaimLevelUpRewardResult{}), reward);
+  EXPECT_EQ(KeysOf(ClaimLiveOpsEventStageResult{}), reward);
+  EXPECT_EQ(KeysOf(ConstructionBonusRewardResult{}), reward);
 }
 
 }  // namespace

@@ -919,7 +919,7 @@ class PlayBot {
     }
     Levels.try_emplace(LevelForExperience(*chart, record->Experience), Elapsed());
     if (!record->RewardReceived) {
-      Try(road->apis.PlayerLevel->ClaimLevelUpReward());
+      Attempt(road->apis.PlayerLevel->ClaimLevelUpReward());
     }
   }
 

@@ -266,7 +266,7 @@ Task<ConstructionSpeedupAssignmentResult> ConstructionApi::SpeedupAssignment(Id 
   const Id siteId = train && train->AssigneeData ? train->AssigneeData->DestinationId : 0;
   co_return co_await SendChecked<ConstructionSpeedupAssignmentResult>(
       CheckDeliverySpeedup(stock, trains, constructions, trainId, seenVideo, clock.UtcNow(),
-                           &ConstructionTexts::NotOnApiLevel),
+                           ConstructionTexts::NotOnApiLevel),
       [&] { return serviceFacade.SpeedupAssignment({.TrainId = trainId, .SeenVideo = seenVideo}); },
       [&](const ConstructionSpeedupAssignmentResult& answer) {
         Construction* site = constructions.Find(siteId);

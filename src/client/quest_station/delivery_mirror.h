@@ -9,6 +9,7 @@
 #include "client/train/train_cache.h"
 #include "client/warehouse/client_stock.h"
 #include "model/assignment/trip.h"
+#include "model/common/text_with.h"
 #include "model/quest_station/delivery_task.h"
 
 namespace Tavrin::Lumex {
@@ -28,7 +29,7 @@ Result CheckDeliverySpeedup(ClientStock& stock, const Train& train, bool video, 
 // to among those loaded (`notLoaded` says which is not); the first that fails is the refusal.
 template <typename Destinations>
 Result CheckDeliverySpeedup(ClientStock& stock, TrainCache& trains, const Destinations& loaded, Id trainId, bool video,
-                            DateTime now, std::string (*notLoaded)(Id destinationId)) {
+                            DateTime now, TextWith<Id> notLoaded) {
   const Train* train = trains.Find(trainId);
   if (train == nullptr) {
     return Result(std::string(TrainDoesNotExist));

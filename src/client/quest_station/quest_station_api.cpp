@@ -71,7 +71,7 @@ Result QuestStationCache::CheckSend(Id trainId, Id stationId, DateTime now) {
 }
 
 Result QuestStationCache::CheckSpeedup(Id trainId, bool video, DateTime now) {
-  return CheckDeliverySpeedup(stock, trains, stations, trainId, video, now, &QuestStationTexts::NotOnApiLevel);
+  return CheckDeliverySpeedup(stock, trains, stations, trainId, video, now, QuestStationTexts::NotOnApiLevel);
 }
 
 void QuestStationCache::MirrorSend(const QuestStationCreateAssignmentResult& answer, Id stationId, DateTime now) {

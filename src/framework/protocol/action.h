@@ -1,13 +1,11 @@
 // An action of a service as both halves know it: the service it belongs to, its id on the wire, the request it takes
-// and the answer it gives. A feature's messages declare each action once, under the actions of their service:
+// and the answer it gives. A feature's messages declare each action once, among the actions of their service, whose
+// base gives them the service's id:
 //
-//   namespace MineActions {
-//   inline constexpr std::uint8_t ServiceId = 3;
-//   template <typename Request, typename Answer>
-//   using Action = ServiceAction<ServiceId, Request, Answer>;
-//   inline constexpr Action<MineUpgradeRequest, MineUpgradeResult> Upgrade{7};
-//   inline constexpr Action<void, LoadWarehouseResult> LoadWarehouse{1};  // sends no request at all
-//   }
+//   struct MineActions : ServiceActions<3> {
+//     static constexpr Action<MineUpgradeRequest, MineUpgradeResult> Upgrade{7};
+//     static constexpr Action<void, LoadWarehouseResult> LoadWarehouse{1};  // sends no request at all
+//   };
 //
 // the service registers its method under it (`Register(MineActions::Upgrade, &MineService::Upgrade)`) and the client
 // asks through it (`Ask(MineActions::Upgrade, {.MineId = id})`); a method or an ask of other types, or an action of
@@ -28,6 +26,15 @@ struct ServiceAction {
   ActionId Id = 0;
 
   constexpr operator ActionId() const { return Id; }  // NOLINT(google-explicit-constructor)
+};
+
+// The base of the list of one service's actions: its id (`MineActions::ServiceId`) and the type of its actions.
+template <ServiceId TService>
+struct ServiceActions {
+  static constexpr Tavrin::ServiceId ServiceId = TService;
+
+  template <typename Request, typename Answer>
+  using Action = ServiceAction<TService, Request, Answer>;
 };
 
 }  // namespace Tavrin

@@ -93,12 +93,9 @@ struct [[nodiscard]] LoadAchievementsResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadAchievementsResult, (Result), (Achievements))
 
-namespace AchievementActions {
-inline constexpr std::uint8_t ServiceId = 24;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<ClaimAchievementRequest, ClaimAchievementResult> CollectAchievements{1};
-inline constexpr Action<LoadAchievementsRequest, LoadAchievementsResult> LoadAchievements{2};
-}  // namespace AchievementActions
+struct AchievementActions : ServiceActions<24> {
+  static constexpr Action<ClaimAchievementRequest, ClaimAchievementResult> CollectAchievements{1};
+  static constexpr Action<LoadAchievementsRequest, LoadAchievementsResult> LoadAchievements{2};
+};
 
 }  // namespace Tavrin::Lumex

@@ -34,13 +34,10 @@ struct UpdateDevToDevIdRequest {
 };
 BOOST_DESCRIBE_STRUCT(UpdateDevToDevIdRequest, (), (DevToDevId))
 
-namespace KsAnalyticsActions {
-inline constexpr std::uint8_t ServiceId = 102;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<SendServerSideTestEventRequest, SendServerSideTestEventResult> SendServerSideTestEvent{1};
-inline constexpr Action<UpdateDevToDevIdRequest, Result> UpdateDevToDevId{2};
-inline constexpr Action<ThrowServerSideExceptionRequest, Result> ThrowServerSideException{3};
-}  // namespace KsAnalyticsActions
+struct KsAnalyticsActions : ServiceActions<102> {
+  static constexpr Action<SendServerSideTestEventRequest, SendServerSideTestEventResult> SendServerSideTestEvent{1};
+  static constexpr Action<UpdateDevToDevIdRequest, Result> UpdateDevToDevId{2};
+  static constexpr Action<ThrowServerSideExceptionRequest, Result> ThrowServerSideException{3};
+};
 
 }  // namespace Tavrin::Lumex

@@ -2,29 +2,7 @@
 
 #include <cmath>
 
-#include <fmt/format.h>
-
 namespace Tavrin::Lumex {
-
-std::string TrainAlreadyAssigned(Id trainId) {
-  return fmt::format("Train with id {} is already assigned", trainId);
-}
-
-std::string TrainCantBeFound(Id trainId) {
-  return fmt::format("Train with id {} cant be found", trainId);
-}
-
-std::string TrainNotAssigned(Id trainId) {
-  return fmt::format("Train with id {} is not assigned", trainId);
-}
-
-std::string DestinationStillAssigned(Id destinationId) {
-  return fmt::format("Destination with id {} is still assigned", destinationId);
-}
-
-std::string NoFreeDispatchers(Id centerId) {
-  return fmt::format("No free dispatchers left in dispatching center with id {}", centerId);
-}
 
 AssignmentTimerData TimeTrip(const TripTimes& times, TripPace pace, DateTime now) {
   const auto scale = [&](float seconds) { return seconds * pace.TimeMultiplier / pace.SpeedMultiplier; };

@@ -2,6 +2,7 @@
 // calls them in its own order with its own texts; none of them saves, logs or looks at anything but its arguments.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@
 #include "base/types/id.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/assignment.h"
+#include "model/common/text_with.h"
+#include "model/currency/currency.h"
+#include "model/dispatcher/dispatching_center.h"
 #include "model/train/train.h"
 
 namespace Tavrin::Lumex {
@@ -45,11 +49,32 @@ struct [[nodiscard]] ClaimAssignmentResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ClaimAssignmentResult, (Result), (RewardTable, TrainId))
 
-std::string TrainAlreadyAssigned(Id trainId);
-std::string TrainCantBeFound(Id trainId);
-std::string TrainNotAssigned(Id trainId);
-std::string DestinationStillAssigned(Id destinationId);
-std::string NoFreeDispatchers(Id centerId);
+// The answer of a send that loads the player's resources onto the train: to a quest station or a building site.
+struct [[nodiscard]] DeliveryCreateAssignmentResult : Result {
+  std::optional<Lumex::Assignment> Assignment;
+  // Units taken from the player and loaded.
+  std::int32_t CurrencyChange = 0;
+  Lumex::DispatcherAssignmentRequest DispatcherAssignmentRequest;
+  CurrencyTransactionDefinition BattlePassReward;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(DeliveryCreateAssignmentResult, (Result),
+                      (Assignment, CurrencyChange, DispatcherAssignmentRequest, BattlePassReward))
+
+// A speed-up of a delivery's trip.
+struct DeliverySpeedupRequest {
+  Id TrainId = 0;
+  // The player watched a rewarded video instead of paying.
+  bool SeenVideo = false;
+};
+BOOST_DESCRIBE_STRUCT(DeliverySpeedupRequest, (), (TrainId, SeenVideo))
+
+inline constexpr TextWith<Id> TrainAlreadyAssigned{"Train with id {} is already assigned"};
+inline constexpr TextWith<Id> TrainCantBeFound{"Train with id {} cant be found"};
+inline constexpr TextWith<Id> TrainNotAssigned{"Train with id {} is not assigned"};
+inline constexpr TextWith<Id> DestinationStillAssigned{"Destination with id {} is still assigned"};
+inline constexpr TextWith<Id> NoFreeDispatchers{"No free dispatchers left in dispatching center with id {}"};
 
 // How a trip is scaled: by the train's star level, and by the tester's speed-up, which must be positive.
 struct TripPace {

@@ -289,13 +289,10 @@ struct [[nodiscard]] BattlePassBuyStageResult : Result {
 BOOST_DESCRIBE_STRUCT(BattlePassBuyStageResult, (Result),
                       (NotEnoughCurrency, Rewards, BattlePassPointsReward, BattlePass))
 
-namespace BattlePassActions {
-inline constexpr std::uint8_t ServiceId = 88;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadBattlePassRequest, LoadBattlePassResult> Load{1};
-inline constexpr Action<BattlePassClaimRequest, BattlePassClaimResult> ClaimStage{2};
-inline constexpr Action<BattlePassBuyStageRequest, BattlePassBuyStageResult> BuyStage{3};
-}  // namespace BattlePassActions
+struct BattlePassActions : ServiceActions<88> {
+  static constexpr Action<LoadBattlePassRequest, LoadBattlePassResult> Load{1};
+  static constexpr Action<BattlePassClaimRequest, BattlePassClaimResult> ClaimStage{2};
+  static constexpr Action<BattlePassBuyStageRequest, BattlePassBuyStageResult> BuyStage{3};
+};
 
 }  // namespace Tavrin::Lumex

@@ -86,12 +86,9 @@ struct UnlockBranchOfficeAnalyticsEvent
 BOOST_DESCRIBE_STRUCT(UnlockBranchOfficeAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (BranchOfficeId, BranchOfficeName, NewMapId, OldMapId))
 
-namespace BranchOfficeActions {
-inline constexpr std::uint8_t ServiceId = 1;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadBranchOfficesRequest, LoadBranchOfficesResult> LoadBranchOffices{1};
-inline constexpr Action<BranchOfficeUnlockRequest, BranchOfficeUnlockResult> Unlock{2};
-}  // namespace BranchOfficeActions
+struct BranchOfficeActions : ServiceActions<1> {
+  static constexpr Action<LoadBranchOfficesRequest, LoadBranchOfficesResult> LoadBranchOffices{1};
+  static constexpr Action<BranchOfficeUnlockRequest, BranchOfficeUnlockResult> Unlock{2};
+};
 
 }  // namespace Tavrin::Lumex

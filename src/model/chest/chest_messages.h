@@ -13,6 +13,7 @@
 #include "framework/protocol/records.h"
 #include "model/chest/chest.h"
 #include "model/common/lumex_event.h"
+#include "model/common/text_with.h"
 #include "model/train/train.h"
 
 namespace Tavrin::Lumex {
@@ -22,11 +23,11 @@ namespace ChestTexts {
 // reports the same.
 inline constexpr std::string_view CollectCausePrefix = "ChestCollect_";
 
-std::string NotFound(Id chestId);
-std::string NoneOnMap(Id mapId);
-std::string DefinitionNotFound(Id definitionId);
-std::string Spent(Id chestId);
-std::string SlotWithoutTable(Id chestId, std::int32_t index);
+inline constexpr TextWith<Id> NotFound{"Chest with id {} was not found"};
+inline constexpr TextWith<Id> NoneOnMap{"Map {} has no chest"};
+inline constexpr TextWith<Id> DefinitionNotFound{"Chest definition with id {} was not found"};
+inline constexpr TextWith<Id> Spent{"Chest {} has no reward left until it resets"};
+inline constexpr TextWith<Id, std::int32_t> SlotWithoutTable{"Slot {1} of chest {0} has no reward table"};
 }  // namespace ChestTexts
 
 struct LoadChestRequest {};
@@ -82,13 +83,10 @@ using ClaimChestAnalyticsEvent = LumexDataEvent<"ChestClaimed", "ChestGroup", Ch
 
 using CancelChestAnalyticsEvent = LumexDataEvent<"ChestCanceled", "ChestGroup", ChestClientEventData>;
 
-namespace ChestActions {
-inline constexpr std::uint8_t ServiceId = 23;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<ChestRequest, ChestResult> CollectChest{1};
-inline constexpr Action<LoadChestRequest, LoadChestResult> LoadChest{2};
-inline constexpr Action<ChestRequest, CancelChestResult> CancelAd{3};
-}  // namespace ChestActions
+struct ChestActions : ServiceActions<23> {
+  static constexpr Action<ChestRequest, ChestResult> CollectChest{1};
+  static constexpr Action<LoadChestRequest, LoadChestResult> LoadChest{2};
+  static constexpr Action<ChestRequest, CancelChestResult> CancelAd{3};
+};
 
 }  // namespace Tavrin::Lumex

@@ -14,6 +14,7 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
+#include "model/common/text_with.h"
 #include "model/construction/construction.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/factory/factory.h"
@@ -30,16 +31,17 @@ inline constexpr std::string_view CompletedAfterTrainRoute = "construction will 
 inline constexpr std::string_view StationDoesNotExist = "construction station doesnt exist";
 inline constexpr std::string_view DefinitionMissing = "construction definition not found";
 
-std::string NotFound(Id constructionId);
-std::string DefinitionNotFound(Id definitionId);
-std::string AlreadyCompleted(Id constructionId);
-std::string NotCompletedYet(Id constructionId);
-std::string CantUnlockMiniZone(Id constructionId, std::string_view zone, std::string_view miniZone);
-std::string NoSuchStage(Id constructionId, std::int64_t stageIndex);
-std::string StageNotCompleted(Id constructionId, std::int64_t stageIndex);
-std::string TrainAlreadyCompleted(std::string_view trainName);
-std::string NotAConstructionTrip(Id trainId);
-std::string NotOnApiLevel(Id constructionId);
+inline constexpr TextWith<Id> NotFound{"Construction with id {} was not found"};
+inline constexpr TextWith<Id> DefinitionNotFound{"Construction definition with id {} was not found"};
+inline constexpr TextWith<Id> AlreadyCompleted{"Construction with id {} is already completed"};
+inline constexpr TextWith<Id> NotCompletedYet{"Construction with id {} doesnt have completed quest yet"};
+inline constexpr TextWith<Id, std::string_view, std::string_view> CantUnlockMiniZone{
+    "Construction with id {} cant unlock mini zone name: {}, miniZone name: {}"};
+inline constexpr TextWith<Id, std::int64_t> NoSuchStage{"Construction with id {} has no stage with index {}"};
+inline constexpr TextWith<Id, std::int64_t> StageNotCompleted{"Construction with id {} has not completed stage {} yet"};
+inline constexpr TextWith<std::string_view> TrainAlreadyCompleted{"{} already completed its task"};
+inline constexpr TextWith<Id> NotAConstructionTrip{"Train with id {} is not assigned to a construction"};
+inline constexpr TextWith<Id> NotOnApiLevel{"construction with id {} was not found on api level"};
 }  // namespace ConstructionTexts
 
 struct LoadConstructionsRequest {};
@@ -56,11 +58,7 @@ struct ConstructionCompleteRequest {
 };
 BOOST_DESCRIBE_STRUCT(ConstructionCompleteRequest, (), (ConstructionId))
 
-struct ConstructionSpeedupAssignmentRequest {
-  Id TrainId = 0;
-  bool SeenVideo = false;
-};
-BOOST_DESCRIBE_STRUCT(ConstructionSpeedupAssignmentRequest, (), (TrainId, SeenVideo))
+using ConstructionSpeedupAssignmentRequest = DeliverySpeedupRequest;
 
 struct ConstructionBonusRewardRequest {
   Id ConstructionId = 0;
@@ -75,17 +73,7 @@ struct [[nodiscard]] ConstructionsLoadResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ConstructionsLoadResult, (Result), (Constructions))
 
-struct [[nodiscard]] ConstructionCreateAssignmentResult : Result {
-  std::optional<Lumex::Assignment> Assignment;
-  // Units taken from the player and loaded.
-  std::int32_t CurrencyChange = 0;
-  Lumex::DispatcherAssignmentRequest DispatcherAssignmentRequest;
-  CurrencyTransactionDefinition BattlePassReward;
-
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(ConstructionCreateAssignmentResult, (Result),
-                      (Assignment, CurrencyChange, DispatcherAssignmentRequest, BattlePassReward))
+using ConstructionCreateAssignmentResult = DeliveryCreateAssignmentResult;
 
 struct [[nodiscard]] ConstructionCompleteResult : Result {
   // After the last stage: the kind of destination made, or "Zone".
@@ -117,24 +105,16 @@ struct [[nodiscard]] ConstructionSpeedupAssignmentResult : ClaimAssignmentResult
 BOOST_DESCRIBE_STRUCT(ConstructionSpeedupAssignmentResult, (ClaimAssignmentResult),
                       (Train, SpeedupPrice, DispatcherReleaseRequest))
 
-struct [[nodiscard]] ConstructionBonusRewardResult : Result {
-  // None when the stage has no video reward.
-  std::optional<Lumex::Reward> Reward;
+// No reward when the stage has no video reward.
+using ConstructionBonusRewardResult = RewardResult;
 
-  using Result::Result;
+struct ConstructionActions : ServiceActions<33> {
+  static constexpr Action<LoadConstructionsRequest, ConstructionsLoadResult> LoadConstructions{1};
+  static constexpr Action<ConstructionCreateAssignmentRequest, ConstructionCreateAssignmentResult> CreateAssignment{2};
+  static constexpr Action<ConstructionCompleteRequest, ConstructionCompleteResult> CompleteConstruction{3};
+  static constexpr Action<ConstructionSpeedupAssignmentRequest, ConstructionSpeedupAssignmentResult> Speedup{4};
+  static constexpr Action<ConstructionBonusRewardRequest, ConstructionBonusRewardResult>
+      ClaimBonusRewardForConstruction{5};
 };
-BOOST_DESCRIBE_STRUCT(ConstructionBonusRewardResult, (Result), (Reward))
-
-namespace ConstructionActions {
-inline constexpr std::uint8_t ServiceId = 33;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadConstructionsRequest, ConstructionsLoadResult> LoadConstructions{1};
-inline constexpr Action<ConstructionCreateAssignmentRequest, ConstructionCreateAssignmentResult> CreateAssignment{2};
-inline constexpr Action<ConstructionCompleteRequest, ConstructionCompleteResult> CompleteConstruction{3};
-inline constexpr Action<ConstructionSpeedupAssignmentRequest, ConstructionSpeedupAssignmentResult> Speedup{4};
-inline constexpr Action<ConstructionBonusRewardRequest, ConstructionBonusRewardResult> ClaimBonusRewardForConstruction{
-    5};
-}  // namespace ConstructionActions
 
 }  // namespace Tavrin::Lumex

@@ -132,13 +132,10 @@ const CurrencyTransactionDefinition* FindUnaffordable(const Price& price, Functi
 // null when the whole grant fits.
 const CurrencyTransactionDefinition* FindUnholdable(const Price& grant, FunctionRef<std::int64_t(Id)> balanceOf);
 
-namespace CurrencyActions {
-inline constexpr std::uint8_t ServiceId = 15;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<void, LoadCurrenciesResult> LoadCurrencies{1};
-// Declared, and bound to no action.
-inline constexpr std::uint8_t TrashResource = 2;
-}  // namespace CurrencyActions
+struct CurrencyActions : ServiceActions<15> {
+  static constexpr Action<void, LoadCurrenciesResult> LoadCurrencies{1};
+  // Declared, and bound to no action.
+  static constexpr std::uint8_t TrashResource = 2;
+};
 
 }  // namespace Tavrin::Lumex

@@ -106,12 +106,9 @@ struct [[nodiscard]] ClaimDailyLoginResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ClaimDailyLoginResult, (Result), (Reward, LastClaimedStage))
 
-namespace DailyLoginActions {
-inline constexpr std::uint8_t ServiceId = 26;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadDailyLoginsRequest, LoadDailyLoginsResult> Load{2};
-inline constexpr Action<ClaimDailyLoginRequest, ClaimDailyLoginResult> Claim{3};
-}  // namespace DailyLoginActions
+struct DailyLoginActions : ServiceActions<26> {
+  static constexpr Action<LoadDailyLoginsRequest, LoadDailyLoginsResult> Load{2};
+  static constexpr Action<ClaimDailyLoginRequest, ClaimDailyLoginResult> Claim{3};
+};
 
 }  // namespace Tavrin::Lumex

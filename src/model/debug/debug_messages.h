@@ -67,17 +67,14 @@ struct [[nodiscard]] AddTrainResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(AddTrainResult, (Result), (TrainReceiveResults))
 
-namespace DebugActions {
-inline constexpr std::uint8_t ServiceId = 9;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<ProceedCurrencyTransactionRequest, ProceedCurrencyTransactionResult> ProceedCurrencyTransaction{
-    1};
-inline constexpr Action<ProceedCurrencyTransactionRequest, ProceedCurrencyTransactionResult>
-    ProceedFakeCurrencyTransaction{2};
-inline constexpr Action<ProceedExperienceRequest, ProceedExperienceResult> ProceedFakeExperience{3};
-inline constexpr Action<UnlockAllRequest, UnlockAllResult> UnlockAll{4};
-inline constexpr Action<AddTrainRequest, AddTrainResult> AddTrain{5};
-}  // namespace DebugActions
+struct DebugActions : ServiceActions<9> {
+  static constexpr Action<ProceedCurrencyTransactionRequest, ProceedCurrencyTransactionResult>
+      ProceedCurrencyTransaction{1};
+  static constexpr Action<ProceedCurrencyTransactionRequest, ProceedCurrencyTransactionResult>
+      ProceedFakeCurrencyTransaction{2};
+  static constexpr Action<ProceedExperienceRequest, ProceedExperienceResult> ProceedFakeExperience{3};
+  static constexpr Action<UnlockAllRequest, UnlockAllResult> UnlockAll{4};
+  static constexpr Action<AddTrainRequest, AddTrainResult> AddTrain{5};
+};
 
 }  // namespace Tavrin::Lumex

@@ -15,6 +15,7 @@
 #include "model/common/lumex_event.h"
 #include "model/currency/currency.h"
 #include "model/map/spawn_info.h"
+#include "model/train/train.h"
 
 namespace Tavrin::Lumex {
 
@@ -83,10 +84,7 @@ struct [[nodiscard]] LoadTrainStationResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadTrainStationResult, (Result), (TrainStation))
 
-struct SellTrainRequest {
-  Id TrainId = 0;
-};
-BOOST_DESCRIBE_STRUCT(SellTrainRequest, (), (TrainId))
+using SellTrainRequest = TrainRequest;
 
 struct EquipTrainRequest {
   Id TrainId = 0;
@@ -101,14 +99,11 @@ struct SelectTrainSlotAnalyticsEvent
 };
 BOOST_DESCRIBE_STRUCT(SelectTrainSlotAnalyticsEvent, (Kestro::AAnalyticsEvent), (TrainId, TrainDefinitionId))
 
-namespace TrainStationActions {
-inline constexpr std::uint8_t ServiceId = 21;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<void, LoadTrainStationResult> LoadTrainStation{1};
-inline constexpr Action<SellTrainRequest, Result> SellTrain{2};
-inline constexpr Action<void, Result> BuyTrainSlot{3};
-inline constexpr Action<EquipTrainRequest, Result> SelectTrain{4};
-}  // namespace TrainStationActions
+struct TrainStationActions : ServiceActions<21> {
+  static constexpr Action<void, LoadTrainStationResult> LoadTrainStation{1};
+  static constexpr Action<SellTrainRequest, Result> SellTrain{2};
+  static constexpr Action<void, Result> BuyTrainSlot{3};
+  static constexpr Action<EquipTrainRequest, Result> SelectTrain{4};
+};
 
 }  // namespace Tavrin::Lumex

@@ -50,11 +50,6 @@ const TrainDispatcherDefinition* TrainDispatchingCenterDefinition::DispatcherDef
   return &Dispatchers[static_cast<std::size_t>(index)];
 }
 
-std::string DispatcherIndexDoesNotExist(std::int32_t index, Id centerDefinitionId) {
-  return fmt::format("Dispatcher with index {} doesn't exist in center with definition id {}", index,
-                     centerDefinitionId);
-}
-
 namespace {
 
 // A purchase whose option index is outside the definition counts for nothing.

@@ -14,6 +14,7 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/selection.h"
+#include "model/common/text_with.h"
 
 namespace Tavrin::Lumex {
 
@@ -133,7 +134,8 @@ struct TrainDispatcherPurchaseDefinition {
 };
 BOOST_DESCRIBE_STRUCT(TrainDispatcherPurchaseDefinition, (), (Id, Name, PurchaseOption))
 
-std::string DispatcherIndexDoesNotExist(std::int32_t index, Id centerDefinitionId);
+inline constexpr TextWith<std::int32_t, Id> DispatcherIndexDoesNotExist{
+    "Dispatcher with index {} doesn't exist in center with definition id {}"};
 
 // Permanent when any of its purchases is.
 bool IsPermanent(const TrainDispatcher& dispatcher, const TrainDispatcherDefinition& definition);
@@ -167,11 +169,8 @@ DataResult<TrainDispatcher*> AddPurchaseToDispatcher(TrainDispatchingCenter& cen
 // Its answer is the trains' record of the centres (train_messages.h), which includes this one.
 struct LoadTrainDispatchingCentersResult;
 
-namespace TrainDispatcherActions {
-inline constexpr std::uint8_t ServiceId = 51;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<void, LoadTrainDispatchingCentersResult> LoadTrainDispatchingCenter{1};
-}  // namespace TrainDispatcherActions
+struct TrainDispatcherActions : ServiceActions<51> {
+  static constexpr Action<void, LoadTrainDispatchingCentersResult> LoadTrainDispatchingCenter{1};
+};
 
 }  // namespace Tavrin::Lumex

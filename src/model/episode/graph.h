@@ -21,6 +21,7 @@
 #include "base/types/ordered_map.h"
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
+#include "model/common/text_with.h"
 
 namespace Tavrin::Lumex {
 
@@ -142,23 +143,21 @@ struct [[nodiscard]] LoadGraphResponseData : Result {
 BOOST_DESCRIBE_STRUCT(LoadGraphResponseData, (Result), (GraphObject, PluginData))
 
 namespace GraphTexts {
-std::string PluginMissing(std::string_view type);
-std::string MissingPluginWhileCreating(std::string_view type);
-std::string MissingDataStructure(std::string_view type, Id stepId);
-std::string MissingStepData(std::string_view type, Id stepId);
-std::string NoAction(std::string_view type, std::uint8_t action);
-std::string GraphNotFound(Id graphId);
-std::string EntityNotFound(std::string_view type);
-std::string NodeNotActive(std::string_view type, Id entityId);
-std::string DefinitionNotFound(Id definitionId);
+inline constexpr TextWith<std::string_view> PluginMissing{"{} doesn't exist"};
+inline constexpr TextWith<std::string_view> MissingPluginWhileCreating{"Missing Plugin type while creating Graph: {}"};
+inline constexpr TextWith<std::string_view, Id> MissingDataStructure{
+    "Missing Data structure for plugin type: {} with id: {}"};
+inline constexpr TextWith<std::string_view, Id> MissingStepData{"Missing step data for plugin type: {} with id: {}"};
+inline constexpr TextWith<std::string_view, std::uint8_t> NoAction{"There is no action in {} under action id: {}"};
+inline constexpr TextWith<Id> GraphNotFound{"Graph with id: {} doesn't exist"};
+inline constexpr TextWith<std::string_view> EntityNotFound{"The step end names no {} of the player"};
+inline constexpr TextWith<std::string_view, Id> NodeNotActive{"No active {} node holds the entity with id: {}"};
+inline constexpr TextWith<Id> DefinitionNotFound{"Graph definition with id: {} doesn't exist"};
 }  // namespace GraphTexts
 
-namespace EpisodeActions {
-inline constexpr std::uint8_t ServiceId = 12;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<PluginRequestData, PluginResponseData> StepEndRequest{1};
-inline constexpr Action<LoadGraphRequestData, LoadGraphResponseData> LoadGraph{2};
-}  // namespace EpisodeActions
+struct EpisodeActions : ServiceActions<12> {
+  static constexpr Action<PluginRequestData, PluginResponseData> StepEndRequest{1};
+  static constexpr Action<LoadGraphRequestData, LoadGraphResponseData> LoadGraph{2};
+};
 
 }  // namespace Tavrin::Lumex

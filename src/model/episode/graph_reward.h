@@ -10,6 +10,7 @@
 
 #include "base/types/id.h"
 #include "framework/protocol/records.h"
+#include "model/common/text_with.h"
 #include "model/episode/graph.h"
 #include "model/reward/reward_table.h"
 #include "model/train/train.h"
@@ -51,11 +52,11 @@ struct GraphRewardGrantedData : ContextData {
 BOOST_DESCRIBE_STRUCT(GraphRewardGrantedData, (ContextData), (RewardId, Reward))
 
 namespace GraphRewardTexts {
-std::string NotFound(Id rewardId);
-std::string TableNotFound(Id tableId);
+inline constexpr TextWith<Id> NotFound{"Reward Repository could not find reward with Id: {}"};
+inline constexpr TextWith<Id> TableNotFound{"Reward table definition with id: {} was not found"};
 // The client's refusal of a reward it does not hold.
-std::string NotHeld(Id rewardId);
-std::string Missing(Id rewardId);
+inline constexpr TextWith<Id> NotHeld{"AReward with id: {} doesnt exist"};
+inline constexpr TextWith<Id> Missing{"Missing Reward with id {}"};
 }  // namespace GraphRewardTexts
 
 }  // namespace Tavrin::Lumex

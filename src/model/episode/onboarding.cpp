@@ -1,7 +1,5 @@
 #include "model/episode/onboarding.h"
 
-#include <fmt/format.h>
-
 namespace Tavrin::Lumex {
 
 const std::vector<GraphStepConnectionDefinition>& ChooseOnboardingConnections(const OnboardingStepNodeDefinition& node,
@@ -43,25 +41,5 @@ std::vector<std::string> OnboardingEndKeys(const OnboardingStepNodeDefinition& n
   }
   return keys;
 }
-
-namespace OnboardingTexts {
-
-std::string NotFound(Id stepId) {
-  return fmt::format("Onboarding step with id: {} was not found", stepId);
-}
-
-std::string NotHeld(Id stepId) {
-  return fmt::format("Onboarding step with id: {} doesnt exist", stepId);
-}
-
-std::string Missing(Id stepId) {
-  return fmt::format("Missing onboarding step with id {}", stepId);
-}
-
-std::string BeingEnded(Id stepId) {
-  return fmt::format("Onboarding step with id: {} is being completed already", stepId);
-}
-
-}  // namespace OnboardingTexts
 
 }  // namespace Tavrin::Lumex

@@ -12,6 +12,7 @@
 
 #include "base/types/id.h"
 #include "kernel/log/analytics_event.h"
+#include "model/common/text_with.h"
 #include "model/episode/graph.h"
 
 namespace Tavrin::Lumex {
@@ -162,10 +163,10 @@ BOOST_DESCRIBE_STRUCT(OnboardingStepCompletedEvent, (Kestro::AAnalyticsEvent),
                        GraphDefinitionId))
 
 namespace OnboardingTexts {
-std::string NotFound(Id stepId);
-std::string NotHeld(Id stepId);
-std::string Missing(Id stepId);
-std::string BeingEnded(Id stepId);
+inline constexpr TextWith<Id> NotFound{"Onboarding step with id: {} was not found"};
+inline constexpr TextWith<Id> NotHeld{"Onboarding step with id: {} doesnt exist"};
+inline constexpr TextWith<Id> Missing{"Missing onboarding step with id {}"};
+inline constexpr TextWith<Id> BeingEnded{"Onboarding step with id: {} is being completed already"};
 }  // namespace OnboardingTexts
 
 }  // namespace Tavrin::Lumex

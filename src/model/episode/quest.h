@@ -12,6 +12,7 @@
 
 #include "base/types/id.h"
 #include "kernel/log/analytics_event.h"
+#include "model/common/text_with.h"
 #include "model/episode/graph.h"
 
 namespace Tavrin::Lumex {
@@ -109,11 +110,11 @@ BOOST_DESCRIBE_STRUCT(QuestCompletedAnalyticsEvent, (Kestro::AAnalyticsEvent), (
 
 namespace QuestTexts {
 inline constexpr std::string_view NotFinished = "Quest is not finished";
-std::string NotFound(Id questId);
-std::string DefinitionNotFound(Id definitionId);
+inline constexpr TextWith<Id> NotFound{"Quest with id: {} was not found"};
+inline constexpr TextWith<Id> DefinitionNotFound{"Quest definition with id: {} was not found"};
 // The client's refusal of a quest it does not hold.
-std::string NotHeld(Id questId);
-std::string Missing(Id questId);
+inline constexpr TextWith<Id> NotHeld{"Quest with id: {} doesnt exist"};
+inline constexpr TextWith<Id> Missing{"Missing quest with id {}"};
 }  // namespace QuestTexts
 
 }  // namespace Tavrin::Lumex

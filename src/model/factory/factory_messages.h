@@ -13,6 +13,7 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/lumex_event.h"
+#include "model/common/text_with.h"
 #include "model/factory/factory.h"
 
 namespace Tavrin::Lumex {
@@ -20,8 +21,6 @@ namespace Tavrin::Lumex {
 namespace FactoryTexts {
 inline constexpr std::string_view NotEnoughCurrencies = "You don't have enough currencies";
 inline constexpr std::string_view AllProductionSlotsOccupied = "All production slots are occupied";
-inline constexpr std::string_view FailedToGetWarehouse = "Failed to get warehouse";
-inline constexpr std::string_view NotEnoughCapacity = "Warehouse doesn't have enough capacity";
 inline constexpr std::string_view AllStorageSlotsOccupied = "All storage slots are occupied";
 inline constexpr std::string_view NothingProducing = "Factory is not producing anything";
 inline constexpr std::string_view NoFactory = "There is no factory on this continent";
@@ -30,14 +29,15 @@ inline constexpr std::string_view NotEnoughResourcesToStart = "Not enough resour
 inline constexpr std::string_view NoRoomToClaim = "Insufficient capacity in Warehouse to claim reward";
 inline constexpr std::string_view NotEnoughCurrency = "Not enough currency";
 
-std::string FactoryNotFound(Id factoryId);
-std::string RecipeNotFound(Id recipeId);
-std::string LevelTooLow(std::int64_t level, std::int64_t required);
-std::string SlotNotFound(std::int64_t slotIndex);
-std::string SlotHasNoReward(std::int64_t slotIndex);
-std::string DefinitionNotFound(Id definitionId);
-std::string SlotAlreadyUnlocked(std::int64_t slotIndex);
-std::string NoSlotPrice(std::int64_t row);
+inline constexpr TextWith<Id> FactoryNotFound{"Factory with id {} was not found"};
+inline constexpr TextWith<Id> RecipeNotFound{"Recipe definition with id {} was not found"};
+inline constexpr TextWith<std::int64_t, std::int64_t> LevelTooLow{
+    "Player does not have required lv. Player Level: {} Required Level: {}"};
+inline constexpr TextWith<std::int64_t> SlotNotFound{"Factory slot with index {} was not found"};
+inline constexpr TextWith<std::int64_t> SlotHasNoReward{"Factory storage slot with index {} have no reward"};
+inline constexpr TextWith<Id> DefinitionNotFound{"Factory definition with id {} was not found"};
+inline constexpr TextWith<std::int64_t> SlotAlreadyUnlocked{"Factory storage slot with index {} is already unlocked"};
+inline constexpr TextWith<std::int64_t> NoSlotPrice{"Factory definition has no price for the place {}"};
 }  // namespace FactoryTexts
 
 struct LoadFactoriesRequest {};
@@ -133,19 +133,16 @@ struct UnlockFactoryQueueSlotAnalyticsEvent
 BOOST_DESCRIBE_STRUCT(UnlockFactoryQueueSlotAnalyticsEvent, (Kestro::AAnalyticsEvent, FactoryEventData),
                       (FactoryQueueSlotCount))
 
-namespace FactoryActions {
-inline constexpr std::uint8_t ServiceId = 41;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadFactoriesRequest, LoadFactoriesResult> LoadFactory{1};
-inline constexpr Action<FactoryStartProductionRequest, FactoryStartProductionResult> StartProduction{2};
-inline constexpr Action<FactoryClaimStorageSlotRequest, FactoryClaimStorageSlotResult> ClaimStorageSlot{3};
-inline constexpr Action<FactorySpeedUpProductionRequest, FactorySpeedUpProductionResult> SpeedUpProduction{4};
-// Declared; the service has no action for it.
-inline constexpr std::uint8_t Unlock = 5;
-inline constexpr Action<FactoryBuyStorageSlotRequest, FactoryBuyStorageSlotResult> BuyStorageSlot{6};
-inline constexpr Action<FactoryBuyQueueSlotRequest, FactoryBuyQueueSlotResult> BuyQueueSlot{7};
-inline constexpr Action<FactorySpeedUpProductionRequest, FactorySpeedUpProductionResult> SpeedUpProductionAds{8};
-}  // namespace FactoryActions
+struct FactoryActions : ServiceActions<41> {
+  static constexpr Action<LoadFactoriesRequest, LoadFactoriesResult> LoadFactory{1};
+  static constexpr Action<FactoryStartProductionRequest, FactoryStartProductionResult> StartProduction{2};
+  static constexpr Action<FactoryClaimStorageSlotRequest, FactoryClaimStorageSlotResult> ClaimStorageSlot{3};
+  static constexpr Action<FactorySpeedUpProductionRequest, FactorySpeedUpProductionResult> SpeedUpProduction{4};
+  // Declared; the service has no action for it.
+  static constexpr std::uint8_t Unlock = 5;
+  static constexpr Action<FactoryBuyStorageSlotRequest, FactoryBuyStorageSlotResult> BuyStorageSlot{6};
+  static constexpr Action<FactoryBuyQueueSlotRequest, FactoryBuyQueueSlotResult> BuyQueueSlot{7};
+  static constexpr Action<FactorySpeedUpProductionRequest, FactorySpeedUpProductionResult> SpeedUpProductionAds{8};
+};
 
 }  // namespace Tavrin::Lumex

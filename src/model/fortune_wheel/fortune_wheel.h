@@ -205,18 +205,15 @@ struct FortuneWheelClaimBonusRewardAnalyticsEvent
 };
 BOOST_DESCRIBE_STRUCT(FortuneWheelClaimBonusRewardAnalyticsEvent, (Kestro::AAnalyticsEvent), (BonusType))
 
-namespace FortuneWheelActions {
-inline constexpr std::uint8_t ServiceId = 109;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadFortuneWheelRequest, LoadFortuneWheelResult> Load{1};
-inline constexpr Action<SpinFortuneWheelRequest, SpinFortuneWheelResult> SpinTheWheel{2};
-inline constexpr Action<ReceiveGuaranteedFortuneWheelRewardRequest, ReceiveGuaranteedFortuneWheelRewardResult>
-    ReceiveGuaranteedReward{3};
-inline constexpr Action<ClaimTokenRequest, ClaimFortuneWheelTokenResult> ReceiveToken{4};
-inline constexpr Action<DebugFortuneWheelRequest, DebugFortuneWheelResult> DebugSpins{11};
-inline constexpr Action<DebugFortuneWheelRequest, DebugFortuneWheelResult> DebugTokens{12};
-inline constexpr Action<DebugFortuneWheelRequest, DebugFortuneWheelResult> DebugIterateReward{13};
-}  // namespace FortuneWheelActions
+struct FortuneWheelActions : ServiceActions<109> {
+  static constexpr Action<LoadFortuneWheelRequest, LoadFortuneWheelResult> Load{1};
+  static constexpr Action<SpinFortuneWheelRequest, SpinFortuneWheelResult> SpinTheWheel{2};
+  static constexpr Action<ReceiveGuaranteedFortuneWheelRewardRequest, ReceiveGuaranteedFortuneWheelRewardResult>
+      ReceiveGuaranteedReward{3};
+  static constexpr Action<ClaimTokenRequest, ClaimFortuneWheelTokenResult> ReceiveToken{4};
+  static constexpr Action<DebugFortuneWheelRequest, DebugFortuneWheelResult> DebugSpins{11};
+  static constexpr Action<DebugFortuneWheelRequest, DebugFortuneWheelResult> DebugTokens{12};
+  static constexpr Action<DebugFortuneWheelRequest, DebugFortuneWheelResult> DebugIterateReward{13};
+};
 
 }  // namespace Tavrin::Lumex

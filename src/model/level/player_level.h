@@ -76,12 +76,7 @@ struct LoadPlayerLevelResult : Result {
 BOOST_DESCRIBE_STRUCT(LoadPlayerLevelResult, (Result), (PlayerLevel))
 
 // The answer of both claims: the reward granted.
-struct ClaimLevelUpRewardResult : Result {
-  std::optional<Lumex::Reward> Reward;
-
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(ClaimLevelUpRewardResult, (Result), (Reward))
+using ClaimLevelUpRewardResult = RewardResult;
 
 using ClaimLevelUpBonusRewardResult = ClaimLevelUpRewardResult;
 
@@ -102,15 +97,12 @@ struct LevelUpAnalyticsEvent : LumexEvent<LevelUpAnalyticsEvent, "LevelUp", "Pla
 };
 BOOST_DESCRIBE_STRUCT(LevelUpAnalyticsEvent, (Kestro::AAnalyticsEvent), (Level))
 
-namespace PlayerLevelActions {
-inline constexpr std::uint8_t ServiceId = 101;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadPlayerLevelRequest, LoadPlayerLevelResult> Load{1};
-// Reserved: nothing answers or sends it.
-inline constexpr std::uint8_t IncreaseExperience = 2;
-inline constexpr Action<void, ClaimLevelUpRewardResult> ClaimLevelUpReward{3};
-inline constexpr Action<void, ClaimLevelUpBonusRewardResult> ClaimLevelUpBonusReward{4};
-}  // namespace PlayerLevelActions
+struct PlayerLevelActions : ServiceActions<101> {
+  static constexpr Action<LoadPlayerLevelRequest, LoadPlayerLevelResult> Load{1};
+  // Reserved: nothing answers or sends it.
+  static constexpr std::uint8_t IncreaseExperience = 2;
+  static constexpr Action<void, ClaimLevelUpRewardResult> ClaimLevelUpReward{3};
+  static constexpr Action<void, ClaimLevelUpBonusRewardResult> ClaimLevelUpBonusReward{4};
+};
 
 }  // namespace Tavrin::Lumex

@@ -18,6 +18,7 @@
 #include "model/assignment/assignment.h"
 #include "model/common/lumex_event.h"
 #include "model/common/selection.h"
+#include "model/common/text_with.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/map/continent.h"
 #include "model/reward/reward_table.h"
@@ -261,17 +262,20 @@ namespace LiveOpsTexts {
 inline constexpr std::string_view StageRewardSource = "LiveOpsStage_{0}";
 inline constexpr std::string_view QuestRewardSource = "liveOps_quest_completed";
 inline constexpr std::string_view QuestCompletedAfterRoute = "Quest will be completed after train end route";
-std::string EventNotFound(Id userId);
-std::string StageAlreadyClaimed(Id eventId, std::int32_t stage);
-std::string StageNotClaimable(Id eventId, std::int32_t stage);
-std::string StageDoesNotExist(Id eventId, std::int32_t stage);
-std::string QuestNotFound(Id questId);
-std::string QuestNotCompleted(Id questId);
-std::string NoBalance(Id currencyId);
+inline constexpr TextWith<Id> EventNotFound{"ClaimStage Failed:LiveOpsEvent for user {} was not found"};
+inline constexpr TextWith<Id, std::int32_t> StageAlreadyClaimed{
+    "LiveOps Event {} ClaimStage Failed: Stage {} was already claimed"};
+inline constexpr TextWith<Id, std::int32_t> StageNotClaimable{
+    "LiveOps Event {} ClaimStage Failed: Stage {} is not claimable"};
+inline constexpr TextWith<Id, std::int32_t> StageDoesNotExist{
+    "LiveOps Event {} ClaimStage Failed: Stage {} does not exist"};
+inline constexpr TextWith<Id> QuestNotFound{"Quest with id {} was not found"};
+inline constexpr TextWith<Id> QuestNotCompleted{"Quest with id {} doesnt have completed quest yet"};
+inline constexpr TextWith<Id> NoBalance{"User does not have currency with id: {}"};
 // The client's own refusals.
-std::string ClientStageNotClaimable(Id eventId, std::int32_t stage);
-std::string ClientQuestDoesNotExist(Id questId);
-std::string StageSource(std::int32_t stage);
+inline constexpr TextWith<Id, std::int32_t> ClientStageNotClaimable{"LiveOps Event {}, Stage {} is not claimable"};
+inline constexpr TextWith<Id> ClientQuestDoesNotExist{"Quest doesnt exist {}"};
+inline constexpr TextWith<std::int32_t> StageSource{"LiveOpsStage_{}"};
 }  // namespace LiveOpsTexts
 
 struct LoadLiveOpsEventsRequest {};
@@ -291,12 +295,7 @@ struct ClaimLiveOpsEventStageRequest {
 };
 BOOST_DESCRIBE_STRUCT(ClaimLiveOpsEventStageRequest, (), (EventStageIndex, IsVideo))
 
-struct [[nodiscard]] ClaimLiveOpsEventStageResult : Result {
-  std::optional<Lumex::Reward> Reward;
-
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(ClaimLiveOpsEventStageResult, (Result), (Reward))
+using ClaimLiveOpsEventStageResult = RewardResult;
 
 struct LiveOpsEventQuestCreateAssignmentRequest {
   Tavrin::Id TrainId = 0;
@@ -393,15 +392,12 @@ struct LiveOpsQuestClaimAnalyticsEvent : LumexEvent<LiveOpsQuestClaimAnalyticsEv
 };
 BOOST_DESCRIBE_STRUCT(LiveOpsQuestClaimAnalyticsEvent, (Kestro::AAnalyticsEvent, LiveOpsQuestEventData), (Objective))
 
-namespace LiveOpsEventActions {
-inline constexpr std::uint8_t ServiceId = 28;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadLiveOpsEventsRequest, LoadLiveOpsEventsResult> Load{1};
-inline constexpr Action<ClaimLiveOpsEventStageRequest, ClaimLiveOpsEventStageResult> ClaimStage{2};
-inline constexpr Action<LiveOpsEventQuestCreateAssignmentRequest, LiveOpsEventQuestCreateAssignmentResult>
-    CreateAssignment{3};
-inline constexpr Action<LiveOpsEventQuestClaimRequest, LiveOpsEventQuestClaimQuestResult> ClaimQuest{4};
-}  // namespace LiveOpsEventActions
+struct LiveOpsEventActions : ServiceActions<28> {
+  static constexpr Action<LoadLiveOpsEventsRequest, LoadLiveOpsEventsResult> Load{1};
+  static constexpr Action<ClaimLiveOpsEventStageRequest, ClaimLiveOpsEventStageResult> ClaimStage{2};
+  static constexpr Action<LiveOpsEventQuestCreateAssignmentRequest, LiveOpsEventQuestCreateAssignmentResult>
+      CreateAssignment{3};
+  static constexpr Action<LiveOpsEventQuestClaimRequest, LiveOpsEventQuestClaimQuestResult> ClaimQuest{4};
+};
 
 }  // namespace Tavrin::Lumex

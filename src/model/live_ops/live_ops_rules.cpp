@@ -27,39 +27,6 @@ std::string_view NameOf(LiveOpsEventStatus status) {
   return "None";
 }
 
-namespace LiveOpsTexts {
-std::string EventNotFound(Id userId) {
-  return fmt::format("ClaimStage Failed:LiveOpsEvent for user {} was not found", userId);
-}
-std::string StageAlreadyClaimed(Id eventId, std::int32_t stage) {
-  return fmt::format("LiveOps Event {} ClaimStage Failed: Stage {} was already claimed", eventId, stage);
-}
-std::string StageNotClaimable(Id eventId, std::int32_t stage) {
-  return fmt::format("LiveOps Event {} ClaimStage Failed: Stage {} is not claimable", eventId, stage);
-}
-std::string StageDoesNotExist(Id eventId, std::int32_t stage) {
-  return fmt::format("LiveOps Event {} ClaimStage Failed: Stage {} does not exist", eventId, stage);
-}
-std::string QuestNotFound(Id questId) {
-  return fmt::format("Quest with id {} was not found", questId);
-}
-std::string QuestNotCompleted(Id questId) {
-  return fmt::format("Quest with id {} doesnt have completed quest yet", questId);
-}
-std::string NoBalance(Id currencyId) {
-  return fmt::format("User does not have currency with id: {}", currencyId);
-}
-std::string ClientStageNotClaimable(Id eventId, std::int32_t stage) {
-  return fmt::format("LiveOps Event {}, Stage {} is not claimable", eventId, stage);
-}
-std::string ClientQuestDoesNotExist(Id questId) {
-  return fmt::format("Quest doesnt exist {}", questId);
-}
-std::string StageSource(std::int32_t stage) {
-  return fmt::format("LiveOpsStage_{}", stage);
-}
-}  // namespace LiveOpsTexts
-
 namespace {
 
 bool IsLeapYear(int year) {

@@ -51,12 +51,9 @@ BOOST_DESCRIBE_STRUCT(LoadLanguageResult, (Result), (LanguageSettings))
 inline constexpr std::string_view NoDefaultLanguage = "No default language definition.";
 inline constexpr std::string_view UnrecognizedLanguage = "Unrecognized language definition.";
 
-namespace LocalizationActions {
-inline constexpr std::uint8_t ServiceId = 20;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<SelectUserLanguageRequest, Result> SelectLanguage{1};
-inline constexpr Action<void, LoadLanguageResult> Load{2};
-}  // namespace LocalizationActions
+struct LocalizationActions : ServiceActions<20> {
+  static constexpr Action<SelectUserLanguageRequest, Result> SelectLanguage{1};
+  static constexpr Action<void, LoadLanguageResult> Load{2};
+};
 
 }  // namespace Tavrin::Lumex

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 namespace Tavrin::Lumex {
 
 const LongDistanceDestinationLevelDefinition* LongDistanceDestinationDefinition::LevelRow(std::int64_t level) const {
@@ -52,51 +50,5 @@ void KeepOnlyTripReward(LongDistanceDestinationSlot& slot, LongDistanceDestinati
   entry.Expiration = DateTime::MaxValue();
   slot.RewardSlots = {std::move(entry)};
 }
-
-namespace LongDistanceTexts {
-std::string TrainOnMission(Id trainId) {
-  return fmt::format("Train with id {} is already on mission sir!", trainId);
-}
-std::string SlotCantBeFound(Id slotId) {
-  return fmt::format("TrainSlot with id {} cant be found", slotId);
-}
-std::string SlotHasAssignment(Id slotId) {
-  return fmt::format("Long distance slot with id {} already has an assignment", slotId);
-}
-std::string SlotDefinitionCantBeFound(Id definitionId) {
-  return fmt::format("LDD Slot Definition with id {} cant be found", definitionId);
-}
-std::string DestinationCantBeFound(Id destinationId) {
-  return fmt::format("LDD with id {} cant be found", destinationId);
-}
-std::string DefinitionCantBeFound(Id definitionId) {
-  return fmt::format("LDD Definition with id {} cant be found", definitionId);
-}
-std::string LevelRowCantBeFound(std::int64_t level, Id definitionId) {
-  return fmt::format("LevelDefinition for Level [{}] for LDD with ID {} cant be found", level, definitionId);
-}
-std::string TrainDefinitionCantBeFound(Id definitionId) {
-  return fmt::format("Train Definition with id {} cant be found", definitionId);
-}
-std::string ClaimSlotNotFound(Id slotId) {
-  return fmt::format("LongDistanceDestinationSlot with id {} was not found", slotId);
-}
-std::string ClaimSlotDefinitionNotFound(Id definitionId) {
-  return fmt::format("LongDistanceDestinationSlotDefinition with id {} was not found", definitionId);
-}
-std::string LevelDefinitionNotFound(std::int64_t level, Id definitionId) {
-  return fmt::format("Level Definition of Level [{}] for LDD Definition with ID {} could not be found.", level,
-                     definitionId);
-}
-std::string NoCurrentReward(Id slotId) {
-  return fmt::format("Long distance slot with id {} has no reward to earn", slotId);
-}
-std::string NotOnThisSlot(Id trainId) {
-  return fmt::format("Train with id {} is not on a long-distance trip", trainId);
-}
-std::string SlotNotOnApiLevel(Id slotId) {
-  return fmt::format("ldd slot with id {} was not found on api level", slotId);
-}
-}  // namespace LongDistanceTexts
 
 }  // namespace Tavrin::Lumex

@@ -19,6 +19,7 @@
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
 #include "model/common/selection.h"
+#include "model/common/text_with.h"
 #include "model/currency/currency.h"
 #include "model/reward/reward_table.h"
 #include "model/train/train.h"
@@ -152,20 +153,23 @@ namespace LongDistanceTexts {
 inline constexpr std::string_view MaximumLevel = "Cannot upgrade the LDD, because it is on maximum level";
 inline constexpr std::string_view NoNewLevels = "There are no new levels to upgrade to";
 inline constexpr std::string_view RewardSource = "long_distance_reward";
-std::string TrainOnMission(Id trainId);
-std::string SlotCantBeFound(Id slotId);
-std::string SlotHasAssignment(Id slotId);
-std::string SlotDefinitionCantBeFound(Id definitionId);
-std::string DestinationCantBeFound(Id destinationId);
-std::string DefinitionCantBeFound(Id definitionId);
-std::string LevelRowCantBeFound(std::int64_t level, Id definitionId);
-std::string TrainDefinitionCantBeFound(Id definitionId);
-std::string ClaimSlotNotFound(Id slotId);
-std::string ClaimSlotDefinitionNotFound(Id definitionId);
-std::string LevelDefinitionNotFound(std::int64_t level, Id definitionId);
-std::string NoCurrentReward(Id slotId);
-std::string NotOnThisSlot(Id trainId);
-std::string SlotNotOnApiLevel(Id slotId);
+inline constexpr TextWith<Id> TrainOnMission{"Train with id {} is already on mission sir!"};
+inline constexpr TextWith<Id> SlotCantBeFound{"TrainSlot with id {} cant be found"};
+inline constexpr TextWith<Id> SlotHasAssignment{"Long distance slot with id {} already has an assignment"};
+inline constexpr TextWith<Id> SlotDefinitionCantBeFound{"LDD Slot Definition with id {} cant be found"};
+inline constexpr TextWith<Id> DestinationCantBeFound{"LDD with id {} cant be found"};
+inline constexpr TextWith<Id> DefinitionCantBeFound{"LDD Definition with id {} cant be found"};
+inline constexpr TextWith<std::int64_t, Id> LevelRowCantBeFound{
+    "LevelDefinition for Level [{}] for LDD with ID {} cant be found"};
+inline constexpr TextWith<Id> TrainDefinitionCantBeFound{"Train Definition with id {} cant be found"};
+inline constexpr TextWith<Id> ClaimSlotNotFound{"LongDistanceDestinationSlot with id {} was not found"};
+inline constexpr TextWith<Id> ClaimSlotDefinitionNotFound{
+    "LongDistanceDestinationSlotDefinition with id {} was not found"};
+inline constexpr TextWith<std::int64_t, Id> LevelDefinitionNotFound{
+    "Level Definition of Level [{}] for LDD Definition with ID {} could not be found."};
+inline constexpr TextWith<Id> NoCurrentReward{"Long distance slot with id {} has no reward to earn"};
+inline constexpr TextWith<Id> NotOnThisSlot{"Train with id {} is not on a long-distance trip"};
+inline constexpr TextWith<Id> SlotNotOnApiLevel{"ldd slot with id {} was not found on api level"};
 }  // namespace LongDistanceTexts
 
 struct LoadRequest {};
@@ -177,10 +181,7 @@ struct CreateLDDAssignmentRequest {
 };
 BOOST_DESCRIBE_STRUCT(CreateLDDAssignmentRequest, (), (TrainId, SlotId))
 
-struct ClaimRewardRequest {
-  Id TrainId = 0;
-};
-BOOST_DESCRIBE_STRUCT(ClaimRewardRequest, (), (TrainId))
+using ClaimRewardRequest = TrainRequest;
 
 // An action on one long-distance destination.
 struct LongDistanceDestinationRequest {
@@ -242,18 +243,15 @@ struct [[nodiscard]] RefreshRewardsResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(RefreshRewardsResult, (Result), (Slots))
 
-namespace LongDistanceActions {
-inline constexpr std::uint8_t ServiceId = 16;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadRequest, LoadResult> Load{1};
-inline constexpr Action<CreateLDDAssignmentRequest, CreateLDDAssignmentResult> CreateAssignment{2};
-inline constexpr Action<ClaimRewardRequest, LongDistanceDestinationClaimAssignmentResult> ClaimAssignment{3};
-// Reserved: the service has no action under these ids.
-inline constexpr Action<CheckStateRequest, CheckStateResult> CheckState{5};
-inline constexpr Action<UpgradeLDDLevelRequest, UpgradeLDDLevelResult> UpgradeLevel{6};
-inline constexpr std::uint8_t SelectDestination = 7;
-inline constexpr Action<RefreshRewardsRequest, RefreshRewardsResult> RefreshRewards{8};
-}  // namespace LongDistanceActions
+struct LongDistanceActions : ServiceActions<16> {
+  static constexpr Action<LoadRequest, LoadResult> Load{1};
+  static constexpr Action<CreateLDDAssignmentRequest, CreateLDDAssignmentResult> CreateAssignment{2};
+  static constexpr Action<ClaimRewardRequest, LongDistanceDestinationClaimAssignmentResult> ClaimAssignment{3};
+  // Reserved: the service has no action under these ids.
+  static constexpr Action<CheckStateRequest, CheckStateResult> CheckState{5};
+  static constexpr Action<UpgradeLDDLevelRequest, UpgradeLDDLevelResult> UpgradeLevel{6};
+  static constexpr std::uint8_t SelectDestination = 7;
+  static constexpr Action<RefreshRewardsRequest, RefreshRewardsResult> RefreshRewards{8};
+};
 
 }  // namespace Tavrin::Lumex

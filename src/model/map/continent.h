@@ -197,15 +197,12 @@ struct [[nodiscard]] UnlockedMapResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(UnlockedMapResult, (Result), (Map))
 
-namespace ContinentActions {
-inline constexpr std::uint8_t ServiceId = 11;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadContinentRequest, LoadContinentResult> LoadRegionMap{1};
-inline constexpr Action<SelectMapRequest, Result> SelectMap{2};
-// Declared; no action answers it.
-inline constexpr Action<CompleteMapRequest, Result> CompleteMap{3};
-inline constexpr Action<SelectAndUnlockMapRequest, UnlockedMapResult> UnlockAndSelectMap{4};
-}  // namespace ContinentActions
+struct ContinentActions : ServiceActions<11> {
+  static constexpr Action<LoadContinentRequest, LoadContinentResult> LoadRegionMap{1};
+  static constexpr Action<SelectMapRequest, Result> SelectMap{2};
+  // Declared; no action answers it.
+  static constexpr Action<CompleteMapRequest, Result> CompleteMap{3};
+  static constexpr Action<SelectAndUnlockMapRequest, UnlockedMapResult> UnlockAndSelectMap{4};
+};
 
 }  // namespace Tavrin::Lumex

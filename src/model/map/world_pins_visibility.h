@@ -48,12 +48,9 @@ struct [[nodiscard]] LoadWorldPinsVisibilityConfigResponse : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadWorldPinsVisibilityConfigResponse, (Result), (WorldPinsVisibilityConfigDefinitions))
 
-namespace WorldPinsVisibilityActions {
-inline constexpr std::uint8_t ServiceId = 107;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadWorldPinsVisibilityConfigRequest, LoadWorldPinsVisibilityConfigResponse>
-    LoadWorldPinsVisibilityConfig{1};
-}  // namespace WorldPinsVisibilityActions
+struct WorldPinsVisibilityActions : ServiceActions<107> {
+  static constexpr Action<LoadWorldPinsVisibilityConfigRequest, LoadWorldPinsVisibilityConfigResponse>
+      LoadWorldPinsVisibilityConfig{1};
+};
 
 }  // namespace Tavrin::Lumex

@@ -164,13 +164,10 @@ struct [[nodiscard]] LoadMegaBoxResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadMegaBoxResult, (Result), (MegaBox))
 
-namespace MegaBoxActions {
-inline constexpr std::uint8_t ServiceId = 25;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<ClaimMegaBoxRequest, ClaimMegaBoxResult> CollectMegaBox{1};
-inline constexpr Action<ClaimMegaBoxStageRequest, ClaimMegaBoxStageResult> CollectMegaBoxStage{2};
-inline constexpr Action<LoadMegaBoxsRequest, LoadMegaBoxResult> LoadMegaBox{3};
-}  // namespace MegaBoxActions
+struct MegaBoxActions : ServiceActions<25> {
+  static constexpr Action<ClaimMegaBoxRequest, ClaimMegaBoxResult> CollectMegaBox{1};
+  static constexpr Action<ClaimMegaBoxStageRequest, ClaimMegaBoxStageResult> CollectMegaBoxStage{2};
+  static constexpr Action<LoadMegaBoxsRequest, LoadMegaBoxResult> LoadMegaBox{3};
+};
 
 }  // namespace Tavrin::Lumex

@@ -17,6 +17,7 @@
 #include "framework/protocol/answer_fields.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
+#include "model/common/text_with.h"
 #include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/mine/mine.h"
@@ -36,12 +37,12 @@ inline constexpr std::string_view NotEnoughResource = "UI/Toasts/Mine/NotEnoughR
 inline constexpr std::string_view AlreadyFull = "UI/Toasts/Mine/AlreadyFull";
 inline constexpr std::string_view ReplenishAdPlacement = "RV_Replenish_Mine";
 
-std::string MineNotFound(Id mineId);
-std::string MineDefinitionNotFound(Id definitionId);
-std::string FullWarehouse(Id mapId);
-std::string AlreadyFinishedAssignment(std::string_view trainName);
-std::string NoAssigneeData(Id trainId);
-std::string NotAMineTrip(Id trainId);
+inline constexpr TextWith<Id> MineNotFound{"Mine with id {} was not found"};
+inline constexpr TextWith<Id> MineDefinitionNotFound{"Mine Definition with id {} was not found"};
+inline constexpr TextWith<Id> FullWarehouse{"This map with id:{} have full warehouse capacity"};
+inline constexpr TextWith<std::string_view> AlreadyFinishedAssignment{"{} already finished assignment"};
+inline constexpr TextWith<Id> NoAssigneeData{"Train with id {} could not find assignee data"};
+inline constexpr TextWith<Id> NotAMineTrip{"Train with id {} is not on a trip to a mine"};
 }  // namespace MineTexts
 
 struct LoadMinesRequest {};
@@ -160,19 +161,16 @@ inline auto RequiredAnswerFields(const MineReplenishResult& /*answer*/) {
   return std::tuple{&MineReplenishResult::Mine};
 }
 
-namespace MineActions {
-inline constexpr std::uint8_t ServiceId = 3;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadMinesRequest, LoadMinesResult> LoadMines{1};
-inline constexpr Action<MineCreateAssignmentRequest, MineCreateAssignmentResult> CreateAssignment{2};
-inline constexpr Action<MineClaimAssignmentRequest, MineClaimAssignmentResult> ClaimAssignment{3};
-inline constexpr Action<MineClaimAllAssignmentsRequest, MineClaimAllAssignmentsResult> ClaimAllAssignments{4};
-inline constexpr Action<MineUnlockRequest, MineUnlockResult> Unlock{5};
-inline constexpr Action<MineClaimAllTrainsAssignmentsRequest, MineClaimAllTrainsAssignmentResult>
-    ClaimAllTrainsAssignments{6};
-inline constexpr Action<MineUpgradeRequest, MineUpgradeResult> Upgrade{7};
-inline constexpr Action<MineReplenishRequest, MineReplenishResult> Replenish{8};
-}  // namespace MineActions
+struct MineActions : ServiceActions<3> {
+  static constexpr Action<LoadMinesRequest, LoadMinesResult> LoadMines{1};
+  static constexpr Action<MineCreateAssignmentRequest, MineCreateAssignmentResult> CreateAssignment{2};
+  static constexpr Action<MineClaimAssignmentRequest, MineClaimAssignmentResult> ClaimAssignment{3};
+  static constexpr Action<MineClaimAllAssignmentsRequest, MineClaimAllAssignmentsResult> ClaimAllAssignments{4};
+  static constexpr Action<MineUnlockRequest, MineUnlockResult> Unlock{5};
+  static constexpr Action<MineClaimAllTrainsAssignmentsRequest, MineClaimAllTrainsAssignmentResult>
+      ClaimAllTrainsAssignments{6};
+  static constexpr Action<MineUpgradeRequest, MineUpgradeResult> Upgrade{7};
+  static constexpr Action<MineReplenishRequest, MineReplenishResult> Replenish{8};
+};
 
 }  // namespace Tavrin::Lumex

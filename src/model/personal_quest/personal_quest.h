@@ -122,12 +122,9 @@ struct [[nodiscard]] ClaimPersonalQuestResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ClaimPersonalQuestResult, (Result), (PersonalQuest, Reward))
 
-namespace PersonalQuestActions {
-inline constexpr std::uint8_t ServiceId = 27;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadPersonalQuestsRequest, LoadPersonalQuestsResult> Load{1};
-inline constexpr Action<ClaimPersonalQuestRequest, ClaimPersonalQuestResult> Collect{2};
-}  // namespace PersonalQuestActions
+struct PersonalQuestActions : ServiceActions<27> {
+  static constexpr Action<LoadPersonalQuestsRequest, LoadPersonalQuestsResult> Load{1};
+  static constexpr Action<ClaimPersonalQuestRequest, ClaimPersonalQuestResult> Collect{2};
+};
 
 }  // namespace Tavrin::Lumex

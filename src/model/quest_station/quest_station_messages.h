@@ -14,6 +14,7 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
+#include "model/common/text_with.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/level/player_level.h"
 #include "model/quest_station/quest_station.h"
@@ -27,12 +28,12 @@ inline constexpr std::string_view StationDoesNotExist = "Quest station doesnt ex
 inline constexpr std::string_view AllTasksDone = "QuestStation has no current task";
 inline constexpr std::string_view AdPlacement = "RV_Speed_Up";
 
-std::string NotFound(Id stationId);
-std::string DefinitionNotFound(Id definitionId);
-std::string NotCompletedYet(Id stationId);
-std::string NotOnApiLevel(Id stationId);
-std::string NotAQuestStationTrip(Id trainId);
-std::string NoBalance(Id currencyId);
+inline constexpr TextWith<Id> NotFound{"QuestStation with id {} was not found"};
+inline constexpr TextWith<Id> DefinitionNotFound{"QuestStation definition with id {} was not found"};
+inline constexpr TextWith<Id> NotCompletedYet{"QuestStation with id {} doesnt have completed quest yet"};
+inline constexpr TextWith<Id> NotOnApiLevel{"questStation with id {} was not found on api level"};
+inline constexpr TextWith<Id> NotAQuestStationTrip{"Train with id {} is not assigned to a quest station"};
+inline constexpr TextWith<Id> NoBalance{"User does not have currency with id: {}"};
 }  // namespace QuestStationTexts
 
 struct LoadQuestStationsRequest {};
@@ -49,12 +50,7 @@ struct QuestStationClaimQuestRequest {
 };
 BOOST_DESCRIBE_STRUCT(QuestStationClaimQuestRequest, (), (QuestStationId))
 
-struct QuestStationSpeedupAssignmentRequest {
-  Id TrainId = 0;
-  // The player watched a rewarded video instead of paying.
-  bool SeenVideo = false;
-};
-BOOST_DESCRIBE_STRUCT(QuestStationSpeedupAssignmentRequest, (), (TrainId, SeenVideo))
+using QuestStationSpeedupAssignmentRequest = DeliverySpeedupRequest;
 
 struct [[nodiscard]] LoadQuestStationsResult : Result {
   std::vector<std::shared_ptr<QuestStation>> QuestStations;
@@ -63,17 +59,7 @@ struct [[nodiscard]] LoadQuestStationsResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadQuestStationsResult, (Result), (QuestStations))
 
-struct [[nodiscard]] QuestStationCreateAssignmentResult : Result {
-  std::optional<Lumex::Assignment> Assignment;
-  // Units taken from the player and loaded.
-  std::int32_t CurrencyChange = 0;
-  Lumex::DispatcherAssignmentRequest DispatcherAssignmentRequest;
-  CurrencyTransactionDefinition BattlePassReward;
-
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(QuestStationCreateAssignmentResult, (Result),
-                      (Assignment, CurrencyChange, DispatcherAssignmentRequest, BattlePassReward))
+using QuestStationCreateAssignmentResult = DeliveryCreateAssignmentResult;
 
 struct [[nodiscard]] QuestStationClaimQuestResult : Result {
   // The task index after the claim, or -1 when the station completed.
@@ -98,14 +84,11 @@ struct [[nodiscard]] QuestStationSpeedupAssignmentResult : ClaimAssignmentResult
 BOOST_DESCRIBE_STRUCT(QuestStationSpeedupAssignmentResult, (ClaimAssignmentResult),
                       (Train, SpeedupPrice, DispatcherReleaseRequest, ShouldReleaseDispatcher))
 
-namespace QuestStationActions {
-inline constexpr std::uint8_t ServiceId = 22;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadQuestStationsRequest, LoadQuestStationsResult> LoadQuestStations{1};
-inline constexpr Action<QuestStationCreateAssignmentRequest, QuestStationCreateAssignmentResult> CreateAssignment{2};
-inline constexpr Action<QuestStationClaimQuestRequest, QuestStationClaimQuestResult> ClaimQuest{3};
-inline constexpr Action<QuestStationSpeedupAssignmentRequest, QuestStationSpeedupAssignmentResult> Speedup{4};
-}  // namespace QuestStationActions
+struct QuestStationActions : ServiceActions<22> {
+  static constexpr Action<LoadQuestStationsRequest, LoadQuestStationsResult> LoadQuestStations{1};
+  static constexpr Action<QuestStationCreateAssignmentRequest, QuestStationCreateAssignmentResult> CreateAssignment{2};
+  static constexpr Action<QuestStationClaimQuestRequest, QuestStationClaimQuestResult> ClaimQuest{3};
+  static constexpr Action<QuestStationSpeedupAssignmentRequest, QuestStationSpeedupAssignmentResult> Speedup{4};
+};
 
 }  // namespace Tavrin::Lumex

@@ -16,6 +16,7 @@
 #include "framework/protocol/answer_fields.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
+#include "model/common/text_with.h"
 #include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/refinery/refinery.h"
@@ -31,29 +32,28 @@ inline constexpr std::string_view DefinitionNotFound = "UI/Toasts/Mine/Definitio
 inline constexpr std::string_view AlreadyUnlocked = "UI/Toasts/Mine/AlreadyUnlocked";
 inline constexpr std::string_view SlotProduced = "Refinery/Production/Card/Produced";
 inline constexpr std::string_view ProductionSlotToastText = "Refinery/Production/Slot/Toast/Text";
-inline constexpr std::string_view FailedToGetWarehouse = "Failed to get warehouse";
-inline constexpr std::string_view NotEnoughWarehouseCapacity = "Warehouse doesn't have enough capacity";
 
-std::string RefineryNotFound(Id refineryId);
+inline constexpr TextWith<Id> RefineryNotFound{"Refinery with id {} was not found"};
 // Capital D: the production, slot and claim actions.
-std::string RefineryDefinitionNotFound(Id definitionId);
+inline constexpr TextWith<Id> RefineryDefinitionNotFound{"Refinery Definition with id {} was not found"};
 // Lower-case d: the pick-up send.
-std::string PickUpDefinitionNotFound(Id definitionId);
-std::string RecipeSlotNotFound(Id currencyId);
-std::string NoBalance(Id currencyId);
-std::string MissingInput(Id refineryId, Id currencyId);
-std::string NotEnoughInput(Id refineryId, Id currencyId);
-std::string NoSuchSlot(Id refineryId, std::int64_t slotIndex);
-std::string SlotNotFound(std::int64_t slotIndex);
-std::string SlotNotClaimable(std::int64_t slotIndex);
-std::string SlotLocked(std::int64_t slotIndex);
-std::string SlotRunning(std::int64_t slotIndex);
-std::string SlotNotRunning(std::int64_t slotIndex);
-std::string NoFreeSlots(Id refineryId);
-std::string NoSlotPrice(Id definitionId, std::int64_t slotIndex);
-std::string NotARefineryTrip(Id trainId);
-std::string NotADelivery(Id trainId);
-std::string NotAPickUp(Id trainId);
+inline constexpr TextWith<Id> PickUpDefinitionNotFound{"Refinery definition with id {} was not found"};
+inline constexpr TextWith<Id> RecipeSlotNotFound{"Recipe slot definition with currency ID {} not found"};
+inline constexpr TextWith<Id> NoBalance{"User does not have currency with id: {}"};
+inline constexpr TextWith<Id, Id> MissingInput{"Refinery with id {} don't have {}"};
+inline constexpr TextWith<Id, Id> NotEnoughInput{"Refinery with id {} don't have enough {}"};
+inline constexpr TextWith<Id, std::int64_t> NoSuchSlot{"Refinery with id {} don't have slot with id {}"};
+inline constexpr TextWith<std::int64_t> SlotNotFound{"Refinery slot with index {} was not found"};
+inline constexpr TextWith<std::int64_t> SlotNotClaimable{"Refinery slot with index {} is not claimable"};
+inline constexpr TextWith<std::int64_t> SlotLocked{"Refinery slot with index {} is locked"};
+inline constexpr TextWith<std::int64_t> SlotRunning{"Refinery slot with index {} is already producing"};
+inline constexpr TextWith<std::int64_t> SlotNotRunning{"Refinery slot with index {} is not producing"};
+inline constexpr TextWith<Id> NoFreeSlots{"Refinery with id {} has no free slots"};
+inline constexpr TextWith<Id, std::int64_t> NoSlotPrice{
+    "RefineryDefinition {} does not contain price definition for slot index {}"};
+inline constexpr TextWith<Id> NotARefineryTrip{"Train with id {} is not assigned to a refinery"};
+inline constexpr TextWith<Id> NotADelivery{"Train with id {} is not delivering to a refinery"};
+inline constexpr TextWith<Id> NotAPickUp{"Train with id {} is not picking up from a refinery"};
 }  // namespace RefineryTexts
 
 struct LoadRefineriesRequest {};
@@ -208,25 +208,24 @@ struct [[nodiscard]] RefineryClaimSendAssignmentResult : Result {
 BOOST_DESCRIBE_STRUCT(RefineryClaimSendAssignmentResult, (Result),
                       (Train, Refinery, SpeedupPrice, DispatcherReleaseRequest))
 
-namespace RefineryActions {
-inline constexpr std::uint8_t ServiceId = 40;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadRefineriesRequest, LoadRefineriesResult> LoadRefineries{1};
-inline constexpr Action<RefineryCreateSendAssignmentRequest, RefineryCreateAssignmentResult> CreateSendAssignment{2};
-inline constexpr Action<RefineryCreateFetchAssignmentRequest, RefineryCreateAssignmentResult> CreateFetchAssignment{3};
-inline constexpr Action<RefineryStartProductionRequest, RefineryStartProductionResult> StartProduction{4};
-inline constexpr Action<RefineryFinishProductionRequest, RefineryFinishProductionResult> FinishProduction{5};
-// Declared for the client, but the server has no action for it.
-inline constexpr std::uint8_t Unlock = 6;
-inline constexpr Action<RefineryClaimFetchAssignmentRequest, RefineryClaimFetchAssignmentResult> ClaimFetchAssignment{
-    7};
-// Declared for the client, but the server has no action for it.
-inline constexpr std::uint8_t ClaimAllFetchAssignment = 8;
-inline constexpr Action<RefineryBuyProductionSlotRequest, RefineryBuyProductionSlotResult> BuyProductionSlot{9};
-inline constexpr Action<RefineryUpgradeRequest, RefineryUpgradeResult> Upgrade{10};
-inline constexpr Action<RefineryClaimSendAssignmentRequest, RefineryClaimSendAssignmentResult> ClaimSendAssignment{11};
-inline constexpr Action<RefineryProductionSpeedupRequest, RefineryFinishProductionResult> SpeedUpProductionAds{12};
-}  // namespace RefineryActions
+struct RefineryActions : ServiceActions<40> {
+  static constexpr Action<LoadRefineriesRequest, LoadRefineriesResult> LoadRefineries{1};
+  static constexpr Action<RefineryCreateSendAssignmentRequest, RefineryCreateAssignmentResult> CreateSendAssignment{2};
+  static constexpr Action<RefineryCreateFetchAssignmentRequest, RefineryCreateAssignmentResult> CreateFetchAssignment{
+      3};
+  static constexpr Action<RefineryStartProductionRequest, RefineryStartProductionResult> StartProduction{4};
+  static constexpr Action<RefineryFinishProductionRequest, RefineryFinishProductionResult> FinishProduction{5};
+  // Declared for the client, but the server has no action for it.
+  static constexpr std::uint8_t Unlock = 6;
+  static constexpr Action<RefineryClaimFetchAssignmentRequest, RefineryClaimFetchAssignmentResult> ClaimFetchAssignment{
+      7};
+  // Declared for the client, but the server has no action for it.
+  static constexpr std::uint8_t ClaimAllFetchAssignment = 8;
+  static constexpr Action<RefineryBuyProductionSlotRequest, RefineryBuyProductionSlotResult> BuyProductionSlot{9};
+  static constexpr Action<RefineryUpgradeRequest, RefineryUpgradeResult> Upgrade{10};
+  static constexpr Action<RefineryClaimSendAssignmentRequest, RefineryClaimSendAssignmentResult> ClaimSendAssignment{
+      11};
+  static constexpr Action<RefineryProductionSpeedupRequest, RefineryFinishProductionResult> SpeedUpProductionAds{12};
+};
 
 }  // namespace Tavrin::Lumex

@@ -12,6 +12,7 @@
 #include "base/types/id.h"
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
+#include "model/common/text_with.h"
 #include "model/resource_generator/resource_generator.h"
 
 namespace Tavrin::Lumex {
@@ -19,12 +20,13 @@ namespace Tavrin::Lumex {
 namespace ResourceGeneratorTexts {
 inline constexpr std::string_view ClaimCause = "ResourceGenerators";
 
-std::string NotFound(Id generatorId);
-std::string DefinitionNotFound(Id definitionId);
-std::string CurrencyNotFound(Id currencyId);
-std::string NoneOnMap(Id mapId);
-std::string NotOnApiLevel(Id generatorId);
-std::string DefinitionNotOnApiLevel(Id generatorId);
+inline constexpr TextWith<Id> NotFound{"Resource generator with id {} was not found"};
+inline constexpr TextWith<Id> DefinitionNotFound{"Resource generator definition with id {} was not found"};
+inline constexpr TextWith<Id> CurrencyNotFound{"Currency definition with id {} was not found"};
+inline constexpr TextWith<Id> NoneOnMap{"Resource generators under map Id {} were not found"};
+inline constexpr TextWith<Id> NotOnApiLevel{"resource generator with id {} was not found on api level"};
+inline constexpr TextWith<Id> DefinitionNotOnApiLevel{
+    "resource generator definition with id {} was not found on api level"};
 }  // namespace ResourceGeneratorTexts
 
 struct LoadResourceGeneratorsRequest {};
@@ -53,12 +55,9 @@ struct [[nodiscard]] ResourceGeneratorClaimResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ResourceGeneratorClaimResult, (Result), (LastClaimed, ClaimedAmount))
 
-namespace ResourceGeneratorActions {
-inline constexpr std::uint8_t ServiceId = 50;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadResourceGeneratorsRequest, LoadResourceGeneratorsResult> LoadResourceGenerators{1};
-inline constexpr Action<ResourceGeneratorClaimRequest, ResourceGeneratorClaimResult> ClaimResource{2};
-}  // namespace ResourceGeneratorActions
+struct ResourceGeneratorActions : ServiceActions<50> {
+  static constexpr Action<LoadResourceGeneratorsRequest, LoadResourceGeneratorsResult> LoadResourceGenerators{1};
+  static constexpr Action<ResourceGeneratorClaimRequest, ResourceGeneratorClaimResult> ClaimResource{2};
+};
 
 }  // namespace Tavrin::Lumex

@@ -11,6 +11,7 @@
 
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
+#include "model/common/text_with.h"
 #include "model/reward/gatcha_chest.h"
 #include "model/train/train.h"
 
@@ -20,8 +21,8 @@ namespace GatchaChestTexts {
 // Claims from the chest screen carry this cause, followed by the chest definition's name.
 inline constexpr std::string_view ClaimCausePrefix = "Gatcha_";
 
-std::string NotFound(Id chestId);
-std::string NoChestsOf(Id userId);
+inline constexpr TextWith<Id> NotFound{"Gatcha chest with id {} was not found"};
+inline constexpr TextWith<Id> NoChestsOf{"Gatcha chests of user {} could not be loaded"};
 }  // namespace GatchaChestTexts
 
 struct LoadGatchaChestRequest {};
@@ -47,12 +48,9 @@ struct [[nodiscard]] ClaimGatchaChestResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ClaimGatchaChestResult, (Result), (Reward))
 
-namespace GatchaChestActions {
-inline constexpr std::uint8_t ServiceId = 17;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadGatchaChestRequest, LoadGatchaChestResult> LoadGatchaChests{1};
-inline constexpr Action<ClaimGatchaChestRequest, ClaimGatchaChestResult> ClaimGatchaChest{2};
-}  // namespace GatchaChestActions
+struct GatchaChestActions : ServiceActions<17> {
+  static constexpr Action<LoadGatchaChestRequest, LoadGatchaChestResult> LoadGatchaChests{1};
+  static constexpr Action<ClaimGatchaChestRequest, ClaimGatchaChestResult> ClaimGatchaChest{2};
+};
 
 }  // namespace Tavrin::Lumex

@@ -68,13 +68,10 @@ using LoadDebugSettingsResult = DebugSettingsResult;
 using SetTrainSpeedMultiplierResult = DebugSettingsResult;
 using SetWarehouseCapacityBonusResult = DebugSettingsResult;
 
-namespace DebugSettingsActions {
-inline constexpr std::uint8_t ServiceId = 106;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadDebugSettingsRequest, DebugSettingsResult> LoadDebugSettings{1};
-inline constexpr Action<SetTrainSpeedMultiplierRequest, DebugSettingsResult> SetSpeedMultiplier{2};
-inline constexpr Action<SetWarehouseCapacityBonusRequest, DebugSettingsResult> SetWarehouseCapacityBonus{3};
-}  // namespace DebugSettingsActions
+struct DebugSettingsActions : ServiceActions<106> {
+  static constexpr Action<LoadDebugSettingsRequest, DebugSettingsResult> LoadDebugSettings{1};
+  static constexpr Action<SetTrainSpeedMultiplierRequest, DebugSettingsResult> SetSpeedMultiplier{2};
+  static constexpr Action<SetWarehouseCapacityBonusRequest, DebugSettingsResult> SetWarehouseCapacityBonus{3};
+};
 
 }  // namespace Tavrin::Lumex

@@ -72,11 +72,8 @@ struct [[nodiscard]] LoadStatisticsResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadStatisticsResult, (Result), (Statistics))
 
-namespace StatisticsActions {
-inline constexpr std::uint8_t ServiceId = 13;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<void, LoadStatisticsResult> LoadStatistics{1};
-}  // namespace StatisticsActions
+struct StatisticsActions : ServiceActions<13> {
+  static constexpr Action<void, LoadStatisticsResult> LoadStatistics{1};
+};
 
 }  // namespace Tavrin::Lumex

@@ -60,12 +60,9 @@ struct [[nodiscard]] LoadCyclicOffersResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadCyclicOffersResult, (Result), (Offers, StoreItems, RemovedStoreItemIds))
 
-namespace CyclicOfferActions {
-inline constexpr std::uint8_t ServiceId = 103;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadCyclicOffersRequest, LoadCyclicOffersResult> Load{1};
-inline constexpr Action<DeleteCyclicOffersRequest, LoadCyclicOffersResult> Delete{2};
-}  // namespace CyclicOfferActions
+struct CyclicOfferActions : ServiceActions<103> {
+  static constexpr Action<LoadCyclicOffersRequest, LoadCyclicOffersResult> Load{1};
+  static constexpr Action<DeleteCyclicOffersRequest, LoadCyclicOffersResult> Delete{2};
+};
 
 }  // namespace Tavrin::Lumex

@@ -97,19 +97,13 @@ struct [[nodiscard]] LoadUpsellOffersResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadUpsellOffersResult, (Result), (Offers, StoreItems))
 
-namespace SpecialOfferActions {
-inline constexpr std::uint8_t ServiceId = 100;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadOffersRequest, LoadSpecialOffersResult> Load{1};
-}  // namespace SpecialOfferActions
+struct SpecialOfferActions : ServiceActions<100> {
+  static constexpr Action<LoadOffersRequest, LoadSpecialOffersResult> Load{1};
+};
 
-namespace UpsellOfferActions {
-inline constexpr std::uint8_t ServiceId = 108;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadOffersRequest, LoadUpsellOffersResult> Load{1};
-}  // namespace UpsellOfferActions
+struct UpsellOfferActions : ServiceActions<108> {
+  static constexpr Action<LoadOffersRequest, LoadUpsellOffersResult> Load{1};
+};
 
 // What each kind of offer is made of, for the steps both kinds share.
 struct SpecialOfferKind {

@@ -190,14 +190,11 @@ struct [[nodiscard]] StorePurchaseResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(StorePurchaseResult, (Result), (Reward, StoreItem, Price))
 
-namespace StoreActions {
-inline constexpr std::uint8_t ServiceId = 18;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadStoreRequest, LoadStoreResult> Load{1};
-inline constexpr Action<PurchaseInGameRequest, StorePurchaseResult> PurchaseInGame{2};
-inline constexpr Action<PurchaseInAppRequest, StorePurchaseResult> PurchaseInApp{3};
-inline constexpr Action<WatchAdFinishedRequest, StorePurchaseResult> OnWatchAdFinished{4};
-}  // namespace StoreActions
+struct StoreActions : ServiceActions<18> {
+  static constexpr Action<LoadStoreRequest, LoadStoreResult> Load{1};
+  static constexpr Action<PurchaseInGameRequest, StorePurchaseResult> PurchaseInGame{2};
+  static constexpr Action<PurchaseInAppRequest, StorePurchaseResult> PurchaseInApp{3};
+  static constexpr Action<WatchAdFinishedRequest, StorePurchaseResult> OnWatchAdFinished{4};
+};
 
 }  // namespace Tavrin::Lumex

@@ -2,53 +2,9 @@
 
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "model/common/bounded.h"
 
 namespace Tavrin::Lumex {
-
-namespace TradeTexts {
-std::string DestinationNotFound(Id destinationId) {
-  return fmt::format("TradeDestination with id {} was not found", destinationId);
-}
-std::string DestinationNotOnApiLevel(Id destinationId) {
-  return fmt::format("tradeDestination with id {} was not found on api level", destinationId);
-}
-std::string DestinationNotOnApiLevelForClaimAll(Id destinationId) {
-  return fmt::format("Trade Destination with id {} was not found on api level", destinationId);
-}
-std::string DefinitionNotFound(Id definitionId) {
-  return fmt::format("Trade Destination Definition with id {} was not found", definitionId);
-}
-std::string ClaimDefinitionNotFound(Id definitionId) {
-  return fmt::format("Trade Definition with id {} was not found", definitionId);
-}
-std::string ClientDefinitionNotFound(Id definitionId) {
-  return fmt::format("Could not find trade destination definition with id: {}", definitionId);
-}
-std::string CurrencyDefinitionMissing(Id currencyId) {
-  return fmt::format("Currency definition with id {} doesn't exist", currencyId);
-}
-std::string ClientCurrencyDefinitionMissing(Id currencyId) {
-  return fmt::format("Could not find currency definition with id: {}", currencyId);
-}
-std::string NotEnoughCurrency(Id currencyId) {
-  return fmt::format("user doesn't have enough currency with definition id: {}", currencyId);
-}
-std::string NoAssigneeData(Id trainId) {
-  return fmt::format("Train with id {} could not find assignee data", trainId);
-}
-std::string NoTradeTrip(Id trainId) {
-  return fmt::format("Train with id {} is not on a trade", trainId);
-}
-std::string AlreadyUnlocked(Id destinationId) {
-  return fmt::format("TradeDestination with id {} is already unlocked", destinationId);
-}
-std::string FullWarehouse(Id mapId) {
-  return fmt::format("This map with id:{} have full warehouse capacity", mapId);
-}
-}  // namespace TradeTexts
 
 TradeMultiplier CalculateRewardMultiplier(std::int32_t cargo, const TradeDefinition& trade, bool rewardIsCurrency,
                                           BalanceLookup balanceOf) {

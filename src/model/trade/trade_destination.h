@@ -18,6 +18,7 @@
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
 #include "model/common/lumex_event.h"
+#include "model/common/text_with.h"
 #include "model/currency/currency.h"
 #include "model/map/spawn_info.h"
 #include "model/train/train.h"
@@ -78,20 +79,21 @@ BOOST_DESCRIBE_STRUCT(TradeDestination, (), (Id, SpawnInfo, Unlocked, Definition
 
 namespace TradeTexts {
 inline constexpr std::string_view MultiplierNotAboveZero = "Price multiplier is not higher than 0";
-std::string DestinationNotFound(Id destinationId);
-std::string DestinationNotOnApiLevel(Id destinationId);
-std::string DestinationNotOnApiLevelForClaimAll(Id destinationId);
-std::string DefinitionNotFound(Id definitionId);
-std::string ClaimDefinitionNotFound(Id definitionId);
+inline constexpr TextWith<Id> DestinationNotFound{"TradeDestination with id {} was not found"};
+inline constexpr TextWith<Id> DestinationNotOnApiLevel{"tradeDestination with id {} was not found on api level"};
+inline constexpr TextWith<Id> DestinationNotOnApiLevelForClaimAll{
+    "Trade Destination with id {} was not found on api level"};
+inline constexpr TextWith<Id> DefinitionNotFound{"Trade Destination Definition with id {} was not found"};
+inline constexpr TextWith<Id> ClaimDefinitionNotFound{"Trade Definition with id {} was not found"};
 std::string ClaimAllDefinitionNotFound(Id definitionId);
-std::string ClientDefinitionNotFound(Id definitionId);
-std::string CurrencyDefinitionMissing(Id currencyId);
-std::string ClientCurrencyDefinitionMissing(Id currencyId);
-std::string NotEnoughCurrency(Id currencyId);
-std::string NoAssigneeData(Id trainId);
-std::string NoTradeTrip(Id trainId);
-std::string AlreadyUnlocked(Id destinationId);
-std::string FullWarehouse(Id mapId);
+inline constexpr TextWith<Id> ClientDefinitionNotFound{"Could not find trade destination definition with id: {}"};
+inline constexpr TextWith<Id> CurrencyDefinitionMissing{"Currency definition with id {} doesn't exist"};
+inline constexpr TextWith<Id> ClientCurrencyDefinitionMissing{"Could not find currency definition with id: {}"};
+inline constexpr TextWith<Id> NotEnoughCurrency{"user doesn't have enough currency with definition id: {}"};
+inline constexpr TextWith<Id> NoAssigneeData{"Train with id {} could not find assignee data"};
+inline constexpr TextWith<Id> NoTradeTrip{"Train with id {} is not on a trade"};
+inline constexpr TextWith<Id> AlreadyUnlocked{"TradeDestination with id {} is already unlocked"};
+inline constexpr TextWith<Id> FullWarehouse{"This map with id:{} have full warehouse capacity"};
 }  // namespace TradeTexts
 
 struct LoadTradeDestinationsRequest {};
@@ -103,10 +105,7 @@ struct TradeDestinationCreateAssignmentRequest {
 };
 BOOST_DESCRIBE_STRUCT(TradeDestinationCreateAssignmentRequest, (), (TrainId, TradeDestinationId))
 
-struct TradeDestinationClaimAssignmentRequest {
-  Id TrainId = 0;
-};
-BOOST_DESCRIBE_STRUCT(TradeDestinationClaimAssignmentRequest, (), (TrainId))
+using TradeDestinationClaimAssignmentRequest = TrainRequest;
 
 // An action on one trade destination.
 struct TradeDestinationRequest {
@@ -212,18 +211,15 @@ using CreateTradeAssignmentAnalyticsEvent =
 using ClaimTradeAssignmentAnalyticsEvent =
     LumexDataEvent<"ClaimTradeDestinationAssignment", "TradeDestinationGroup", TradeDestinationEventData>;
 
-namespace TradeDestinationActions {
-inline constexpr std::uint8_t ServiceId = 5;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<LoadTradeDestinationsRequest, LoadTradeDestinationsResult> LoadTradeDestinations{1};
-inline constexpr Action<TradeDestinationCreateAssignmentRequest, TradeDestinationCreateAssignmentResult>
-    CreateAssignment{2};
-inline constexpr Action<TradeDestinationClaimAssignmentRequest, TradeDestinationClaimAssignmentResult> ClaimAssignment{
-    3};
-inline constexpr Action<TradeDestinationClaimAllAssignmentsRequest, TradeDestinationClaimAllAssignmentsResult>
-    ClaimAllAssignments{4};
-inline constexpr Action<TradeDestinationUnlockRequest, TradeDestinationUnlockResult> Unlock{5};
-}  // namespace TradeDestinationActions
+struct TradeDestinationActions : ServiceActions<5> {
+  static constexpr Action<LoadTradeDestinationsRequest, LoadTradeDestinationsResult> LoadTradeDestinations{1};
+  static constexpr Action<TradeDestinationCreateAssignmentRequest, TradeDestinationCreateAssignmentResult>
+      CreateAssignment{2};
+  static constexpr Action<TradeDestinationClaimAssignmentRequest, TradeDestinationClaimAssignmentResult>
+      ClaimAssignment{3};
+  static constexpr Action<TradeDestinationClaimAllAssignmentsRequest, TradeDestinationClaimAllAssignmentsResult>
+      ClaimAllAssignments{4};
+  static constexpr Action<TradeDestinationUnlockRequest, TradeDestinationUnlockResult> Unlock{5};
+};
 
 }  // namespace Tavrin::Lumex

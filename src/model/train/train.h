@@ -215,4 +215,18 @@ BOOST_DESCRIBE_STRUCT(Reward, (),
                       (CurrencyTransactionDefinitions, TrainReceiveResults, DispatcherPurchases, Chests, Experience,
                        ResourcesReserved))
 
+// The answer of a claim that grants a reward; none when it granted nothing.
+struct [[nodiscard]] RewardResult : Result {
+  std::optional<Lumex::Reward> Reward;
+
+  using Result::Result;
+};
+BOOST_DESCRIBE_STRUCT(RewardResult, (Result), (Reward))
+
+// A request about one train, which every kind of action on a train sends the same way.
+struct TrainRequest {
+  Id TrainId = 0;
+};
+BOOST_DESCRIBE_STRUCT(TrainRequest, (), (TrainId))
+
 }  // namespace Tavrin::Lumex

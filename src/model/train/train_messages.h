@@ -26,10 +26,7 @@ struct UpgradeTrainStarLevelRequest {
 };
 BOOST_DESCRIBE_STRUCT(UpgradeTrainStarLevelRequest, (), (TrainId, SoftPrice))
 
-struct EvolveTrainRequest {
-  Id TrainId = 0;
-};
-BOOST_DESCRIBE_STRUCT(EvolveTrainRequest, (), (TrainId))
+using EvolveTrainRequest = TrainRequest;
 
 // The next star level of a train, with its price and chart row, or why there is none.
 struct StarLevelStep {
@@ -49,13 +46,10 @@ struct [[nodiscard]] LoadTrainDispatchingCentersResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(LoadTrainDispatchingCentersResult, (Result), (TrainDispatchingCenter))
 
-namespace TrainActions {
-inline constexpr std::uint8_t ServiceId = 6;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<void, LoadTrainsResult> LoadTrains{1};
-inline constexpr Action<UpgradeTrainStarLevelRequest, Result> UpgradeTrainStarLevel{3};
-inline constexpr Action<EvolveTrainRequest, Result> EvolveTrain{4};
-}  // namespace TrainActions
+struct TrainActions : ServiceActions<6> {
+  static constexpr Action<void, LoadTrainsResult> LoadTrains{1};
+  static constexpr Action<UpgradeTrainStarLevelRequest, Result> UpgradeTrainStarLevel{3};
+  static constexpr Action<EvolveTrainRequest, Result> EvolveTrain{4};
+};
 
 }  // namespace Tavrin::Lumex

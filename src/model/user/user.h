@@ -89,15 +89,12 @@ struct UserCreatedAnalyticsEvent : LumexEvent<UserCreatedAnalyticsEvent, "UserCr
 };
 BOOST_DESCRIBE_STRUCT(UserCreatedAnalyticsEvent, (Kestro::AAnalyticsEvent), (UniqueUserId))
 
-namespace UserActions {
-inline constexpr std::uint8_t ServiceId = 7;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<void, GetUserResult> GetUser{1};
-inline constexpr Action<void, Result> DeleteUser{2};
-inline constexpr Action<UserClientDataRequest, Result> SetUserClientData{10};
-inline constexpr Action<AccountLoginRequestModel, AccountProfileResult> GetAccountProfile{11};
-inline constexpr Action<MoveAccountRequest, Result> MoveAccount{12};
-}  // namespace UserActions
+struct UserActions : ServiceActions<7> {
+  static constexpr Action<void, GetUserResult> GetUser{1};
+  static constexpr Action<void, Result> DeleteUser{2};
+  static constexpr Action<UserClientDataRequest, Result> SetUserClientData{10};
+  static constexpr Action<AccountLoginRequestModel, AccountProfileResult> GetAccountProfile{11};
+  static constexpr Action<MoveAccountRequest, Result> MoveAccount{12};
+};
 
 }  // namespace Tavrin::Lumex

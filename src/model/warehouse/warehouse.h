@@ -101,4 +101,10 @@ void ReserveResources(Warehouse& warehouse, const Price& granted, CurrencyDefini
 
 inline constexpr std::string_view NotEnoughSpaceInWarehouse = "Not enough space in warehouse";
 
+// The refusals of a claim of what a refinery or a factory produced, whose output goes to the warehouse.
+namespace WarehouseTexts {
+inline constexpr std::string_view NotFound = "Failed to get warehouse";
+inline constexpr std::string_view NotEnoughCapacity = "Warehouse doesn't have enough capacity";
+}  // namespace WarehouseTexts
+
 }  // namespace Tavrin::Lumex

@@ -98,14 +98,11 @@ struct ResourceDiscardedAnalyticsEvent
 BOOST_DESCRIBE_STRUCT(ResourceDiscardedAnalyticsEvent, (Kestro::AAnalyticsEvent),
                       (SoldResourceName, AmountSold, CurrencyName, CurrencyAmount, PlayerLevel))
 
-namespace WarehouseActions {
-inline constexpr std::uint8_t ServiceId = 4;
-template <typename Request, typename Answer>
-using Action = ServiceAction<ServiceId, Request, Answer>;
-inline constexpr Action<void, LoadWarehouseResult> LoadWarehouse{1};
-inline constexpr Action<LevelUpWarehouseRequest, LevelUpWarehouseResult> LevelUpWarehouse{2};
-inline constexpr Action<SellResourceRequest, SellResourceResult> SellResource{3};
-inline constexpr Action<DiscardResourceRequest, DiscardResourceResult> DiscardResource{4};
-}  // namespace WarehouseActions
+struct WarehouseActions : ServiceActions<4> {
+  static constexpr Action<void, LoadWarehouseResult> LoadWarehouse{1};
+  static constexpr Action<LevelUpWarehouseRequest, LevelUpWarehouseResult> LevelUpWarehouse{2};
+  static constexpr Action<SellResourceRequest, SellResourceResult> SellResource{3};
+  static constexpr Action<DiscardResourceRequest, DiscardResourceResult> DiscardResource{4};
+};
 
 }  // namespace Tavrin::Lumex

@@ -104,7 +104,7 @@ FactoryStartProductionResult FactoryService::StartProduction(Context& context,
     return Refuse<Answer>(logger, Action, std::string(FactoryTexts::AllProductionSlotsOccupied));
   }
   if (parts.Warehouses.GetWarehouse(context.Session).HasError()) {
-    return Answer(std::string(FactoryTexts::FailedToGetWarehouse));
+    return Answer(std::string(WarehouseTexts::NotFound));
   }
   // The inputs leave the stock, and the room of those that are resources is freed.
   if (Result paid = parts.Stock.Pay(context, recipe->Price); paid.HasError()) {
@@ -123,7 +123,7 @@ FactoryClaimStorageSlotResult FactoryService::FinishProduction(Context& context,
   using Answer = FactoryClaimStorageSlotResult;
   constexpr std::string_view Action = "FinishProduction";
   auto opened = OpenOutputClaim<Answer>(
-      parts.Warehouses, context.Session, FactoryTexts::FailedToGetWarehouse,
+      parts.Warehouses, context.Session, WarehouseTexts::NotFound,
       [&] { return Locate(context.Session, request.FactoryId); }, logger, Action);
   if (auto* refusal = std::get_if<Answer>(&opened)) {
     return std::move(*refusal);
@@ -141,7 +141,7 @@ FactoryClaimStorageSlotResult FactoryService::FinishProduction(Context& context,
   }
   const Price output{*slot->Reward};
   // An output that cannot be taken in stays in its slot.
-  if (Result granted = parts.Stock.Receive(context, *warehouse, output, FactoryTexts::NotEnoughCapacity);
+  if (Result granted = parts.Stock.Receive(context, *warehouse, output, WarehouseTexts::NotEnoughCapacity);
       granted.HasError()) {
     return Refuse<Answer>(logger, Action, granted.Error);
   }

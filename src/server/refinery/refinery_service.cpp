@@ -5,6 +5,7 @@
 #include "model/mine/mine.h"
 #include "model/mine/mine_messages.h"
 #include "model/refinery/refinery_analytics.h"
+#include "model/warehouse/warehouse.h"
 #include "server/assignment/early_finish.h"
 #include "server/assignment/output_claim.h"
 
@@ -350,7 +351,7 @@ RefineryFinishProductionResult RefineryService::FinishProduction(Context& contex
   using Answer = RefineryFinishProductionResult;
   constexpr std::string_view Action = "FinishProduction";
   auto opened = OpenOutputClaim<Answer>(
-      parts.Warehouses, context.Session, RefineryTexts::FailedToGetWarehouse,
+      parts.Warehouses, context.Session, WarehouseTexts::NotFound,
       [&] { return LocateSlot(context.Session, request.RefineryId, request.SlotIndex); }, logger, Action);
   if (auto* refusal = std::get_if<Answer>(&opened)) {
     return std::move(*refusal);
@@ -364,7 +365,7 @@ RefineryFinishProductionResult RefineryService::FinishProduction(Context& contex
   CurrencyTransactionDefinition reward = MakeTransaction(
       definition->ResultSlotDefinition.CurrencyDefinitionSelection.DefinitionId, ProductionOutput(*definition, *slot));
   reward.Cause = MakeCause("refinery_production", definition->Name);
-  if (Result granted = parts.Stock.Receive(context, *warehouse, {reward}, RefineryTexts::NotEnoughWarehouseCapacity);
+  if (Result granted = parts.Stock.Receive(context, *warehouse, {reward}, WarehouseTexts::NotEnoughCapacity);
       granted.HasError()) {
     return Refuse<Answer>(logger, Action, granted.Error);
   }
