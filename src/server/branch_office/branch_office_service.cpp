@@ -52,7 +52,7 @@ BranchOfficeService::BranchOfficeService(BranchOfficeServiceParts parts) : parts
 LoadBranchOfficesResult BranchOfficeService::LoadBranchOffices(Session& session,
                                                                const LoadBranchOfficesRequest& /*request*/) {
   LoadBranchOfficesResult result;
-  result.BranchOffices = parts.Offices.GetBranchOfficesByMapId(session.ActiveMapId);
+  result.BranchOffices = parts.Offices.GetByMapId(session.ActiveMapId);
   return result;
 }
 
@@ -131,7 +131,7 @@ void BranchOfficeCreator::CreateOn(const Session& /*session*/, const MapDefiniti
 }
 
 Result BranchOfficeCreator::Delete(Id mapId) {
-  const auto onMap = offices.GetBranchOfficesByMapId(mapId);
+  const auto onMap = offices.GetByMapId(mapId);
   if (onMap.empty()) {
     return Result(fmt::format("Branch Offices under map Id {} was not found", mapId));
   }

@@ -29,7 +29,7 @@ void ConstructionCreator::CreateOn(const Session& /*session*/, const MapDefiniti
 }
 
 Result ConstructionCreator::Delete(Id mapId) {
-  const auto onMap = constructions.GetConstructionsByMapId(mapId);
+  const auto onMap = constructions.GetByMapId(mapId);
   if (onMap.empty()) {
     return Result(fmt::format("construction Stations under map Id {} was not found", mapId));
   }

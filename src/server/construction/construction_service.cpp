@@ -10,11 +10,6 @@
 
 namespace Tavrin::Lumex {
 
-std::vector<ConstructionRepository::Pointer> ConstructionRepository::GetConstructionByContinentId(
-    Id continentId) const {
-  return RecordsWhere(*this, &Construction::ContinentId, continentId);
-}
-
 ConstructionService::ConstructionService(ConstructionServiceParts parts) : parts(parts) {
   Register(ConstructionActions::LoadConstructions, &ConstructionService::LoadConstructions);
   Register(ConstructionActions::CreateAssignment, &ConstructionService::CreateAssignment);
@@ -59,7 +54,7 @@ DataResult<ConstructionService::Located> ConstructionService::LocateCurrentStage
 ConstructionsLoadResult ConstructionService::LoadConstructions(Session& session,
                                                                const LoadConstructionsRequest& /*request*/) {
   ConstructionsLoadResult result;
-  result.Constructions = parts.Constructions.GetConstructionByContinentId(session.ActiveContinentId);
+  result.Constructions = parts.Constructions.GetByContinentId(session.ActiveContinentId);
   return result;
 }
 

@@ -16,10 +16,6 @@ constexpr Id MinesUpgradedStatistic = 10;
 
 }  // namespace
 
-std::vector<MineRepository::Pointer> MineRepository::GetByContinentId(Id continentId) const {
-  return RecordsWhere(*this, &Mine::ContinentId, continentId);
-}
-
 // A trip at a mine that an action is about to claim.
 struct MineService::Claim {
   std::shared_ptr<Train> Train;

@@ -44,7 +44,7 @@ void QuestStationCreator::CreateOn(const Session& /*session*/, const MapDefiniti
 }
 
 Result QuestStationCreator::Delete(Id mapId) {
-  const auto onMap = stations.GetQuestStationsByMapId(mapId);
+  const auto onMap = stations.GetByMapId(mapId);
   if (onMap.empty()) {
     return Result(fmt::format("Quest Stations under map Id {} was not found", mapId));
   }

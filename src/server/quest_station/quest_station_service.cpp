@@ -6,11 +6,6 @@
 
 namespace Tavrin::Lumex {
 
-std::vector<QuestStationRepository::Pointer> QuestStationRepository::GetQuestStationsByContinentId(
-    Id continentId) const {
-  return RecordsWhere(*this, &QuestStation::ContinentId, continentId);
-}
-
 QuestStationService::QuestStationService(QuestStationServiceParts parts) : parts(parts) {
   Register(QuestStationActions::LoadQuestStations, &QuestStationService::LoadQuestStations);
   Register(QuestStationActions::CreateAssignment, &QuestStationService::CreateAssignment);
@@ -49,7 +44,7 @@ DataResult<QuestStationService::Located> QuestStationService::LocateCurrentTask(
 LoadQuestStationsResult QuestStationService::LoadQuestStations(Session& session,
                                                                const LoadQuestStationsRequest& /*request*/) {
   LoadQuestStationsResult result;
-  result.QuestStations = parts.Stations.GetQuestStationsByContinentId(session.ActiveContinentId);
+  result.QuestStations = parts.Stations.GetByContinentId(session.ActiveContinentId);
   return result;
 }
 

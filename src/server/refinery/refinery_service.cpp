@@ -10,10 +10,6 @@
 
 namespace Tavrin::Lumex {
 
-std::vector<RefineryRepository::Pointer> RefineryRepository::GetByContinentId(Id continentId) const {
-  return RecordsWhere(*this, &Refinery::ContinentId, continentId);
-}
-
 // A train's trip at a refinery that a claim is about to finish, with the early finish it pays, if any.
 struct RefineryService::Claim {
   std::shared_ptr<Lumex::Train> Train;

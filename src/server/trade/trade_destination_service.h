@@ -13,7 +13,7 @@
 #include "model/trade/trade_destination.h"
 #include "server/assignment/destination_records.h"
 #include "server/currency/currency_teller.h"
-#include "server/repositories/indexed_repository.h"
+#include "server/repositories/map_site_repository.h"
 #include "server/session/session.h"
 #include "server/settings/debug_settings_service.h"
 #include "server/statistics/statistics.h"
@@ -23,17 +23,7 @@
 namespace Tavrin::Lumex {
 
 // The trade destinations, indexed by map.
-class TradeDestinationRepository final : public GroupedRepository<TradeDestination, &TradeDestination::MapId> {
- public:
-  explicit TradeDestinationRepository(std::shared_ptr<ITableSource> source)
-      : GroupedRepository(std::move(source), "tradeDestination") {}
-
-  // A map without trade destinations is ordinary, so its absence is noted for debugging
-  // and is no warning.
-  std::vector<Pointer> GetByMapId(Id mapId) const {
-    return InGroup(mapId, LogLevel::Debug, "TradeDestination Group under map id : {MapId}, does not exist");
-  }
-};
+using TradeDestinationRepository = MapSiteRepository<TradeDestination, AbsentMapNote::Debug>;
 
 struct TradeDestinationServiceParts {
   TradeDestinationRepository& Destinations;
