@@ -7,6 +7,7 @@
 #include "model/refinery/refinery.h"
 #include "model/resource_generator/resource_generator.h"
 #include "server/assignment/early_finish.h"
+#include "server/assignment/trip_train.h"
 
 namespace Tavrin::Lumex {
 
@@ -82,23 +83,20 @@ ConstructionSpeedupAssignmentResult ConstructionService::Speedup(Context& contex
   constexpr std::string_view Action = "Speedup";
   const DeliveryTrainParts& trains = parts.Trains.Parts();
   const DateTime now = trains.Clock.UtcNow();
-  const auto train = parts.Trains.FindOwnedTrain(context.Session, request.TrainId);
-  if (!train) {
-    return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
+  auto found = FindTripTrain<Answer>(
+      trains.Trains, trains.Definitions, context.Session,
+      {.TrainId = request.TrainId,
+       .Kind = Construction::DestinationType,
+       .Now = now,
+       .Ended = ConstructionTexts::TrainAlreadyCompleted,
+       .EndedLog = RefusalLog::Logged,
+       .OtherKind = ConstructionTexts::NotAConstructionTrip},
+      [&](Id siteId) { return Locate(context.Session, siteId, SiteState::Any); }, logger, Action);
+  if (auto* refusal = std::get_if<Answer>(&found)) {
+    return std::move(*refusal);
   }
-  if (!train->HasActiveAssignment(now)) {
-    const TrainDefinition* trainDefinition = trains.Definitions.Find(train->Definition);
-    return Refuse<Answer>(logger, Action,
-                          ConstructionTexts::TrainAlreadyCompleted(trainDefinition ? trainDefinition->Name : ""));
-  }
-  if (train->AssigneeData->DestinationType != Construction::DestinationType) {
-    return Refuse<Answer>(logger, Action, ConstructionTexts::NotAConstructionTrip(train->Id));
-  }
-  const auto located = Locate(context.Session, train->AssigneeData->DestinationId, SiteState::Any);
-  if (located.HasError()) {
-    return Refuse<Answer>(logger, Action, located.Error());
-  }
-  const auto& [site, definition, index, stage] = located.Data();
+  const auto& [train, located] = std::get<TripTrain<Located>>(found);
+  const auto& [site, definition, index, stage] = located;
   // The cargo is booked by the next read of the progress. A train whose stage was completed while it travelled has
   // no entry at the site any more; only its own trip ends.
   return parts.Trains.SpeedUpTrip<Answer>(context,

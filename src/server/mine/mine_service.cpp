@@ -5,6 +5,7 @@
 #include "model/mine/mine_analytics.h"
 #include "server/assignment/early_finish.h"
 #include "server/assignment/releasable_trips.h"
+#include "server/assignment/trip_train.h"
 
 namespace Tavrin::Lumex {
 
@@ -120,22 +121,19 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
   Session& session = context.Session;
   const DateTime now = parts.Clock.UtcNow();
 
-  const auto train = FindOwned(parts.Trains, request.TrainId, session.UserId);
-  if (!train) {
-    return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
+  auto found = FindTripTrain<Answer>(
+      parts.Trains, parts.Definitions, session,
+      {.TrainId = request.TrainId,
+       .Kind = Mine::DestinationType,
+       .Now = now,
+       .Ended = MineTexts::AlreadyFinishedAssignment,
+       .OtherKind = MineTexts::NotAMineTrip},
+      [&](Id mineId) { return Locate(session, mineId); }, logger, Action);
+  if (auto* refusal = std::get_if<Answer>(&found)) {
+    return std::move(*refusal);
   }
-  if (!train->HasActiveAssignment(now)) {
-    const TrainDefinition* trainDefinition = parts.Definitions.Find(train->Definition);
-    return Answer(MineTexts::AlreadyFinishedAssignment(trainDefinition ? trainDefinition->Name : ""));
-  }
-  if (train->AssigneeData->DestinationType != Mine::DestinationType) {
-    return Refuse<Answer>(logger, Action, MineTexts::NotAMineTrip(train->Id));
-  }
-  const auto located = Locate(session, train->AssigneeData->DestinationId);
-  if (located.HasError()) {
-    return Refuse<Answer>(logger, Action, located.Error());
-  }
-  const auto& [mine, definition] = located.Data();
+  const auto& [train, located] = std::get<TripTrain<Located>>(found);
+  const auto& [mine, definition] = located;
   const Assignment* trip = FindTripOf(TripsOf(*mine), *train);
   if (trip == nullptr) {
     return Refuse<Answer>(logger, Action, TrainNotAssigned(train->Id));

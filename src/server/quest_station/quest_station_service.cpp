@@ -3,6 +3,7 @@
 #include "model/mine/mine.h"
 #include "model/quest_station/quest_station_analytics.h"
 #include "server/assignment/early_finish.h"
+#include "server/assignment/trip_train.h"
 
 namespace Tavrin::Lumex {
 
@@ -119,21 +120,19 @@ QuestStationSpeedupAssignmentResult QuestStationService::Speedup(Context& contex
   constexpr std::string_view Action = "Speedup";
   const DeliveryTrainParts& trains = parts.Trains.Parts();
   const DateTime now = trains.Clock.UtcNow();
-  const auto train = parts.Trains.FindOwnedTrain(context.Session, request.TrainId);
-  if (!train) {
-    return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
+  auto found = FindTripTrain<Answer>(
+      trains.Trains, trains.Definitions, context.Session,
+      {.TrainId = request.TrainId,
+       .Kind = QuestStation::DestinationType,
+       .Now = now,
+       .Ended = [](std::string_view) { return std::string(QuestStationTexts::TrainAlreadyCompleted); },
+       .OtherKind = QuestStationTexts::NotAQuestStationTrip},
+      [&](Id stationId) { return Locate(context.Session, stationId); }, logger, Action);
+  if (auto* refusal = std::get_if<Answer>(&found)) {
+    return std::move(*refusal);
   }
-  if (!train->HasActiveAssignment(now)) {
-    return Answer(std::string(QuestStationTexts::TrainAlreadyCompleted));
-  }
-  if (train->AssigneeData->DestinationType != QuestStation::DestinationType) {
-    return Refuse<Answer>(logger, Action, QuestStationTexts::NotAQuestStationTrip(train->Id));
-  }
-  const auto located = Locate(context.Session, train->AssigneeData->DestinationId);
-  if (located.HasError()) {
-    return Refuse<Answer>(logger, Action, located.Error());
-  }
-  const auto& [station, definition, currentTask] = located.Data();
+  const auto& [train, located] = std::get<TripTrain<Located>>(found);
+  const auto& [station, definition, currentTask] = located;
   // A video takes the task's own time off the trip; the time of the task the train was sent for is not kept, so the
   // current one stands for it.
   DateTime stop = now;
