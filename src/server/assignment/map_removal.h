@@ -12,6 +12,7 @@
 #include "framework/protocol/records.h"
 #include "framework/services/log_manager.h"
 #include "model/assignment/trip.h"
+#include "model/common/game_analytics.h"
 #include "server/dispatcher/dispatcher_service.h"
 #include "server/session/session.h"
 #include "server/train/train_repository.h"
@@ -72,6 +73,16 @@ struct MapRemovalWords {
   std::string_view Kind;
   KeptDestinations Kept = KeptDestinations::Unreported;
 };
+
+// Reports each deleted destination by the kind's delete event, whose `field` names it.
+template <typename Event, typename Field>
+std::function<void(Id destinationId)> DeleteEventsOf(IGameAnalytics& analytics, Field Event::* field) {
+  return [&analytics, field](Id destinationId) {
+    Event event;
+    event.*field = destinationId;
+    analytics.Send(std::move(event));
+  };
+}
 
 // Deletes the active map's destinations of a kind that trains travel to: `RemoveFromActiveMap`, the trains and the
 // destinations saved, `deleted` called with each destination to report, and `AnswerRemoval`.

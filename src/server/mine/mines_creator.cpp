@@ -52,11 +52,7 @@ Result MinesCreator::Delete(const Session& session) {
   return DeleteFromActiveMap(
       mines, trains, dispatchers, session,
       {.NoneFound = fmt::format("Mines under map Id {} was not found", session.ActiveMapId), .Kind = "Mines"},
-      [this](Id mineId) {
-        DeleteMineAnalyticsEvent event;
-        event.MineId = mineId;
-        analytics.Send(std::move(event));
-      });
+      DeleteEventsOf(analytics, &DeleteMineAnalyticsEvent::MineId));
 }
 
 }  // namespace Tavrin::Lumex

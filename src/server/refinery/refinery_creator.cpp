@@ -63,11 +63,7 @@ Result RefineryCreator::Delete(const Session& session) {
   return DeleteFromActiveMap(
       refineries, trains, dispatchers, session,
       {.NoneFound = fmt::format("Refineries under map Id {} was not found", session.ActiveMapId), .Kind = "Refineries"},
-      [this](Id refineryId) {
-        DeleteRefineryAnalyticsEvent event;
-        event.RefineryId = refineryId;
-        analytics.Send(std::move(event));
-      });
+      DeleteEventsOf(analytics, &DeleteRefineryAnalyticsEvent::RefineryId));
 }
 
 }  // namespace Tavrin::Lumex

@@ -54,11 +54,7 @@ std::vector<std::shared_ptr<ResourceGenerator>> ResourceGeneratorCreator::Create
 
 Result ResourceGeneratorCreator::Delete(const Session& session) {
   return RemoveMapSites(generators, session.ActiveMapId, ResourceGeneratorTexts::NoneOnMap(session.ActiveMapId),
-                        [this](Id generatorId) {
-                          DeleteResourceGeneratorAnalyticsEvent event;
-                          event.ResourceGeneratorId = generatorId;
-                          analytics.Send(std::move(event));
-                        });
+                        DeleteEventsOf(analytics, &DeleteResourceGeneratorAnalyticsEvent::ResourceGeneratorId));
 }
 
 }  // namespace Tavrin::Lumex

@@ -52,11 +52,7 @@ Result TradeDestinationCreator::Delete(const Session& session) {
       {.NoneFound = fmt::format("Trade Destinations under map Id {} was not found", session.ActiveMapId),
        .Kind = "Trade destinations",
        .Kept = KeptDestinations::Reported},
-      [this](Id id) {
-        DeleteTradeDestinationAnalyticsEvent event;
-        event.TradeDestinationId = id;
-        analytics.Send(std::move(event));
-      });
+      DeleteEventsOf(analytics, &DeleteTradeDestinationAnalyticsEvent::TradeDestinationId));
 }
 
 }  // namespace Tavrin::Lumex
