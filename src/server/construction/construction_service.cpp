@@ -21,20 +21,13 @@ ConstructionService::ConstructionService(ConstructionServiceParts parts) : parts
 
 DataResult<ConstructionService::Located> ConstructionService::Locate(const Session& session, Id constructionId,
                                                                      SiteState state) const {
-  using Found = DataResult<Located>;
-  Located located;
-  located.Site = FindOnContinent(parts.Constructions, constructionId, session.ActiveContinentId);
-  if (!located.Site) {
-    return Found::Failure(ConstructionTexts::NotFound(constructionId));
+  auto site = FindOnContinent(parts.Constructions, constructionId, session.ActiveContinentId);
+  if (site && state == SiteState::Open && site->IsCompleted) {
+    return DataResult<Located>::Failure(ConstructionTexts::AlreadyCompleted(site->Id));
   }
-  if (state == SiteState::Open && located.Site->IsCompleted) {
-    return Found::Failure(ConstructionTexts::AlreadyCompleted(located.Site->Id));
-  }
-  located.Definition = parts.Trains.Parts().Definitions.Find(located.Site->DefinitionId);
-  if (located.Definition == nullptr) {
-    return Found::Failure(ConstructionTexts::DefinitionNotFound(located.Site->DefinitionId.DefinitionId));
-  }
-  return Found::Success(std::move(located));
+  return WithDefinition<Located>(
+      std::move(site), constructionId, parts.Trains.Parts().Definitions, &Construction::DefinitionId,
+      {.NotFound = ConstructionTexts::NotFound, .NoDefinition = ConstructionTexts::DefinitionNotFound});
 }
 
 DataResult<ConstructionService::Located> ConstructionService::LocateCurrentStage(const Session& session,

@@ -41,17 +41,9 @@ std::shared_ptr<Mine> MineService::FindMine(const Session& session, Id mineId) c
 }
 
 DataResult<MineService::Located> MineService::Locate(const Session& session, Id mineId) const {
-  using Found = DataResult<Located>;
-  Located located;
-  located.Mine = FindMine(session, mineId);
-  if (!located.Mine) {
-    return Found::Failure(MineTexts::MineNotFound(mineId));
-  }
-  located.Definition = parts.Definitions.Find(located.Mine->Definition);
-  if (located.Definition == nullptr) {
-    return Found::Failure(MineTexts::MineDefinitionNotFound(located.Mine->Definition.DefinitionId));
-  }
-  return Found::Success(std::move(located));
+  return WithDefinition<Located>(
+      FindMine(session, mineId), mineId, parts.Definitions, &Mine::Definition,
+      {.NotFound = MineTexts::MineNotFound, .NoDefinition = MineTexts::MineDefinitionNotFound});
 }
 
 LoadMinesResult MineService::LoadMines(Session& session, const LoadMinesRequest& /*request*/) {

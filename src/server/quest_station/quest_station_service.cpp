@@ -15,17 +15,10 @@ QuestStationService::QuestStationService(QuestStationServiceParts parts) : parts
 }
 
 DataResult<QuestStationService::Located> QuestStationService::Locate(const Session& session, Id stationId) const {
-  using Found = DataResult<Located>;
-  Located located;
-  located.Station = FindOnContinent(parts.Stations, stationId, session.ActiveContinentId);
-  if (!located.Station) {
-    return Found::Failure(QuestStationTexts::NotFound(stationId));
-  }
-  located.Definition = parts.Trains.Parts().Definitions.Find(located.Station->DefinitionId);
-  if (located.Definition == nullptr) {
-    return Found::Failure(QuestStationTexts::DefinitionNotFound(located.Station->DefinitionId.DefinitionId));
-  }
-  return Found::Success(std::move(located));
+  return WithDefinition<Located>(
+      FindOnContinent(parts.Stations, stationId, session.ActiveContinentId), stationId,
+      parts.Trains.Parts().Definitions, &QuestStation::DefinitionId,
+      {.NotFound = QuestStationTexts::NotFound, .NoDefinition = QuestStationTexts::DefinitionNotFound});
 }
 
 DataResult<QuestStationService::Located> QuestStationService::LocateCurrentTask(const Session& session,

@@ -46,17 +46,10 @@ LoadRefineriesResult RefineryService::LoadRefineries(Session& session, const Loa
 }
 
 DataResult<RefineryService::Located> RefineryService::Locate(const Session& session, Id refineryId) const {
-  using Found = DataResult<Located>;
-  Located located;
-  located.Refinery = FindOnContinent(parts.Refineries, refineryId, session.ActiveContinentId);
-  if (!located.Refinery) {
-    return Found::Failure(RefineryTexts::RefineryNotFound(refineryId));
-  }
-  located.Definition = parts.Definitions.Find(located.Refinery->Definition);
-  if (located.Definition == nullptr) {
-    return Found::Failure(RefineryTexts::RefineryDefinitionNotFound(located.Refinery->Definition.DefinitionId));
-  }
-  return Found::Success(std::move(located));
+  return WithDefinition<Located>(
+      FindOnContinent(parts.Refineries, refineryId, session.ActiveContinentId), refineryId, parts.Definitions,
+      &Refinery::Definition,
+      {.NotFound = RefineryTexts::RefineryNotFound, .NoDefinition = RefineryTexts::RefineryDefinitionNotFound});
 }
 
 DataResult<RefineryService::LocatedSlot> RefineryService::LocateSlot(const Session& session, Id refineryId,
