@@ -11,6 +11,7 @@
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "model/trade/trade_destination.h"
+#include "server/assignment/delivery_trains.h"
 #include "server/assignment/destination_records.h"
 #include "server/currency/currency_teller.h"
 #include "server/repositories/map_site_repository.h"
@@ -25,17 +26,9 @@ namespace Tavrin::Lumex {
 // The trade destinations, indexed by map.
 using TradeDestinationRepository = MapSiteRepository<TradeDestination, AbsentMapNote::Debug>;
 
-struct TradeDestinationServiceParts {
+// What every delivery destination takes, and the trade destinations' own table.
+struct TradeDestinationServiceParts : DeliveryTrainParts {
   TradeDestinationRepository& Destinations;
-  TrainRepository& Trains;
-  CurrencyRepository& Currencies;
-  const DefinitionSet& Definitions;
-  Lumex::Stock& Stock;
-  StatisticsCollector& Statistics;
-  DebugSettingsService& Settings;
-  WarehouseKeeper& Warehouses;
-  IGameAnalytics& Analytics;
-  const IClock& Clock;
 };
 
 class TradeDestinationService final : public AService<Session, TradeDestinationActions::ServiceId> {
