@@ -41,7 +41,7 @@ class BranchOfficeServiceTest : public testing::Test {
 
 TEST_F(BranchOfficeServiceTest, ANewMapPlacesItsOfficesLockedUnlessTheyAreFree) {
   const Id first = world.session.ActiveMapId;
-  ASSERT_EQ(offices.GetBranchOfficesByMapId(first).size(), 1U);
+  ASSERT_EQ(offices.GetByMapId(first).size(), 1U);
   const BranchOffice& office = *offices.Get(OfficeOnMap(first));
   EXPECT_FALSE(office.Unlocked);
   EXPECT_EQ(office.DefinitionId, OfficeDefinition);

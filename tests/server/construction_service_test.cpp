@@ -299,7 +299,7 @@ TEST_F(ConstructionServiceTest, TheCreatorSkipsUnknownDefinitionsAndDeletesAMaps
   EXPECT_TRUE(creator.Create({}, 22, 11).empty());
   EXPECT_FALSE(creator.Delete(22).HasError());
   EXPECT_EQ(creator.Delete(22).Error, "construction Stations under map Id 22 was not found");
-  EXPECT_EQ(constructions.GetConstructionsByMapId(21).size(), 1U);
+  EXPECT_EQ(constructions.GetByMapId(21).size(), 1U);
 }
 
 }  // namespace

@@ -260,7 +260,7 @@ TEST_F(DeliveryRoad, AFinishedSiteBecomesAQuestStationOnTheMapAndInItsCopies) {
   Expect(constructionApi.CreateAssignment(Train(1), siteId), "send for the last stage");
   Arrive();
   Expect(constructionApi.CompleteConstruction(siteId), "the last stage");
-  const auto made = stations.GetQuestStationsByMapId(21);
+  const auto made = stations.GetByMapId(21);
   ASSERT_EQ(made.size(), 2U);
   EXPECT_EQ(map.Calls,
             (std::vector<std::string>{"stage 1", "stage 2", fmt::format("remove Construction {} Shed_1", siteId),

@@ -1347,9 +1347,7 @@ class GameWalk : public Testing::ClientWorld {
   TradeDestinationRepository tradeDestinations{std::make_shared<Testing::MemoryTable>("TradeDestinationsTable")};
   TradeDestinationCreator tradeCreator{tradeDestinations, world.trains, world.dispatchers, world.definitions,
                                        world.analytics};
-  TradeDestinationService tradeService{{tradeDestinations, world.trains, world.currencies, world.definitions,
-                                        world.stock, world.collector, world.settings, world.keeper, world.analytics,
-                                        world.clock}};
+  TradeDestinationService tradeService{{world.DeliveryParts(), tradeDestinations}};
   TradeDestinationApi tradeApi{services, stock, trains, world.definitions};
   Id tradeId = 0;
   int tradeSuccesses = 0;

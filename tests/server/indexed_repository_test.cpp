@@ -205,7 +205,7 @@ TEST(IndexedRepositories, TellOfALookupWhoseGroupWasNeverMadeOnlyAsTheGameExpect
 
   // A map without trade destinations or branch offices is ordinary; a player without a centre or a warehouse is not.
   EXPECT_THAT(destinations.GetByMapId(9), IsEmpty());
-  EXPECT_THAT(offices.GetBranchOfficesByMapId(9), IsEmpty());
+  EXPECT_THAT(offices.GetByMapId(9), IsEmpty());
   EXPECT_THAT(centers.GetByUserId(3), IsEmpty());
   EXPECT_EQ(warehouses.GetByContinentId(12), nullptr);
   EXPECT_THAT(logged.Take(),
@@ -217,7 +217,7 @@ TEST(IndexedRepositories, TellOfALookupWhoseGroupWasNeverMadeOnlyAsTheGameExpect
   // A group that has emptied is still there, and so is not reported.
   const auto office = offices.Add(std::make_shared<BranchOffice>(BranchOffice{.MapId = 9}));
   offices.Remove(*office);
-  EXPECT_THAT(offices.GetBranchOfficesByMapId(9), IsEmpty());
+  EXPECT_THAT(offices.GetByMapId(9), IsEmpty());
   EXPECT_THAT(logged.Take(), IsEmpty());
 }
 

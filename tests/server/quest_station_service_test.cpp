@@ -253,8 +253,8 @@ TEST_F(QuestStationServiceTest, TheCreatorSkipsUnknownDefinitionsAndDeletesAMaps
   EXPECT_FALSE(made0.IsCompleted);
 
   EXPECT_FALSE(creator.Delete(22).HasError());
-  EXPECT_TRUE(stations.GetQuestStationsByMapId(22).empty());
-  EXPECT_EQ(stations.GetQuestStationsByMapId(21).size(), 1U);
+  EXPECT_TRUE(stations.GetByMapId(22).empty());
+  EXPECT_EQ(stations.GetByMapId(21).size(), 1U);
   EXPECT_EQ(creator.Delete(22).Error, "Quest Stations under map Id 22 was not found");
 }
 

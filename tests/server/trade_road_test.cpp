@@ -64,8 +64,7 @@ class TradeRoad : public testing::Test, public Testing::ClientWorld {
 
   TradeDestinationRepository destinations{std::make_shared<Testing::MemoryTable>("TradeDestinationsTable")};
   TradeDestinationCreator creator{destinations, world.trains, world.dispatchers, world.definitions, world.analytics};
-  TradeDestinationService service{{destinations, world.trains, world.currencies, world.definitions, world.stock,
-                                   world.collector, world.settings, world.keeper, world.analytics, world.clock}};
+  TradeDestinationService service{{world.DeliveryParts(), destinations}};
   TradeDestinationApi api{services, stock, trains, world.definitions};
   Id buyerId = 0;
   Id sellerId = 0;

@@ -92,8 +92,7 @@ class TradeServiceTest : public testing::Test {
   std::shared_ptr<Testing::MemoryTable> table = std::make_shared<Testing::MemoryTable>("TradeDestinationsTable");
   TradeDestinationRepository destinations{table};
   TradeDestinationCreator creator{destinations, world.trains, world.dispatchers, world.definitions, world.analytics};
-  TradeDestinationService service{{destinations, world.trains, world.currencies, world.definitions, world.stock,
-                                   world.collector, world.settings, world.keeper, world.analytics, world.clock}};
+  TradeDestinationService service{{world.DeliveryParts(), destinations}};
   Id buyerId = 0;
   Id sellerId = 0;
 };

@@ -58,7 +58,7 @@ struct OfficeWorld {
     world.SetBalance(Gold, 100);
   }
 
-  Id OfficeOnMap(Id mapId) const { return offices.GetBranchOfficesByMapId(mapId).at(0)->Id; }
+  Id OfficeOnMap(Id mapId) const { return offices.GetByMapId(mapId).at(0)->Id; }
 
   ServerWorld& world;
   MapRepository maps{std::make_shared<MemoryTable>("MapTable")};

@@ -69,23 +69,28 @@ DispatchedTrain DeliveryTrains::Dispatch(Context& context, DeliverySend& send, T
                       .SpeedMultiplier = parts.Settings.GetTrainSpeedMultiplier(context.Session)};
   const CreateAssignmentResult created =
       CreateAssignment(destination, *send.Train, times, pace, std::move(load), isClaimable, parts.Clock.UtcNow());
-  DispatchedTrain dispatched{
-      .Trip = *created.Assignment,
-      .Dispatcher = {.DisptacherDefinitionIndex = send.DispatcherIndex, .TrainId = send.Train->Id},
-      .BattlePassReward = MakeTransaction(BattlePassPointsCurrencyId, battlePassPoints)};
+  DispatchedTrain dispatched{.Trip = *created.Assignment,
+                             .BattlePassReward = MakeTransaction(BattlePassPointsCurrencyId, battlePassPoints)};
   // Points are a bonus of the send, not its purpose: with the points balance at its ceiling the train still goes, and
   // the answer says that it earned none, so that the client adds none either.
   if (parts.Stock.Teller().Add(context, {dispatched.BattlePassReward}, &cause).HasError()) {
     dispatched.BattlePassReward.Amount = 0;
   }
   parts.Trains.Save();
+  dispatched.Dispatcher = TakeDispatcher(context, send);
+  return dispatched;
+}
+
+DispatcherAssignmentRequest DeliveryTrains::TakeDispatcher(Context& context, DeliverySend& send) {
+  const DispatcherAssignmentRequest dispatcher{.DisptacherDefinitionIndex = send.DispatcherIndex,
+                                               .TrainId = send.Train->Id};
   *send.Center = std::move(send.UpdatedCenter);
   // The dispatcher was found free in this very center: one that cannot be assigned is a broken contract.
-  if (Result assigned = parts.Dispatchers.AssignDispatcher(*send.Center, dispatched.Dispatcher); assigned.HasError()) {
+  if (Result assigned = parts.Dispatchers.AssignDispatcher(*send.Center, dispatcher); assigned.HasError()) {
     throw std::logic_error(assigned.Error);
   }
   parts.Statistics.UpdateStatistic(context, send.TrainDefinition->SendTrainStatistic.DefinitionId, 1);
-  return dispatched;
+  return dispatcher;
 }
 
 std::int32_t DeliveryTrains::FillFor(const DeliverySend& send, TripDestination destination, DeliveryTask& task,

@@ -152,6 +152,10 @@ class DeliveryTrains {
                            RewardTable load, bool isClaimable, std::int32_t battlePassPoints,
                            const TransactionCauseAnalyticData& cause);
 
+  // The free dispatcher that the send found, assigned to its train in the current centre, and the train's send
+  // statistic counted: the last steps of every send, once the trip is made and saved.
+  DispatcherAssignmentRequest TakeDispatcher(Context& context, DeliverySend& send);
+
   // What a delivery train will carry for the task, once the trips that have ended are booked as delivered: the units
   // still missing beyond those delivered and incoming, at most its cargo and the player's balance.
   std::int32_t FillFor(const DeliverySend& send, TripDestination destination, DeliveryTask& task,

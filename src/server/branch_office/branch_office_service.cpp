@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "server/assignment/map_removal.h"
+
 namespace Tavrin::Lumex {
 
 Result BranchOfficeCompleter::CompleteMap(Session& session) {
@@ -52,7 +54,7 @@ BranchOfficeService::BranchOfficeService(BranchOfficeServiceParts parts) : parts
 LoadBranchOfficesResult BranchOfficeService::LoadBranchOffices(Session& session,
                                                                const LoadBranchOfficesRequest& /*request*/) {
   LoadBranchOfficesResult result;
-  result.BranchOffices = parts.Offices.GetBranchOfficesByMapId(session.ActiveMapId);
+  result.BranchOffices = parts.Offices.GetByMapId(session.ActiveMapId);
   return result;
 }
 
@@ -131,15 +133,7 @@ void BranchOfficeCreator::CreateOn(const Session& /*session*/, const MapDefiniti
 }
 
 Result BranchOfficeCreator::Delete(Id mapId) {
-  const auto onMap = offices.GetBranchOfficesByMapId(mapId);
-  if (onMap.empty()) {
-    return Result(fmt::format("Branch Offices under map Id {} was not found", mapId));
-  }
-  for (const auto& office : onMap) {
-    offices.Remove(office->Id);
-  }
-  offices.Save();
-  return {};
+  return RemoveMapSites(offices, mapId, fmt::format("Branch Offices under map Id {} was not found", mapId));
 }
 
 }  // namespace Tavrin::Lumex

@@ -9,24 +9,14 @@
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "server/map/continent_service.h"
-#include "server/repositories/indexed_repository.h"
+#include "server/repositories/map_site_repository.h"
 #include "server/session/session.h"
 #include "server/warehouse/stock.h"
 
 namespace Tavrin::Lumex {
 
 // The branch offices, indexed by map.
-class BranchOfficeRepository final : public GroupedRepository<BranchOffice, &BranchOffice::MapId> {
- public:
-  explicit BranchOfficeRepository(std::shared_ptr<ITableSource> source)
-      : GroupedRepository(std::move(source), "branchOffice") {}
-
-  // A map without branch offices is ordinary, so its absence is noted for debugging
-  // and is no warning.
-  std::vector<Pointer> GetBranchOfficesByMapId(Id mapId) const {
-    return InGroup(mapId, LogLevel::Debug, "BranchOffice Group under map id : {MapId}, does not exist");
-  }
-};
+using BranchOfficeRepository = MapSiteRepository<BranchOffice, AbsentMapNote::Debug>;
 
 // Moves the player on from a completed map: the continent's next map, made if it is new, becomes the active one. The
 // completed map keeps its records. A player below the next map's required level stays where they are.

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "server/assignment/map_removal.h"
+
 namespace Tavrin::Lumex {
 
 std::vector<Id> ConstructionCreator::Create(const std::vector<const SpawnDefinition*>& spawns, Id mapId,
@@ -29,15 +31,8 @@ void ConstructionCreator::CreateOn(const Session& /*session*/, const MapDefiniti
 }
 
 Result ConstructionCreator::Delete(Id mapId) {
-  const auto onMap = constructions.GetConstructionsByMapId(mapId);
-  if (onMap.empty()) {
-    return Result(fmt::format("construction Stations under map Id {} was not found", mapId));
-  }
-  for (const auto& site : onMap) {
-    constructions.Remove(site->Id);
-  }
-  constructions.Save();
-  return {};
+  return RemoveMapSites(constructions, mapId,
+                        fmt::format("construction Stations under map Id {} was not found", mapId));
 }
 
 }  // namespace Tavrin::Lumex

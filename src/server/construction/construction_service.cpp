@@ -7,13 +7,9 @@
 #include "model/refinery/refinery.h"
 #include "model/resource_generator/resource_generator.h"
 #include "server/assignment/early_finish.h"
+#include "server/assignment/trip_train.h"
 
 namespace Tavrin::Lumex {
-
-std::vector<ConstructionRepository::Pointer> ConstructionRepository::GetConstructionByContinentId(
-    Id continentId) const {
-  return RecordsWhere(*this, &Construction::ContinentId, continentId);
-}
 
 ConstructionService::ConstructionService(ConstructionServiceParts parts) : parts(parts) {
   Register(ConstructionActions::LoadConstructions, &ConstructionService::LoadConstructions);
@@ -25,20 +21,13 @@ ConstructionService::ConstructionService(ConstructionServiceParts parts) : parts
 
 DataResult<ConstructionService::Located> ConstructionService::Locate(const Session& session, Id constructionId,
                                                                      SiteState state) const {
-  using Found = DataResult<Located>;
-  Located located;
-  located.Site = FindOnContinent(parts.Constructions, constructionId, session.ActiveContinentId);
-  if (!located.Site) {
-    return Found::Failure(ConstructionTexts::NotFound(constructionId));
+  auto site = FindOnContinent(parts.Constructions, constructionId, session.ActiveContinentId);
+  if (site && state == SiteState::Open && site->IsCompleted) {
+    return DataResult<Located>::Failure(ConstructionTexts::AlreadyCompleted(site->Id));
   }
-  if (state == SiteState::Open && located.Site->IsCompleted) {
-    return Found::Failure(ConstructionTexts::AlreadyCompleted(located.Site->Id));
-  }
-  located.Definition = parts.Trains.Parts().Definitions.Find(located.Site->DefinitionId);
-  if (located.Definition == nullptr) {
-    return Found::Failure(ConstructionTexts::DefinitionNotFound(located.Site->DefinitionId.DefinitionId));
-  }
-  return Found::Success(std::move(located));
+  return WithDefinition<Located>(
+      std::move(site), constructionId, parts.Trains.Parts().Definitions, &Construction::DefinitionId,
+      {.NotFound = ConstructionTexts::NotFound, .NoDefinition = ConstructionTexts::DefinitionNotFound});
 }
 
 DataResult<ConstructionService::Located> ConstructionService::LocateCurrentStage(const Session& session,
@@ -59,7 +48,7 @@ DataResult<ConstructionService::Located> ConstructionService::LocateCurrentStage
 ConstructionsLoadResult ConstructionService::LoadConstructions(Session& session,
                                                                const LoadConstructionsRequest& /*request*/) {
   ConstructionsLoadResult result;
-  result.Constructions = parts.Constructions.GetConstructionByContinentId(session.ActiveContinentId);
+  result.Constructions = parts.Constructions.GetByContinentId(session.ActiveContinentId);
   return result;
 }
 
@@ -87,23 +76,20 @@ ConstructionSpeedupAssignmentResult ConstructionService::Speedup(Context& contex
   constexpr std::string_view Action = "Speedup";
   const DeliveryTrainParts& trains = parts.Trains.Parts();
   const DateTime now = trains.Clock.UtcNow();
-  const auto train = parts.Trains.FindOwnedTrain(context.Session, request.TrainId);
-  if (!train) {
-    return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
+  auto found = FindTripTrain<Answer>(
+      trains.Trains, trains.Definitions, context.Session,
+      {.TrainId = request.TrainId,
+       .Kind = Construction::DestinationType,
+       .Now = now,
+       .Ended = ConstructionTexts::TrainAlreadyCompleted,
+       .EndedLog = RefusalLog::Logged,
+       .OtherKind = ConstructionTexts::NotAConstructionTrip},
+      [&](Id siteId) { return Locate(context.Session, siteId, SiteState::Any); }, logger, Action);
+  if (auto* refusal = std::get_if<Answer>(&found)) {
+    return std::move(*refusal);
   }
-  if (!train->HasActiveAssignment(now)) {
-    const TrainDefinition* trainDefinition = trains.Definitions.Find(train->Definition);
-    return Refuse<Answer>(logger, Action,
-                          ConstructionTexts::TrainAlreadyCompleted(trainDefinition ? trainDefinition->Name : ""));
-  }
-  if (train->AssigneeData->DestinationType != Construction::DestinationType) {
-    return Refuse<Answer>(logger, Action, ConstructionTexts::NotAConstructionTrip(train->Id));
-  }
-  const auto located = Locate(context.Session, train->AssigneeData->DestinationId, SiteState::Any);
-  if (located.HasError()) {
-    return Refuse<Answer>(logger, Action, located.Error());
-  }
-  const auto& [site, definition, index, stage] = located.Data();
+  const auto& [train, located] = std::get<TripTrain<Located>>(found);
+  const auto& [site, definition, index, stage] = located;
   // The cargo is booked by the next read of the progress. A train whose stage was completed while it travelled has
   // no entry at the site any more; only its own trip ends.
   return parts.Trains.SpeedUpTrip<Answer>(context,

@@ -16,21 +16,14 @@
 #include "server/mine/mines_creator.h"
 #include "server/quest_station/quest_station_creator.h"
 #include "server/refinery/refinery_creator.h"
-#include "server/repositories/indexed_repository.h"
+#include "server/repositories/map_site_repository.h"
 #include "server/resource_generator/resource_generator_creator.h"
 #include "server/reward/reward_distributor.h"
 
 namespace Tavrin::Lumex {
 
 // The construction sites, indexed by map.
-class ConstructionRepository final : public GroupedRepository<Construction, &Construction::MapId> {
- public:
-  explicit ConstructionRepository(std::shared_ptr<ITableSource> source)
-      : GroupedRepository(std::move(source), "construction") {}
-
-  std::vector<Pointer> GetConstructionByContinentId(Id continentId) const;
-  std::vector<Pointer> GetConstructionsByMapId(Id mapId) const { return InGroup(mapId); }
-};
+using ConstructionRepository = MapSiteRepository<Construction>;
 
 // The destinations a finished site can turn into, and the mini-zones it can open.
 struct ConstructionOutcomes {

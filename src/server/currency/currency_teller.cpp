@@ -41,10 +41,8 @@ void CurrencyRepository::RemoveByDefinitionId(Id userId, std::span<const Id> cur
 }
 
 Result CurrencyTeller::CanPay(const Session& session, const Price& price) const {
-  const CurrencyTransactionDefinition* short_ = FindUnaffordable(price, [&](Id currencyId) -> std::int64_t {
-    const auto balance = currencies.GetCurrencyByDefinition(session.UserId, currencyId);
-    return balance ? balance->Amount : 0;
-  });
+  const CurrencyTransactionDefinition* short_ =
+      FindUnaffordable(price, [&](Id currencyId) { return AmountOf(session, currencyId); });
   if (short_ != nullptr) {
     logger.Error("User does not have: {Amount} currency with definition id: {CurrencyDefinitionId}", short_->Amount,
                  short_->DefinitionId());
@@ -54,16 +52,19 @@ Result CurrencyTeller::CanPay(const Session& session, const Price& price) const 
 }
 
 Result CurrencyTeller::CanHold(const Session& session, const Price& grant) const {
-  const CurrencyTransactionDefinition* over = FindUnholdable(grant, [&](Id currencyId) -> std::int64_t {
-    const auto balance = currencies.GetCurrencyByDefinition(session.UserId, currencyId);
-    return balance ? balance->Amount : 0;
-  });
+  const CurrencyTransactionDefinition* over =
+      FindUnholdable(grant, [&](Id currencyId) { return AmountOf(session, currencyId); });
   if (over != nullptr) {
     logger.Error("User cannot hold: {Amount} more of currency with definition id: {CurrencyDefinitionId}", over->Amount,
                  over->DefinitionId());
     return Result(std::string(CurrencyBalanceFull));
   }
   return {};
+}
+
+std::int64_t CurrencyTeller::AmountOf(const Session& session, Id currencyId) const {
+  const auto balance = currencies.GetCurrencyByDefinition(session.UserId, currencyId);
+  return balance ? balance->Amount : 0;
 }
 
 CurrencyRepository::Pointer CurrencyTeller::BalanceFor(const Session& session, Id currencyId) {

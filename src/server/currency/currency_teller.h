@@ -62,6 +62,8 @@ class CurrencyTeller {
  private:
   enum class Direction { Income, Payment };
 
+  // The player's balance of the currency; nothing for one never held.
+  std::int64_t AmountOf(const Session& session, Id currencyId) const;
   CurrencyRepository::Pointer BalanceFor(const Session& session, Id currencyId);
   void Apply(const Session& session, Context* context, const Price& transactions, Direction direction,
              const TransactionCauseAnalyticData* cause, StatisticChangeData& changed);

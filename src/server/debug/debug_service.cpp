@@ -82,7 +82,7 @@ ProceedExperienceResult DebugService::ProceedFakeExperience(Session& session, co
 
 UnlockAllResult DebugService::UnlockAll(Context& context, const UnlockAllRequest& /*request*/) {
   UnlockAllResult result;
-  for (const auto& site : parts.Constructions.GetConstructionsByMapId(context.Session.ActiveMapId)) {
+  for (const auto& site : parts.Constructions.GetByMapId(context.Session.ActiveMapId)) {
     const auto* definition = parts.Definitions.Find(site->DefinitionId);
     if (definition == nullptr) {
       logger.Warning("Contruction definition {0} not found", site->DefinitionId.DefinitionId);

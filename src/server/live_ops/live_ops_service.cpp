@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 #include <set>
-#include <stdexcept>
 
 #include "model/common/bounded.h"
 #include "model/warehouse/warehouse.h"
@@ -305,14 +304,7 @@ LiveOpsEventQuestCreateAssignmentResult LiveOpsEventService::CreateAssignment(
   shared.Currencies.Save();
   shared.Trains.Save();
   shared.Warehouses.Save();
-  *send.Center = std::move(send.UpdatedCenter);
-  const DispatcherAssignmentRequest dispatcher{.DisptacherDefinitionIndex = send.DispatcherIndex,
-                                               .TrainId = send.Train->Id};
-  // The dispatcher was found free in this very center: one that cannot be assigned is a broken contract.
-  if (Result assigned = shared.Dispatchers.AssignDispatcher(*send.Center, dispatcher); assigned.HasError()) {
-    throw std::logic_error(assigned.Error);
-  }
-  parts.Statistics.UpdateStatistic(context, send.TrainDefinition->SendTrainStatistic.DefinitionId, 1);
+  const DispatcherAssignmentRequest dispatcher = parts.Deliveries.TakeDispatcher(context, send);
   LiveOpsQuestSendTrainAnalyticsEvent sent;
   sent.QuestId = quest->Id;
   sent.PinKey = quest->PinKey;

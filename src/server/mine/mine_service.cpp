@@ -5,6 +5,7 @@
 #include "model/mine/mine_analytics.h"
 #include "server/assignment/early_finish.h"
 #include "server/assignment/releasable_trips.h"
+#include "server/assignment/trip_train.h"
 
 namespace Tavrin::Lumex {
 
@@ -15,10 +16,6 @@ namespace {
 constexpr Id MinesUpgradedStatistic = 10;
 
 }  // namespace
-
-std::vector<MineRepository::Pointer> MineRepository::GetByContinentId(Id continentId) const {
-  return RecordsWhere(*this, &Mine::ContinentId, continentId);
-}
 
 // A trip at a mine that an action is about to claim.
 struct MineService::Claim {
@@ -44,17 +41,9 @@ std::shared_ptr<Mine> MineService::FindMine(const Session& session, Id mineId) c
 }
 
 DataResult<MineService::Located> MineService::Locate(const Session& session, Id mineId) const {
-  using Found = DataResult<Located>;
-  Located located;
-  located.Mine = FindMine(session, mineId);
-  if (!located.Mine) {
-    return Found::Failure(MineTexts::MineNotFound(mineId));
-  }
-  located.Definition = parts.Definitions.Find(located.Mine->Definition);
-  if (located.Definition == nullptr) {
-    return Found::Failure(MineTexts::MineDefinitionNotFound(located.Mine->Definition.DefinitionId));
-  }
-  return Found::Success(std::move(located));
+  return WithDefinition<Located>(
+      FindMine(session, mineId), mineId, parts.Definitions, &Mine::Definition,
+      {.NotFound = MineTexts::MineNotFound, .NoDefinition = MineTexts::MineDefinitionNotFound});
 }
 
 LoadMinesResult MineService::LoadMines(Session& session, const LoadMinesRequest& /*request*/) {
@@ -124,22 +113,19 @@ MineClaimAssignmentResult MineService::ClaimAssignment(Context& context, const M
   Session& session = context.Session;
   const DateTime now = parts.Clock.UtcNow();
 
-  const auto train = FindOwned(parts.Trains, request.TrainId, session.UserId);
-  if (!train) {
-    return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
+  auto found = FindTripTrain<Answer>(
+      parts.Trains, parts.Definitions, session,
+      {.TrainId = request.TrainId,
+       .Kind = Mine::DestinationType,
+       .Now = now,
+       .Ended = MineTexts::AlreadyFinishedAssignment,
+       .OtherKind = MineTexts::NotAMineTrip},
+      [&](Id mineId) { return Locate(session, mineId); }, logger, Action);
+  if (auto* refusal = std::get_if<Answer>(&found)) {
+    return std::move(*refusal);
   }
-  if (!train->HasActiveAssignment(now)) {
-    const TrainDefinition* trainDefinition = parts.Definitions.Find(train->Definition);
-    return Answer(MineTexts::AlreadyFinishedAssignment(trainDefinition ? trainDefinition->Name : ""));
-  }
-  if (train->AssigneeData->DestinationType != Mine::DestinationType) {
-    return Refuse<Answer>(logger, Action, MineTexts::NotAMineTrip(train->Id));
-  }
-  const auto located = Locate(session, train->AssigneeData->DestinationId);
-  if (located.HasError()) {
-    return Refuse<Answer>(logger, Action, located.Error());
-  }
-  const auto& [mine, definition] = located.Data();
+  const auto& [train, located] = std::get<TripTrain<Located>>(found);
+  const auto& [mine, definition] = located;
   const Assignment* trip = FindTripOf(TripsOf(*mine), *train);
   if (trip == nullptr) {
     return Refuse<Answer>(logger, Action, TrainNotAssigned(train->Id));

@@ -14,7 +14,7 @@
 #include "server/assignment/delivery_trains.h"
 #include "server/assignment/destination_records.h"
 #include "server/dispatcher/dispatcher_service.h"
-#include "server/repositories/indexed_repository.h"
+#include "server/repositories/map_site_repository.h"
 #include "server/session/session.h"
 #include "server/settings/debug_settings_service.h"
 #include "server/statistics/statistics.h"
@@ -24,13 +24,7 @@
 namespace Tavrin::Lumex {
 
 // The mines, indexed by map.
-class MineRepository final : public GroupedRepository<Mine, &Mine::MapId> {
- public:
-  explicit MineRepository(std::shared_ptr<ITableSource> source) : GroupedRepository(std::move(source), "mine") {}
-
-  std::vector<Pointer> GetByContinentId(Id continentId) const;
-  std::vector<Pointer> GetByMapId(Id mapId) const { return InGroup(mapId); }
-};
+using MineRepository = MapSiteRepository<Mine>;
 
 // What every delivery destination takes, and the mines' own table.
 struct MineServiceParts : DeliveryTrainParts {

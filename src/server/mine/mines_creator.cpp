@@ -49,18 +49,10 @@ std::vector<std::shared_ptr<Mine>> MinesCreator::Create(const std::vector<const 
 }
 
 Result MinesCreator::Delete(const Session& session) {
-  const MapRemoval removal = RemoveFromActiveMap(mines, trains, dispatchers, session);
-  if (removal.FoundNone()) {
-    return Result(fmt::format("Mines under map Id {} was not found", session.ActiveMapId));
-  }
-  trains.Save();
-  mines.Save();
-  for (const Id mineId : removal.Removed) {
-    DeleteMineAnalyticsEvent event;
-    event.MineId = mineId;
-    analytics.Send(std::move(event));
-  }
-  return AnswerRemoval(removal, "Mines");
+  return DeleteFromActiveMap(
+      mines, trains, dispatchers, session,
+      {.NoneFound = fmt::format("Mines under map Id {} was not found", session.ActiveMapId), .Kind = "Mines"},
+      DeleteEventsOf(analytics, &DeleteMineAnalyticsEvent::MineId));
 }
 
 }  // namespace Tavrin::Lumex

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "server/assignment/map_removal.h"
+
 namespace Tavrin::Lumex {
 
 std::shared_ptr<QuestStation> QuestStationCreator::Place(const SpawnDefinition& spawn, Id mapId, Id continentId) {
@@ -44,15 +46,7 @@ void QuestStationCreator::CreateOn(const Session& /*session*/, const MapDefiniti
 }
 
 Result QuestStationCreator::Delete(Id mapId) {
-  const auto onMap = stations.GetQuestStationsByMapId(mapId);
-  if (onMap.empty()) {
-    return Result(fmt::format("Quest Stations under map Id {} was not found", mapId));
-  }
-  for (const auto& station : onMap) {
-    stations.Remove(station->Id);
-  }
-  stations.Save();
-  return {};
+  return RemoveMapSites(stations, mapId, fmt::format("Quest Stations under map Id {} was not found", mapId));
 }
 
 }  // namespace Tavrin::Lumex

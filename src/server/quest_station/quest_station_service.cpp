@@ -3,13 +3,9 @@
 #include "model/mine/mine.h"
 #include "model/quest_station/quest_station_analytics.h"
 #include "server/assignment/early_finish.h"
+#include "server/assignment/trip_train.h"
 
 namespace Tavrin::Lumex {
-
-std::vector<QuestStationRepository::Pointer> QuestStationRepository::GetQuestStationsByContinentId(
-    Id continentId) const {
-  return RecordsWhere(*this, &QuestStation::ContinentId, continentId);
-}
 
 QuestStationService::QuestStationService(QuestStationServiceParts parts) : parts(parts) {
   Register(QuestStationActions::LoadQuestStations, &QuestStationService::LoadQuestStations);
@@ -19,17 +15,10 @@ QuestStationService::QuestStationService(QuestStationServiceParts parts) : parts
 }
 
 DataResult<QuestStationService::Located> QuestStationService::Locate(const Session& session, Id stationId) const {
-  using Found = DataResult<Located>;
-  Located located;
-  located.Station = FindOnContinent(parts.Stations, stationId, session.ActiveContinentId);
-  if (!located.Station) {
-    return Found::Failure(QuestStationTexts::NotFound(stationId));
-  }
-  located.Definition = parts.Trains.Parts().Definitions.Find(located.Station->DefinitionId);
-  if (located.Definition == nullptr) {
-    return Found::Failure(QuestStationTexts::DefinitionNotFound(located.Station->DefinitionId.DefinitionId));
-  }
-  return Found::Success(std::move(located));
+  return WithDefinition<Located>(
+      FindOnContinent(parts.Stations, stationId, session.ActiveContinentId), stationId,
+      parts.Trains.Parts().Definitions, &QuestStation::DefinitionId,
+      {.NotFound = QuestStationTexts::NotFound, .NoDefinition = QuestStationTexts::DefinitionNotFound});
 }
 
 DataResult<QuestStationService::Located> QuestStationService::LocateCurrentTask(const Session& session,
@@ -49,7 +38,7 @@ DataResult<QuestStationService::Located> QuestStationService::LocateCurrentTask(
 LoadQuestStationsResult QuestStationService::LoadQuestStations(Session& session,
                                                                const LoadQuestStationsRequest& /*request*/) {
   LoadQuestStationsResult result;
-  result.QuestStations = parts.Stations.GetQuestStationsByContinentId(session.ActiveContinentId);
+  result.QuestStations = parts.Stations.GetByContinentId(session.ActiveContinentId);
   return result;
 }
 
@@ -124,21 +113,19 @@ QuestStationSpeedupAssignmentResult QuestStationService::Speedup(Context& contex
   constexpr std::string_view Action = "Speedup";
   const DeliveryTrainParts& trains = parts.Trains.Parts();
   const DateTime now = trains.Clock.UtcNow();
-  const auto train = parts.Trains.FindOwnedTrain(context.Session, request.TrainId);
-  if (!train) {
-    return Refuse<Answer>(logger, Action, TrainCantBeFound(request.TrainId));
+  auto found = FindTripTrain<Answer>(
+      trains.Trains, trains.Definitions, context.Session,
+      {.TrainId = request.TrainId,
+       .Kind = QuestStation::DestinationType,
+       .Now = now,
+       .Ended = [](std::string_view) { return std::string(QuestStationTexts::TrainAlreadyCompleted); },
+       .OtherKind = QuestStationTexts::NotAQuestStationTrip},
+      [&](Id stationId) { return Locate(context.Session, stationId); }, logger, Action);
+  if (auto* refusal = std::get_if<Answer>(&found)) {
+    return std::move(*refusal);
   }
-  if (!train->HasActiveAssignment(now)) {
-    return Answer(std::string(QuestStationTexts::TrainAlreadyCompleted));
-  }
-  if (train->AssigneeData->DestinationType != QuestStation::DestinationType) {
-    return Refuse<Answer>(logger, Action, QuestStationTexts::NotAQuestStationTrip(train->Id));
-  }
-  const auto located = Locate(context.Session, train->AssigneeData->DestinationId);
-  if (located.HasError()) {
-    return Refuse<Answer>(logger, Action, located.Error());
-  }
-  const auto& [station, definition, currentTask] = located.Data();
+  const auto& [train, located] = std::get<TripTrain<Located>>(found);
+  const auto& [station, definition, currentTask] = located;
   // A video takes the task's own time off the trip; the time of the task the train was sent for is not kept, so the
   // current one stands for it.
   DateTime stop = now;

@@ -10,20 +10,13 @@
 #include "server/assignment/delivery_trains.h"
 #include "server/assignment/destination_records.h"
 #include "server/level/player_level_service.h"
-#include "server/repositories/indexed_repository.h"
+#include "server/repositories/map_site_repository.h"
 #include "server/reward/reward_distributor.h"
 
 namespace Tavrin::Lumex {
 
 // The quest stations, indexed by map.
-class QuestStationRepository final : public GroupedRepository<QuestStation, &QuestStation::MapId> {
- public:
-  explicit QuestStationRepository(std::shared_ptr<ITableSource> source)
-      : GroupedRepository(std::move(source), "questStation") {}
-
-  std::vector<Pointer> GetQuestStationsByContinentId(Id continentId) const;
-  std::vector<Pointer> GetQuestStationsByMapId(Id mapId) const { return InGroup(mapId); }
-};
+using QuestStationRepository = MapSiteRepository<QuestStation>;
 
 struct QuestStationServiceParts {
   QuestStationRepository& Stations;

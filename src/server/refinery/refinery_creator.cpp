@@ -60,18 +60,10 @@ void RefineryCreator::CreateOn(const Session& /*session*/, const MapDefinition& 
 }
 
 Result RefineryCreator::Delete(const Session& session) {
-  const MapRemoval removal = RemoveFromActiveMap(refineries, trains, dispatchers, session);
-  if (removal.FoundNone()) {
-    return Result(fmt::format("Refineries under map Id {} was not found", session.ActiveMapId));
-  }
-  trains.Save();
-  refineries.Save();
-  for (const Id refineryId : removal.Removed) {
-    DeleteRefineryAnalyticsEvent event;
-    event.RefineryId = refineryId;
-    analytics.Send(std::move(event));
-  }
-  return AnswerRemoval(removal, "Refineries");
+  return DeleteFromActiveMap(
+      refineries, trains, dispatchers, session,
+      {.NoneFound = fmt::format("Refineries under map Id {} was not found", session.ActiveMapId), .Kind = "Refineries"},
+      DeleteEventsOf(analytics, &DeleteRefineryAnalyticsEvent::RefineryId));
 }
 
 }  // namespace Tavrin::Lumex

@@ -11,10 +11,6 @@
 
 namespace Tavrin::Lumex {
 
-std::vector<RefineryRepository::Pointer> RefineryRepository::GetByContinentId(Id continentId) const {
-  return RecordsWhere(*this, &Refinery::ContinentId, continentId);
-}
-
 // A train's trip at a refinery that a claim is about to finish, with the early finish it pays, if any.
 struct RefineryService::Claim {
   std::shared_ptr<Lumex::Train> Train;
@@ -51,17 +47,10 @@ LoadRefineriesResult RefineryService::LoadRefineries(Session& session, const Loa
 }
 
 DataResult<RefineryService::Located> RefineryService::Locate(const Session& session, Id refineryId) const {
-  using Found = DataResult<Located>;
-  Located located;
-  located.Refinery = FindOnContinent(parts.Refineries, refineryId, session.ActiveContinentId);
-  if (!located.Refinery) {
-    return Found::Failure(RefineryTexts::RefineryNotFound(refineryId));
-  }
-  located.Definition = parts.Definitions.Find(located.Refinery->Definition);
-  if (located.Definition == nullptr) {
-    return Found::Failure(RefineryTexts::RefineryDefinitionNotFound(located.Refinery->Definition.DefinitionId));
-  }
-  return Found::Success(std::move(located));
+  return WithDefinition<Located>(
+      FindOnContinent(parts.Refineries, refineryId, session.ActiveContinentId), refineryId, parts.Definitions,
+      &Refinery::Definition,
+      {.NotFound = RefineryTexts::RefineryNotFound, .NoDefinition = RefineryTexts::RefineryDefinitionNotFound});
 }
 
 DataResult<RefineryService::LocatedSlot> RefineryService::LocateSlot(const Session& session, Id refineryId,

@@ -15,7 +15,7 @@
 #include "server/assignment/destination_records.h"
 #include "server/currency/currency_teller.h"
 #include "server/dispatcher/dispatcher_service.h"
-#include "server/repositories/indexed_repository.h"
+#include "server/repositories/map_site_repository.h"
 #include "server/session/session.h"
 #include "server/settings/debug_settings_service.h"
 #include "server/statistics/statistics.h"
@@ -25,14 +25,7 @@
 namespace Tavrin::Lumex {
 
 // The refineries, indexed by map.
-class RefineryRepository final : public GroupedRepository<Refinery, &Refinery::MapId> {
- public:
-  explicit RefineryRepository(std::shared_ptr<ITableSource> source)
-      : GroupedRepository(std::move(source), "refinery") {}
-
-  std::vector<Pointer> GetByContinentId(Id continentId) const;
-  std::vector<Pointer> GetByMapId(Id mapId) const { return InGroup(mapId); }
-};
+using RefineryRepository = MapSiteRepository<Refinery>;
 
 // What every delivery destination takes, and the refineries' own table.
 struct RefineryServiceParts : DeliveryTrainParts {

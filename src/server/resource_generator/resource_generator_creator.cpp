@@ -1,6 +1,7 @@
 #include "server/resource_generator/resource_generator_creator.h"
 
 #include "model/resource_generator/resource_generator_analytics.h"
+#include "server/assignment/map_removal.h"
 
 namespace Tavrin::Lumex {
 
@@ -52,20 +53,8 @@ std::vector<std::shared_ptr<ResourceGenerator>> ResourceGeneratorCreator::Create
 }
 
 Result ResourceGeneratorCreator::Delete(const Session& session) {
-  const auto onMap = generators.GetByMapId(session.ActiveMapId);
-  if (onMap.empty()) {
-    return Result(ResourceGeneratorTexts::NoneOnMap(session.ActiveMapId));
-  }
-  for (const auto& generator : onMap) {
-    generators.Remove(generator->Id);
-  }
-  generators.Save();
-  for (const auto& generator : onMap) {
-    DeleteResourceGeneratorAnalyticsEvent event;
-    event.ResourceGeneratorId = generator->Id;
-    analytics.Send(std::move(event));
-  }
-  return {};
+  return RemoveMapSites(generators, session.ActiveMapId, ResourceGeneratorTexts::NoneOnMap(session.ActiveMapId),
+                        DeleteEventsOf(analytics, &DeleteResourceGeneratorAnalyticsEvent::ResourceGeneratorId));
 }
 
 }  // namespace Tavrin::Lumex

@@ -11,20 +11,14 @@
 #include "model/common/definition_set.h"
 #include "model/resource_generator/resource_generator_messages.h"
 #include "server/currency/currency_teller.h"
-#include "server/repositories/indexed_repository.h"
+#include "server/repositories/map_site_repository.h"
 #include "server/session/session.h"
 #include "server/warehouse/warehouse_keeper.h"
 
 namespace Tavrin::Lumex {
 
 // The generators, indexed by map.
-class ResourceGeneratorRepository final : public GroupedRepository<ResourceGenerator, &ResourceGenerator::MapId> {
- public:
-  explicit ResourceGeneratorRepository(std::shared_ptr<ITableSource> source)
-      : GroupedRepository(std::move(source), "resourceGenerator") {}
-
-  std::vector<Pointer> GetByMapId(Id mapId) const { return InGroup(mapId); }
-};
+using ResourceGeneratorRepository = MapSiteRepository<ResourceGenerator>;
 
 struct ResourceGeneratorServiceParts {
   ResourceGeneratorRepository& Generators;

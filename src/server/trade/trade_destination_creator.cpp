@@ -47,23 +47,12 @@ void TradeDestinationCreator::CreateOn(const Session& /*session*/, const MapDefi
 }
 
 Result TradeDestinationCreator::Delete(const Session& session) {
-  const MapRemoval removal = RemoveFromActiveMap(destinations, trains, dispatchers, session);
-  if (removal.FoundNone()) {
-    return Result(fmt::format("Trade Destinations under map Id {} was not found", session.ActiveMapId));
-  }
-  trains.Save();
-  destinations.Save();
-  for (const Id id : removal.Removed) {
-    DeleteTradeDestinationAnalyticsEvent event;
-    event.TradeDestinationId = id;
-    analytics.Send(std::move(event));
-  }
-  for (const Id id : removal.Kept) {
-    DeleteTradeDestinationAnalyticsEvent event;
-    event.TradeDestinationId = id;
-    analytics.Send(std::move(event));
-  }
-  return AnswerRemoval(removal, "Trade destinations");
+  return DeleteFromActiveMap(
+      destinations, trains, dispatchers, session,
+      {.NoneFound = fmt::format("Trade Destinations under map Id {} was not found", session.ActiveMapId),
+       .Kind = "Trade destinations",
+       .Kept = KeptDestinations::Reported},
+      DeleteEventsOf(analytics, &DeleteTradeDestinationAnalyticsEvent::TradeDestinationId));
 }
 
 }  // namespace Tavrin::Lumex

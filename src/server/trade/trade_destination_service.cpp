@@ -22,17 +22,9 @@ LoadTradeDestinationsResult TradeDestinationService::LoadTradeDestinations(
 
 DataResult<TradeDestinationService::Located> TradeDestinationService::Locate(const Session& session,
                                                                              Id destinationId) const {
-  using Found = DataResult<Located>;
-  Located located;
-  located.Destination = FindOnActiveMap(session, destinationId);
-  if (!located.Destination) {
-    return Found::Failure(TradeTexts::DestinationNotFound(destinationId));
-  }
-  located.Definition = parts.Definitions.Find<TradeDestinationDefinition>(located.Destination->DefinitionId);
-  if (located.Definition == nullptr) {
-    return Found::Failure(TradeTexts::DefinitionNotFound(located.Destination->DefinitionId));
-  }
-  return Found::Success(std::move(located));
+  return WithDefinition<Located>(
+      FindOnActiveMap(session, destinationId), destinationId, parts.Definitions, &TradeDestination::DefinitionId,
+      {.NotFound = TradeTexts::DestinationNotFound, .NoDefinition = TradeTexts::DefinitionNotFound});
 }
 
 TradeDestinationCreateAssignmentResult TradeDestinationService::CreateAssignment(

@@ -11,9 +11,10 @@
 #include "model/common/definition_set.h"
 #include "model/common/game_analytics.h"
 #include "model/trade/trade_destination.h"
+#include "server/assignment/delivery_trains.h"
 #include "server/assignment/destination_records.h"
 #include "server/currency/currency_teller.h"
-#include "server/repositories/indexed_repository.h"
+#include "server/repositories/map_site_repository.h"
 #include "server/session/session.h"
 #include "server/settings/debug_settings_service.h"
 #include "server/statistics/statistics.h"
@@ -23,29 +24,11 @@
 namespace Tavrin::Lumex {
 
 // The trade destinations, indexed by map.
-class TradeDestinationRepository final : public GroupedRepository<TradeDestination, &TradeDestination::MapId> {
- public:
-  explicit TradeDestinationRepository(std::shared_ptr<ITableSource> source)
-      : GroupedRepository(std::move(source), "tradeDestination") {}
+using TradeDestinationRepository = MapSiteRepository<TradeDestination, AbsentMapNote::Debug>;
 
-  // A map without trade destinations is ordinary, so its absence is noted for debugging
-  // and is no warning.
-  std::vector<Pointer> GetByMapId(Id mapId) const {
-    return InGroup(mapId, LogLevel::Debug, "TradeDestination Group under map id : {MapId}, does not exist");
-  }
-};
-
-struct TradeDestinationServiceParts {
+// What every delivery destination takes, and the trade destinations' own table.
+struct TradeDestinationServiceParts : DeliveryTrainParts {
   TradeDestinationRepository& Destinations;
-  TrainRepository& Trains;
-  CurrencyRepository& Currencies;
-  const DefinitionSet& Definitions;
-  Lumex::Stock& Stock;
-  StatisticsCollector& Statistics;
-  DebugSettingsService& Settings;
-  WarehouseKeeper& Warehouses;
-  IGameAnalytics& Analytics;
-  const IClock& Clock;
 };
 
 class TradeDestinationService final : public AService<Session, TradeDestinationActions::ServiceId> {

@@ -81,9 +81,7 @@ struct TradeScreenTest : Testing::DestinationScreenTest {
   TradeDestinationRepository destinations{std::make_shared<Testing::MemoryTable>("TradeDestinationsTable")};
   TradeDestinationCreator creator{destinations, client.world.trains, client.world.dispatchers, client.world.definitions,
                                   client.world.analytics};
-  TradeDestinationService service{{destinations, client.world.trains, client.world.currencies, client.world.definitions,
-                                   client.world.stock, client.world.collector, client.world.settings,
-                                   client.world.keeper, client.world.analytics, client.world.clock}};
+  TradeDestinationService service{{client.world.DeliveryParts(), destinations}};
   TradeDestinationApi api{client.services, client.stock, client.trains, client.world.definitions};
   Id buyerId = 0;
   Id sellerId = 0;
