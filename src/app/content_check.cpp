@@ -20,6 +20,7 @@
 #include "engine/assets/asset_catalog.h"
 #include "framework/content/data_table.h"
 #include "framework/content/game_configuration.h"
+#include "framework/services/object_pool.h"
 #include "model/achievements/achievement.h"
 #include "model/battle_pass/battle_pass.h"
 #include "model/branch_office/branch_office.h"
@@ -250,6 +251,7 @@ class ContentChecker {
   std::vector<std::string> Run() {
     errors = shipped.Unread;
     CheckConnectionSettings();
+    CheckPoolSettings();
     // The tables that the game server loads, by data key.
     ForEachDefinitionKind([this]<typename T>(const char* dataKey, DefinitionReaders /*readers*/) { Load<T>(dataKey); });
     ReportUncheckedTables();
@@ -358,6 +360,25 @@ class ContentChecker {
       ReadConnectionSettings(file);
     } catch (const std::exception& error) {
       errors.push_back(error.what());
+    }
+  }
+
+  // The copies that the pool makes ahead of need are of prefabs that the interface ships.
+  void CheckPoolSettings() {
+    const fs::path file = content / "config" / (std::string(Pooling::DefaultSettingsName) + ".json");
+    if (!fs::exists(file)) {
+      return;
+    }
+    const std::string name = fs::relative(file, content).string();
+    try {
+      const auto settings = FromJson<Pooling::PoolableSettingsAsset>(ReadFile(file), UnknownMembers::Refuse);
+      for (const Pooling::PoolableSetting& setting : settings.PoolableSettings) {
+        if (!shipped.Prefabs.contains(setting.AssetKey)) {
+          errors.push_back(fmt::format("{}: no prefab is called \"{}\"", name, setting.AssetKey));
+        }
+      }
+    } catch (const std::exception& error) {
+      errors.push_back(fmt::format("{}: {}", name, error.what()));
     }
   }
 

@@ -15,6 +15,7 @@
 #include "client/battle_pass/battle_pass_api.h"
 #include "engine/qt/quick_host.h"
 #include "engine/scene/frame_loop.h"
+#include "framework/services/object_pool.h"
 #include "kernel/app/application_manager.h"
 #include "kernel/registry/instance_provider.h"
 #include "kernel/serial/compression_coders.h"
@@ -264,6 +265,15 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
                              "InitializeFsm", "SetupEnvironment", "Root_SwitchTo_LoadingState"}) {
       EXPECT_NO_THROW(root.Performance().GetTimeInMilliseconds(step)) << step;
     }
+
+    // The map's pins wait in the pool while the loading screen still shows: they are made while it waits for the
+    // analytics service, not in the frame that builds the map.
+    const auto pool = game.locator.TryGet<Pooling::PoolManager>();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return pool->IdleCount("Pin_Simple_Destination") >= 5; }));
+    ASSERT_NE(game.Shown(), nullptr);
+    EXPECT_EQ(game.Shown()->Name(), "LoadingState");
+    EXPECT_GE(pool->IdleCount("Pin_Simple_Mine"), 1u);
 
     // The loading screen signs a silent guest in and hands over; the map-loading screen builds the map and opens
     // the main map over it, or first the episode's welcome gift, which a new player is given before the map, or the

@@ -168,6 +168,8 @@ TEST(BrokenContent, NamesWhatWouldMintAndWhatDoesNotReadWithoutStopping) {
       {"texts/en/loading.json", R"({"UI/Loading/Stopped/Header": )", "loading.json: Malformed JSON in line 1"},
       {"texts/en/loading.json", R"({"UI/Loading/Stopped/Header": 7})", "a text is a string"},
       {"config/connection.json", "{\n  \"serverType\": ", config + " do not read: Malformed JSON in line 2"},
+      {"config/PoolableSettings.json", R"({"PoolableSettings": [{"AssetKey": "Pin_Nowhere", "PreloadCount": 1}]})",
+       (fs::path("config") / "PoolableSettings.json").string() + ": no prefab is called \"Pin_Nowhere\""},
   };
   for (const auto& fault : cases) {
     SCOPED_TRACE(fault.Expected);

@@ -23,6 +23,7 @@
 #include "framework/content/game_configuration.h"
 #include "framework/content/version_content_api.h"
 #include "framework/host/communication.h"
+#include "framework/services/object_pool.h"
 #include "kernel/app/application_error.h"
 #include "screens/loading/force_update.h"
 #include "screens/map_loading/map_loading_state.h"
@@ -194,6 +195,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   }
   performance.Add("GetUser");
   SendPerformanceEvent("GetUser");
+  PreloadPooledCopies();
   co_await WaitForD2DServiceInitializationAsync();
 
   loadingOverlay->SetText(VERIFYING_DATA_TEXT);
@@ -372,6 +374,17 @@ std::string LoadingState::CreateGuestAccount() {
 bool LoadingState::HasStoredAccountInfo() const {
   return services->Storage.TryGetUserId(services->ServerType).has_value() ||
          (accountManager && accountManager->IsPlatformLogin());
+}
+
+void LoadingState::PreloadPooledCopies() {
+  const auto pool = FindService<Pooling::PoolManager>();
+  if (!pool) {
+    return;
+  }
+  Detach([](std::shared_ptr<Pooling::PoolManager> pool, FrameLoop* loop) -> Task<> {
+    co_await loop->NextFrame();
+    co_await pool->Preload();
+  }(pool, &Navigation().Loop()));
 }
 
 Task<> LoadingState::WaitForD2DServiceInitializationAsync() {
