@@ -35,6 +35,23 @@ inline const SpawnDefinition* FindSpawnOf(const DefinitionSet& definitions, cons
   return found;
 }
 
+// The definition of `kind` (its name in the log, as "mine") that a destination names; a missing one is logged and
+// answers null.
+template <typename Definition>
+const Definition* FindDefinitionOf(const DefinitionSet& definitions, Id id, std::string_view kind) {
+  const Definition* found = definitions.Find<Definition>(id);
+  if (found == nullptr) {
+    Log::Error(fmt::format("Could not find {} definition with id: {}", kind, id));
+  }
+  return found;
+}
+
+template <typename Definition>
+const Definition* FindDefinitionOf(const DefinitionSet& definitions, Selection<Definition> selection,
+                                   std::string_view kind) {
+  return FindDefinitionOf<Definition>(definitions, selection.DefinitionId, kind);
+}
+
 // What the subsystems share of the loaded map.
 struct EnvironmentContext {
   SpawnPointLocator* SpawnPoints = nullptr;
@@ -100,6 +117,14 @@ inline const Assignment& FirstToArrive(const Assignments& trips) {
   }
   return *shown;
 }
+
+// A tap on the pin of a destination of the record `Kind` that collects there: its key, and where its pin stands on
+// the screen, from which the collected goods fly.
+template <typename Kind>
+struct PinCollectEvent {
+  Tavrin::Id Id = 0;
+  glm::vec2 StartingPosition{0, 0};
+};
 
 // The table of the destinations a kind has placed, by their key, and the taps on them. `TClickEvent` opens the
 // destination's screen; `TSecondaryClickEvent` collects while the pin shows a collect state.
@@ -274,6 +299,37 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
   EventBuilder* eventBuilder = nullptr;
   bool tapEnvironment = false;
   bool pinsShown = true;
+};
+
+// A kind whose destinations are the records of one client cache: the records of the map come with it, and one added
+// during play by its id. `TCache` answers `All()` and `Find(id)`; a kind sets down one record in `LoadRecord`.
+template <typename TCache, typename TRecord, typename TClickEvent, typename TSecondaryClickEvent>
+class ACacheEnvironmentSubSystem : public AEnvironmentSubSystem<TClickEvent, TSecondaryClickEvent> {
+ public:
+  ACacheEnvironmentSubSystem(EnvironmentContext context, TCache& cache, const DefinitionSet& definitions)
+      : AEnvironmentSubSystem<TClickEvent, TSecondaryClickEvent>(std::move(context)),
+        cache(cache),
+        definitions(definitions) {}
+
+  void LoadAll(Id mapId) final {
+    for (const TRecord& record : cache.All()) {
+      if (record.MapId == mapId) {
+        LoadRecord(record);
+      }
+    }
+  }
+
+  void Load(Id id) final {
+    if (const TRecord* record = cache.Find(id)) {
+      LoadRecord(*record);
+    }
+  }
+
+ protected:
+  virtual void LoadRecord(const TRecord& record) = 0;
+
+  TCache& cache;
+  const DefinitionSet& definitions;
 };
 
 }  // namespace Tavrin::Lumex

@@ -69,9 +69,8 @@ void ConstructionEnvironmentSubSystem::LoadConstruction(const Construction& site
   if (spawn == nullptr) {
     return;
   }
-  const ConstructionDefinition* definition = definitions.Find(site.DefinitionId);
+  const ConstructionDefinition* definition = FindDefinitionOf(definitions, site.DefinitionId, "construction");
   if (definition == nullptr) {
-    Log::Error(fmt::format("Could not find construction definition with id: {}", site.DefinitionId.DefinitionId));
     return;
   }
   std::vector<std::string> icons;

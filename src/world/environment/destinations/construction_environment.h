@@ -30,10 +30,7 @@ struct ConstructionScreenOpenEvent {
 };
 
 // The site's collect event; no pin state of a site collects, so it is never sent.
-struct ConstructionCollectEvent {
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0, 0};
-};
+using ConstructionCollectEvent = PinCollectEvent<Construction>;
 
 // A stage under way with no train out: delivered of wanted, and the good it asks for.
 class InProgressConstructionPinState final : public InProgressQuestPinState {

@@ -33,9 +33,8 @@ void LiveOpsEventQuestEnvironmentSubSystem::LoadQuest(const LiveOpsEventQuest& q
   if (option == nullptr || IsBlank(option->Spawn) || !context.SpawnPoints->DoesSpawnPointExist(option->Spawn)) {
     return;
   }
-  const LiveOpsEventQuestDefinition* definition = definitions.Find(quest.Definition);
+  const LiveOpsEventQuestDefinition* definition = FindDefinitionOf(definitions, quest.Definition, "live event quest");
   if (definition == nullptr) {
-    Log::Error(fmt::format("Could not find live event quest definition with id: {}", quest.Definition.DefinitionId));
     return;
   }
   const LiveOpsEventQuestResourceDefinition* resource =

@@ -4,28 +4,13 @@
 
 namespace Tavrin::Lumex {
 
-void MineEnvironmentSubSystem::LoadAll(Id mapId) {
-  for (const Mine& mine : mines.All()) {
-    if (mine.MapId == mapId) {
-      LoadMine(mine);
-    }
-  }
-}
-
-void MineEnvironmentSubSystem::Load(Id id) {
-  if (const Mine* mine = mines.Find(id)) {
-    LoadMine(*mine);
-  }
-}
-
-void MineEnvironmentSubSystem::LoadMine(const Mine& mine) {
+void MineEnvironmentSubSystem::LoadRecord(const Mine& mine) {
   const SpawnDefinition* spawn = FindSpawnOf(definitions, mine.SpawnInfo);
   if (spawn == nullptr) {
     return;
   }
-  const MineDefinition* definition = definitions.Find(mine.Definition);
+  const MineDefinition* definition = FindDefinitionOf(definitions, mine.Definition, "mine");
   if (definition == nullptr) {
-    Log::Error(fmt::format("Could not find mine definition with id: {}", mine.Definition.DefinitionId));
     return;
   }
   if (!Place(mine.Id, *spawn, definition->Asset3DKey, definition->Name,
@@ -64,7 +49,7 @@ std::unique_ptr<APinState> MineEnvironmentSubSystem::GetMapPinState(const Mine& 
 void MineEnvironmentSubSystem::Update() {
   const DateTime now = context.Clock->UtcNow();
   OfferPinStates([&](Id id, SpawnPointComponent& point) -> std::unique_ptr<APinState> {
-    Mine* mine = mines.Find(id);
+    Mine* mine = cache.Find(id);
     const MineDefinition* definition = mine != nullptr ? definitions.Find(mine->Definition) : nullptr;
     const MineLevelDefinition* level = definition != nullptr ? definition->LevelRow(mine->Level) : nullptr;
     if (level == nullptr) {

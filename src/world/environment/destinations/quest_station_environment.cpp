@@ -4,31 +4,19 @@
 
 namespace Tavrin::Lumex {
 
-void QuestStationEnvironmentSubSystem::LoadAll(Id mapId) {
-  for (const QuestStation& station : stations.OnMap(mapId)) {
-    LoadQuestStation(station);
-  }
-}
-
-void QuestStationEnvironmentSubSystem::Load(Id id) {
-  if (const QuestStation* station = stations.Find(id)) {
-    LoadQuestStation(*station);
-  }
-}
-
-void QuestStationEnvironmentSubSystem::LoadQuestStation(const QuestStation& station) {
+void QuestStationEnvironmentSubSystem::LoadRecord(const QuestStation& station) {
   const SpawnDefinition* spawn = FindSpawnOf(definitions, station.SpawnInfo);
   if (spawn == nullptr) {
     return;
   }
-  const QuestStationDefinition* definition = stations.DefinitionOf(station);
+  const QuestStationDefinition* definition = cache.DefinitionOf(station);
   if (definition == nullptr) {
     Log::Error(fmt::format("Could not find quest station definition with id: {}", station.DefinitionId.DefinitionId));
     return;
   }
   // The pin shows the good the task in hand asks for; a station with no task left shows none.
   std::vector<std::string> icons;
-  if (const QuestStationTaskDefinition* task = stations.CurrentTask(station)) {
+  if (const QuestStationTaskDefinition* task = cache.CurrentTask(station)) {
     const CurrencyDefinition* currency = definitions.Find(task->CurrencyDefinitionId);
     icons.push_back(currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
   }
@@ -50,7 +38,7 @@ std::unique_ptr<APinState> QuestStationEnvironmentSubSystem::GetMapPinState(Ques
   if (wasVisited && !wasVisited(station)) {
     return std::make_unique<NewUnlockPinState>(context.NextOnboardingStep);
   }
-  const QuestStationTaskDefinition* task = stations.CurrentTask(station);
+  const QuestStationTaskDefinition* task = cache.CurrentTask(station);
   if (task == nullptr || !station.CurrentQuestTask) {
     // Every task is claimed and none repeats: nothing is asked for any more.
     return std::make_unique<HidePinState>();
@@ -86,7 +74,7 @@ void QuestStationEnvironmentSubSystem::Update() {
   const DateTime now = context.Clock->UtcNow();
   for (auto& [key, placed] : destinations) {
     SpawnPointComponent* point = placed.SpawnPoint.Get();
-    QuestStation* station = point != nullptr ? stations.Find(key) : nullptr;
+    QuestStation* station = point != nullptr ? cache.Find(key) : nullptr;
     if (station == nullptr) {
       continue;
     }
@@ -97,7 +85,7 @@ void QuestStationEnvironmentSubSystem::Update() {
       pin.UpdateAssignmentWidget(static_cast<int>(station->Assignment.size()));
       pin.SetMapPinState(std::move(state));
       pin.Update();
-      const QuestStationTaskDefinition* task = stations.CurrentTask(*station);
+      const QuestStationTaskDefinition* task = cache.CurrentTask(*station);
       // The pin keeps an in-progress state it already shows; its numbers follow the record.
       if (auto* progress = dynamic_cast<InProgressQuestStationPinState*>(const_cast<APinState*>(pin.CurrentPinState()));
           progress != nullptr && task != nullptr) {
