@@ -302,7 +302,8 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
 };
 
 // A kind whose destinations are the records of one client cache: the records of the map come with it, and one added
-// during play by its id. `TCache` answers `All()` and `Find(id)`; a kind sets down one record in `LoadRecord`.
+// during play by its id, each on the spawn point its record names (one whose spawn definition is missing is logged
+// and left out). `TCache` answers `All()` and `Find(id)`; a kind sets down one record in `LoadRecord`.
 template <typename TCache, typename TRecord, typename TClickEvent, typename TSecondaryClickEvent>
 class ACacheEnvironmentSubSystem : public AEnvironmentSubSystem<TClickEvent, TSecondaryClickEvent> {
  public:
@@ -314,22 +315,29 @@ class ACacheEnvironmentSubSystem : public AEnvironmentSubSystem<TClickEvent, TSe
   void LoadAll(Id mapId) final {
     for (const TRecord& record : cache.All()) {
       if (record.MapId == mapId) {
-        LoadRecord(record);
+        LoadOnSpawn(record);
       }
     }
   }
 
   void Load(Id id) final {
     if (const TRecord* record = cache.Find(id)) {
-      LoadRecord(*record);
+      LoadOnSpawn(*record);
     }
   }
 
  protected:
-  virtual void LoadRecord(const TRecord& record) = 0;
+  virtual void LoadRecord(const TRecord& record, const SpawnDefinition& spawn) = 0;
 
   TCache& cache;
   const DefinitionSet& definitions;
+
+ private:
+  void LoadOnSpawn(const TRecord& record) {
+    if (const SpawnDefinition* spawn = FindSpawnOf(definitions, record.SpawnInfo)) {
+      LoadRecord(record, *spawn);
+    }
+  }
 };
 
 }  // namespace Tavrin::Lumex

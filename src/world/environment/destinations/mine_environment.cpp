@@ -4,16 +4,12 @@
 
 namespace Tavrin::Lumex {
 
-void MineEnvironmentSubSystem::LoadRecord(const Mine& mine) {
-  const SpawnDefinition* spawn = FindSpawnOf(definitions, mine.SpawnInfo);
-  if (spawn == nullptr) {
-    return;
-  }
+void MineEnvironmentSubSystem::LoadRecord(const Mine& mine, const SpawnDefinition& spawn) {
   const MineDefinition* definition = FindDefinitionOf(definitions, mine.Definition, "mine");
   if (definition == nullptr) {
     return;
   }
-  if (!Place(mine.Id, *spawn, definition->Asset3DKey, definition->Name,
+  if (!Place(mine.Id, spawn, definition->Asset3DKey, definition->Name,
              {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey})) {
     return;
   }
@@ -56,10 +52,8 @@ void MineEnvironmentSubSystem::Update() {
       return nullptr;
     }
     SettleMine(*mine, *level, now);
-    const SpawnDefinition* spawn = point.SpawnDefinition;
-    const bool available = spawn != nullptr && context.Validator->IsDestinationAvailable(*spawn);
     point.MapPinController().UpdateAssignmentWidget(static_cast<int>(mine->Assignment.size()));
-    return GetMapPinState(*mine, *level, available, *context.Clock);
+    return GetMapPinState(*mine, *level, IsAvailable(point), *context.Clock);
   });
 }
 

@@ -43,7 +43,7 @@ class MineEnvironmentSubSystem final
                                                    const IClock& clock);
 
  private:
-  void LoadRecord(const Mine& mine) override;
+  void LoadRecord(const Mine& mine, const SpawnDefinition& spawn) override;
 };
 
 }  // namespace Tavrin::Lumex

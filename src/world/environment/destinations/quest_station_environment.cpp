@@ -4,11 +4,7 @@
 
 namespace Tavrin::Lumex {
 
-void QuestStationEnvironmentSubSystem::LoadRecord(const QuestStation& station) {
-  const SpawnDefinition* spawn = FindSpawnOf(definitions, station.SpawnInfo);
-  if (spawn == nullptr) {
-    return;
-  }
+void QuestStationEnvironmentSubSystem::LoadRecord(const QuestStation& station, const SpawnDefinition& spawn) {
   const QuestStationDefinition* definition = cache.DefinitionOf(station);
   if (definition == nullptr) {
     Log::Error(fmt::format("Could not find quest station definition with id: {}", station.DefinitionId.DefinitionId));
@@ -21,7 +17,7 @@ void QuestStationEnvironmentSubSystem::LoadRecord(const QuestStation& station) {
     icons.push_back(currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
   }
   context.Validator->AddDestination(std::string(QuestStation::DestinationType), definition->Id);
-  if (!Place(station.Id, *spawn, definition->Asset3DKey, definition->Name,
+  if (!Place(station.Id, spawn, definition->Asset3DKey, definition->Name,
              {.AssetKey = std::string(AssetKey),
               .ImageKey = definition->Small2DAssetKey.value_or(std::string()),
               .Recipes = std::move(icons)})) {

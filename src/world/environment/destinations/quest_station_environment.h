@@ -49,7 +49,7 @@ class QuestStationEnvironmentSubSystem final
   std::unique_ptr<APinState> GetMapPinState(QuestStation& station, bool available);
 
  private:
-  void LoadRecord(const QuestStation& station) override;
+  void LoadRecord(const QuestStation& station, const SpawnDefinition& spawn) override;
 
   std::function<bool(const QuestStation&)> wasVisited;
 };

@@ -4,11 +4,7 @@
 
 namespace Tavrin::Lumex {
 
-void RefineryEnvironmentSubSystem::LoadRecord(const Refinery& refinery) {
-  const SpawnDefinition* spawn = FindSpawnOf(definitions, refinery.SpawnInfo);
-  if (spawn == nullptr) {
-    return;
-  }
+void RefineryEnvironmentSubSystem::LoadRecord(const Refinery& refinery, const SpawnDefinition& spawn) {
   const RefineryDefinition* definition = FindDefinitionOf(definitions, refinery.Definition, "refinery");
   if (definition == nullptr) {
     return;
@@ -18,7 +14,7 @@ void RefineryEnvironmentSubSystem::LoadRecord(const Refinery& refinery) {
     const CurrencyDefinition* currency = definitions.Find(input.CurrencyDefinitionSelection);
     icons.push_back(currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
   }
-  if (!Place(refinery.Id, *spawn, definition->Asset3DKey, definition->Name,
+  if (!Place(refinery.Id, spawn, definition->Asset3DKey, definition->Name,
              {.AssetKey = std::string(AssetKey),
               .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey,
               .Recipes = std::move(icons)})) {

@@ -48,7 +48,7 @@ class RefineryEnvironmentSubSystem final
                                                    bool available, const IClock& clock);
 
  private:
-  void LoadRecord(const Refinery& refinery) override;
+  void LoadRecord(const Refinery& refinery, const SpawnDefinition& spawn) override;
 };
 
 }  // namespace Tavrin::Lumex

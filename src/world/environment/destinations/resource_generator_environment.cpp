@@ -2,11 +2,8 @@
 
 namespace Tavrin::Lumex {
 
-void ResourceGeneratorEnvironmentSubSystem::LoadRecord(const ResourceGenerator& generator) {
-  const SpawnDefinition* spawn = FindSpawnOf(definitions, generator.SpawnInfo);
-  if (spawn == nullptr) {
-    return;
-  }
+void ResourceGeneratorEnvironmentSubSystem::LoadRecord(const ResourceGenerator& generator,
+                                                       const SpawnDefinition& spawn) {
   const ResourceGeneratorDefinition* definition =
       FindDefinitionOf(definitions, generator.DefinitionId, "resource generator");
   if (definition == nullptr) {
@@ -18,7 +15,7 @@ void ResourceGeneratorEnvironmentSubSystem::LoadRecord(const ResourceGenerator& 
     Log::Error(fmt::format("Could not find definition with id: {}", definition->Id));
     return;
   }
-  if (!Place(generator.Id, *spawn, definition->Asset3DKey, definition->Name,
+  if (!Place(generator.Id, spawn, definition->Asset3DKey, definition->Name,
              {.AssetKey = std::string(AssetKey), .ImageKey = currency->Asset2DKey.Asset2DKey, .HasIconStroke = true})) {
     return;
   }

@@ -33,7 +33,7 @@ class ResourceGeneratorEnvironmentSubSystem final
   void TapModel(Id key) override;
 
  private:
-  void LoadRecord(const ResourceGenerator& generator) override;
+  void LoadRecord(const ResourceGenerator& generator, const SpawnDefinition& spawn) override;
   void Collect(Id key, const SpawnPointComponent& point);
 };
 
