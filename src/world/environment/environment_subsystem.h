@@ -118,6 +118,25 @@ inline const Assignment& FirstToArrive(const Assignments& trips) {
   return *shown;
 }
 
+// Of the trips not yet arrived at `now`, the one a timer pin counts down, chosen as `FirstToArrive` does; null when
+// every trip has arrived.
+inline const Assignment* FirstUnderWay(const Assignments& trips, DateTime now) {
+  const Assignment* shown = nullptr;
+  for (const auto& [trainId, trip] : trips) {
+    if (!trip.HasAssignmentEnded(now) &&
+        (shown == nullptr || trip.TimerData.StopJourneyTime <= shown->TimerData.StopJourneyTime)) {
+      shown = &trip;
+    }
+  }
+  return shown;
+}
+
+// The way of a trip as a timer pin shows it; `lastTrain` when it is the last train that the delivery needs.
+inline PinTrip TripOf(const Assignment& trip, bool lastTrain = false) {
+  return PinTrip{
+      .Start = trip.TimerData.StartJourneyTime, .End = trip.TimerData.StopJourneyTime, .LastTrain = lastTrain};
+}
+
 // A tap on the pin of a destination of the record `Kind` that collects there: its key, and where its pin stands on
 // the screen, from which the collected goods fly.
 template <typename Kind>
@@ -234,6 +253,17 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
         Log::Error(std::current_exception(), fmt::format("The pin of destination {} failed to update", key));
       }
     }
+  }
+
+  // Shows `state` on the pin of `point`, with the number of `trips` on their way, and lets the pin refresh. The
+  // trips are counted after the state is chosen, which books the arrived ones.
+  static DestinationPinController& ShowState(SpawnPointComponent& point, std::unique_ptr<APinState> state,
+                                             const Assignments& trips) {
+    DestinationPinController& pin = point.MapPinController();
+    pin.UpdateAssignmentWidget(static_cast<int>(trips.size()));
+    pin.SetMapPinState(std::move(state));
+    pin.Update();
+    return pin;
   }
 
   EnvironmentContext context;

@@ -100,8 +100,6 @@ class ConstructionEnvironmentSubSystem final
   const DefinitionSet& definitions;
   std::function<bool(const Construction&)> wasVisited;
   std::function<void(const std::string&, int)> initializeStage;
-  // Emptied and filled again by every evaluation, so that the rule allocates nothing.
-  std::vector<const Assignment*> reusableAssignmentsList;
 };
 
 }  // namespace Tavrin::Lumex

@@ -37,9 +37,7 @@ std::unique_ptr<APinState> MineEnvironmentSubSystem::GetMapPinState(const Mine& 
     return std::make_unique<CollectMinePinState>(stock, capacity);
   }
   const Assignment& shown = FirstToArrive(trips);
-  return std::make_unique<TimerMinePinState>(
-      stock, capacity, PinTrip{.Start = shown.TimerData.StartJourneyTime, .End = shown.TimerData.StopJourneyTime},
-      clock);
+  return std::make_unique<TimerMinePinState>(stock, capacity, TripOf(shown), clock);
 }
 
 void MineEnvironmentSubSystem::Update() {

@@ -45,14 +45,7 @@ std::unique_ptr<APinState> QuestStationEnvironmentSubSystem::GetMapPinState(Ques
   if (progress >= task->Amount) {
     return std::make_unique<CollectQuestPinState>(progress, incoming, task->Amount);
   }
-  // The first to arrive of the trains on their way; of two arriving together, the later in the table.
-  const Assignment* shown = nullptr;
-  for (const auto& [trainId, trip] : station.Assignment) {
-    if (!trip.HasAssignmentEnded(now) &&
-        (shown == nullptr || trip.TimerData.StopJourneyTime <= shown->TimerData.StopJourneyTime)) {
-      shown = &trip;
-    }
-  }
+  const Assignment* shown = FirstUnderWay(station.Assignment, now);
   if (shown == nullptr) {
     const CurrencyDefinition* currency = definitions.Find(task->CurrencyDefinitionId);
     return std::make_unique<InProgressQuestStationPinState>(
@@ -60,10 +53,7 @@ std::unique_ptr<APinState> QuestStationEnvironmentSubSystem::GetMapPinState(Ques
   }
   const CurrentQuestTask& current = *station.CurrentQuestTask;
   const bool lastTrain = current.CurrentProgress + current.IncomingAmount >= task->Amount;
-  return std::make_unique<TimerPinState>(
-      PinTrip{
-          .Start = shown->TimerData.StartJourneyTime, .End = shown->TimerData.StopJourneyTime, .LastTrain = lastTrain},
-      *context.Clock);
+  return std::make_unique<TimerPinState>(TripOf(*shown, lastTrain), *context.Clock);
 }
 
 void QuestStationEnvironmentSubSystem::Update() {
@@ -75,12 +65,8 @@ void QuestStationEnvironmentSubSystem::Update() {
       continue;
     }
     try {
-      std::unique_ptr<APinState> state = GetMapPinState(*station, IsAvailable(*point));
-      DestinationPinController& pin = point->MapPinController();
-      // Counted after the state, which books the arrived trains.
-      pin.UpdateAssignmentWidget(static_cast<int>(station->Assignment.size()));
-      pin.SetMapPinState(std::move(state));
-      pin.Update();
+      DestinationPinController& pin =
+          ShowState(*point, GetMapPinState(*station, IsAvailable(*point)), station->Assignment);
       const QuestStationTaskDefinition* task = cache.CurrentTask(*station);
       // The pin keeps an in-progress state it already shows; its numbers follow the record.
       if (auto* progress = dynamic_cast<InProgressQuestStationPinState*>(const_cast<APinState*>(pin.CurrentPinState()));

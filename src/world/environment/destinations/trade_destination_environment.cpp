@@ -61,8 +61,7 @@ std::unique_ptr<APinState> TradeDestinationEnvironmentSubSystem::GetMapPinState(
       return std::make_unique<CollectPinState>();
     }
     const Assignment& shown = FirstToArrive(trips);
-    return std::make_unique<TimerPinState>(
-        PinTrip{.Start = shown.TimerData.StartJourneyTime, .End = shown.TimerData.StopJourneyTime}, *context.Clock);
+    return std::make_unique<TimerPinState>(TripOf(shown), *context.Clock);
   }
   const TradeDestinationDefinition* definition =
       FindDefinitionOf<TradeDestinationDefinition>(definitions, destination.DefinitionId, "trade destination");
