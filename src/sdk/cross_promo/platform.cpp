@@ -34,15 +34,6 @@ const CrossPromoPlatform& CurrentCrossPromoPlatform() {
   return Shared();
 }
 
-Tavrin::Task<Tavrin::HttpResponse> SendHttp(Tavrin::HttpRequest request) {
-  Tavrin::IHttpClient* client = Shared().Http;
-  if (!client) {
-    co_return Tavrin::HttpResponse{.Failure = "There is no HTTP client",
-                                   .FailureKind = Tavrin::HttpFailureKind::NoConnection};
-  }
-  co_return co_await client->Send(std::move(request));
-}
-
 const Tavrin::IPackageManager& Packages() {
   static const Tavrin::DesktopPackageManager desktop;
   return Shared().Packages ? *Shared().Packages : desktop;

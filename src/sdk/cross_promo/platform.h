@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "base/async/task.h"
 #include "engine/scene/frame_loop.h"
 #include "platform/links.h"
 #include "platform/net/http_client.h"
@@ -50,8 +49,6 @@ struct CrossPromoPlatform {
 // Null fields answer as the desktop does.
 void UseCrossPromoPlatform(CrossPromoPlatform platform);
 const CrossPromoPlatform& CurrentCrossPromoPlatform();
-// Sends through the module's HTTP client; without one the answer is a failure to connect.
-Tavrin::Task<Tavrin::HttpResponse> SendHttp(Tavrin::HttpRequest request);
 
 const Tavrin::IPackageManager& Packages();
 Tavrin::IWebViewAds& WebViewAds();
