@@ -8,19 +8,14 @@
 #include <brotli/decode.h>
 #include <brotli/encode.h>
 #include <fmt/format.h>
-#define ZLIB_CONST
-#include <zlib.h>
 
 #include "base/scope_guard.h"
 #include "base/strings.h"
+#include "base/zlib_setup.h"
 
 namespace Tavrin {
 namespace {
 
-// zlib chooses the container by the sign and size of the window.
-constexpr int GzipWindow = MAX_WBITS + 16;
-constexpr int RawDeflateWindow = -MAX_WBITS;
-constexpr int ZlibMemoryLevel = 8;
 constexpr int FastBrotliQuality = 1;
 
 constexpr std::string_view Base64Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -40,7 +35,8 @@ void AppendWithin(std::string& output, const Block& block, std::size_t count, st
 
 std::string Deflate(std::string_view bytes, int window) {
   z_stream stream{.next_in = BytesOf(bytes), .avail_in = static_cast<uInt>(bytes.size())};
-  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, window, ZlibMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, window, ZlibSetup::MemoryLevel, Z_DEFAULT_STRATEGY) !=
+      Z_OK) {
     throw CodecError("Cannot start compressing");
   }
   const ScopeGuard end([&] { deflateEnd(&stream); });
@@ -86,19 +82,19 @@ std::size_t Base64Value(char digit) {
 }  // namespace
 
 std::string GzipCompress(std::string_view bytes) {
-  return Deflate(bytes, GzipWindow);
+  return Deflate(bytes, ZlibSetup::GzipWindow);
 }
 
 std::string GzipDecompress(std::string_view bytes, std::size_t limit) {
-  return Inflate(bytes, GzipWindow, limit);
+  return Inflate(bytes, ZlibSetup::GzipWindow, limit);
 }
 
 std::string DeflateCompress(std::string_view bytes) {
-  return Deflate(bytes, RawDeflateWindow);
+  return Deflate(bytes, ZlibSetup::RawDeflateWindow);
 }
 
 std::string DeflateDecompress(std::string_view bytes, std::size_t limit) {
-  return Inflate(bytes, RawDeflateWindow, limit);
+  return Inflate(bytes, ZlibSetup::RawDeflateWindow, limit);
 }
 
 std::string BrotliCompress(std::string_view bytes) {

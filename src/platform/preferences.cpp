@@ -100,28 +100,26 @@ float Preferences::GetFloat(std::string_view key, float fallback) const {
   return value && value->is_double() ? static_cast<float>(value->get_double()) : fallback;
 }
 
-void Preferences::SetString(std::string_view key, std::string_view value) {
+void Preferences::Store(std::string_view key, boost::json::value value) {
   const std::scoped_lock lock(mutex);
-  values[key] = value;
+  values[key] = std::move(value);
   changed = true;
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+  Store(key, boost::json::string(value));
 }
 
 void Preferences::SetInt(std::string_view key, int value) {
-  const std::scoped_lock lock(mutex);
-  values[key] = static_cast<std::int64_t>(value);
-  changed = true;
+  Store(key, static_cast<std::int64_t>(value));
 }
 
 void Preferences::SetLong(std::string_view key, std::int64_t value) {
-  const std::scoped_lock lock(mutex);
-  values[key] = value;
-  changed = true;
+  Store(key, value);
 }
 
 void Preferences::SetFloat(std::string_view key, float value) {
-  const std::scoped_lock lock(mutex);
-  values[key] = WidenForText(value);
-  changed = true;
+  Store(key, WidenForText(value));
 }
 
 bool Preferences::HasKey(std::string_view key) const {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
 
 #include "base/file_system.h"
 
@@ -57,6 +58,8 @@ class Preferences {
 
  private:
   void Load();
+  // Sets the value of the key and marks the preferences changed.
+  void Store(std::string_view key, boost::json::value value);
 
   mutable std::mutex mutex;
   // One save at a time, since all of them write through the same file aside.

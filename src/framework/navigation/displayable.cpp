@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <boost/describe/enum_to_string.hpp>
+
 #include "base/report.h"
 #include "base/scope_guard.h"
 #include "framework/navigation/view_vortex_manager.h"
@@ -9,29 +11,7 @@
 namespace Tavrin {
 
 std::string_view DisplayableStateName(DisplayableState state) {
-  switch (state) {
-    case DisplayableState::None:
-      return "None";
-    case DisplayableState::Setup:
-      return "Setup";
-    case DisplayableState::ForwardingTransition:
-      return "ForwardingTransition";
-    case DisplayableState::InstantiatingView:
-      return "InstantiatingView";
-    case DisplayableState::TransitionIn:
-      return "TransitionIn";
-    case DisplayableState::PostTransitionIn:
-      return "PostTransitionIn";
-    case DisplayableState::Idle:
-      return "Idle";
-    case DisplayableState::TransitionOut:
-      return "TransitionOut";
-    case DisplayableState::FocusLost:
-      return "FocusLost";
-    case DisplayableState::FocusGained:
-      return "FocusGained";
-  }
-  return "Unknown";
+  return boost::describe::enum_to_string(state, "Unknown");
 }
 
 ViewControllerBase::~ViewControllerBase() {

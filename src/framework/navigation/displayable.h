@@ -16,6 +16,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include <boost/describe/enum.hpp>
+
 #include "base/async/task.h"
 #include "base/report.h"
 #include "base/types/type_table.h"
@@ -39,6 +41,8 @@ enum class DisplayableState : std::int32_t {
   FocusLost = 8,
   FocusGained = 9
 };
+BOOST_DESCRIBE_ENUM(DisplayableState, None, Setup, ForwardingTransition, InstantiatingView, TransitionIn,
+                    PostTransitionIn, Idle, TransitionOut, FocusLost, FocusGained)
 
 std::string_view DisplayableStateName(DisplayableState state);
 

@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <variant>
 
+#include <boost/describe/enum.hpp>
+
 #include "framework/navigation/screen.h"
 
 namespace Tavrin {
@@ -25,6 +27,7 @@ enum class ViewVortexState : std::int32_t {
   PostTransitioning = 2,
   ForwardTransitioning = 3
 };
+BOOST_DESCRIBE_ENUM(ViewVortexState, Idle, Transitioning, PostTransitioning, ForwardTransitioning)
 
 // A screen replaces the current screen; a window opens over it.
 enum class DisplayableType : std::int32_t { Screen = 0, Window = 1 };

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <boost/describe/enum_to_string.hpp>
+
 #include "base/report.h"
 #include "base/scope_guard.h"
 #include "base/strings.h"
@@ -22,17 +24,7 @@ std::string TextOf(const std::any& data) {
 }  // namespace
 
 std::string_view ViewVortexStateName(ViewVortexState state) {
-  switch (state) {
-    case ViewVortexState::Idle:
-      return "Idle";
-    case ViewVortexState::Transitioning:
-      return "Transitioning";
-    case ViewVortexState::PostTransitioning:
-      return "PostTransitioning";
-    case ViewVortexState::ForwardTransitioning:
-      return "ForwardTransitioning";
-  }
-  return "Unknown";
+  return boost::describe::enum_to_string(state, "Unknown");
 }
 
 bool DisplayableQueue::CheckAndShowDisplayable() {

@@ -66,21 +66,8 @@ std::string ToShortString(CommunicationMessageFormat format) {
 }
 
 std::string PartName(CommunicationMessageFormat part) {
-  switch (part) {
-    case CommunicationMessageFormat::None:
-      return "None";
-    case CommunicationMessageFormat::Gzip:
-      return "Gzip";
-    case CommunicationMessageFormat::Brotli:
-      return "Brotli";
-    case CommunicationMessageFormat::Json:
-      return "Json";
-    case CommunicationMessageFormat::Bson:
-      return "Bson";
-    case CommunicationMessageFormat::MessagePack:
-      return "MessagePack";
-  }
-  return std::to_string(Word(part));
+  const char* name = boost::describe::enum_to_string(part, nullptr);
+  return name != nullptr ? name : std::to_string(Word(part));
 }
 
 Payload Payload::Make(CommunicationMessageFormat format, std::string message) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <boost/describe/enum.hpp>
+
 #include "framework/protocol/model_serializer.h"
 
 namespace Tavrin {
@@ -22,6 +24,7 @@ enum class CommunicationMessageFormat : std::uint16_t {
   Bson = 0x0200,
   MessagePack = 0x0400,
 };
+BOOST_DESCRIBE_ENUM(CommunicationMessageFormat, None, Gzip, Brotli, Json, Bson, MessagePack)
 
 constexpr CommunicationMessageFormat operator|(CommunicationMessageFormat left, CommunicationMessageFormat right) {
   return CommunicationMessageFormat(static_cast<std::uint16_t>(left) | static_cast<std::uint16_t>(right));

@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 
+#include <boost/describe/enum_to_string.hpp>
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -85,10 +86,7 @@ void Unsubscribe() {
 }  // namespace
 
 std::string_view ApplicationStatusName(ApplicationStatus status) {
-  static constexpr std::string_view names[] = {"Undefined", "Create", "Prepare", "Prepared", "Initialize",
-                                               "Ready",     "Stop",   "Close",   "Suspend",  "Resume"};
-  const auto index = static_cast<std::size_t>(status);
-  return index < std::size(names) ? names[index] : "Undefined";
+  return boost::describe::enum_to_string(status, "Undefined");
 }
 
 std::string ApplicationManager::Name() {

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 
+#include <boost/describe/enum_to_string.hpp>
+
 #include "base/json/json.h"
 #include "base/strings.h"
 #include "kernel/app/application_manager.h"
@@ -35,18 +37,7 @@ std::optional<std::string> Lowered(const std::string& text) {
 }  // namespace
 
 std::string_view LogMessageTypeName(LogMessageType type) {
-  switch (type) {
-    case LogMessageType::Error:
-      return "Error";
-    case LogMessageType::Warning:
-      return "Warning";
-    case LogMessageType::Trace:
-      return "Trace";
-    case LogMessageType::Debug:
-      return "Debug";
-    default:
-      return "None";
-  }
+  return boost::describe::enum_to_string(type, "None");
 }
 
 std::string LogMessage::ToString() const {

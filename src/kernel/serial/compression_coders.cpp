@@ -5,17 +5,13 @@
 #include <utility>
 
 #include <fmt/format.h>
-#define ZLIB_CONST
-#include <zlib.h>
+
+#include "base/zlib_setup.h"
 
 namespace Tavrin {
 
 namespace {
 
-// zlib chooses the container by the sign and size of the window.
-constexpr int GzipWindow = MAX_WBITS + 16;
-constexpr int RawDeflateWindow = -MAX_WBITS;
-constexpr int ZlibMemoryLevel = 8;
 constexpr std::size_t WorkBufferSize = 16 * 1024;
 
 }  // namespace
@@ -51,7 +47,7 @@ void StartEncoding(Detail::ZlibState& state) {
     return;
   }
   state.stream = z_stream{};
-  if (deflateInit2(&state.stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, state.window, ZlibMemoryLevel,
+  if (deflateInit2(&state.stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, state.window, ZlibSetup::MemoryLevel,
                    Z_DEFAULT_STRATEGY) != Z_OK) {
     throw CodecError("Cannot start compressing");
   }
@@ -103,7 +99,7 @@ Pumped Pump(Detail::ZlibState& state, std::string_view bytes, int (*step)(z_stre
 
 }  // namespace
 
-DeflateEncoder::DeflateEncoder() : DeflateEncoder(RawDeflateWindow) {}
+DeflateEncoder::DeflateEncoder() : DeflateEncoder(ZlibSetup::RawDeflateWindow) {}
 DeflateEncoder::DeflateEncoder(int window) : state(std::make_unique<Detail::ZlibState>(window)) {}
 DeflateEncoder::~DeflateEncoder() {
   state->End();
@@ -128,7 +124,7 @@ void DeflateEncoder::Free() {
   state->End();
 }
 
-DeflateDecoder::DeflateDecoder() : DeflateDecoder(RawDeflateWindow) {}
+DeflateDecoder::DeflateDecoder() : DeflateDecoder(ZlibSetup::RawDeflateWindow) {}
 DeflateDecoder::DeflateDecoder(int window) : state(std::make_unique<Detail::ZlibState>(window)) {}
 DeflateDecoder::~DeflateDecoder() {
   state->End();
@@ -153,7 +149,7 @@ void DeflateDecoder::Free() {
   state->End();
 }
 
-GZipEncoder::GZipEncoder() : DeflateEncoder(GzipWindow) {}
-GZipDecoder::GZipDecoder() : DeflateDecoder(GzipWindow) {}
+GZipEncoder::GZipEncoder() : DeflateEncoder(ZlibSetup::GzipWindow) {}
+GZipDecoder::GZipDecoder() : DeflateDecoder(ZlibSetup::GzipWindow) {}
 
 }  // namespace Tavrin

@@ -1,31 +1,12 @@
 #include "platform/services/max_sdk.h"
 
+#include <boost/describe/enum_to_string.hpp>
 #include <fmt/format.h>
 
 namespace Tavrin {
 
 std::string_view MaxErrorCodeName(MaxErrorCode code) {
-  switch (code) {
-    case MaxErrorCode::Unspecified:
-      return "Unspecified";
-    case MaxErrorCode::NoFill:
-      return "NoFill";
-    case MaxErrorCode::AdLoadFailed:
-      return "AdLoadFailed";
-    case MaxErrorCode::AdDisplayFailed:
-      return "AdDisplayFailed";
-    case MaxErrorCode::NetworkError:
-      return "NetworkError";
-    case MaxErrorCode::NetworkTimeout:
-      return "NetworkTimeout";
-    case MaxErrorCode::NoNetwork:
-      return "NoNetwork";
-    case MaxErrorCode::FullscreenAdAlreadyShowing:
-      return "FullscreenAdAlreadyShowing";
-    case MaxErrorCode::FullscreenAdNotReady:
-      return "FullscreenAdNotReady";
-  }
-  return "Unspecified";
+  return boost::describe::enum_to_string(code, "Unspecified");
 }
 
 std::string MaxErrorInfo::ToString() const {
@@ -33,17 +14,7 @@ std::string MaxErrorInfo::ToString() const {
 }
 
 std::string_view MaxAdKindName(MaxAdKind kind) {
-  switch (kind) {
-    case MaxAdKind::Interstitial:
-      return "Interstitial";
-    case MaxAdKind::Rewarded:
-      return "Rewarded";
-    case MaxAdKind::AppOpen:
-      return "AppOpen";
-    case MaxAdKind::Banner:
-      return "Banner";
-  }
-  return "Interstitial";
+  return boost::describe::enum_to_string(kind, "Interstitial");
 }
 
 MaxAdCallbacks& IMaxSdk::CallbacksOf(MaxAdKind kind) {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <boost/describe/enum.hpp>
+
 #include "base/async/event.h"
 
 namespace Tavrin {
@@ -35,6 +37,8 @@ enum class MaxErrorCode : std::int32_t {
   FullscreenAdAlreadyShowing = -23,
   FullscreenAdNotReady = -24
 };
+BOOST_DESCRIBE_ENUM(MaxErrorCode, Unspecified, NoFill, AdLoadFailed, AdDisplayFailed, NetworkError, NetworkTimeout,
+                    NoNetwork, FullscreenAdAlreadyShowing, FullscreenAdNotReady)
 
 std::string_view MaxErrorCodeName(MaxErrorCode code);
 
@@ -82,6 +86,7 @@ struct MaxSdkCallbacks {
 enum class MaxBannerPosition { TopCenter, BottomCenter };
 
 enum class MaxAdKind { Interstitial, Rewarded, AppOpen, Banner };
+BOOST_DESCRIBE_ENUM(MaxAdKind, Interstitial, Rewarded, AppOpen, Banner)
 
 class IMaxSdk {
  public:

@@ -185,31 +185,33 @@ std::shared_ptr<IAdvertisementsService> Marvik::AdService() {
   return cached.Service;
 }
 
-std::shared_ptr<IInterstitialController> Marvik::InterstitialController() {
-  if (!cached.Interstitial) {
-    if (const auto service = AdService()) {
-      cached.Interstitial = GetInterstitialController(*service);
+namespace {
+
+// The controller kept in `slot`, asked of the service the first time there is one.
+template <typename Controller>
+std::shared_ptr<Controller> Kept(std::shared_ptr<Controller>& slot,
+                                 std::shared_ptr<IAdvertisementsService> (*service)(),
+                                 std::shared_ptr<Controller> (*ask)(IAdvertisementsService&)) {
+  if (!slot) {
+    if (const auto found = service()) {
+      slot = ask(*found);
     }
   }
-  return cached.Interstitial;
+  return slot;
+}
+
+}  // namespace
+
+std::shared_ptr<IInterstitialController> Marvik::InterstitialController() {
+  return Kept(cached.Interstitial, &AdService, &GetInterstitialController);
 }
 
 std::shared_ptr<IRewardedController> Marvik::RewardedController() {
-  if (!cached.Rewarded) {
-    if (const auto service = AdService()) {
-      cached.Rewarded = GetRewardedController(*service);
-    }
-  }
-  return cached.Rewarded;
+  return Kept(cached.Rewarded, &AdService, &GetRewardedController);
 }
 
 std::shared_ptr<IBannerController> Marvik::BannerController() {
-  if (!cached.Banner) {
-    if (const auto service = AdService()) {
-      cached.Banner = GetBannerController(*service);
-    }
-  }
-  return cached.Banner;
+  return Kept(cached.Banner, &AdService, &GetBannerController);
 }
 
 void Marvik::ShowRewarded(std::string placement) {

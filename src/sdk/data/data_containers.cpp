@@ -199,26 +199,22 @@ void DataContainer::HandleReadError(const std::string& error, std::string_view t
 bool DataContainer::TryDeserialize(std::string_view text, PropertyDataPointer& record,
                                    const DeserializationErrorHandler& handler) {
   record = nullptr;
-  if (text.empty()) {
-    return false;
-  }
-  try {
-    record = serializer->DeserializeRecord(text);
-    return true;
-  } catch (const std::exception& error) {
-    HandleReadError(error.what(), text, handler);
-    return false;
-  }
+  return TryRead(text, handler, [&] { record = serializer->DeserializeRecord(text); });
 }
 
 bool DataContainer::TryDeserialize(std::string_view text, PropertyDataMap& records,
                                    const DeserializationErrorHandler& handler) {
   records.clear();
+  return TryRead(text, handler, [&] { records = serializer->DeserializeRecords(text); });
+}
+
+bool DataContainer::TryRead(std::string_view text, const DeserializationErrorHandler& handler,
+                            Tavrin::FunctionRef<void()> read) {
   if (text.empty()) {
     return false;
   }
   try {
-    records = serializer->DeserializeRecords(text);
+    read();
     return true;
   } catch (const std::exception& error) {
     HandleReadError(error.what(), text, handler);
@@ -272,6 +268,11 @@ bool DataTypes::Knows(std::string_view name) const {
 
 const DataTypes::BatcherFactory* DataTypes::FindBatcher(std::string_view name) const {
   return Find(batchers, name);
+}
+
+void DataContainer::ReportWrongFormatter(const std::string& formatterTypeName, std::string_view advice) const {
+  Exceptions::Throw(
+      std::invalid_argument("Invalid Formatter type '" + formatterTypeName + "'. " + std::string(advice)));
 }
 
 }  // namespace Ombrel

@@ -118,6 +118,25 @@ class DataContainer : public IReadonlyDataContainer {
  protected:
   using TextResult = std::function<void(std::optional<std::string> text, std::string error)>;
 
+  // Sets the provider up as the base does and takes its formatter as a `Formatter`; false when either fails, a
+  // formatter of another kind reported through the exception policy with `advice` after its name.
+  template <typename Formatter>
+  bool SetupProviderAs(Formatter*& formatter, std::shared_ptr<IDataProvider> given,
+                       const std::string& formatterTypeName, const std::string& dataSerializerTypeName,
+                       std::string_view advice) {
+    formatter = nullptr;
+    if (!DataContainer::SetupProvider(std::move(given), formatterTypeName, dataSerializerTypeName)) {
+      return false;
+    }
+    formatter = dynamic_cast<Formatter*>(provider->FormatterObject().get());
+    if (!formatter) {
+      ReportWrongFormatter(formatterTypeName, advice);
+      return false;
+    }
+    return true;
+  }
+  void ReportWrongFormatter(const std::string& formatterTypeName, std::string_view advice) const;
+
   // The text reaches `done` at once, or on the main thread when it is written on another.
   void TrySerialize(const PropertyDataMap& records, bool forceSynchronousSerialization, TextResult done);
   void TrySerialize(const PropertyData& record, bool forceSynchronousSerialization, TextResult done);
@@ -131,6 +150,8 @@ class DataContainer : public IReadonlyDataContainer {
   void SignalSerializationError(const std::string& error, std::string_view data) const;
   void DumpInvalidData(std::string_view data) const;
   void HandleReadError(const std::string& error, std::string_view text, const DeserializationErrorHandler& handler);
+  // Runs `read` over non-empty text; false when the text is empty, or when `read` throws, with the error handled.
+  bool TryRead(std::string_view text, const DeserializationErrorHandler& handler, Tavrin::FunctionRef<void()> read);
 
   // A write's place in the order of snapshots, so that a snapshot that comes back from its thread after a newer one
   // was written is not written over it.

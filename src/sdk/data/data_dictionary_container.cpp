@@ -1,24 +1,14 @@
 #include "sdk/data/data_dictionary_container.h"
 
-#include "sdk/core/exceptions.h"
 #include "sdk/core/log.h"
 
 namespace Ombrel {
 
 bool DictionaryDataContainer::SetupProvider(std::shared_ptr<IDataProvider> given, const std::string& formatterTypeName,
                                             const std::string& dataSerializerTypeName) {
-  formatter = nullptr;
-  if (!DataContainer::SetupProvider(std::move(given), formatterTypeName, dataSerializerTypeName)) {
-    return false;
-  }
-  formatter = dynamic_cast<DictionaryContainerFormatter*>(provider->FormatterObject().get());
-  if (!formatter) {
-    Exceptions::Throw(std::invalid_argument("Invalid Formatter type '" + formatterTypeName +
-                                            "'. Formatter is required to implement IDictionaryFormatter interface. "
-                                            "Possible invalid remote config manipulation."));
-    return false;
-  }
-  return true;
+  return SetupProviderAs(formatter, std::move(given), formatterTypeName, dataSerializerTypeName,
+                         "Formatter is required to implement IDictionaryFormatter interface. Possible invalid remote "
+                         "config manipulation.");
 }
 
 bool DictionaryDataContainer::TryLoadAll(PropertyDataMap& properties, const DeserializationErrorHandler& handler) {

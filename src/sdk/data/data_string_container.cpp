@@ -1,6 +1,5 @@
 #include "sdk/data/data_string_container.h"
 
-#include "sdk/core/exceptions.h"
 #include "sdk/core/log.h"
 
 namespace Ombrel {
@@ -8,17 +7,8 @@ namespace Ombrel {
 bool StringSerializedDataContainer::SetupProvider(std::shared_ptr<IDataProvider> given,
                                                   const std::string& formatterTypeName,
                                                   const std::string& dataSerializerTypeName) {
-  formatter = nullptr;
-  if (!DataContainer::SetupProvider(std::move(given), formatterTypeName, dataSerializerTypeName)) {
-    return false;
-  }
-  formatter = dynamic_cast<StringContainerToDictionaryProviderFormatter*>(provider->FormatterObject().get());
-  if (!formatter) {
-    Exceptions::Throw(std::invalid_argument("Invalid Formatter type '" + formatterTypeName +
-                                            "'. Possible invalid config manipulation."));
-    return false;
-  }
-  return true;
+  return SetupProviderAs(formatter, std::move(given), formatterTypeName, dataSerializerTypeName,
+                         "Possible invalid config manipulation.");
 }
 
 bool StringSerializedDataContainer::Load(const DeserializationErrorHandler& handler) {

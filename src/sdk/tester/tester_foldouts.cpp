@@ -19,49 +19,45 @@
 
 namespace Ombrel {
 
-TesterElementPtr AddLabel(IElementFactory& factory, const std::string& text) {
-  auto element = factory.GetLabel(text);
+namespace {
+
+// Adds the element to the section being built, and hands it back.
+TesterElementPtr Added(IElementFactory& factory, TesterElementPtr element) {
   factory.Add(element);
   return element;
 }
 
+}  // namespace
+
+TesterElementPtr AddLabel(IElementFactory& factory, const std::string& text) {
+  return Added(factory, factory.GetLabel(text));
+}
+
 TesterElementPtr AddButton(IElementFactory& factory, const std::string& text, std::function<void()> pressed) {
-  auto element = factory.GetButton(text, std::move(pressed));
-  factory.Add(element);
-  return element;
+  return Added(factory, factory.GetButton(text, std::move(pressed)));
 }
 
 TesterElementPtr AddToggle(IElementFactory& factory, const std::string& text, bool value,
                            std::function<void(bool)> changed) {
-  auto element = factory.GetToggle(text, value, std::move(changed));
-  factory.Add(element);
-  return element;
+  return Added(factory, factory.GetToggle(text, value, std::move(changed)));
 }
 
 TesterElementPtr PrefsToggle(IElementFactory& factory, const std::string& name, bool defaultValue) {
-  auto element = factory.GetToggle(name, name, nullptr, defaultValue);
-  factory.Add(element);
-  return element;
+  return Added(factory, factory.GetToggle(name, name, nullptr, defaultValue));
 }
 
 TesterElementPtr AddSlider(IElementFactory& factory, const std::string& text, float minimum, float maximum, float value,
                            std::function<void(float)> changed) {
-  auto element = factory.GetSlider(text, minimum, maximum, value, std::move(changed));
-  factory.Add(element);
-  return element;
+  return Added(factory, factory.GetSlider(text, minimum, maximum, value, std::move(changed)));
 }
 
 TesterElementPtr AddSubFoldout(IElementFactory& factory, const std::string& name) {
-  auto element = factory.GetSubFoldout(name);
-  factory.Add(element);
-  return element;
+  return Added(factory, factory.GetSubFoldout(name));
 }
 
 TesterElementPtr AddCopiableValue(IElementFactory& factory, const std::string& label,
                                   const std::optional<std::string>& value) {
-  auto element = factory.GetCopiableValue(label, value);
-  factory.Add(element);
-  return element;
+  return Added(factory, factory.GetCopiableValue(label, value));
 }
 
 std::shared_ptr<IProgressBar> AddProgressBar(IElementFactory& factory, const std::string& name) {
@@ -72,22 +68,16 @@ std::shared_ptr<IProgressBar> AddProgressBar(IElementFactory& factory, const std
 
 TesterElementPtr AddTextField(IElementFactory& factory, const std::string& text, const std::string& value,
                               std::function<void(const std::string&, const std::string&)> changed) {
-  auto element = factory.GetTextField(text, value, std::move(changed));
-  factory.Add(element);
-  return element;
+  return Added(factory, factory.GetTextField(text, value, std::move(changed)));
 }
 
 TesterElementPtr AddDropdownField(IElementFactory& factory, const std::string& text,
                                   std::function<void(const std::string&)> changed, std::vector<std::string> choices) {
-  auto element = factory.GetDropdownField(text, std::move(changed), std::move(choices));
-  factory.Add(element);
-  return element;
+  return Added(factory, factory.GetDropdownField(text, std::move(changed), std::move(choices)));
 }
 
 TesterElementPtr AddConfirmation(IElementFactory& factory, const std::string& name, std::function<void()> confirmed) {
-  auto element = factory.GetConfirmation(name, std::move(confirmed));
-  factory.Add(element);
-  return element;
+  return Added(factory, factory.GetConfirmation(name, std::move(confirmed)));
 }
 
 std::shared_ptr<IBoolStatusDisplay> AddBoolStatus(IElementFactory& factory, const std::string& name, bool value) {
@@ -98,22 +88,16 @@ std::shared_ptr<IBoolStatusDisplay> AddBoolStatus(IElementFactory& factory, cons
 
 TesterElementPtr AddValueLabel(IElementFactory& factory, const std::string& label,
                                const std::optional<std::string>& value, bool copyable) {
-  auto element = factory.GetValueLabel(label, value, copyable);
-  factory.Add(element);
-  return element;
+  return Added(factory, factory.GetValueLabel(label, value, copyable));
 }
 
 TesterElementPtr AddRoundedBox(IElementFactory& factory) {
-  auto element = factory.GetRoundedBox();
-  factory.Add(element);
-  return element;
+  return Added(factory, factory.GetRoundedBox());
 }
 
 TesterElementPtr AddOnOffToggle(IElementFactory& factory, const std::string& name, bool value, std::function<void()> on,
                                 std::function<void()> off) {
-  auto element = factory.GetOnOffToggle(name, value, std::move(on), std::move(off));
-  factory.Add(element);
-  return element;
+  return Added(factory, factory.GetOnOffToggle(name, value, std::move(on), std::move(off)));
 }
 
 std::shared_ptr<ILogFoldout> AddLogFoldout(IElementFactory& factory, const std::string& name) {

@@ -85,33 +85,30 @@ void EnvironmentComponent::DisableMapInteraction() {
 }
 
 void EnvironmentComponent::HideEnvironmentSubsystem() {
-  for (auto& [type, subsystem] : environmentSubSystems) {
-    subsystem->Hide();
-  }
-  for (const Ref<SceneObject>& pin : lockedPinsList) {
-    if (pin) {
-      pin->SetActive(false);
-    }
-  }
-  if (chest != nullptr) {
-    chest->SetPinVisibility(false);
-  }
-  shown = false;
+  SetShown(false);
 }
 
 void EnvironmentComponent::ShowEnvironmentSubsystem() {
+  SetShown(true);
+}
+
+void EnvironmentComponent::SetShown(bool visible) {
   for (auto& [type, subsystem] : environmentSubSystems) {
-    subsystem->Show();
+    if (visible) {
+      subsystem->Show();
+    } else {
+      subsystem->Hide();
+    }
   }
   for (const Ref<SceneObject>& pin : lockedPinsList) {
     if (pin) {
-      pin->SetActive(true);
+      pin->SetActive(visible);
     }
   }
   if (chest != nullptr) {
-    chest->SetPinVisibility(true);
+    chest->SetPinVisibility(visible);
   }
-  shown = true;
+  shown = visible;
 }
 
 void EnvironmentComponent::RegisterLockedPin(SceneObject& lockedPin) {

@@ -68,6 +68,9 @@ class EnvironmentComponent : public Behaviour, public IEnvironmentComponent {
   void Update() override;
 
  private:
+  // Hides or shows every subsystem's pins, the locked pins and the chest's.
+  void SetShown(bool visible);
+
   SpawnPointLocator& spawnPoints;
   DestinationDependencyValidator& validator;
   OrderedMap<std::string, std::unique_ptr<IEnvironmentSubSystem>> environmentSubSystems;

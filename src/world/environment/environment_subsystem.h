@@ -35,6 +35,23 @@ inline const SpawnDefinition* FindSpawnOf(const DefinitionSet& definitions, cons
   return found;
 }
 
+// The definition of `kind` (its name in the log, as "mine") that a destination names; a missing one is logged and
+// answers null.
+template <typename Definition>
+const Definition* FindDefinitionOf(const DefinitionSet& definitions, Id id, std::string_view kind) {
+  const Definition* found = definitions.Find<Definition>(id);
+  if (found == nullptr) {
+    Log::Error(fmt::format("Could not find {} definition with id: {}", kind, id));
+  }
+  return found;
+}
+
+template <typename Definition>
+const Definition* FindDefinitionOf(const DefinitionSet& definitions, Selection<Definition> selection,
+                                   std::string_view kind) {
+  return FindDefinitionOf<Definition>(definitions, selection.DefinitionId, kind);
+}
+
 // What the subsystems share of the loaded map.
 struct EnvironmentContext {
   SpawnPointLocator* SpawnPoints = nullptr;
@@ -100,6 +117,33 @@ inline const Assignment& FirstToArrive(const Assignments& trips) {
   }
   return *shown;
 }
+
+// Of the trips not yet arrived at `now`, the one a timer pin counts down, chosen as `FirstToArrive` does; null when
+// every trip has arrived.
+inline const Assignment* FirstUnderWay(const Assignments& trips, DateTime now) {
+  const Assignment* shown = nullptr;
+  for (const auto& [trainId, trip] : trips) {
+    if (!trip.HasAssignmentEnded(now) &&
+        (shown == nullptr || trip.TimerData.StopJourneyTime <= shown->TimerData.StopJourneyTime)) {
+      shown = &trip;
+    }
+  }
+  return shown;
+}
+
+// The way of a trip as a timer pin shows it; `lastTrain` when it is the last train that the delivery needs.
+inline PinTrip TripOf(const Assignment& trip, bool lastTrain = false) {
+  return PinTrip{
+      .Start = trip.TimerData.StartJourneyTime, .End = trip.TimerData.StopJourneyTime, .LastTrain = lastTrain};
+}
+
+// A tap on the pin of a destination of the record `Kind` that collects there: its key, and where its pin stands on
+// the screen, from which the collected goods fly.
+template <typename Kind>
+struct PinCollectEvent {
+  Tavrin::Id Id = 0;
+  glm::vec2 StartingPosition{0, 0};
+};
 
 // The table of the destinations a kind has placed, by their key, and the taps on them. `TClickEvent` opens the
 // destination's screen; `TSecondaryClickEvent` collects while the pin shows a collect state.
@@ -211,6 +255,17 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
     }
   }
 
+  // Shows `state` on the pin of `point`, with the number of `trips` on their way, and lets the pin refresh. The
+  // trips are counted after the state is chosen, which books the arrived ones.
+  static DestinationPinController& ShowState(SpawnPointComponent& point, std::unique_ptr<APinState> state,
+                                             const Assignments& trips) {
+    DestinationPinController& pin = point.MapPinController();
+    pin.UpdateAssignmentWidget(static_cast<int>(trips.size()));
+    pin.SetMapPinState(std::move(state));
+    pin.Update();
+    return pin;
+  }
+
   EnvironmentContext context;
   OrderedMap<Id, EnvironmentDestination> destinations;
 
@@ -274,6 +329,45 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
   EventBuilder* eventBuilder = nullptr;
   bool tapEnvironment = false;
   bool pinsShown = true;
+};
+
+// A kind whose destinations are the records of one client cache: the records of the map come with it, and one added
+// during play by its id, each on the spawn point its record names (one whose spawn definition is missing is logged
+// and left out). `TCache` answers `All()` and `Find(id)`; a kind sets down one record in `LoadRecord`.
+template <typename TCache, typename TRecord, typename TClickEvent, typename TSecondaryClickEvent>
+class ACacheEnvironmentSubSystem : public AEnvironmentSubSystem<TClickEvent, TSecondaryClickEvent> {
+ public:
+  ACacheEnvironmentSubSystem(EnvironmentContext context, TCache& cache, const DefinitionSet& definitions)
+      : AEnvironmentSubSystem<TClickEvent, TSecondaryClickEvent>(std::move(context)),
+        cache(cache),
+        definitions(definitions) {}
+
+  void LoadAll(Id mapId) final {
+    for (const TRecord& record : cache.All()) {
+      if (record.MapId == mapId) {
+        LoadOnSpawn(record);
+      }
+    }
+  }
+
+  void Load(Id id) final {
+    if (const TRecord* record = cache.Find(id)) {
+      LoadOnSpawn(*record);
+    }
+  }
+
+ protected:
+  virtual void LoadRecord(const TRecord& record, const SpawnDefinition& spawn) = 0;
+
+  TCache& cache;
+  const DefinitionSet& definitions;
+
+ private:
+  void LoadOnSpawn(const TRecord& record) {
+    if (const SpawnDefinition* spawn = FindSpawnOf(definitions, record.SpawnInfo)) {
+      LoadRecord(record, *spawn);
+    }
+  }
 };
 
 }  // namespace Tavrin::Lumex

@@ -87,18 +87,28 @@ class PopLoop {
   void Stop();
 };
 
+// A pin whose collect look shows over some seconds and then pops its icons now and then, with those timings.
+class CollectAnimationWidget : public AnimationWidget {
+ public:
+  float collectAnimationTime = 0.3f;
+  float collectLoopInterval = 3;
+  int popoutCollectCount = 2;
+  float popoutCollectAnimationTime = 0.5f;
+
+ protected:
+  PopLoop collect;
+};
+BOOST_DESCRIBE_STRUCT(CollectAnimationWidget, (AnimationWidget),
+                      (collectAnimationTime, collectLoopInterval, popoutCollectCount, popoutCollectAnimationTime))
+
 // A resource generator's pin: a timer, or a collect look with a checkmark, rays and a popping icon.
-class BonusAnimationWidget final : public AnimationWidget {
+class BonusAnimationWidget final : public CollectAnimationWidget {
  public:
   Ref<SceneObject> Checkmark;
   Ref<SceneObject> Icon;
   Ref<SceneObject> RaysParticles;
   Ref<Group> PinCanvasGroup;
   Ref<SceneObject> Timer;
-  float collectAnimationTime = 0.3f;
-  float collectLoopInterval = 3;
-  int popoutCollectCount = 2;
-  float popoutCollectAnimationTime = 0.5f;
 
  protected:
   void SetTriggerOverride(std::string_view triggerName) override;
@@ -116,12 +126,9 @@ class BonusAnimationWidget final : public AnimationWidget {
 
   void ApplyLook(const Look& look);
   void StartLoop(bool withCheckmark);
-
-  PopLoop collect;
 };
-BOOST_DESCRIBE_STRUCT(BonusAnimationWidget, (AnimationWidget),
-                      (Checkmark, Icon, RaysParticles, PinCanvasGroup, Timer, collectAnimationTime, collectLoopInterval,
-                       popoutCollectCount, popoutCollectAnimationTime))
+BOOST_DESCRIBE_STRUCT(BonusAnimationWidget, (CollectAnimationWidget),
+                      (Checkmark, Icon, RaysParticles, PinCanvasGroup, Timer))
 
 // The warehouse's, depot's and factory's pin: an upgrade arrow that pops while an upgrade can be bought.
 class DestinationAnimationWidget final : public AnimationWidget {
@@ -161,7 +168,7 @@ BOOST_DESCRIBE_STRUCT(MineAnimationWidget, (AnimationWidget), (IndicatorCheckmar
 
 // The pin of quest stations, live-ops quests and building sites: the quest giver's portrait in a circle, with a lock,
 // a ribbon for a new one, a progress bar and a big checkmark when the reward waits.
-class QuestAnimationWidget final : public AnimationWidget {
+class QuestAnimationWidget final : public CollectAnimationWidget {
  public:
   Ref<SceneObject> Circle;
   Ref<SceneObject> IndicatorCheckmarkBig;
@@ -174,10 +181,6 @@ class QuestAnimationWidget final : public AnimationWidget {
   Ref<SceneObject> Timer;
   Ref<SceneObject> ValueLabel;
   Ref<SceneObject> Avatar;
-  float collectAnimationTime = 0.3f;
-  float collectLoopInterval = 3;
-  int popoutCollectCount = 2;
-  float popoutCollectAnimationTime = 0.5f;
 
  protected:
   void SetTriggerOverride(std::string_view triggerName) override;
@@ -187,14 +190,12 @@ class QuestAnimationWidget final : public AnimationWidget {
   void SetPortrait(Portrait place);
   void StartLoop();
 
-  PopLoop collect;
   // Where the portrait stands in the raised look.
   std::optional<glm::vec3> portraitRest;
 };
-BOOST_DESCRIBE_STRUCT(QuestAnimationWidget, (AnimationWidget),
+BOOST_DESCRIBE_STRUCT(QuestAnimationWidget, (CollectAnimationWidget),
                       (Circle, IndicatorCheckmarkBig, IndicatorLockedBig, Indicators, IndicatorCheckmark,
-                       IndicatorDelivery, PinRibbon, ProgressBar, Timer, ValueLabel, Avatar, collectAnimationTime,
-                       collectLoopInterval, popoutCollectCount, popoutCollectAnimationTime))
+                       IndicatorDelivery, PinRibbon, ProgressBar, Timer, ValueLabel, Avatar))
 
 // A refinery's pin: a cog that turns while it refines, a wagon while goods are on their way and a checkmark when the
 // product is ready.

@@ -11,9 +11,9 @@ void BranchOfficeEnvironmentSubSystem::LoadAll(Id mapId) {
     if (spawn == nullptr) {
       continue;
     }
-    const auto* definition = definitions.Find<BranchOfficeDefinition>(office.DefinitionId);
+    const auto* definition =
+        FindDefinitionOf<BranchOfficeDefinition>(definitions, office.DefinitionId, "branch office");
     if (definition == nullptr) {
-      Log::Error(fmt::format("Could not find branch office definition with id: {}", office.DefinitionId));
       continue;
     }
     if (!context.SpawnPoints->DoesSpawnPointExist(spawn->Name)) {

@@ -69,9 +69,8 @@ void ConstructionEnvironmentSubSystem::LoadConstruction(const Construction& site
   if (spawn == nullptr) {
     return;
   }
-  const ConstructionDefinition* definition = definitions.Find(site.DefinitionId);
+  const ConstructionDefinition* definition = FindDefinitionOf(definitions, site.DefinitionId, "construction");
   if (definition == nullptr) {
-    Log::Error(fmt::format("Could not find construction definition with id: {}", site.DefinitionId.DefinitionId));
     return;
   }
   std::vector<std::string> icons;
@@ -120,30 +119,15 @@ std::unique_ptr<APinState> ConstructionEnvironmentSubSystem::GetMapPinState(Cons
   if (progress >= task->Amount) {
     return std::make_unique<CollectConstructionPinState>(progress, incoming, task->Amount);
   }
-  reusableAssignmentsList.clear();
-  for (const auto& [trainId, trip] : site.Assignment) {
-    if (!trip.HasAssignmentEnded(now)) {
-      reusableAssignmentsList.push_back(&trip);
-    }
-  }
-  if (reusableAssignmentsList.empty()) {
+  const Assignment* shown = FirstUnderWay(site.Assignment, now);
+  if (shown == nullptr) {
     const CurrencyDefinition* currency = definitions.Find(task->CurrencyDefinitionId);
     return std::make_unique<InProgressConstructionPinState>(
         progress, incoming, task->Amount, currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
   }
-  // The first to arrive; of two arriving together, the later in the list.
-  const Assignment* shown = nullptr;
-  for (const Assignment* trip : reusableAssignmentsList) {
-    if (shown == nullptr || trip->TimerData.StopJourneyTime <= shown->TimerData.StopJourneyTime) {
-      shown = trip;
-    }
-  }
   const CurrentConstructionTask& current = site.CurrentConstructionTask;
   const bool lastTrain = current.CurrentProgress + current.IncomingAmount >= task->Amount;
-  return std::make_unique<TimerPinState>(
-      PinTrip{
-          .Start = shown->TimerData.StartJourneyTime, .End = shown->TimerData.StopJourneyTime, .LastTrain = lastTrain},
-      *context.Clock);
+  return std::make_unique<TimerPinState>(TripOf(*shown, lastTrain), *context.Clock);
 }
 
 void ConstructionEnvironmentSubSystem::Update() {
@@ -155,12 +139,7 @@ void ConstructionEnvironmentSubSystem::Update() {
       continue;
     }
     try {
-      std::unique_ptr<APinState> state = GetMapPinState(*site, IsAvailable(*point));
-      DestinationPinController& pin = point->MapPinController();
-      // Counted after the state, which books the arrived trains.
-      pin.UpdateAssignmentWidget(static_cast<int>(site->Assignment.size()));
-      pin.SetMapPinState(std::move(state));
-      pin.Update();
+      DestinationPinController& pin = ShowState(*point, GetMapPinState(*site, IsAvailable(*point)), site->Assignment);
       const ConstructionTaskDefinition* task = CurrentTask(*site);
       if (task == nullptr) {
         continue;

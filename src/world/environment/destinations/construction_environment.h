@@ -30,10 +30,7 @@ struct ConstructionScreenOpenEvent {
 };
 
 // The site's collect event; no pin state of a site collects, so it is never sent.
-struct ConstructionCollectEvent {
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0, 0};
-};
+using ConstructionCollectEvent = PinCollectEvent<Construction>;
 
 // A stage under way with no train out: delivered of wanted, and the good it asks for.
 class InProgressConstructionPinState final : public InProgressQuestPinState {
@@ -103,8 +100,6 @@ class ConstructionEnvironmentSubSystem final
   const DefinitionSet& definitions;
   std::function<bool(const Construction&)> wasVisited;
   std::function<void(const std::string&, int)> initializeStage;
-  // Emptied and filled again by every evaluation, so that the rule allocates nothing.
-  std::vector<const Assignment*> reusableAssignmentsList;
 };
 
 }  // namespace Tavrin::Lumex

@@ -88,9 +88,8 @@ void FactoryEnvironmentSubSystem::LoadFactory() {
   if (factory == nullptr) {
     return;
   }
-  const FactoryDefinition* definition = definitions.Find(factory->DefinitionId);
+  const FactoryDefinition* definition = FindDefinitionOf(definitions, factory->DefinitionId, "factory");
   if (definition == nullptr) {
-    Log::Error(fmt::format("Could not find factory definition with id: {}", factory->DefinitionId.DefinitionId));
     return;
   }
   const SpawnDefinition* spawn = FindSpawnOf(definitions, factory->SpawnInfo);

@@ -33,9 +33,8 @@ void LiveOpsEventQuestEnvironmentSubSystem::LoadQuest(const LiveOpsEventQuest& q
   if (option == nullptr || IsBlank(option->Spawn) || !context.SpawnPoints->DoesSpawnPointExist(option->Spawn)) {
     return;
   }
-  const LiveOpsEventQuestDefinition* definition = definitions.Find(quest.Definition);
+  const LiveOpsEventQuestDefinition* definition = FindDefinitionOf(definitions, quest.Definition, "live event quest");
   if (definition == nullptr) {
-    Log::Error(fmt::format("Could not find live event quest definition with id: {}", quest.Definition.DefinitionId));
     return;
   }
   const LiveOpsEventQuestResourceDefinition* resource =
@@ -70,17 +69,8 @@ std::unique_ptr<APinState> LiveOpsEventQuestEnvironmentSubSystem::GetMapPinState
     // Shown after the event's end too, so that a finished quest can still be claimed.
     return std::make_unique<CollectQuestPinState>(progress, incoming, quest.GeneratedTarget);
   }
-  Assignments underWay;
-  for (const auto& [trainId, trip] : quest.Assignment) {
-    if (!trip.HasAssignmentEnded(now)) {
-      underWay.insert_or_assign(trainId, trip);
-    }
-  }
-  if (!underWay.empty()) {
-    const Assignment& shown = FirstToArrive(underWay);
-    return std::make_unique<TimerPinState>(PinTrip{.Start = shown.TimerData.StartJourneyTime,
-                                                   .End = shown.TimerData.StopJourneyTime,
-                                                   .LastTrain = progress + incoming >= quest.GeneratedTarget},
+  if (const Assignment* shown = FirstUnderWay(quest.Assignment, now)) {
+    return std::make_unique<TimerPinState>(TripOf(*shown, progress + incoming >= quest.GeneratedTarget),
                                            *context.Clock);
   }
   if (status == LiveOpsEventStatus::Active) {
@@ -99,10 +89,7 @@ void LiveOpsEventQuestEnvironmentSubSystem::Update() {
       continue;
     }
     try {
-      DestinationPinController& pin = point->MapPinController();
-      pin.UpdateAssignmentWidget(static_cast<int>(quest->Assignment.size()));
-      pin.SetMapPinState(GetMapPinState(*quest));
-      pin.Update();
+      DestinationPinController& pin = ShowState(*point, GetMapPinState(*quest), quest->Assignment);
       // The pin keeps an in-progress state it already shows; its numbers follow the record.
       if (auto* progress =
               dynamic_cast<InProgressLiveOpsEventQuestPinState*>(const_cast<APinState*>(pin.CurrentPinState()))) {

@@ -28,10 +28,7 @@ struct LiveOpsEventQuestScreenOpenEvent {
 };
 
 // No pin state of a quest collects, so this is never sent; it completes the pair of tap events.
-struct LiveOpsEventQuestCollectEvent {
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0, 0};
-};
+using LiveOpsEventQuestCollectEvent = PinCollectEvent<LiveOpsEventQuest>;
 
 class LiveOpsEventQuestEnvironmentSubSystem final
     : public AEnvironmentSubSystem<LiveOpsEventQuestScreenOpenEvent, LiveOpsEventQuestCollectEvent> {

@@ -25,10 +25,7 @@ struct OpenLongDistanceDestinationEvent {
 };
 
 // The shape of a tap that the base's routing of taps asks for; the station's own taps raise the event above instead.
-struct LongDistanceStationTap {
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0, 0};
-};
+using LongDistanceStationTap = PinCollectEvent<LongDistanceDestination>;
 
 class LongDistanceEnvironmentSubSystem final
     : public AEnvironmentSubSystem<LongDistanceStationTap, LongDistanceStationTap> {

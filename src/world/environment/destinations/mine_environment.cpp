@@ -4,31 +4,12 @@
 
 namespace Tavrin::Lumex {
 
-void MineEnvironmentSubSystem::LoadAll(Id mapId) {
-  for (const Mine& mine : mines.All()) {
-    if (mine.MapId == mapId) {
-      LoadMine(mine);
-    }
-  }
-}
-
-void MineEnvironmentSubSystem::Load(Id id) {
-  if (const Mine* mine = mines.Find(id)) {
-    LoadMine(*mine);
-  }
-}
-
-void MineEnvironmentSubSystem::LoadMine(const Mine& mine) {
-  const SpawnDefinition* spawn = FindSpawnOf(definitions, mine.SpawnInfo);
-  if (spawn == nullptr) {
-    return;
-  }
-  const MineDefinition* definition = definitions.Find(mine.Definition);
+void MineEnvironmentSubSystem::LoadRecord(const Mine& mine, const SpawnDefinition& spawn) {
+  const MineDefinition* definition = FindDefinitionOf(definitions, mine.Definition, "mine");
   if (definition == nullptr) {
-    Log::Error(fmt::format("Could not find mine definition with id: {}", mine.Definition.DefinitionId));
     return;
   }
-  if (!Place(mine.Id, *spawn, definition->Asset3DKey, definition->Name,
+  if (!Place(mine.Id, spawn, definition->Asset3DKey, definition->Name,
              {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey})) {
     return;
   }
@@ -56,25 +37,21 @@ std::unique_ptr<APinState> MineEnvironmentSubSystem::GetMapPinState(const Mine& 
     return std::make_unique<CollectMinePinState>(stock, capacity);
   }
   const Assignment& shown = FirstToArrive(trips);
-  return std::make_unique<TimerMinePinState>(
-      stock, capacity, PinTrip{.Start = shown.TimerData.StartJourneyTime, .End = shown.TimerData.StopJourneyTime},
-      clock);
+  return std::make_unique<TimerMinePinState>(stock, capacity, TripOf(shown), clock);
 }
 
 void MineEnvironmentSubSystem::Update() {
   const DateTime now = context.Clock->UtcNow();
   OfferPinStates([&](Id id, SpawnPointComponent& point) -> std::unique_ptr<APinState> {
-    Mine* mine = mines.Find(id);
+    Mine* mine = cache.Find(id);
     const MineDefinition* definition = mine != nullptr ? definitions.Find(mine->Definition) : nullptr;
     const MineLevelDefinition* level = definition != nullptr ? definition->LevelRow(mine->Level) : nullptr;
     if (level == nullptr) {
       return nullptr;
     }
     SettleMine(*mine, *level, now);
-    const SpawnDefinition* spawn = point.SpawnDefinition;
-    const bool available = spawn != nullptr && context.Validator->IsDestinationAvailable(*spawn);
     point.MapPinController().UpdateAssignmentWidget(static_cast<int>(mine->Assignment.size()));
-    return GetMapPinState(*mine, *level, available, *context.Clock);
+    return GetMapPinState(*mine, *level, IsAvailable(point), *context.Clock);
   });
 }
 

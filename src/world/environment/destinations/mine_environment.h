@@ -25,20 +25,16 @@ struct MineScreenOpenEvent {
 };
 
 // Collects at the mine of `Id`, from the pin's point on the screen.
-struct PinMineCollectEvent {
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0, 0};
-};
+using PinMineCollectEvent = PinCollectEvent<Mine>;
 
-class MineEnvironmentSubSystem final : public AEnvironmentSubSystem<MineScreenOpenEvent, PinMineCollectEvent> {
+class MineEnvironmentSubSystem final
+    : public ACacheEnvironmentSubSystem<MineCache, Mine, MineScreenOpenEvent, PinMineCollectEvent> {
  public:
   static constexpr std::string_view AssetKey = "Pin_Simple_Mine";
 
   MineEnvironmentSubSystem(EnvironmentContext context, MineCache& mines, const DefinitionSet& definitions)
-      : AEnvironmentSubSystem(std::move(context)), mines(mines), definitions(definitions) {}
+      : ACacheEnvironmentSubSystem(std::move(context), mines, definitions) {}
 
-  void LoadAll(Id mapId) override;
-  void Load(Id id) override;
   void Update() override;
 
   // What the mine's pin shows, tested in order: hidden while it cannot be reached, locked, collect once a train has
@@ -47,10 +43,7 @@ class MineEnvironmentSubSystem final : public AEnvironmentSubSystem<MineScreenOp
                                                    const IClock& clock);
 
  private:
-  void LoadMine(const Mine& mine);
-
-  MineCache& mines;
-  const DefinitionSet& definitions;
+  void LoadRecord(const Mine& mine, const SpawnDefinition& spawn) override;
 };
 
 }  // namespace Tavrin::Lumex

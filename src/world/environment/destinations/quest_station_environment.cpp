@@ -4,36 +4,20 @@
 
 namespace Tavrin::Lumex {
 
-void QuestStationEnvironmentSubSystem::LoadAll(Id mapId) {
-  for (const QuestStation& station : stations.OnMap(mapId)) {
-    LoadQuestStation(station);
-  }
-}
-
-void QuestStationEnvironmentSubSystem::Load(Id id) {
-  if (const QuestStation* station = stations.Find(id)) {
-    LoadQuestStation(*station);
-  }
-}
-
-void QuestStationEnvironmentSubSystem::LoadQuestStation(const QuestStation& station) {
-  const SpawnDefinition* spawn = FindSpawnOf(definitions, station.SpawnInfo);
-  if (spawn == nullptr) {
-    return;
-  }
-  const QuestStationDefinition* definition = stations.DefinitionOf(station);
+void QuestStationEnvironmentSubSystem::LoadRecord(const QuestStation& station, const SpawnDefinition& spawn) {
+  const QuestStationDefinition* definition = cache.DefinitionOf(station);
   if (definition == nullptr) {
     Log::Error(fmt::format("Could not find quest station definition with id: {}", station.DefinitionId.DefinitionId));
     return;
   }
   // The pin shows the good the task in hand asks for; a station with no task left shows none.
   std::vector<std::string> icons;
-  if (const QuestStationTaskDefinition* task = stations.CurrentTask(station)) {
+  if (const QuestStationTaskDefinition* task = cache.CurrentTask(station)) {
     const CurrencyDefinition* currency = definitions.Find(task->CurrencyDefinitionId);
     icons.push_back(currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
   }
   context.Validator->AddDestination(std::string(QuestStation::DestinationType), definition->Id);
-  if (!Place(station.Id, *spawn, definition->Asset3DKey, definition->Name,
+  if (!Place(station.Id, spawn, definition->Asset3DKey, definition->Name,
              {.AssetKey = std::string(AssetKey),
               .ImageKey = definition->Small2DAssetKey.value_or(std::string()),
               .Recipes = std::move(icons)})) {
@@ -50,7 +34,7 @@ std::unique_ptr<APinState> QuestStationEnvironmentSubSystem::GetMapPinState(Ques
   if (wasVisited && !wasVisited(station)) {
     return std::make_unique<NewUnlockPinState>(context.NextOnboardingStep);
   }
-  const QuestStationTaskDefinition* task = stations.CurrentTask(station);
+  const QuestStationTaskDefinition* task = cache.CurrentTask(station);
   if (task == nullptr || !station.CurrentQuestTask) {
     // Every task is claimed and none repeats: nothing is asked for any more.
     return std::make_unique<HidePinState>();
@@ -61,14 +45,7 @@ std::unique_ptr<APinState> QuestStationEnvironmentSubSystem::GetMapPinState(Ques
   if (progress >= task->Amount) {
     return std::make_unique<CollectQuestPinState>(progress, incoming, task->Amount);
   }
-  // The first to arrive of the trains on their way; of two arriving together, the later in the table.
-  const Assignment* shown = nullptr;
-  for (const auto& [trainId, trip] : station.Assignment) {
-    if (!trip.HasAssignmentEnded(now) &&
-        (shown == nullptr || trip.TimerData.StopJourneyTime <= shown->TimerData.StopJourneyTime)) {
-      shown = &trip;
-    }
-  }
+  const Assignment* shown = FirstUnderWay(station.Assignment, now);
   if (shown == nullptr) {
     const CurrencyDefinition* currency = definitions.Find(task->CurrencyDefinitionId);
     return std::make_unique<InProgressQuestStationPinState>(
@@ -76,28 +53,21 @@ std::unique_ptr<APinState> QuestStationEnvironmentSubSystem::GetMapPinState(Ques
   }
   const CurrentQuestTask& current = *station.CurrentQuestTask;
   const bool lastTrain = current.CurrentProgress + current.IncomingAmount >= task->Amount;
-  return std::make_unique<TimerPinState>(
-      PinTrip{
-          .Start = shown->TimerData.StartJourneyTime, .End = shown->TimerData.StopJourneyTime, .LastTrain = lastTrain},
-      *context.Clock);
+  return std::make_unique<TimerPinState>(TripOf(*shown, lastTrain), *context.Clock);
 }
 
 void QuestStationEnvironmentSubSystem::Update() {
   const DateTime now = context.Clock->UtcNow();
   for (auto& [key, placed] : destinations) {
     SpawnPointComponent* point = placed.SpawnPoint.Get();
-    QuestStation* station = point != nullptr ? stations.Find(key) : nullptr;
+    QuestStation* station = point != nullptr ? cache.Find(key) : nullptr;
     if (station == nullptr) {
       continue;
     }
     try {
-      std::unique_ptr<APinState> state = GetMapPinState(*station, IsAvailable(*point));
-      DestinationPinController& pin = point->MapPinController();
-      // Counted after the state, which books the arrived trains.
-      pin.UpdateAssignmentWidget(static_cast<int>(station->Assignment.size()));
-      pin.SetMapPinState(std::move(state));
-      pin.Update();
-      const QuestStationTaskDefinition* task = stations.CurrentTask(*station);
+      DestinationPinController& pin =
+          ShowState(*point, GetMapPinState(*station, IsAvailable(*point)), station->Assignment);
+      const QuestStationTaskDefinition* task = cache.CurrentTask(*station);
       // The pin keeps an in-progress state it already shows; its numbers follow the record.
       if (auto* progress = dynamic_cast<InProgressQuestStationPinState*>(const_cast<APinState*>(pin.CurrentPinState()));
           progress != nullptr && task != nullptr) {

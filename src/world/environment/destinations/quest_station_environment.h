@@ -26,13 +26,11 @@ struct QuestStationScreenOpenEvent {
 };
 
 // Sent while a station's pin shows a collect state; the main screen opens the station for it as well.
-struct QuestStationCollectEvent {
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0, 0};
-};
+using QuestStationCollectEvent = PinCollectEvent<QuestStation>;
 
 class QuestStationEnvironmentSubSystem final
-    : public AEnvironmentSubSystem<QuestStationScreenOpenEvent, QuestStationCollectEvent> {
+    : public ACacheEnvironmentSubSystem<QuestStationCache, QuestStation, QuestStationScreenOpenEvent,
+                                        QuestStationCollectEvent> {
  public:
   static constexpr std::string_view AssetKey = "Pin_Simple_Quest_Contract";
 
@@ -41,13 +39,8 @@ class QuestStationEnvironmentSubSystem final
   QuestStationEnvironmentSubSystem(EnvironmentContext context, QuestStationCache& stations,
                                    const DefinitionSet& definitions,
                                    std::function<bool(const QuestStation&)> wasVisited = {})
-      : AEnvironmentSubSystem(std::move(context)),
-        stations(stations),
-        definitions(definitions),
-        wasVisited(std::move(wasVisited)) {}
+      : ACacheEnvironmentSubSystem(std::move(context), stations, definitions), wasVisited(std::move(wasVisited)) {}
 
-  void LoadAll(Id mapId) override;
-  void Load(Id id) override;
   void Update() override;
 
   // Tested in order: hidden while out of reach, new while never opened, hidden once the station has no task left,
@@ -56,10 +49,8 @@ class QuestStationEnvironmentSubSystem final
   std::unique_ptr<APinState> GetMapPinState(QuestStation& station, bool available);
 
  private:
-  void LoadQuestStation(const QuestStation& station);
+  void LoadRecord(const QuestStation& station, const SpawnDefinition& spawn) override;
 
-  QuestStationCache& stations;
-  const DefinitionSet& definitions;
   std::function<bool(const QuestStation&)> wasVisited;
 };
 

@@ -4,26 +4,9 @@
 
 namespace Tavrin::Lumex {
 
-void RefineryEnvironmentSubSystem::LoadAll(Id mapId) {
-  for (const Refinery& refinery : refineries.OnMap(mapId)) {
-    LoadRefinery(refinery);
-  }
-}
-
-void RefineryEnvironmentSubSystem::Load(Id id) {
-  if (const Refinery* refinery = refineries.Find(id)) {
-    LoadRefinery(*refinery);
-  }
-}
-
-void RefineryEnvironmentSubSystem::LoadRefinery(const Refinery& refinery) {
-  const SpawnDefinition* spawn = FindSpawnOf(definitions, refinery.SpawnInfo);
-  if (spawn == nullptr) {
-    return;
-  }
-  const RefineryDefinition* definition = definitions.Find(refinery.Definition);
+void RefineryEnvironmentSubSystem::LoadRecord(const Refinery& refinery, const SpawnDefinition& spawn) {
+  const RefineryDefinition* definition = FindDefinitionOf(definitions, refinery.Definition, "refinery");
   if (definition == nullptr) {
-    Log::Error(fmt::format("Could not find refinery definition with id: {}", refinery.Definition.DefinitionId));
     return;
   }
   std::vector<std::string> icons;
@@ -31,7 +14,7 @@ void RefineryEnvironmentSubSystem::LoadRefinery(const Refinery& refinery) {
     const CurrencyDefinition* currency = definitions.Find(input.CurrencyDefinitionSelection);
     icons.push_back(currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
   }
-  if (!Place(refinery.Id, *spawn, definition->Asset3DKey, definition->Name,
+  if (!Place(refinery.Id, spawn, definition->Asset3DKey, definition->Name,
              {.AssetKey = std::string(AssetKey),
               .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey,
               .Recipes = std::move(icons)})) {
@@ -89,7 +72,7 @@ std::unique_ptr<APinState> RefineryEnvironmentSubSystem::GetMapPinState(const Re
 
 void RefineryEnvironmentSubSystem::Update() {
   OfferPinStates([this](Id key, SpawnPointComponent& point) -> std::unique_ptr<APinState> {
-    const Refinery* refinery = refineries.Find(key);
+    const Refinery* refinery = cache.Find(key);
     const RefineryDefinition* definition = refinery != nullptr ? definitions.Find(refinery->Definition) : nullptr;
     if (definition == nullptr) {
       return nullptr;

@@ -29,21 +29,16 @@ struct RefineryScreenOpenEvent {
 };
 
 // Sent while a refinery's pin shows a collect state; the main screen opens the refinery for it as well.
-struct PinRefineryCollectEvent {
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0, 0};
-};
+using PinRefineryCollectEvent = PinCollectEvent<Refinery>;
 
 class RefineryEnvironmentSubSystem final
-    : public AEnvironmentSubSystem<RefineryScreenOpenEvent, PinRefineryCollectEvent> {
+    : public ACacheEnvironmentSubSystem<RefineryCache, Refinery, RefineryScreenOpenEvent, PinRefineryCollectEvent> {
  public:
   static constexpr std::string_view AssetKey = "Pin_Simple_Refinery";
 
   RefineryEnvironmentSubSystem(EnvironmentContext context, RefineryCache& refineries, const DefinitionSet& definitions)
-      : AEnvironmentSubSystem(std::move(context)), refineries(refineries), definitions(definitions) {}
+      : ACacheEnvironmentSubSystem(std::move(context), refineries, definitions) {}
 
-  void LoadAll(Id mapId) override;
-  void Load(Id id) override;
   void Update() override;
 
   static RefineryPinStateData GetPinStateData(const Refinery& refinery, const RefineryDefinition& definition,
@@ -53,10 +48,7 @@ class RefineryEnvironmentSubSystem final
                                                    bool available, const IClock& clock);
 
  private:
-  void LoadRefinery(const Refinery& refinery);
-
-  RefineryCache& refineries;
-  const DefinitionSet& definitions;
+  void LoadRecord(const Refinery& refinery, const SpawnDefinition& spawn) override;
 };
 
 }  // namespace Tavrin::Lumex

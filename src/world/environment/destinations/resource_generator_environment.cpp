@@ -2,27 +2,11 @@
 
 namespace Tavrin::Lumex {
 
-void ResourceGeneratorEnvironmentSubSystem::LoadAll(Id mapId) {
-  for (const ResourceGenerator& generator : generators.OnMap(mapId)) {
-    LoadGenerator(generator);
-  }
-}
-
-void ResourceGeneratorEnvironmentSubSystem::Load(Id id) {
-  if (const ResourceGenerator* generator = generators.Find(id)) {
-    LoadGenerator(*generator);
-  }
-}
-
-void ResourceGeneratorEnvironmentSubSystem::LoadGenerator(const ResourceGenerator& generator) {
-  const SpawnDefinition* spawn = FindSpawnOf(definitions, generator.SpawnInfo);
-  if (spawn == nullptr) {
-    return;
-  }
-  const ResourceGeneratorDefinition* definition = definitions.Find(generator.DefinitionId);
+void ResourceGeneratorEnvironmentSubSystem::LoadRecord(const ResourceGenerator& generator,
+                                                       const SpawnDefinition& spawn) {
+  const ResourceGeneratorDefinition* definition =
+      FindDefinitionOf(definitions, generator.DefinitionId, "resource generator");
   if (definition == nullptr) {
-    Log::Error(
-        fmt::format("Could not find resource generator definition with id: {}", generator.DefinitionId.DefinitionId));
     return;
   }
   context.Validator->AddDestination(std::string(ResourceGenerator::DestinationType), definition->Id);
@@ -31,7 +15,7 @@ void ResourceGeneratorEnvironmentSubSystem::LoadGenerator(const ResourceGenerato
     Log::Error(fmt::format("Could not find definition with id: {}", definition->Id));
     return;
   }
-  if (!Place(generator.Id, *spawn, definition->Asset3DKey, definition->Name,
+  if (!Place(generator.Id, spawn, definition->Asset3DKey, definition->Name,
              {.AssetKey = std::string(AssetKey), .ImageKey = currency->Asset2DKey.Asset2DKey, .HasIconStroke = true})) {
     return;
   }
@@ -50,13 +34,13 @@ std::unique_ptr<APinState> ResourceGeneratorEnvironmentSubSystem::GetMapPinState
 void ResourceGeneratorEnvironmentSubSystem::Update() {
   const DateTime now = context.Clock->UtcNow();
   OfferPinStates([&](Id key, SpawnPointComponent& point) -> std::unique_ptr<APinState> {
-    const ResourceGenerator* generator = generators.Find(key);
+    const ResourceGenerator* generator = cache.Find(key);
     const ResourceGeneratorDefinition* definition =
         generator != nullptr ? definitions.Find(generator->DefinitionId) : nullptr;
     if (definition == nullptr) {
       return nullptr;
     }
-    return GetMapPinState(generators.Claimable(*generator, now), *definition, IsAvailable(point));
+    return GetMapPinState(cache.Claimable(*generator, now), *definition, IsAvailable(point));
   });
 }
 

@@ -10,22 +10,18 @@
 namespace Tavrin::Lumex {
 
 // Claims the generator of `Id`, flying its currency from the pin's point on the screen.
-struct PinResourceGeneratorCollectEvent {
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0, 0};
-};
+using PinResourceGeneratorCollectEvent = PinCollectEvent<ResourceGenerator>;
 
 class ResourceGeneratorEnvironmentSubSystem final
-    : public AEnvironmentSubSystem<PinResourceGeneratorCollectEvent, PinResourceGeneratorCollectEvent> {
+    : public ACacheEnvironmentSubSystem<ResourceGeneratorCache, ResourceGenerator, PinResourceGeneratorCollectEvent,
+                                        PinResourceGeneratorCollectEvent> {
  public:
   static constexpr std::string_view AssetKey = "Pin_Simple_Bonus";
 
   ResourceGeneratorEnvironmentSubSystem(EnvironmentContext context, ResourceGeneratorCache& generators,
                                         const DefinitionSet& definitions)
-      : AEnvironmentSubSystem(std::move(context)), generators(generators), definitions(definitions) {}
+      : ACacheEnvironmentSubSystem(std::move(context), generators, definitions) {}
 
-  void LoadAll(Id mapId) override;
-  void Load(Id id) override;
   void Update() override;
 
   // Hidden while out of reach or short of full; the amount to collect once a claim would take the whole capacity.
@@ -37,11 +33,8 @@ class ResourceGeneratorEnvironmentSubSystem final
   void TapModel(Id key) override;
 
  private:
-  void LoadGenerator(const ResourceGenerator& generator);
+  void LoadRecord(const ResourceGenerator& generator, const SpawnDefinition& spawn) override;
   void Collect(Id key, const SpawnPointComponent& point);
-
-  ResourceGeneratorCache& generators;
-  const DefinitionSet& definitions;
 };
 
 }  // namespace Tavrin::Lumex

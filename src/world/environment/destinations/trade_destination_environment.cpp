@@ -25,9 +25,9 @@ void TradeDestinationEnvironmentSubSystem::Load(Id id) {
 
 void TradeDestinationEnvironmentSubSystem::LoadTradeDestination(const SpawnDefinition& spawn,
                                                                 const TradeDestination& destination) {
-  const TradeDestinationDefinition* definition = definitions.Find<TradeDestinationDefinition>(destination.DefinitionId);
+  const TradeDestinationDefinition* definition =
+      FindDefinitionOf<TradeDestinationDefinition>(definitions, destination.DefinitionId, "trade destination");
   if (definition == nullptr) {
-    Log::Error(fmt::format("Could not find trade destination definition with id: {}", destination.DefinitionId));
     return;
   }
   // The pin shows what a trade costs; a price in a currency the content lacks keeps the post off the map.
@@ -61,12 +61,11 @@ std::unique_ptr<APinState> TradeDestinationEnvironmentSubSystem::GetMapPinState(
       return std::make_unique<CollectPinState>();
     }
     const Assignment& shown = FirstToArrive(trips);
-    return std::make_unique<TimerPinState>(
-        PinTrip{.Start = shown.TimerData.StartJourneyTime, .End = shown.TimerData.StopJourneyTime}, *context.Clock);
+    return std::make_unique<TimerPinState>(TripOf(shown), *context.Clock);
   }
-  const TradeDestinationDefinition* definition = definitions.Find<TradeDestinationDefinition>(destination.DefinitionId);
+  const TradeDestinationDefinition* definition =
+      FindDefinitionOf<TradeDestinationDefinition>(definitions, destination.DefinitionId, "trade destination");
   if (definition == nullptr) {
-    Log::Error(fmt::format("Could not find trade destination definition with id: {}", destination.DefinitionId));
     return std::make_unique<DefaultPinState>();
   }
   if (stock.HasEnough(definition->Trade.TradePrice).HasError()) {

@@ -25,10 +25,7 @@ struct TradeDestinationScreenOpenEvent {
 };
 
 // Sent while a trade destination's pin shows a train waiting to be collected.
-struct PinTradeDestinationCollectEvent {
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0, 0};
-};
+using PinTradeDestinationCollectEvent = PinCollectEvent<TradeDestination>;
 
 class TradeDestinationEnvironmentSubSystem final
     : public AEnvironmentSubSystem<TradeDestinationScreenOpenEvent, PinTradeDestinationCollectEvent> {

@@ -9,9 +9,8 @@ void WarehouseEnvironmentSubSystem::LoadAll(Id /*mapId*/) {
   if (!warehouse) {
     return;
   }
-  warehouseDefinition = definitions.Find(warehouse->DefinitionId);
+  warehouseDefinition = FindDefinitionOf(definitions, warehouse->DefinitionId, "warehouse");
   if (warehouseDefinition == nullptr) {
-    Log::Error(fmt::format("Could not find warehouse definition with id: {}", warehouse->DefinitionId.DefinitionId));
     return;
   }
   const SpawnDefinition* spawn = FindSpawnOf(definitions, warehouse->SpawnInfo);
