@@ -16,6 +16,7 @@
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/top_bar/widget_controller.h"
+#include "widgets/widget_types.h"
 #include "world/trains/train_follow_events.h"
 
 namespace Tavrin::Lumex {
@@ -457,8 +458,7 @@ void AddTrainDispatcherBehaviours(BehaviourTypes& types) {
       {"mapText", "progress", "timerText", "speedUpButton", "collectBtn", "trainFollowButton", "deliveryIndicator",
        "finishedIndicator", "questGiverIcon", "fetchGroup", "sendGroup", "producedResourceIcon",
        "deliveredResourceIcon", "resourceIcon", "resourceAmount", "thumbnailImage"});
-  types.Add<TrainDispatcherEmptyWidget>("TrainDispatcherEmptyWidget");
-  types.Add<TrainDispatcherWidgetSeparator>("TrainDispatcherWidgetSeparator");
+  AddByTypeName<TrainDispatcherEmptyWidget, TrainDispatcherWidgetSeparator>(types);
 }
 
 }  // namespace Tavrin::Lumex
