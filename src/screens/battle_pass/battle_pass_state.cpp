@@ -260,9 +260,7 @@ void BattlePassState::OnEventRegister(EventBuilder& events) {
 }
 
 Task<> BattlePassState::OnTransitionIn(TransitionInfoPtr /*info*/) {
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
   IBattlePassApi* api = services.BattlePass;
   if (!api) {
     co_return;

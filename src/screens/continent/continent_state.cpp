@@ -52,9 +52,7 @@ const Map* ContinentState::OwnedMap(Id definitionId) const {
 
 Task<> ContinentState::OnTransitionIn(TransitionInfoPtr /*info*/) {
   // The map under this screen is hidden: nothing of it needs drawing.
-  if (services->Common.WorldShown) {
-    services->Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services->Common.SetRenderState(RenderState::OnlyUI);
   co_await ViewController().UpdateWidgets();
   const ContinentDefinition* continent = FindContinentDefinition();
   if (continent == nullptr) {

@@ -104,9 +104,7 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
       Log::Error(lacking);
       return false;
     }
-    if (services.Common.WorldShown) {
-      services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
-    }
+    services.Common.SetRenderState(RenderState::WorldAndUI);
     return true;
   }
 

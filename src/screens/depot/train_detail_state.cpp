@@ -92,9 +92,7 @@ Task<> TrainDetailState::OnTransitionIn(TransitionInfoPtr info) {
     }
     co_await SetupTrainView();
   }
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
 }
 
 Task<> TrainDetailState::SetupTrainView() {

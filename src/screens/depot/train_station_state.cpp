@@ -34,9 +34,7 @@ Task<> TrainStationState::OnTransitionIn(TransitionInfoPtr /*info*/) {
 }
 
 Task<> TrainStationState::Open() {
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
   auto& controller = ViewController();
   controller.ClearPoolables();
   if (!services.HasEssentials()) {

@@ -319,9 +319,7 @@ void TrainDispatcherState::OnEventRegister(EventBuilder& events) {
 
 Task<> TrainDispatcherState::OnTransitionIn(TransitionInfoPtr /*info*/) {
   // The map stays drawn behind the window.
-  if (services->Common.WorldShown) {
-    services->Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
-  }
+  services->Common.SetRenderState(RenderState::WorldAndUI);
   co_return;
 }
 

@@ -234,9 +234,7 @@ Task<> FactoryState::OnTransitionIn(TransitionInfoPtr /*info*/) {
     Log::Error("The factory screen lacks the client's trains, stock, definitions, clock or pool");
     co_return;
   }
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
   // Whatever the opener names, the screen shows the continent's factory; until it stands there is none to show.
   const Factory* factory = TheFactory();
   const FactoryDefinition* definition = factory ? DefinitionOf(*factory) : nullptr;

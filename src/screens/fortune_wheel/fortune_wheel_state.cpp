@@ -311,9 +311,7 @@ Task<> FortuneWheelState::OnTransitionIn(TransitionInfoPtr info) {
   if (info && !info->IsCheckpoint) {
     openedFromShop = info->SourceState == ScreenNames::Shop;
   }
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
   co_await services.Common.RefreshTopBar();
 }
 

@@ -337,15 +337,11 @@ Task<> GachaRewardState::OnTransitionIn(TransitionInfoPtr info) {
   }
   controller.SetSkipButtonActive(false);
   controller.RunGachaInfoAnimation();
-  if (services->Depot.Common.WorldShown) {
-    services->Depot.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services->Depot.Common.SetRenderState(RenderState::OnlyUI);
 }
 
 Task<> GachaRewardState::OnTransitionOut(TransitionInfoPtr /*info*/) {
-  if (services->Depot.Common.WorldShown) {
-    services->Depot.Common.WorldShown->SetRenderState(renderStateOnEntry);
-  }
+  services->Depot.Common.SetRenderState(renderStateOnEntry);
   co_return;
 }
 

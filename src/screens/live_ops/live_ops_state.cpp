@@ -142,9 +142,7 @@ void LiveOpsState::OnEventRegister(EventBuilder& events) {
 }
 
 Task<> LiveOpsState::OnTransitionIn(TransitionInfoPtr /*info*/) {
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
   LiveOpsEventApi* api = services.LiveOps;
   if (!api) {
     logger.Error("The live event's screen lacks the client's live events");

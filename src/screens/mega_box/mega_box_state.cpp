@@ -295,17 +295,13 @@ Task<> MegaBoxState::OnTransitionIn(TransitionInfoPtr /*info*/) {
     co_return;
   }
   co_await ViewController().LoadView();
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
 }
 
 Task<> MegaBoxState::OnTransitionOut(TransitionInfoPtr /*info*/) {
   loadStarted = {};
   loadFinished = {};
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
-  }
+  services.Common.SetRenderState(RenderState::WorldAndUI);
   co_return;
 }
 

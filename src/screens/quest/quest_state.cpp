@@ -287,9 +287,7 @@ const std::map<Id, PersonalQuestCollection>* QuestState::Collections() const {
 }
 
 Task<> QuestState::OnTransitionIn(TransitionInfoPtr info) {
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
   std::string section;
   if (const auto* opened = info ? info->Opened<OpenQuestScreenEvent>(ScreenNames::Quests) : nullptr) {
     section = opened->SectionKey;
@@ -314,9 +312,7 @@ Task<> QuestState::OnTransitionOut(TransitionInfoPtr /*info*/) {
     view->personalCollectionInfoPanel->Hide();
   }
   // What opens in this screen's place, such as a claim's reward, stands over the drawn map, not over an empty world.
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
-  }
+  services.Common.SetRenderState(RenderState::WorldAndUI);
   co_return;
 }
 

@@ -61,9 +61,7 @@ Task<> RefineryState::Open(TransitionInfoPtr info) {
   }
   // Opened over the map, the screen shows the refinery on it behind the card, as the other destinations do; its
   // backdrop stands in for a refinery that the camera does not turn to.
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
-  }
+  services.Common.SetRenderState(RenderState::WorldAndUI);
   const auto* opened = info->Opened(ScreenNames::Refinery);
   RefineryCache& refineries = services.Refineries->Refineries();
   const Refinery* refinery = opened ? refineries.Find(opened->Id) : nullptr;

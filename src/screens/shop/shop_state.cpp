@@ -336,9 +336,7 @@ void ShopScreenState::OnEventRegister(EventBuilder& events) {
 }
 
 Task<> ShopScreenState::OnTransitionIn(TransitionInfoPtr info) {
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
   ShopScreenArguments arguments;
   if (const auto* given = info ? info->Opened(ScreenNames::Shop) : nullptr) {
     arguments = *given;
@@ -353,9 +351,7 @@ Task<> ShopScreenState::OnTransitionIn(TransitionInfoPtr info) {
 
 Task<> ShopScreenState::OnTransitionOut(TransitionInfoPtr /*info*/) {
   // What opens in the shop's place, such as the wheel, sets its own; the map draws again under anything else.
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
-  }
+  services.Common.SetRenderState(RenderState::WorldAndUI);
   co_return;
 }
 
