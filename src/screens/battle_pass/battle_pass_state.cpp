@@ -236,7 +236,8 @@ void BattlePassViewController::OnUpdate(const BattlePassModel& model) {
 // The state.
 
 BattlePassState::BattlePassState(ViewVortexManager& manager, BattlePassScreenServices screenServices)
-    : Displayable(manager, std::make_unique<BattlePassViewController>(&services)), services(std::move(screenServices)) {
+    : DisplayableOf(manager, std::make_unique<BattlePassViewController>(&services)),
+      services(std::move(screenServices)) {
   services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
 }
 

@@ -113,12 +113,11 @@ class BattlePassViewController final : public ViewController<BattlePassView> {
   std::unique_ptr<CancellationSource> viewCancellationTokenSource;
 };
 
-class BattlePassState final : public Displayable {
+class BattlePassState final : public DisplayableOf<BattlePassViewController> {
  public:
   BattlePassState(ViewVortexManager& manager, BattlePassScreenServices services);
   ~BattlePassState() override;
 
-  BattlePassViewController& ViewController() const { return static_cast<BattlePassViewController&>(Controller()); }
   void OnTimerTick() override;
 
  protected:

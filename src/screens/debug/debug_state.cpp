@@ -520,7 +520,7 @@ void DebugViewController::DeselectTab(UIButton& button) {
 }
 
 DebugState::DebugState(ViewVortexManager& manager, DebugScreenServices screenServices)
-    : Displayable(manager, std::make_unique<DebugViewController>(&services)), services(std::move(screenServices)) {
+    : DisplayableOf(manager, std::make_unique<DebugViewController>(&services)), services(std::move(screenServices)) {
   if (!services.Quit) {
     services.Quit = [&manager] { manager.Loop().Quit(); };
   }

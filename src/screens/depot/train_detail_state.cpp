@@ -19,7 +19,7 @@ namespace Tavrin::Lumex {
 namespace {}  // namespace
 
 TrainDetailState::TrainDetailState(ViewVortexManager& manager, DepotScreenServices screenServices)
-    : Displayable(manager, std::make_unique<TrainDetailViewController>(screenServices)),
+    : DisplayableOf(manager, std::make_unique<TrainDetailViewController>(screenServices)),
       services(std::move(screenServices)) {}
 
 std::any TrainDetailState::ParseDeeplinkData(std::string text) {

@@ -18,7 +18,7 @@ constexpr const char* BuySlotDialogKey = "TrainStation_BuySlot_Dialog";
 }  // namespace
 
 TrainStationState::TrainStationState(ViewVortexManager& manager, DepotScreenServices screenServices)
-    : Displayable(manager, std::make_unique<TrainStationViewController>(screenServices)),
+    : DisplayableOf(manager, std::make_unique<TrainStationViewController>(screenServices)),
       services(std::move(screenServices)) {}
 
 void TrainStationState::OnEventRegister(EventBuilder& events) {

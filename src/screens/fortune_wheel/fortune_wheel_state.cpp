@@ -284,7 +284,7 @@ void FortuneWheelViewController::PlayConfetti() {
 // The state.
 
 FortuneWheelState::FortuneWheelState(ViewVortexManager& manager, FortuneWheelScreenServices screenServices)
-    : Displayable(manager, std::make_unique<FortuneWheelViewController>(&services)),
+    : DisplayableOf(manager, std::make_unique<FortuneWheelViewController>(&services)),
       services(std::move(screenServices)) {
   services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
   singleTokenItem = TokenItem(services.Store, FortuneWheelConstants::SingleTokenItem);

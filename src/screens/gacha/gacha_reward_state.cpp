@@ -271,7 +271,7 @@ GachaRewardState::GachaRewardState(ViewVortexManager& manager, GachaScreenServic
     : GachaRewardState(manager, std::make_unique<GachaScreenServices>(std::move(screenServices))) {}
 
 GachaRewardState::GachaRewardState(ViewVortexManager& manager, std::unique_ptr<GachaScreenServices> boxed)
-    : Displayable(manager, std::make_unique<GachaRewardViewController>(*boxed)), services(std::move(boxed)) {}
+    : DisplayableOf(manager, std::make_unique<GachaRewardViewController>(*boxed)), services(std::move(boxed)) {}
 
 void GachaRewardState::OnEventRegister(EventBuilder& events) {
   events.AddListenerAsync(*this, &GachaRewardState::OnScreenCloseHandler);

@@ -258,7 +258,7 @@ TrainPreviewState::TrainPreviewState(ViewVortexManager& manager, TrainPreviewSer
     : TrainPreviewState(manager, std::make_unique<TrainPreviewServices>(std::move(screenServices))) {}
 
 TrainPreviewState::TrainPreviewState(ViewVortexManager& manager, std::unique_ptr<TrainPreviewServices> boxed)
-    : Displayable(manager, std::make_unique<TrainPreviewViewController>(*boxed)),
+    : DisplayableOf(manager, std::make_unique<TrainPreviewViewController>(*boxed)),
       services(std::move(boxed)),
       trainsGachaState(*this, ViewController(), *services),
       gearsGachaState(*this, ViewController(), *services),

@@ -89,12 +89,11 @@ class LiveOpsViewController final : public ViewController<LiveOpsView> {
   const LiveOpsScreenServices* services;
 };
 
-class LiveOpsState final : public Displayable {
+class LiveOpsState final : public DisplayableOf<LiveOpsViewController> {
  public:
   LiveOpsState(ViewVortexManager& manager, LiveOpsScreenServices services);
   ~LiveOpsState() override;
 
-  LiveOpsViewController& ViewController() const { return static_cast<LiveOpsViewController&>(Controller()); }
   void OnTimerTick() override;
 
  protected:

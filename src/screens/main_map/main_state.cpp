@@ -53,15 +53,15 @@ void MainStateServices::FillFromLocator() {
 }
 
 MainState::MainState(ViewVortexManager& manager, MainStateServices stateServices, MainViewServices viewServices)
-    : Displayable(manager,
-                  [&manager, &viewServices] {
-                    if (!viewServices.HasScreen) {
-                      viewServices.HasScreen = [&manager](const std::string& screen) {
-                        return manager.IsRegistered(screen);
-                      };
-                    }
-                    return std::make_unique<MainViewController>(std::move(viewServices));
-                  }()),
+    : DisplayableOf(manager,
+                    [&manager, &viewServices] {
+                      if (!viewServices.HasScreen) {
+                        viewServices.HasScreen = [&manager](const std::string& screen) {
+                          return manager.IsRegistered(screen);
+                        };
+                      }
+                      return std::make_unique<MainViewController>(std::move(viewServices));
+                    }()),
       services(std::move(stateServices)) {
   services.FillFromLocator();
 }

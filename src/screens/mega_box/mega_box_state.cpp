@@ -260,7 +260,7 @@ Task<> MegaBoxViewController::ClaimReward(std::int32_t nextStage, CurrencyTransa
 namespace MegaBoxScreen {
 
 MegaBoxState::MegaBoxState(ViewVortexManager& manager, MegaBoxScreenServices screenServices)
-    : Displayable(manager, std::make_unique<MegaBoxViewController>(&services)), services(std::move(screenServices)) {
+    : DisplayableOf(manager, std::make_unique<MegaBoxViewController>(&services)), services(std::move(screenServices)) {
   services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
 }
 

@@ -143,12 +143,11 @@ class QuestViewController : public ViewController<QuestView> {
 // Apart from the episode's quest states, which share the name.
 namespace QuestGroup {
 
-class QuestState final : public Displayable {
+class QuestState final : public DisplayableOf<QuestViewController> {
  public:
   QuestState(ViewVortexManager& manager, QuestScreenServices services);
   ~QuestState() override;
 
-  QuestViewController& ViewController() const { return static_cast<QuestViewController&>(Controller()); }
   std::any ParseDeeplinkData(std::string text) override;
 
  protected:

@@ -13,7 +13,7 @@
 namespace Tavrin::Lumex {
 
 QuestLogState::QuestLogState(ViewVortexManager& manager, QuestLogScreenServices screenServices)
-    : Displayable(manager, std::make_unique<QuestLogViewController>(&services)),
+    : DisplayableOf(manager, std::make_unique<QuestLogViewController>(&services)),
       services(std::move(screenServices)),
       prefs(services.Delivery.Marks ? std::make_unique<PlayerPrefsUtils>(*services.Delivery.Marks) : nullptr),
       checks(prefs ? std::make_unique<QuestCheckHelper>(*prefs) : nullptr) {

@@ -86,12 +86,11 @@ class ShopViewController final : public ViewController<ShopView> {
   bool ticking = false;
 };
 
-class ShopScreenState final : public Displayable {
+class ShopScreenState final : public DisplayableOf<ShopViewController> {
  public:
   ShopScreenState(ViewVortexManager& manager, ShopScreenServices services);
   ~ShopScreenState() override;
 
-  ShopViewController& ViewController() const { return static_cast<ShopViewController&>(Controller()); }
   std::any ParseDeeplinkData(std::string text) override;
 
  protected:

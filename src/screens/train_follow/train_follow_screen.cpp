@@ -192,7 +192,7 @@ TrainFollowInfoState::TrainFollowInfoState(ViewVortexManager& manager, TrainFoll
     : TrainFollowInfoState(manager, std::make_unique<TrainFollowScreenServices>(std::move(screenServices))) {}
 
 TrainFollowInfoState::TrainFollowInfoState(ViewVortexManager& manager, std::unique_ptr<TrainFollowScreenServices> boxed)
-    : Displayable(manager, std::make_unique<TrainFollowInfoViewController>(*boxed)), services(std::move(boxed)) {}
+    : DisplayableOf(manager, std::make_unique<TrainFollowInfoViewController>(*boxed)), services(std::move(boxed)) {}
 
 TrainFollowInfoState::~TrainFollowInfoState() {
   EndLifetime();
