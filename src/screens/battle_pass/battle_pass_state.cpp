@@ -237,9 +237,7 @@ void BattlePassViewController::OnUpdate(const BattlePassModel& model) {
 
 BattlePassState::BattlePassState(ViewVortexManager& manager, BattlePassScreenServices screenServices)
     : DisplayableOf(manager, std::make_unique<BattlePassViewController>(&services)),
-      services(std::move(screenServices)) {
-  services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
-}
+      services(std::move(screenServices)) {}
 
 BattlePassState::~BattlePassState() {
   EndLifetime();

@@ -41,7 +41,7 @@ struct BattlePassScreenServices {
   StoreApi* Store = nullptr;
   PurchaseHelper* Purchases = nullptr;
   StatisticsApi* Statistics = nullptr;
-  // Whether the game has the screen of that name; the state sets it.
+  // Whether the game has the screen of that name; the registration sets it where it is unset.
   std::function<bool(const std::string&)> HasScreen;
 
   void FillFromLocator();

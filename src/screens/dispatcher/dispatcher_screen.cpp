@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/interface_node.h"
 #include "framework/host/common_locator.h"
+#include "framework/navigation/screen_registration.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
 #include "model/warehouse/warehouse.h"
@@ -436,17 +437,8 @@ Task<> TrainDispatcherState::ResendTrain(ResendTrainClickEvent event) {
 }
 
 void RegisterTrainDispatcherScreen(ViewVortexManager& navigation, DispatcherScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = ScreenNames::TrainDispatcher,
-      .Options = {.DisplayableType = DisplayableType::Window},
-      .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        DispatcherScreenServices made = services;
-        made.FillFromLocator();
-        if (!made.HasScreen) {
-          made.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
-        }
-        return std::make_unique<TrainDispatcherState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<TrainDispatcherState>(
+      ScreenNames::TrainDispatcher, std::move(services), {.DisplayableType = DisplayableType::Window}));
 }
 
 void AddTrainDispatcherBehaviours(BehaviourTypes& types) {

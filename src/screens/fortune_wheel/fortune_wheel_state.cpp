@@ -286,7 +286,6 @@ void FortuneWheelViewController::PlayConfetti() {
 FortuneWheelState::FortuneWheelState(ViewVortexManager& manager, FortuneWheelScreenServices screenServices)
     : DisplayableOf(manager, std::make_unique<FortuneWheelViewController>(&services)),
       services(std::move(screenServices)) {
-  services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
   singleTokenItem = TokenItem(services.Store, FortuneWheelConstants::SingleTokenItem);
   tripleTokenItem = TokenItem(services.Store, FortuneWheelConstants::TripleTokenItem);
 }

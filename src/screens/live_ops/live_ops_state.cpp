@@ -124,9 +124,7 @@ void LiveOpsViewController::OnUpdate(EventStateData state) {
 // The state.
 
 LiveOpsState::LiveOpsState(ViewVortexManager& manager, LiveOpsScreenServices screenServices)
-    : DisplayableOf(manager, std::make_unique<LiveOpsViewController>(&services)), services(std::move(screenServices)) {
-  services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
-}
+    : DisplayableOf(manager, std::make_unique<LiveOpsViewController>(&services)), services(std::move(screenServices)) {}
 
 LiveOpsState::~LiveOpsState() {
   EndLifetime();

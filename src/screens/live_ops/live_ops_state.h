@@ -37,7 +37,7 @@ struct LiveOpsScreenServices {
   LiveOpsEventApi* LiveOps = nullptr;
   // Where the first visit's overlay is marked shown; without them it never shows.
   Preferences* Marks = nullptr;
-  // Whether the game has the screen of that name; the state sets it.
+  // Whether the game has the screen of that name; the registration sets it where it is unset.
   std::function<bool(const std::string&)> HasScreen;
 
   void FillFromLocator();

@@ -260,9 +260,7 @@ Task<> MegaBoxViewController::ClaimReward(std::int32_t nextStage, CurrencyTransa
 namespace MegaBoxScreen {
 
 MegaBoxState::MegaBoxState(ViewVortexManager& manager, MegaBoxScreenServices screenServices)
-    : DisplayableOf(manager, std::make_unique<MegaBoxViewController>(&services)), services(std::move(screenServices)) {
-  services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
-}
+    : DisplayableOf(manager, std::make_unique<MegaBoxViewController>(&services)), services(std::move(screenServices)) {}
 
 MegaBoxState::~MegaBoxState() {
   EndLifetime();

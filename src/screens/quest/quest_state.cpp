@@ -256,9 +256,7 @@ void QuestViewController::ShowPersonalCollectionInfoPanel(const PersonalQuestCol
 namespace QuestGroup {
 
 QuestState::QuestState(ViewVortexManager& manager, QuestScreenServices screenServices)
-    : DisplayableOf(manager, std::make_unique<QuestViewController>(&services)), services(std::move(screenServices)) {
-  services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
-}
+    : DisplayableOf(manager, std::make_unique<QuestViewController>(&services)), services(std::move(screenServices)) {}
 
 QuestState::~QuestState() {
   EndLifetime();

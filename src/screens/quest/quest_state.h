@@ -33,7 +33,7 @@ struct QuestScreenServices {
   AchievementApi* Achievements = nullptr;
   PersonalQuestApi* PersonalQuests = nullptr;
   DailyLoginApi* DailyLogin = nullptr;
-  // Whether the game has the screen of that name; the state sets it.
+  // Whether the game has the screen of that name; the registration sets it where it is unset.
   std::function<bool(const std::string&)> HasScreen;
 
   void FillFromLocator();

@@ -20,7 +20,6 @@ QuestLogState::QuestLogState(ViewVortexManager& manager, QuestLogScreenServices 
   if (!services.Memory) {
     services.Memory = std::make_shared<QuestLogMemory>();
   }
-  services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
 }
 
 QuestLogState::~QuestLogState() {

@@ -311,9 +311,7 @@ void ShopViewController::RefreshNotifications() {
 // The state.
 
 ShopScreenState::ShopScreenState(ViewVortexManager& manager, ShopScreenServices screenServices)
-    : DisplayableOf(manager, std::make_unique<ShopViewController>(&services)), services(std::move(screenServices)) {
-  services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
-}
+    : DisplayableOf(manager, std::make_unique<ShopViewController>(&services)), services(std::move(screenServices)) {}
 
 ShopScreenState::~ShopScreenState() {
   EndLifetime();

@@ -38,7 +38,7 @@ struct ShopScreenServices {
   PurchaseHelper* Purchases = nullptr;
   ShopViewManager* Seen = nullptr;
   IBattlePassApi* BattlePass = nullptr;
-  // Whether the game has the screen of that name; the state sets it.
+  // Whether the game has the screen of that name; the registration sets it where it is unset.
   std::function<bool(const std::string&)> HasScreen;
   // The name of the map shown, whose train gacha the shop sells.
   std::function<std::string()> MapName;
