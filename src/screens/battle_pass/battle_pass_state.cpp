@@ -26,7 +26,6 @@ constexpr const char* StageNameText = "UI/BattlePass/StageName";
 // The services.
 
 void BattlePassScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 

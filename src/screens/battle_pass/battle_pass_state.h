@@ -50,7 +50,7 @@ struct BattlePassScreenServices {
   // The player's balance of the season's points.
   std::int32_t Points() const;
 };
-BOOST_DESCRIBE_STRUCT(BattlePassScreenServices, (), (BattlePass, Store, Purchases, Statistics))
+BOOST_DESCRIBE_STRUCT(BattlePassScreenServices, (), (Common, BattlePass, Store, Purchases, Statistics))
 
 class BattlePassView : public GameView {
  public:

@@ -40,7 +40,7 @@ struct DeliveryScreenServices {
 
   void FillFromLocator();
 };
-BOOST_DESCRIBE_STRUCT(DeliveryScreenServices, (), (QuestStations, Constructions, Continent, Marks))
+BOOST_DESCRIBE_STRUCT(DeliveryScreenServices, (), (Common, QuestStations, Constructions, Continent, Marks))
 
 // A closed screen hands the first rarity its destination takes to the map.
 struct DeliveryScreenResult {

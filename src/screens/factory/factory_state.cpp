@@ -26,7 +26,6 @@ Task<Result> AsResult(Task<T> answer) {
 }  // namespace
 
 void FactoryScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 

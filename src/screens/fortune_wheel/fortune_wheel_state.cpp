@@ -33,7 +33,6 @@ std::optional<StoreItemModel> TokenItem(StoreApi* store, Id definition) {
 }  // namespace
 
 void FortuneWheelScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 

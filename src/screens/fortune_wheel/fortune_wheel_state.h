@@ -144,7 +144,7 @@ struct FortuneWheelScreenServices {
             .FreeVideoReady = std::move(videoReady)};
   }
 };
-BOOST_DESCRIBE_STRUCT(FortuneWheelScreenServices, (), (Wheel, Store, Purchases))
+BOOST_DESCRIBE_STRUCT(FortuneWheelScreenServices, (), (Common, Wheel, Store, Purchases))
 
 class FortuneWheelViewController final : public ViewController<FortuneWheelView> {
  public:

@@ -20,7 +20,6 @@ namespace {}  // namespace
 // The services.
 
 void LiveOpsScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 

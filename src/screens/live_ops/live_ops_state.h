@@ -43,7 +43,7 @@ struct LiveOpsScreenServices {
   void FillFromLocator();
   LiveOpsTrackServices Track() const;
 };
-BOOST_DESCRIBE_STRUCT(LiveOpsScreenServices, (), (LiveOps, Marks))
+BOOST_DESCRIBE_STRUCT(LiveOpsScreenServices, (), (Common, LiveOps, Marks))
 
 class LiveOpsView : public GameView {
  public:

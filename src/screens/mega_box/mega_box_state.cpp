@@ -29,7 +29,6 @@ std::string GoalTextKey(std::string_view statistic) {
 }  // namespace
 
 void MegaBoxScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 

@@ -106,7 +106,7 @@ struct MegaBoxScreenServices {
 
   void FillFromLocator();
 };
-BOOST_DESCRIBE_STRUCT(MegaBoxScreenServices, (), (MegaBoxes))
+BOOST_DESCRIBE_STRUCT(MegaBoxScreenServices, (), (Common, MegaBoxes))
 
 class MegaBoxViewController final : public ViewController<MegaBoxView> {
  public:

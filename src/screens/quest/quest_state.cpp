@@ -21,7 +21,6 @@ constexpr const char* QuestInterstitialSource = "achievements";
 }  // namespace
 
 void QuestScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 

@@ -39,7 +39,7 @@ struct QuestScreenServices {
   void FillFromLocator();
   QuestTabServices Tabs() const;
 };
-BOOST_DESCRIBE_STRUCT(QuestScreenServices, (), (Achievements, PersonalQuests, DailyLogin))
+BOOST_DESCRIBE_STRUCT(QuestScreenServices, (), (Common, Achievements, PersonalQuests, DailyLogin))
 
 // One tab's button, with its marker.
 class QuestTabButton : public Pooling::Poolable {

@@ -12,7 +12,6 @@
 namespace Tavrin::Lumex {
 
 void DeliveryScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   auto& locator = CommonLocator::Global();
   FillDescribedFromLocator(*this);
   if (!Stages) {

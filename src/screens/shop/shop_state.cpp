@@ -31,7 +31,6 @@ bool IsBlank(const std::string& text) {
 }  // namespace
 
 void ShopScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   auto& locator = CommonLocator::Global();
   FillDescribedFromLocator(*this);
   // The gacha tab sells the train crates of the map shown.

@@ -46,7 +46,7 @@ struct ShopScreenServices {
   void FillFromLocator();
   ShopItemServices Items() const;
 };
-BOOST_DESCRIBE_STRUCT(ShopScreenServices, (), (Store, Purchases, Seen, BattlePass))
+BOOST_DESCRIBE_STRUCT(ShopScreenServices, (), (Common, Store, Purchases, Seen, BattlePass))
 
 class ShopViewController final : public ViewController<ShopView> {
  public:
