@@ -243,18 +243,13 @@ BattlePassState::~BattlePassState() {
 }
 
 void BattlePassState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &BattlePassState::OnCloseEvent);
-  events.AddListenerAsync(*this, &BattlePassState::OnClaimEvent);
-  events.AddListener(*this, &BattlePassState::OnVideoClaimEvent);
-  events.AddListenerAsync(*this, &BattlePassState::OnBuyStageEvent);
-  events.AddListener(*this, &BattlePassState::OnShopScreenOpenEvent);
-  events.AddListener(*this, &BattlePassState::OnShowGachaContentDialogEvent);
-  events.AddListener(*this, &BattlePassState::OnBattlePassInfoEvent);
-  events.AddListener(*this, &BattlePassState::OnOfferDialogCloseEvent);
-  events.AddListener(*this, &BattlePassState::OnSpeedupDialogOpenEvent);
-  events.AddListener(*this, &BattlePassState::OnBuyStageDialogOpenEvent);
-  events.AddListener(*this, &BattlePassState::OnShowBattlePassOfferDialogEvent);
-  events.AddListenerAsync(*this, &BattlePassState::OnPurchaseStoreItemCompletedEvent);
+  events.AddListeners(*this, &BattlePassState::OnCloseEvent, &BattlePassState::OnClaimEvent,
+                      &BattlePassState::OnVideoClaimEvent, &BattlePassState::OnBuyStageEvent,
+                      &BattlePassState::OnShopScreenOpenEvent, &BattlePassState::OnShowGachaContentDialogEvent,
+                      &BattlePassState::OnBattlePassInfoEvent, &BattlePassState::OnOfferDialogCloseEvent,
+                      &BattlePassState::OnSpeedupDialogOpenEvent, &BattlePassState::OnBuyStageDialogOpenEvent,
+                      &BattlePassState::OnShowBattlePassOfferDialogEvent,
+                      &BattlePassState::OnPurchaseStoreItemCompletedEvent);
 }
 
 Task<> BattlePassState::OnTransitionIn(TransitionInfoPtr /*info*/) {

@@ -15,16 +15,10 @@
 namespace Tavrin::Lumex {
 
 void ContinentState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &ContinentState::OnScreenClose);
-  events.AddListener(*this, &ContinentState::OnSelectMap);
-  events.AddListener(*this, &ContinentState::OnMineOpen);
-  events.AddListener(*this, &ContinentState::OnRefineryOpen);
-  events.AddListener(*this, &ContinentState::OnFactoryOpen);
-  events.AddListener(*this, &ContinentState::OnTrainDispatcherOpen);
-  events.AddListener(*this, &ContinentState::OnWarehouseOpen);
-  events.AddListener(*this, &ContinentState::OnShopOpen);
-  events.AddListener(*this, &ContinentState::OnOpenSettings);
-  events.AddListener(*this, &ContinentState::OnOpenRateUs);
+  events.AddListeners(*this, &ContinentState::OnScreenClose, &ContinentState::OnSelectMap, &ContinentState::OnMineOpen,
+                      &ContinentState::OnRefineryOpen, &ContinentState::OnFactoryOpen,
+                      &ContinentState::OnTrainDispatcherOpen, &ContinentState::OnWarehouseOpen,
+                      &ContinentState::OnShopOpen, &ContinentState::OnOpenSettings, &ContinentState::OnOpenRateUs);
 }
 
 const ContinentDefinition* ContinentState::FindContinentDefinition() const {

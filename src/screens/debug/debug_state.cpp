@@ -531,9 +531,7 @@ DebugState::~DebugState() {
 }
 
 void DebugState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &DebugState::OnClose);
-  events.AddListener(*this, &DebugState::OnHardReset);
-  events.AddListenerAsync(*this, &DebugState::OnUnlockAll);
+  events.AddListeners(*this, &DebugState::OnClose, &DebugState::OnHardReset, &DebugState::OnUnlockAll);
 }
 
 Task<> DebugState::OnTransitionIn(TransitionInfoPtr /*info*/) {

@@ -33,12 +33,9 @@ std::any TrainDetailState::ParseDeeplinkData(std::string text) {
 }
 
 void TrainDetailState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &TrainDetailState::OnScreenCloseHandler);
-  events.AddListenerAsync(*this, &TrainDetailState::OnShowNextTrainHandler);
-  events.AddListenerAsync(*this, &TrainDetailState::OnUpgradeStarLevelEventHandler);
-  events.AddListener(*this, &TrainDetailState::OnTrainPreviewOpenHandler);
-  events.AddListenerAsync(*this, &TrainDetailState::EvolveTrain);
-  events.AddListener(*this, &TrainDetailState::OnOpenShopWindow);
+  events.AddListeners(*this, &TrainDetailState::OnScreenCloseHandler, &TrainDetailState::OnShowNextTrainHandler,
+                      &TrainDetailState::OnUpgradeStarLevelEventHandler, &TrainDetailState::OnTrainPreviewOpenHandler,
+                      &TrainDetailState::EvolveTrain, &TrainDetailState::OnOpenShopWindow);
 }
 
 void TrainDetailState::LoadTrainModels(Id mapDefinitionId) {

@@ -22,11 +22,9 @@ TrainStationState::TrainStationState(ViewVortexManager& manager, DepotScreenServ
       services(std::move(screenServices)) {}
 
 void TrainStationState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &TrainStationState::OnClose);
-  events.AddListener(*this, &TrainStationState::OnTrainDetailOpen);
-  events.AddListenerAsync(*this, &TrainStationState::OnSelectRegionTab);
-  events.AddListener(*this, &TrainStationState::OnOpenShop);
-  events.AddListener(*this, &TrainStationState::OnBuyTrainSlot);
+  events.AddListeners(*this, &TrainStationState::OnClose, &TrainStationState::OnTrainDetailOpen,
+                      &TrainStationState::OnSelectRegionTab, &TrainStationState::OnOpenShop,
+                      &TrainStationState::OnBuyTrainSlot);
 }
 
 Task<> TrainStationState::OnTransitionIn(TransitionInfoPtr /*info*/) {

@@ -309,13 +309,10 @@ Task<> ReturnAfterThisFrame(ViewVortexManager* navigation) {
 }  // namespace
 
 void TrainDispatcherState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &TrainDispatcherState::OnScreenClose);
-  events.AddListener(*this, &TrainDispatcherState::OnBuySlotClick);
-  events.AddListener(*this, &TrainDispatcherState::OnResendTrainClick);
-  events.AddListener(*this, &TrainDispatcherState::OnCollectTrainClick);
-  events.AddListener(*this, &TrainDispatcherState::OnTrainSpeedupHandler);
-  events.AddListener(*this, &TrainDispatcherState::OnTrainFollowClick);
-  events.AddListener(*this, &TrainDispatcherState::OnWarehouseOpenEvent);
+  events.AddListeners(*this, &TrainDispatcherState::OnScreenClose, &TrainDispatcherState::OnBuySlotClick,
+                      &TrainDispatcherState::OnResendTrainClick, &TrainDispatcherState::OnCollectTrainClick,
+                      &TrainDispatcherState::OnTrainSpeedupHandler, &TrainDispatcherState::OnTrainFollowClick,
+                      &TrainDispatcherState::OnWarehouseOpenEvent);
 }
 
 Task<> TrainDispatcherState::OnTransitionIn(TransitionInfoPtr /*info*/) {

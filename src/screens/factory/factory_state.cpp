@@ -210,13 +210,10 @@ FactoryState::~FactoryState() {
 }
 
 void FactoryState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &FactoryState::OnCloseEvent);
-  events.AddListener(*this, &FactoryState::OnBuyStorageSlotEvent);
-  events.AddListener(*this, &FactoryState::OnBuyQueueSlotEvent);
-  events.AddListenerAsync(*this, &FactoryState::OnStartFactoryProductionEvent);
-  events.AddListenerAsync(*this, &FactoryState::OnStorageSlotClaimEvent);
-  events.AddListenerAsync(*this, &FactoryState::OnSpeedupProductionEvent);
-  events.AddListenerAsync(*this, &FactoryState::OnWatchAdProductionEvent);
+  events.AddListeners(*this, &FactoryState::OnCloseEvent, &FactoryState::OnBuyStorageSlotEvent,
+                      &FactoryState::OnBuyQueueSlotEvent, &FactoryState::OnStartFactoryProductionEvent,
+                      &FactoryState::OnStorageSlotClaimEvent, &FactoryState::OnSpeedupProductionEvent,
+                      &FactoryState::OnWatchAdProductionEvent);
   AddRouteListeners(events);
 }
 

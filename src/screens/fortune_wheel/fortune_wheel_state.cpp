@@ -294,15 +294,11 @@ FortuneWheelState::~FortuneWheelState() {
 }
 
 void FortuneWheelState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &FortuneWheelState::OnShopScreenOpenEvent);
-  events.AddListenerAsync(*this, &FortuneWheelState::OnPurchaseStoreItemCompletedEvent);
-  events.AddListener(*this, &FortuneWheelState::OnVideoClaimEvent);
-  events.AddListener(*this, &FortuneWheelState::OnScreenClose);
-  events.AddListenerAsync(*this, &FortuneWheelState::OnWheelSpin);
-  events.AddListenerAsync(*this, &FortuneWheelState::ReceiveGuaranteedFortuneWheelReward);
-  events.AddListenerAsync(*this, &FortuneWheelState::OpenIAPDialog);
-  events.AddListenerAsync(*this, &FortuneWheelState::OpenRewardPreviewDialog);
-  events.AddListenerAsync(*this, &FortuneWheelState::OpenGuaranteedRewardInfo);
+  events.AddListeners(*this, &FortuneWheelState::OnShopScreenOpenEvent,
+                      &FortuneWheelState::OnPurchaseStoreItemCompletedEvent, &FortuneWheelState::OnVideoClaimEvent,
+                      &FortuneWheelState::OnScreenClose, &FortuneWheelState::OnWheelSpin,
+                      &FortuneWheelState::ReceiveGuaranteedFortuneWheelReward, &FortuneWheelState::OpenIAPDialog,
+                      &FortuneWheelState::OpenRewardPreviewDialog, &FortuneWheelState::OpenGuaranteedRewardInfo);
 }
 
 Task<> FortuneWheelState::OnTransitionIn(TransitionInfoPtr info) {

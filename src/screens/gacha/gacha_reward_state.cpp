@@ -274,10 +274,8 @@ GachaRewardState::GachaRewardState(ViewVortexManager& manager, std::unique_ptr<G
     : DisplayableOf(manager, std::make_unique<GachaRewardViewController>(*boxed)), services(std::move(boxed)) {}
 
 void GachaRewardState::OnEventRegister(EventBuilder& events) {
-  events.AddListenerAsync(*this, &GachaRewardState::OnScreenCloseHandler);
-  events.AddListenerAsync(*this, &GachaRewardState::OnSkipGachaHandler);
-  events.AddListener(*this, &GachaRewardState::OnOpenShopWindow);
-  events.AddListener(*this, &GachaRewardState::OnOnboardingSwitchStateEvent);
+  events.AddListeners(*this, &GachaRewardState::OnScreenCloseHandler, &GachaRewardState::OnSkipGachaHandler,
+                      &GachaRewardState::OnOpenShopWindow, &GachaRewardState::OnOnboardingSwitchStateEvent);
 }
 
 std::pair<std::string, std::string> GachaRewardState::RevealKeys() const {

@@ -130,12 +130,9 @@ LiveOpsState::~LiveOpsState() {
 }
 
 void LiveOpsState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &LiveOpsState::OnCloseEvent);
-  events.AddListenerAsync(*this, &LiveOpsState::OnClaimEvent);
-  events.AddListener(*this, &LiveOpsState::OnVideoClaimEvent);
-  events.AddListener(*this, &LiveOpsState::OnShopScreenOpenEvent);
-  events.AddListener(*this, &LiveOpsState::OnShowGachaContentDialogEvent);
-  events.AddListener(*this, &LiveOpsState::OnQuestLogOpenHandler);
+  events.AddListeners(*this, &LiveOpsState::OnCloseEvent, &LiveOpsState::OnClaimEvent, &LiveOpsState::OnVideoClaimEvent,
+                      &LiveOpsState::OnShopScreenOpenEvent, &LiveOpsState::OnShowGachaContentDialogEvent,
+                      &LiveOpsState::OnQuestLogOpenHandler);
 }
 
 Task<> LiveOpsState::OnTransitionIn(TransitionInfoPtr /*info*/) {

@@ -67,8 +67,8 @@ LongDistanceTravelState::~LongDistanceTravelState() {
 
 void LongDistanceTravelState::OnEventRegister(EventBuilder& events) {
   ADestinationState::OnEventRegister(events);
-  events.AddListenerAsync(*this, &LongDistanceTravelState::OnLongDistanceSlotSelect);
-  events.AddListenerAsync(*this, &LongDistanceTravelState::OnLongDistanceUpgrade);
+  events.AddListeners(*this, &LongDistanceTravelState::OnLongDistanceSlotSelect,
+                      &LongDistanceTravelState::OnLongDistanceUpgrade);
 }
 
 void LongDistanceTravelState::ShowToast(const std::string& text, ToastType type) const {

@@ -266,10 +266,8 @@ MegaBoxState::~MegaBoxState() {
 }
 
 void MegaBoxState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &MegaBoxState::OnClaimMegaBoxStage);
-  events.AddListenerAsync(*this, &MegaBoxState::OnClaimMegaBox);
-  events.AddListener(*this, &MegaBoxState::OnScreenClose);
-  events.AddListener(*this, &MegaBoxState::OnOpenShopWindow);
+  events.AddListeners(*this, &MegaBoxState::OnClaimMegaBoxStage, &MegaBoxState::OnClaimMegaBox,
+                      &MegaBoxState::OnScreenClose, &MegaBoxState::OnOpenShopWindow);
   if (!services.MegaBoxes) {
     return;
   }

@@ -32,9 +32,7 @@ TripAnalytics MineState::Trip() const {
 
 void MineState::OnEventRegister(EventBuilder& events) {
   ADestinationState::OnEventRegister(events);
-  events.AddListenerAsync(*this, &MineState::OnUpgrade);
-  events.AddListenerAsync(*this, &MineState::OnReplenish);
-  events.AddListener(*this, &MineState::OnVideoReplenish);
+  events.AddListeners(*this, &MineState::OnUpgrade, &MineState::OnReplenish, &MineState::OnVideoReplenish);
 }
 
 std::shared_ptr<MineDestinationTrainSubControllerData> MineState::ListData() const {

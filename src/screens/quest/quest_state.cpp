@@ -269,12 +269,9 @@ std::any QuestState::ParseDeeplinkData(std::string text) {
 }
 
 void QuestState::OnEventRegister(EventBuilder& events) {
-  events.AddListenerAsync(*this, &QuestState::OnClaimAchievement);
-  events.AddListenerAsync(*this, &QuestState::OnClaimPersonalQuest);
-  events.AddListenerAsync(*this, &QuestState::OnClaimDailyLogin);
-  events.AddListenerAsync(*this, &QuestState::OnQuestTabChangeHandler);
-  events.AddListener(*this, &QuestState::OnScreenClose);
-  events.AddListener(*this, &QuestState::OnOpenShopWindow);
+  events.AddListeners(*this, &QuestState::OnClaimAchievement, &QuestState::OnClaimPersonalQuest,
+                      &QuestState::OnClaimDailyLogin, &QuestState::OnQuestTabChangeHandler, &QuestState::OnScreenClose,
+                      &QuestState::OnOpenShopWindow);
 }
 
 const std::map<Id, PersonalQuestCollection>* QuestState::Collections() const {

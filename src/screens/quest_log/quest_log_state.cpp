@@ -37,11 +37,9 @@ void QuestLogState::MarkAllVisibleQuestsAsSeen() {
 }
 
 void QuestLogState::OnEventRegister(EventBuilder& events) {
-  events.AddListenerAsync(*this, &QuestLogState::OnClaimQuest);
-  events.AddListener(*this, &QuestLogState::OnScreenClose);
-  events.AddListener(*this, &QuestLogState::OnTrackQuestEvent);
-  events.AddListenerAsync(*this, &QuestLogState::OnDetailsQuestEvent);
-  events.AddListenerAsync(*this, &QuestLogState::OnShowAllQuestEvent);
+  events.AddListeners(*this, &QuestLogState::OnClaimQuest, &QuestLogState::OnScreenClose,
+                      &QuestLogState::OnTrackQuestEvent, &QuestLogState::OnDetailsQuestEvent,
+                      &QuestLogState::OnShowAllQuestEvent);
 }
 
 Task<> QuestLogState::OnTransitionIn(TransitionInfoPtr info) {

@@ -26,15 +26,10 @@ RefineryState::~RefineryState() {
 
 void RefineryState::OnEventRegister(EventBuilder& events) {
   ADestinationState::OnEventRegister(events);
-  events.AddListener(*this, &RefineryState::OnOpenSendTrainBar);
-  events.AddListener(*this, &RefineryState::OnCloseTrainBar);
-  events.AddListener(*this, &RefineryState::OnStartProduction);
-  events.AddListener(*this, &RefineryState::OnUpdateScreen);
-  events.AddListener(*this, &RefineryState::OnSpeedupProductionSlot);
-  events.AddListener(*this, &RefineryState::OnClaimProductionSlot);
-  events.AddListener(*this, &RefineryState::OnWatchAdProductionSlot);
-  events.AddListener(*this, &RefineryState::OnBuyProductionSlot);
-  events.AddListener(*this, &RefineryState::OnUpgradeRefinery);
+  events.AddListeners(
+      *this, &RefineryState::OnOpenSendTrainBar, &RefineryState::OnCloseTrainBar, &RefineryState::OnStartProduction,
+      &RefineryState::OnUpdateScreen, &RefineryState::OnSpeedupProductionSlot, &RefineryState::OnClaimProductionSlot,
+      &RefineryState::OnWatchAdProductionSlot, &RefineryState::OnBuyProductionSlot, &RefineryState::OnUpgradeRefinery);
 }
 
 TripAnalytics RefineryState::Trip(const char* kind) const {

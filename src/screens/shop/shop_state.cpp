@@ -321,15 +321,11 @@ std::any ShopScreenState::ParseDeeplinkData(std::string text) {
 }
 
 void ShopScreenState::OnEventRegister(EventBuilder& events) {
-  events.AddListenerAsync(*this, &ShopScreenState::OnChangeTab);
-  events.AddListenerAsync(*this, &ShopScreenState::OnPurchaseCompleted);
-  events.AddListener(*this, &ShopScreenState::OnOpenShopWindow);
-  events.AddListener(*this, &ShopScreenState::OnFortuneWheelOpen);
-  events.AddListener(*this, &ShopScreenState::OnBuyGachaItem);
-  events.AddListener(*this, &ShopScreenState::OnShowGachaContent);
-  events.AddListener(*this, &ShopScreenState::OnScreenClose);
-  events.AddListener(*this, &ShopScreenState::OnOpenBattlePass);
-  events.AddListener(*this, &ShopScreenState::OnShowBattlePassOfferDialog);
+  events.AddListeners(*this, &ShopScreenState::OnChangeTab, &ShopScreenState::OnPurchaseCompleted,
+                      &ShopScreenState::OnOpenShopWindow, &ShopScreenState::OnFortuneWheelOpen,
+                      &ShopScreenState::OnBuyGachaItem, &ShopScreenState::OnShowGachaContent,
+                      &ShopScreenState::OnScreenClose, &ShopScreenState::OnOpenBattlePass,
+                      &ShopScreenState::OnShowBattlePassOfferDialog);
 }
 
 Task<> ShopScreenState::OnTransitionIn(TransitionInfoPtr info) {

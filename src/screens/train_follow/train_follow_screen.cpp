@@ -214,12 +214,9 @@ std::any TrainFollowInfoState::ParseDeeplinkData(std::string text) {
 }
 
 void TrainFollowInfoState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &TrainFollowInfoState::OnScreenClose);
-  events.AddListener(*this, &TrainFollowInfoState::OnResendTrainClick);
-  events.AddListenerAsync(*this, &TrainFollowInfoState::OnCollectTrainClick);
-  events.AddListener(*this, &TrainFollowInfoState::OnTrainWidgetSpeedup);
-  events.AddListener(*this, &TrainFollowInfoState::OnZoomModeChanged);
-  events.AddListener(*this, &TrainFollowInfoState::OnSwitchLockChanged);
+  events.AddListeners(*this, &TrainFollowInfoState::OnScreenClose, &TrainFollowInfoState::OnResendTrainClick,
+                      &TrainFollowInfoState::OnCollectTrainClick, &TrainFollowInfoState::OnTrainWidgetSpeedup,
+                      &TrainFollowInfoState::OnZoomModeChanged, &TrainFollowInfoState::OnSwitchLockChanged);
 }
 
 Task<> TrainFollowInfoState::OnTransitionIn(TransitionInfoPtr info) {
