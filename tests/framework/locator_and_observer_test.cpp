@@ -20,8 +20,15 @@ struct Bank {};
 struct Post {};
 struct Fair {};
 
+// Services that a screen's own nest, which fill themselves.
+struct Square {
+  int fills = 0;
+  void FillFromLocator() { ++fills; }
+};
+
 // A screen's services, of which the locator fills the described ones.
 struct TownServices {
+  Square Common;
   IShop* Market = nullptr;
   const Bank* Teller = nullptr;
   std::shared_ptr<Post> Office;
@@ -29,7 +36,7 @@ struct TownServices {
   // Not described: found some other way.
   Bank* Vault = nullptr;
 };
-BOOST_DESCRIBE_STRUCT(TownServices, (), (Market, Teller, Office, Show))
+BOOST_DESCRIBE_STRUCT(TownServices, (), (Common, Market, Teller, Office, Show))
 
 TEST(CommonLocator, FillsTheDescribedMembersLeftUnsetByTheirTypesAndKeepsTheOthers) {
   CommonLocator locator;
@@ -44,6 +51,7 @@ TEST(CommonLocator, FillsTheDescribedMembersLeftUnsetByTheirTypesAndKeepsTheOthe
 
   FillDescribedFromLocator(services, locator);
 
+  EXPECT_EQ(services.Common.fills, 1);
   EXPECT_EQ(services.Market, shop.get());
   EXPECT_EQ(services.Teller, &own);
   EXPECT_EQ(services.Office, post);

@@ -184,6 +184,16 @@ class ViewController : public ViewControllerBase {
   }
 };
 
+// A displayable over a view controller of its own type, which it hands out as that type.
+template <typename TController>
+class DisplayableOf : public Displayable {
+ public:
+  DisplayableOf(ViewVortexManager& manager, std::unique_ptr<TController> controller)
+      : Displayable(manager, std::move(controller)) {}
+
+  TController& ViewController() const { return static_cast<TController&>(Controller()); }
+};
+
 // The least complete screen: no view, no listeners, nothing to do.
 class EmptyView : public GameView {};
 

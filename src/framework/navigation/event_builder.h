@@ -37,6 +37,13 @@ class EventBuilder {
     asyncListeners.emplace_back(&owner, std::move(adapter));
   }
 
+  // All of an owner's listeners in one call, in the order given: a method that returns a task is added as with
+  // AddListenerAsync, any other as with AddListener.
+  template <typename Owner, typename... Methods>
+  void AddListeners(Owner& owner, Methods... methods) {
+    (AddEither(owner, methods), ...);
+  }
+
   template <typename T, typename Owner>
   void RemoveListener(Owner& owner, void (Owner::*method)(const T&)) {
     localObserver.RemoveListener(owner, method);
@@ -59,6 +66,15 @@ class EventBuilder {
   }
 
  private:
+  template <typename Class, typename T>
+  void AddEither(Class& owner, void (Class::*method)(const T&)) {
+    AddListener(owner, method);
+  }
+  template <typename Class, typename T>
+  void AddEither(Class& owner, Task<> (Class::*method)(T)) {
+    AddListenerAsync(owner, method);
+  }
+
   struct AsyncListenerBase {
     virtual ~AsyncListenerBase() = default;
   };

@@ -1,5 +1,6 @@
 // The usual registration of a screen: a new state for each visit, over a copy of the services it was registered with
-// and what of the rest the common locator holds.
+// and what of the rest the common locator holds. Services that ask whether the game has a screen, and were given no
+// answer of their own, ask the manager that makes the state.
 #pragma once
 
 #include <memory>
@@ -7,10 +8,9 @@
 #include <utility>
 
 #include "framework/navigation/navigation_records.h"
+#include "framework/navigation/view_vortex_manager.h"
 
 namespace Tavrin {
-
-class ViewVortexManager;
 
 template <typename State, typename Services>
 DisplayableDefinition MadeOverServices(std::string name, Services services, DisplayableOptions options = {}) {
@@ -20,6 +20,11 @@ DisplayableDefinition MadeOverServices(std::string name, Services services, Disp
       .Make = [services = std::move(services)](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
         Services made = services;
         made.FillFromLocator();
+        if constexpr (requires { made.HasScreen; }) {
+          if (!made.HasScreen) {
+            made.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
+          }
+        }
         return std::make_unique<State>(manager, std::move(made));
       }};
 }

@@ -26,7 +26,6 @@ constexpr const char* StageNameText = "UI/BattlePass/StageName";
 // The services.
 
 void BattlePassScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 
@@ -236,33 +235,25 @@ void BattlePassViewController::OnUpdate(const BattlePassModel& model) {
 // The state.
 
 BattlePassState::BattlePassState(ViewVortexManager& manager, BattlePassScreenServices screenServices)
-    : Displayable(manager, std::make_unique<BattlePassViewController>(&services)), services(std::move(screenServices)) {
-  services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
-}
+    : DisplayableOf(manager, std::make_unique<BattlePassViewController>(&services)),
+      services(std::move(screenServices)) {}
 
 BattlePassState::~BattlePassState() {
   EndLifetime();
 }
 
 void BattlePassState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &BattlePassState::OnCloseEvent);
-  events.AddListenerAsync(*this, &BattlePassState::OnClaimEvent);
-  events.AddListener(*this, &BattlePassState::OnVideoClaimEvent);
-  events.AddListenerAsync(*this, &BattlePassState::OnBuyStageEvent);
-  events.AddListener(*this, &BattlePassState::OnShopScreenOpenEvent);
-  events.AddListener(*this, &BattlePassState::OnShowGachaContentDialogEvent);
-  events.AddListener(*this, &BattlePassState::OnBattlePassInfoEvent);
-  events.AddListener(*this, &BattlePassState::OnOfferDialogCloseEvent);
-  events.AddListener(*this, &BattlePassState::OnSpeedupDialogOpenEvent);
-  events.AddListener(*this, &BattlePassState::OnBuyStageDialogOpenEvent);
-  events.AddListener(*this, &BattlePassState::OnShowBattlePassOfferDialogEvent);
-  events.AddListenerAsync(*this, &BattlePassState::OnPurchaseStoreItemCompletedEvent);
+  events.AddListeners(*this, &BattlePassState::OnCloseEvent, &BattlePassState::OnClaimEvent,
+                      &BattlePassState::OnVideoClaimEvent, &BattlePassState::OnBuyStageEvent,
+                      &BattlePassState::OnShopScreenOpenEvent, &BattlePassState::OnShowGachaContentDialogEvent,
+                      &BattlePassState::OnBattlePassInfoEvent, &BattlePassState::OnOfferDialogCloseEvent,
+                      &BattlePassState::OnSpeedupDialogOpenEvent, &BattlePassState::OnBuyStageDialogOpenEvent,
+                      &BattlePassState::OnShowBattlePassOfferDialogEvent,
+                      &BattlePassState::OnPurchaseStoreItemCompletedEvent);
 }
 
 Task<> BattlePassState::OnTransitionIn(TransitionInfoPtr /*info*/) {
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
   IBattlePassApi* api = services.BattlePass;
   if (!api) {
     co_return;

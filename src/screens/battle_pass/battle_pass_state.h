@@ -41,7 +41,7 @@ struct BattlePassScreenServices {
   StoreApi* Store = nullptr;
   PurchaseHelper* Purchases = nullptr;
   StatisticsApi* Statistics = nullptr;
-  // Whether the game has the screen of that name; the state sets it.
+  // Whether the game has the screen of that name; the registration sets it where it is unset.
   std::function<bool(const std::string&)> HasScreen;
 
   void FillFromLocator();
@@ -50,7 +50,7 @@ struct BattlePassScreenServices {
   // The player's balance of the season's points.
   std::int32_t Points() const;
 };
-BOOST_DESCRIBE_STRUCT(BattlePassScreenServices, (), (BattlePass, Store, Purchases, Statistics))
+BOOST_DESCRIBE_STRUCT(BattlePassScreenServices, (), (Common, BattlePass, Store, Purchases, Statistics))
 
 class BattlePassView : public GameView {
  public:
@@ -113,12 +113,11 @@ class BattlePassViewController final : public ViewController<BattlePassView> {
   std::unique_ptr<CancellationSource> viewCancellationTokenSource;
 };
 
-class BattlePassState final : public Displayable {
+class BattlePassState final : public DisplayableOf<BattlePassViewController> {
  public:
   BattlePassState(ViewVortexManager& manager, BattlePassScreenServices services);
   ~BattlePassState() override;
 
-  BattlePassViewController& ViewController() const { return static_cast<BattlePassViewController&>(Controller()); }
   void OnTimerTick() override;
 
  protected:

@@ -31,7 +31,6 @@ NextEpisodeTextData NextEpisodeTexts(const std::string& definitionName) {
 }
 
 void BranchOfficeScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
   if (!ClearTrains) {
     if (const auto world = CommonLocator::Global().TryGet<MapWorld>()) {

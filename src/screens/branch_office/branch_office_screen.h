@@ -64,7 +64,7 @@ struct BranchOfficeScreenServices {
 
   void FillFromLocator();
 };
-BOOST_DESCRIBE_STRUCT(BranchOfficeScreenServices, (), (Offices, Actions, Continent))
+BOOST_DESCRIBE_STRUCT(BranchOfficeScreenServices, (), (Common, Offices, Actions, Continent))
 
 class BranchOfficeViewController final : public ADestinationViewController<BranchOfficeView> {
  public:

@@ -3,6 +3,7 @@
 #include "framework/navigation/screen_registration.h"
 #include "screens/construction/construction_screen_names.h"
 #include "screens/construction/cut_scene_state.h"
+#include "widgets/widget_types.h"
 #include "world/environment/destinations/construction_environment.h"
 
 namespace Tavrin::Lumex {
@@ -20,8 +21,7 @@ void RegisterConstructionScreens(ViewVortexManager& navigation, DeliveryScreenSe
 }
 
 void AddConstructionScreenBehaviours(BehaviourTypes& types) {
-  types.Add<ConstructionView>("ConstructionView");
-  types.Add<CutSceneView>("CutSceneView");
+  AddByTypeName<ConstructionView, CutSceneView>(types);
 }
 
 }  // namespace Tavrin::Lumex

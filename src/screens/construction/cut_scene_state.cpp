@@ -45,9 +45,7 @@ void CutSceneState::OnEventRegister(EventBuilder& events) {
 }
 
 Task<> CutSceneState::OnTransitionIn(TransitionInfoPtr info) {
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
-  }
+  services.Common.SetRenderState(RenderState::WorldAndUI);
   const auto* arguments = info->Opened(ScreenNames::CutScene);
   const Construction* site = arguments && services.Constructions
                                  ? services.Constructions->GetConstruction(arguments->ConstructionId)

@@ -15,16 +15,10 @@
 namespace Tavrin::Lumex {
 
 void ContinentState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &ContinentState::OnScreenClose);
-  events.AddListener(*this, &ContinentState::OnSelectMap);
-  events.AddListener(*this, &ContinentState::OnMineOpen);
-  events.AddListener(*this, &ContinentState::OnRefineryOpen);
-  events.AddListener(*this, &ContinentState::OnFactoryOpen);
-  events.AddListener(*this, &ContinentState::OnTrainDispatcherOpen);
-  events.AddListener(*this, &ContinentState::OnWarehouseOpen);
-  events.AddListener(*this, &ContinentState::OnShopOpen);
-  events.AddListener(*this, &ContinentState::OnOpenSettings);
-  events.AddListener(*this, &ContinentState::OnOpenRateUs);
+  events.AddListeners(*this, &ContinentState::OnScreenClose, &ContinentState::OnSelectMap, &ContinentState::OnMineOpen,
+                      &ContinentState::OnRefineryOpen, &ContinentState::OnFactoryOpen,
+                      &ContinentState::OnTrainDispatcherOpen, &ContinentState::OnWarehouseOpen,
+                      &ContinentState::OnShopOpen, &ContinentState::OnOpenSettings, &ContinentState::OnOpenRateUs);
 }
 
 const ContinentDefinition* ContinentState::FindContinentDefinition() const {
@@ -52,9 +46,7 @@ const Map* ContinentState::OwnedMap(Id definitionId) const {
 
 Task<> ContinentState::OnTransitionIn(TransitionInfoPtr /*info*/) {
   // The map under this screen is hidden: nothing of it needs drawing.
-  if (services->Common.WorldShown) {
-    services->Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services->Common.SetRenderState(RenderState::OnlyUI);
   co_await ViewController().UpdateWidgets();
   const ContinentDefinition* continent = FindContinentDefinition();
   if (continent == nullptr) {

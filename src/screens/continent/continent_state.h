@@ -25,7 +25,7 @@ namespace ContinentConstants {
 inline constexpr const char* CONTINENT_REQUIRED_LEVEL = "UI_States_Continent_Toast_RequiredLevel";
 }  // namespace ContinentConstants
 
-class ContinentState final : public Displayable {
+class ContinentState final : public DisplayableOf<ContinentViewController> {
  public:
   // `mapDefinitionId` is the map last shown, kept by the registration from one visit to the next.
   ContinentState(ViewVortexManager& manager, ContinentScreenServices services, std::shared_ptr<Id> mapDefinitionId)
@@ -34,7 +34,6 @@ class ContinentState final : public Displayable {
   // Its waiting selections unwind while the services they read are still there.
   ~ContinentState() override { EndLifetime(); }
 
-  ContinentViewController& ViewController() const { return static_cast<ContinentViewController&>(Controller()); }
   Id MapDefinitionId() const { return *mapDefinitionId; }
 
  protected:
@@ -45,7 +44,7 @@ class ContinentState final : public Displayable {
  private:
   ContinentState(ViewVortexManager& manager, std::unique_ptr<ContinentScreenServices> owned,
                  std::shared_ptr<Id> mapDefinitionId)
-      : Displayable(manager, std::make_unique<ContinentViewController>(owned.get())),
+      : DisplayableOf(manager, std::make_unique<ContinentViewController>(owned.get())),
         services(std::move(owned)),
         mapDefinitionId(std::move(mapDefinitionId)) {}
 

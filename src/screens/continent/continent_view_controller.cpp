@@ -12,7 +12,6 @@
 namespace Tavrin::Lumex {
 
 void ContinentScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 

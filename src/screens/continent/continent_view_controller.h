@@ -40,7 +40,7 @@ struct ContinentScreenServices {
             .Pool = Common.Pool};
   }
 };
-BOOST_DESCRIBE_STRUCT(ContinentScreenServices, (), (Continent, Mines, Refineries, Factory, Dispatchers, Users))
+BOOST_DESCRIBE_STRUCT(ContinentScreenServices, (), (Common, Continent, Mines, Refineries, Factory, Dispatchers, Users))
 
 class ContinentViewController final : public ViewController<ContinentView> {
  public:

@@ -520,7 +520,7 @@ void DebugViewController::DeselectTab(UIButton& button) {
 }
 
 DebugState::DebugState(ViewVortexManager& manager, DebugScreenServices screenServices)
-    : Displayable(manager, std::make_unique<DebugViewController>(&services)), services(std::move(screenServices)) {
+    : DisplayableOf(manager, std::make_unique<DebugViewController>(&services)), services(std::move(screenServices)) {
   if (!services.Quit) {
     services.Quit = [&manager] { manager.Loop().Quit(); };
   }
@@ -531,9 +531,7 @@ DebugState::~DebugState() {
 }
 
 void DebugState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &DebugState::OnClose);
-  events.AddListener(*this, &DebugState::OnHardReset);
-  events.AddListenerAsync(*this, &DebugState::OnUnlockAll);
+  events.AddListeners(*this, &DebugState::OnClose, &DebugState::OnHardReset, &DebugState::OnUnlockAll);
 }
 
 Task<> DebugState::OnTransitionIn(TransitionInfoPtr /*info*/) {

@@ -151,12 +151,10 @@ class DebugViewController : public ViewController<DebugView> {
   Ref<UIButton> selectedTabButton;
 };
 
-class DebugState final : public Displayable {
+class DebugState final : public DisplayableOf<DebugViewController> {
  public:
   DebugState(ViewVortexManager& manager, DebugScreenServices services);
   ~DebugState() override;
-
-  DebugViewController& ViewController() const { return static_cast<DebugViewController&>(Controller()); }
 
   // Deletes the top-level tables of the folder ("*.json", but the preference store); the names deleted, in order.
   static std::vector<std::string> DeleteSaveTables(const std::filesystem::path& folder);

@@ -40,7 +40,7 @@ struct DeliveryScreenServices {
 
   void FillFromLocator();
 };
-BOOST_DESCRIBE_STRUCT(DeliveryScreenServices, (), (QuestStations, Constructions, Continent, Marks))
+BOOST_DESCRIBE_STRUCT(DeliveryScreenServices, (), (Common, QuestStations, Constructions, Continent, Marks))
 
 // A closed screen hands the first rarity its destination takes to the map.
 struct DeliveryScreenResult {
@@ -99,9 +99,7 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
       Log::Error(lacking);
       return false;
     }
-    if (services.Common.WorldShown) {
-      services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
-    }
+    services.Common.SetRenderState(RenderState::WorldAndUI);
     return true;
   }
 

@@ -5,32 +5,21 @@
 #include "screens/depot/train_detail_dialogs.h"
 #include "screens/depot/train_detail_state.h"
 #include "screens/depot/train_station_state.h"
+#include "widgets/widget_types.h"
 
 namespace Tavrin::Lumex {
 
 void AddDepotScreenBehaviours(BehaviourTypes& types) {
-  types.Add<DepotComponent>("DepotComponent");
+  AddByTypeName<DepotComponent, EngineTypeWidget, MultipleCurrenciesPriceWidget, TrainAttributeComponentWithSlider,
+                TrainNamePanelPoolable, RarityGlowPoolable, RarityGlowComponent, RotationController,
+                SpeedUpRepairButtonComponent, TrainAttributeComponent, TrainDispatcherWidget, TrainStationTabPoolable,
+                TrainStationView, TrainInfoCardComponent, TrainUpgradeWidget, TrainDetailView>(types);
   types.Add<EvolutionStar>("EvolutionStar", {"animator"});
   types.Add<EvolutionStarsWidget>("EvolutionStarsWidget", {"evolutionStars"});
-  types.Add<EngineTypeWidget>("EngineTypeWidget");
-  types.Add<MultipleCurrenciesPriceWidget>("MultipleCurrenciesPriceWidget");
   types.Add<StarLevelDetailComponent>("StarLevelDetailComponent", {"animator"});
   types.Add<StarLevelWidget>("StarLevelWidget", {"animator"});
-  types.Add<TrainAttributeComponentWithSlider>("TrainAttributeComponentWithSlider");
-  types.Add<TrainNamePanelPoolable>("TrainNamePanelPoolable");
-  types.Add<RarityGlowPoolable>("RarityGlowPoolable");
-  types.Add<RarityGlowComponent>("RarityGlowComponent");
-  types.Add<RotationController>("RotationController");
-  types.Add<SpeedUpRepairButtonComponent>("SpeedUpRepairButtonComponent");
-  types.Add<TrainAttributeComponent>("TrainAttributeComponent");
   types.Add<TrainCardPoolable>("TrainCardPoolable", {"rarityTint", "starLevelWidget"});
-  types.Add<TrainDispatcherWidget>("TrainDispatcherWidget");
-  types.Add<TrainStationTabPoolable>("TrainStationTabPoolable");
-  types.Add<TrainStationView>("TrainStationView");
   types.Add<TrainInfoCardPoolable>("TrainInfoCardPoolable", {"evolveButtonStyleChanger"});
-  types.Add<TrainInfoCardComponent>("TrainInfoCardComponent");
-  types.Add<TrainUpgradeWidget>("TrainUpgradeWidget");
-  types.Add<TrainDetailView>("TrainDetailView");
   types.Add<UpgradeTrainDialog>("UpgradeTrainDialog",
                                 {"cancel", "headerText", "priceButtonTextStyleChanger", "currencyWidgetController"});
   types.Add<TrainOffersDialog>("TrainOffersDialog", {"cancel", "headerText"});

@@ -9,7 +9,6 @@
 namespace Tavrin::Lumex {
 
 void DepotScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 

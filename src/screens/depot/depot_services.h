@@ -28,6 +28,6 @@ struct DepotScreenServices {
   // The environment of the active map, whose depot the screens stand in; null, with an error logged, without one.
   const EnvironmentDefinition* ActiveEnvironment() const;
 };
-BOOST_DESCRIBE_STRUCT(DepotScreenServices, (), (TrainModels, Continent, Quality))
+BOOST_DESCRIBE_STRUCT(DepotScreenServices, (), (Common, TrainModels, Continent, Quality))
 
 }  // namespace Tavrin::Lumex

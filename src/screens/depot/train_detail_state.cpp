@@ -19,7 +19,7 @@ namespace Tavrin::Lumex {
 namespace {}  // namespace
 
 TrainDetailState::TrainDetailState(ViewVortexManager& manager, DepotScreenServices screenServices)
-    : Displayable(manager, std::make_unique<TrainDetailViewController>(screenServices)),
+    : DisplayableOf(manager, std::make_unique<TrainDetailViewController>(screenServices)),
       services(std::move(screenServices)) {}
 
 std::any TrainDetailState::ParseDeeplinkData(std::string text) {
@@ -33,12 +33,9 @@ std::any TrainDetailState::ParseDeeplinkData(std::string text) {
 }
 
 void TrainDetailState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &TrainDetailState::OnScreenCloseHandler);
-  events.AddListenerAsync(*this, &TrainDetailState::OnShowNextTrainHandler);
-  events.AddListenerAsync(*this, &TrainDetailState::OnUpgradeStarLevelEventHandler);
-  events.AddListener(*this, &TrainDetailState::OnTrainPreviewOpenHandler);
-  events.AddListenerAsync(*this, &TrainDetailState::EvolveTrain);
-  events.AddListener(*this, &TrainDetailState::OnOpenShopWindow);
+  events.AddListeners(*this, &TrainDetailState::OnScreenCloseHandler, &TrainDetailState::OnShowNextTrainHandler,
+                      &TrainDetailState::OnUpgradeStarLevelEventHandler, &TrainDetailState::OnTrainPreviewOpenHandler,
+                      &TrainDetailState::EvolveTrain, &TrainDetailState::OnOpenShopWindow);
 }
 
 void TrainDetailState::LoadTrainModels(Id mapDefinitionId) {
@@ -92,9 +89,7 @@ Task<> TrainDetailState::OnTransitionIn(TransitionInfoPtr info) {
     }
     co_await SetupTrainView();
   }
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
 }
 
 Task<> TrainDetailState::SetupTrainView() {

@@ -16,11 +16,10 @@
 
 namespace Tavrin::Lumex {
 
-class TrainDetailState : public Displayable {
+class TrainDetailState : public DisplayableOf<TrainDetailViewController> {
  public:
   TrainDetailState(ViewVortexManager& manager, DepotScreenServices services);
 
-  TrainDetailViewController& ViewController() const { return static_cast<TrainDetailViewController&>(Controller()); }
   std::any ParseDeeplinkData(std::string text) override;
 
   const std::vector<TrainModel>& Roster() const { return trainModels; }

@@ -18,15 +18,13 @@ constexpr const char* BuySlotDialogKey = "TrainStation_BuySlot_Dialog";
 }  // namespace
 
 TrainStationState::TrainStationState(ViewVortexManager& manager, DepotScreenServices screenServices)
-    : Displayable(manager, std::make_unique<TrainStationViewController>(screenServices)),
+    : DisplayableOf(manager, std::make_unique<TrainStationViewController>(screenServices)),
       services(std::move(screenServices)) {}
 
 void TrainStationState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &TrainStationState::OnClose);
-  events.AddListener(*this, &TrainStationState::OnTrainDetailOpen);
-  events.AddListenerAsync(*this, &TrainStationState::OnSelectRegionTab);
-  events.AddListener(*this, &TrainStationState::OnOpenShop);
-  events.AddListener(*this, &TrainStationState::OnBuyTrainSlot);
+  events.AddListeners(*this, &TrainStationState::OnClose, &TrainStationState::OnTrainDetailOpen,
+                      &TrainStationState::OnSelectRegionTab, &TrainStationState::OnOpenShop,
+                      &TrainStationState::OnBuyTrainSlot);
 }
 
 Task<> TrainStationState::OnTransitionIn(TransitionInfoPtr /*info*/) {
@@ -34,9 +32,7 @@ Task<> TrainStationState::OnTransitionIn(TransitionInfoPtr /*info*/) {
 }
 
 Task<> TrainStationState::Open() {
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
   auto& controller = ViewController();
   controller.ClearPoolables();
   if (!services.HasEssentials()) {

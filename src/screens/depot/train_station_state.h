@@ -8,11 +8,9 @@
 
 namespace Tavrin::Lumex {
 
-class TrainStationState : public Displayable {
+class TrainStationState : public DisplayableOf<TrainStationViewController> {
  public:
   TrainStationState(ViewVortexManager& manager, DepotScreenServices services);
-
-  TrainStationViewController& ViewController() const { return static_cast<TrainStationViewController&>(Controller()); }
 
  protected:
   void OnEventRegister(EventBuilder& events) override;

@@ -99,7 +99,6 @@ const DispatcherCardKind* CardKindOf(const std::vector<const DispatcherCardKind*
 }
 
 void DispatcherScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
   auto& locator = CommonLocator::Global();
   if (!DepotHasNextSlot) {

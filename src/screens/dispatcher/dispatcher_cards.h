@@ -122,7 +122,7 @@ struct DispatcherScreenServices {
   DateTime Now() const { return Common.Clock->UtcNow(); }
 };
 BOOST_DESCRIBE_STRUCT(DispatcherScreenServices, (),
-                      (Dispatchers, Mines, QuestStations, Refineries, Constructions, LiveOps, Continent))
+                      (Common, Dispatchers, Mines, QuestStations, Refineries, Constructions, LiveOps, Continent))
 
 // The animator layer and state that a card's hiding ends in.
 inline constexpr std::size_t DispatcherCardShowHideLayer = 1;

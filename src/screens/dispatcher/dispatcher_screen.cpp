@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/interface_node.h"
 #include "framework/host/common_locator.h"
+#include "framework/navigation/screen_registration.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
 #include "model/warehouse/warehouse.h"
@@ -16,6 +17,7 @@
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/top_bar/widget_controller.h"
+#include "widgets/widget_types.h"
 #include "world/trains/train_follow_events.h"
 
 namespace Tavrin::Lumex {
@@ -307,20 +309,15 @@ Task<> ReturnAfterThisFrame(ViewVortexManager* navigation) {
 }  // namespace
 
 void TrainDispatcherState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &TrainDispatcherState::OnScreenClose);
-  events.AddListener(*this, &TrainDispatcherState::OnBuySlotClick);
-  events.AddListener(*this, &TrainDispatcherState::OnResendTrainClick);
-  events.AddListener(*this, &TrainDispatcherState::OnCollectTrainClick);
-  events.AddListener(*this, &TrainDispatcherState::OnTrainSpeedupHandler);
-  events.AddListener(*this, &TrainDispatcherState::OnTrainFollowClick);
-  events.AddListener(*this, &TrainDispatcherState::OnWarehouseOpenEvent);
+  events.AddListeners(*this, &TrainDispatcherState::OnScreenClose, &TrainDispatcherState::OnBuySlotClick,
+                      &TrainDispatcherState::OnResendTrainClick, &TrainDispatcherState::OnCollectTrainClick,
+                      &TrainDispatcherState::OnTrainSpeedupHandler, &TrainDispatcherState::OnTrainFollowClick,
+                      &TrainDispatcherState::OnWarehouseOpenEvent);
 }
 
 Task<> TrainDispatcherState::OnTransitionIn(TransitionInfoPtr /*info*/) {
   // The map stays drawn behind the window.
-  if (services->Common.WorldShown) {
-    services->Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
-  }
+  services->Common.SetRenderState(RenderState::WorldAndUI);
   co_return;
 }
 
@@ -437,17 +434,8 @@ Task<> TrainDispatcherState::ResendTrain(ResendTrainClickEvent event) {
 }
 
 void RegisterTrainDispatcherScreen(ViewVortexManager& navigation, DispatcherScreenServices services) {
-  navigation.RegisterDisplayable(DisplayableDefinition{
-      .Name = ScreenNames::TrainDispatcher,
-      .Options = {.DisplayableType = DisplayableType::Window},
-      .Make = [services](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
-        DispatcherScreenServices made = services;
-        made.FillFromLocator();
-        if (!made.HasScreen) {
-          made.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
-        }
-        return std::make_unique<TrainDispatcherState>(manager, std::move(made));
-      }});
+  navigation.RegisterDisplayable(MadeOverServices<TrainDispatcherState>(
+      ScreenNames::TrainDispatcher, std::move(services), {.DisplayableType = DisplayableType::Window}));
 }
 
 void AddTrainDispatcherBehaviours(BehaviourTypes& types) {
@@ -457,8 +445,7 @@ void AddTrainDispatcherBehaviours(BehaviourTypes& types) {
       {"mapText", "progress", "timerText", "speedUpButton", "collectBtn", "trainFollowButton", "deliveryIndicator",
        "finishedIndicator", "questGiverIcon", "fetchGroup", "sendGroup", "producedResourceIcon",
        "deliveredResourceIcon", "resourceIcon", "resourceAmount", "thumbnailImage"});
-  types.Add<TrainDispatcherEmptyWidget>("TrainDispatcherEmptyWidget");
-  types.Add<TrainDispatcherWidgetSeparator>("TrainDispatcherWidgetSeparator");
+  AddByTypeName<TrainDispatcherEmptyWidget, TrainDispatcherWidgetSeparator>(types);
 }
 
 }  // namespace Tavrin::Lumex

@@ -99,16 +99,12 @@ class TrainDispatcherViewController : public ViewController<TrainDispatcherView>
   int keptPlaces = 0;
 };
 
-class TrainDispatcherState final : public Displayable {
+class TrainDispatcherState final : public DisplayableOf<TrainDispatcherViewController> {
  public:
   TrainDispatcherState(ViewVortexManager& manager, DispatcherScreenServices services)
       : TrainDispatcherState(manager, std::make_unique<DispatcherScreenServices>(std::move(services))) {}
   // Its waiting collects and speed-ups unwind while the services they read are still there.
   ~TrainDispatcherState() override { EndLifetime(); }
-
-  TrainDispatcherViewController& ViewController() const {
-    return static_cast<TrainDispatcherViewController&>(Controller());
-  }
 
  protected:
   void OnEventRegister(EventBuilder& events) override;
@@ -129,7 +125,7 @@ class TrainDispatcherState final : public Displayable {
   Task<> PostCollectTrain(DispatcherClaim claim, glm::vec2 from);
 
   TrainDispatcherState(ViewVortexManager& manager, std::unique_ptr<DispatcherScreenServices> owned)
-      : Displayable(manager, std::make_unique<TrainDispatcherViewController>(owned.get())),
+      : DisplayableOf(manager, std::make_unique<TrainDispatcherViewController>(owned.get())),
         services(std::move(owned)) {}
 
   std::unique_ptr<DispatcherScreenServices> services;

@@ -26,7 +26,6 @@ Task<Result> AsResult(Task<T> answer) {
 }  // namespace
 
 void FactoryScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 
@@ -211,13 +210,10 @@ FactoryState::~FactoryState() {
 }
 
 void FactoryState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &FactoryState::OnCloseEvent);
-  events.AddListener(*this, &FactoryState::OnBuyStorageSlotEvent);
-  events.AddListener(*this, &FactoryState::OnBuyQueueSlotEvent);
-  events.AddListenerAsync(*this, &FactoryState::OnStartFactoryProductionEvent);
-  events.AddListenerAsync(*this, &FactoryState::OnStorageSlotClaimEvent);
-  events.AddListenerAsync(*this, &FactoryState::OnSpeedupProductionEvent);
-  events.AddListenerAsync(*this, &FactoryState::OnWatchAdProductionEvent);
+  events.AddListeners(*this, &FactoryState::OnCloseEvent, &FactoryState::OnBuyStorageSlotEvent,
+                      &FactoryState::OnBuyQueueSlotEvent, &FactoryState::OnStartFactoryProductionEvent,
+                      &FactoryState::OnStorageSlotClaimEvent, &FactoryState::OnSpeedupProductionEvent,
+                      &FactoryState::OnWatchAdProductionEvent);
   AddRouteListeners(events);
 }
 
@@ -234,9 +230,7 @@ Task<> FactoryState::OnTransitionIn(TransitionInfoPtr /*info*/) {
     Log::Error("The factory screen lacks the client's trains, stock, definitions, clock or pool");
     co_return;
   }
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
   // Whatever the opener names, the screen shows the continent's factory; until it stands there is none to show.
   const Factory* factory = TheFactory();
   const FactoryDefinition* definition = factory ? DefinitionOf(*factory) : nullptr;

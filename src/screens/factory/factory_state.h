@@ -23,7 +23,7 @@ struct FactoryScreenServices {
 
   void FillFromLocator();
 };
-BOOST_DESCRIBE_STRUCT(FactoryScreenServices, (), (Factory))
+BOOST_DESCRIBE_STRUCT(FactoryScreenServices, (), (Common, Factory))
 
 class FactoryViewController final : public ViewController<FactoryView> {
  public:

@@ -33,7 +33,6 @@ std::optional<StoreItemModel> TokenItem(StoreApi* store, Id definition) {
 }  // namespace
 
 void FortuneWheelScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 
@@ -284,9 +283,8 @@ void FortuneWheelViewController::PlayConfetti() {
 // The state.
 
 FortuneWheelState::FortuneWheelState(ViewVortexManager& manager, FortuneWheelScreenServices screenServices)
-    : Displayable(manager, std::make_unique<FortuneWheelViewController>(&services)),
+    : DisplayableOf(manager, std::make_unique<FortuneWheelViewController>(&services)),
       services(std::move(screenServices)) {
-  services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
   singleTokenItem = TokenItem(services.Store, FortuneWheelConstants::SingleTokenItem);
   tripleTokenItem = TokenItem(services.Store, FortuneWheelConstants::TripleTokenItem);
 }
@@ -296,24 +294,18 @@ FortuneWheelState::~FortuneWheelState() {
 }
 
 void FortuneWheelState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &FortuneWheelState::OnShopScreenOpenEvent);
-  events.AddListenerAsync(*this, &FortuneWheelState::OnPurchaseStoreItemCompletedEvent);
-  events.AddListener(*this, &FortuneWheelState::OnVideoClaimEvent);
-  events.AddListener(*this, &FortuneWheelState::OnScreenClose);
-  events.AddListenerAsync(*this, &FortuneWheelState::OnWheelSpin);
-  events.AddListenerAsync(*this, &FortuneWheelState::ReceiveGuaranteedFortuneWheelReward);
-  events.AddListenerAsync(*this, &FortuneWheelState::OpenIAPDialog);
-  events.AddListenerAsync(*this, &FortuneWheelState::OpenRewardPreviewDialog);
-  events.AddListenerAsync(*this, &FortuneWheelState::OpenGuaranteedRewardInfo);
+  events.AddListeners(*this, &FortuneWheelState::OnShopScreenOpenEvent,
+                      &FortuneWheelState::OnPurchaseStoreItemCompletedEvent, &FortuneWheelState::OnVideoClaimEvent,
+                      &FortuneWheelState::OnScreenClose, &FortuneWheelState::OnWheelSpin,
+                      &FortuneWheelState::ReceiveGuaranteedFortuneWheelReward, &FortuneWheelState::OpenIAPDialog,
+                      &FortuneWheelState::OpenRewardPreviewDialog, &FortuneWheelState::OpenGuaranteedRewardInfo);
 }
 
 Task<> FortuneWheelState::OnTransitionIn(TransitionInfoPtr info) {
   if (info && !info->IsCheckpoint) {
     openedFromShop = info->SourceState == ScreenNames::Shop;
   }
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
   co_await services.Common.RefreshTopBar();
 }
 

@@ -144,7 +144,7 @@ struct FortuneWheelScreenServices {
             .FreeVideoReady = std::move(videoReady)};
   }
 };
-BOOST_DESCRIBE_STRUCT(FortuneWheelScreenServices, (), (Wheel, Store, Purchases))
+BOOST_DESCRIBE_STRUCT(FortuneWheelScreenServices, (), (Common, Wheel, Store, Purchases))
 
 class FortuneWheelViewController final : public ViewController<FortuneWheelView> {
  public:
@@ -185,12 +185,11 @@ class FortuneWheelViewController final : public ViewController<FortuneWheelView>
   bool willBeBackFromGacha = false;
 };
 
-class FortuneWheelState final : public Displayable {
+class FortuneWheelState final : public DisplayableOf<FortuneWheelViewController> {
  public:
   FortuneWheelState(ViewVortexManager& manager, FortuneWheelScreenServices services);
   ~FortuneWheelState() override;
 
-  FortuneWheelViewController& ViewController() const { return static_cast<FortuneWheelViewController&>(Controller()); }
   // Whether a spin runs, from its tap to three frames after its reward screen was asked for.
   bool IsSpinRunning() const { return spinning; }
 

@@ -271,13 +271,11 @@ GachaRewardState::GachaRewardState(ViewVortexManager& manager, GachaScreenServic
     : GachaRewardState(manager, std::make_unique<GachaScreenServices>(std::move(screenServices))) {}
 
 GachaRewardState::GachaRewardState(ViewVortexManager& manager, std::unique_ptr<GachaScreenServices> boxed)
-    : Displayable(manager, std::make_unique<GachaRewardViewController>(*boxed)), services(std::move(boxed)) {}
+    : DisplayableOf(manager, std::make_unique<GachaRewardViewController>(*boxed)), services(std::move(boxed)) {}
 
 void GachaRewardState::OnEventRegister(EventBuilder& events) {
-  events.AddListenerAsync(*this, &GachaRewardState::OnScreenCloseHandler);
-  events.AddListenerAsync(*this, &GachaRewardState::OnSkipGachaHandler);
-  events.AddListener(*this, &GachaRewardState::OnOpenShopWindow);
-  events.AddListener(*this, &GachaRewardState::OnOnboardingSwitchStateEvent);
+  events.AddListeners(*this, &GachaRewardState::OnScreenCloseHandler, &GachaRewardState::OnSkipGachaHandler,
+                      &GachaRewardState::OnOpenShopWindow, &GachaRewardState::OnOnboardingSwitchStateEvent);
 }
 
 std::pair<std::string, std::string> GachaRewardState::RevealKeys() const {
@@ -337,15 +335,11 @@ Task<> GachaRewardState::OnTransitionIn(TransitionInfoPtr info) {
   }
   controller.SetSkipButtonActive(false);
   controller.RunGachaInfoAnimation();
-  if (services->Depot.Common.WorldShown) {
-    services->Depot.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services->Depot.Common.SetRenderState(RenderState::OnlyUI);
 }
 
 Task<> GachaRewardState::OnTransitionOut(TransitionInfoPtr /*info*/) {
-  if (services->Depot.Common.WorldShown) {
-    services->Depot.Common.WorldShown->SetRenderState(renderStateOnEntry);
-  }
+  services->Depot.Common.SetRenderState(renderStateOnEntry);
   co_return;
 }
 

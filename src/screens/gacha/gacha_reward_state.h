@@ -90,11 +90,10 @@ class GachaRewardViewController : public ViewController<GachaRewardView> {
   std::unique_ptr<CurrencyCache> heldBalances;
 };
 
-class GachaRewardState : public Displayable {
+class GachaRewardState : public DisplayableOf<GachaRewardViewController> {
  public:
   GachaRewardState(ViewVortexManager& manager, GachaScreenServices services);
 
-  GachaRewardViewController& ViewController() const { return static_cast<GachaRewardViewController&>(Controller()); }
   // The screen's bus, on which the evolution tutorial raises its switch.
   EventBuilder& ScreenEvents() const { return Events(); }
   bool IsRewardClaimed() const { return isRewardClaimed; }

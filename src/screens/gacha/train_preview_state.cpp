@@ -258,7 +258,7 @@ TrainPreviewState::TrainPreviewState(ViewVortexManager& manager, TrainPreviewSer
     : TrainPreviewState(manager, std::make_unique<TrainPreviewServices>(std::move(screenServices))) {}
 
 TrainPreviewState::TrainPreviewState(ViewVortexManager& manager, std::unique_ptr<TrainPreviewServices> boxed)
-    : Displayable(manager, std::make_unique<TrainPreviewViewController>(*boxed)),
+    : DisplayableOf(manager, std::make_unique<TrainPreviewViewController>(*boxed)),
       services(std::move(boxed)),
       trainsGachaState(*this, ViewController(), *services),
       gearsGachaState(*this, ViewController(), *services),
@@ -331,14 +331,10 @@ std::any TrainPreviewState::ParseDeeplinkData(std::string argument) {
 }
 
 void TrainPreviewState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &TrainPreviewState::OnScreenCloseHandler);
-  events.AddListenerAsync(*this, &TrainPreviewState::OnShowNextTrainHandler);
-  events.AddListenerAsync(*this, &TrainPreviewState::OnTrainPreviewCardSelectHandler);
-  events.AddListenerAsync(*this, &TrainPreviewState::OnClaimTrainEvent);
-  events.AddListenerAsync(*this, &TrainPreviewState::OnFreeClaimTrainEvent);
-  events.AddListener(*this, &TrainPreviewState::OnAdsClaimTrainEvent);
-  events.AddListener(*this, &TrainPreviewState::OnShowGachaContentEvent);
-  events.AddListener(*this, &TrainPreviewState::OnOpenShopWindow);
+  events.AddListeners(*this, &TrainPreviewState::OnScreenCloseHandler, &TrainPreviewState::OnShowNextTrainHandler,
+                      &TrainPreviewState::OnTrainPreviewCardSelectHandler, &TrainPreviewState::OnClaimTrainEvent,
+                      &TrainPreviewState::OnFreeClaimTrainEvent, &TrainPreviewState::OnAdsClaimTrainEvent,
+                      &TrainPreviewState::OnShowGachaContentEvent, &TrainPreviewState::OnOpenShopWindow);
 }
 
 Task<> TrainPreviewState::OnTransitionIn(TransitionInfoPtr info) {

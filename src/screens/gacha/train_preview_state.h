@@ -106,12 +106,10 @@ class TrainPreviewViewController : public ViewController<TrainPreviewView> {
   StoreItemModel shownModel;
 };
 
-class TrainPreviewState final : public Displayable {
+class TrainPreviewState final : public DisplayableOf<TrainPreviewViewController> {
  public:
   TrainPreviewState(ViewVortexManager& manager, TrainPreviewServices services);
   ~TrainPreviewState() override;
-
-  TrainPreviewViewController& ViewController() const { return static_cast<TrainPreviewViewController&>(Controller()); }
 
   std::int64_t SelectedRewardId = -1;
   // The cards of the offer in display order; a card gone back to the pool reads as null.

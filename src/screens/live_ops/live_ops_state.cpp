@@ -20,7 +20,6 @@ namespace {}  // namespace
 // The services.
 
 void LiveOpsScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 
@@ -124,27 +123,20 @@ void LiveOpsViewController::OnUpdate(EventStateData state) {
 // The state.
 
 LiveOpsState::LiveOpsState(ViewVortexManager& manager, LiveOpsScreenServices screenServices)
-    : Displayable(manager, std::make_unique<LiveOpsViewController>(&services)), services(std::move(screenServices)) {
-  services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
-}
+    : DisplayableOf(manager, std::make_unique<LiveOpsViewController>(&services)), services(std::move(screenServices)) {}
 
 LiveOpsState::~LiveOpsState() {
   EndLifetime();
 }
 
 void LiveOpsState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &LiveOpsState::OnCloseEvent);
-  events.AddListenerAsync(*this, &LiveOpsState::OnClaimEvent);
-  events.AddListener(*this, &LiveOpsState::OnVideoClaimEvent);
-  events.AddListener(*this, &LiveOpsState::OnShopScreenOpenEvent);
-  events.AddListener(*this, &LiveOpsState::OnShowGachaContentDialogEvent);
-  events.AddListener(*this, &LiveOpsState::OnQuestLogOpenHandler);
+  events.AddListeners(*this, &LiveOpsState::OnCloseEvent, &LiveOpsState::OnClaimEvent, &LiveOpsState::OnVideoClaimEvent,
+                      &LiveOpsState::OnShopScreenOpenEvent, &LiveOpsState::OnShowGachaContentDialogEvent,
+                      &LiveOpsState::OnQuestLogOpenHandler);
 }
 
 Task<> LiveOpsState::OnTransitionIn(TransitionInfoPtr /*info*/) {
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
   LiveOpsEventApi* api = services.LiveOps;
   if (!api) {
     logger.Error("The live event's screen lacks the client's live events");

@@ -37,13 +37,13 @@ struct LiveOpsScreenServices {
   LiveOpsEventApi* LiveOps = nullptr;
   // Where the first visit's overlay is marked shown; without them it never shows.
   Preferences* Marks = nullptr;
-  // Whether the game has the screen of that name; the state sets it.
+  // Whether the game has the screen of that name; the registration sets it where it is unset.
   std::function<bool(const std::string&)> HasScreen;
 
   void FillFromLocator();
   LiveOpsTrackServices Track() const;
 };
-BOOST_DESCRIBE_STRUCT(LiveOpsScreenServices, (), (LiveOps, Marks))
+BOOST_DESCRIBE_STRUCT(LiveOpsScreenServices, (), (Common, LiveOps, Marks))
 
 class LiveOpsView : public GameView {
  public:
@@ -89,12 +89,11 @@ class LiveOpsViewController final : public ViewController<LiveOpsView> {
   const LiveOpsScreenServices* services;
 };
 
-class LiveOpsState final : public Displayable {
+class LiveOpsState final : public DisplayableOf<LiveOpsViewController> {
  public:
   LiveOpsState(ViewVortexManager& manager, LiveOpsScreenServices services);
   ~LiveOpsState() override;
 
-  LiveOpsViewController& ViewController() const { return static_cast<LiveOpsViewController&>(Controller()); }
   void OnTimerTick() override;
 
  protected:

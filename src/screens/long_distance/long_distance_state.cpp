@@ -8,6 +8,7 @@
 #include "model/common/bounded.h"
 #include "screens/rewards/reward_screen_names.h"
 #include "widgets/formatting.h"
+#include "widgets/widget_types.h"
 #include "world/environment/destinations/long_distance_environment.h"
 
 namespace Tavrin::Lumex {
@@ -66,8 +67,8 @@ LongDistanceTravelState::~LongDistanceTravelState() {
 
 void LongDistanceTravelState::OnEventRegister(EventBuilder& events) {
   ADestinationState::OnEventRegister(events);
-  events.AddListenerAsync(*this, &LongDistanceTravelState::OnLongDistanceSlotSelect);
-  events.AddListenerAsync(*this, &LongDistanceTravelState::OnLongDistanceUpgrade);
+  events.AddListeners(*this, &LongDistanceTravelState::OnLongDistanceSlotSelect,
+                      &LongDistanceTravelState::OnLongDistanceUpgrade);
 }
 
 void LongDistanceTravelState::ShowToast(const std::string& text, ToastType type) const {
@@ -407,10 +408,9 @@ void RegisterLongDistanceScreen(ViewVortexManager& navigation, LongDistanceScree
 }
 
 void AddLongDistanceScreenBehaviours(BehaviourTypes& types) {
-  types.Add<LongDistanceTravelView>("LongDistanceTravelView");
+  AddByTypeName<LongDistanceTravelView, LongDistanceRewardComponent>(types);
   types.Add<LongDistanceDestinationSlotPoolable>("LongDistanceDestinationSlotPoolable",
                                                  {"premiumReward", "trainThumbnail"});
-  types.Add<LongDistanceRewardComponent>("LongDistanceRewardComponent");
 }
 
 }  // namespace Tavrin::Lumex

@@ -8,7 +8,6 @@
 namespace Tavrin::Lumex {
 
 void LongDistanceScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 

@@ -28,7 +28,7 @@ struct LongDistanceScreenServices {
 
   void FillFromLocator();
 };
-BOOST_DESCRIBE_STRUCT(LongDistanceScreenServices, (), (Lines))
+BOOST_DESCRIBE_STRUCT(LongDistanceScreenServices, (), (Common, Lines))
 
 class LongDistanceTravelView : public ADestinationGameView {
  public:

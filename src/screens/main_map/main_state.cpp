@@ -53,15 +53,15 @@ void MainStateServices::FillFromLocator() {
 }
 
 MainState::MainState(ViewVortexManager& manager, MainStateServices stateServices, MainViewServices viewServices)
-    : Displayable(manager,
-                  [&manager, &viewServices] {
-                    if (!viewServices.HasScreen) {
-                      viewServices.HasScreen = [&manager](const std::string& screen) {
-                        return manager.IsRegistered(screen);
-                      };
-                    }
-                    return std::make_unique<MainViewController>(std::move(viewServices));
-                  }()),
+    : DisplayableOf(manager,
+                    [&manager, &viewServices] {
+                      if (!viewServices.HasScreen) {
+                        viewServices.HasScreen = [&manager](const std::string& screen) {
+                          return manager.IsRegistered(screen);
+                        };
+                      }
+                      return std::make_unique<MainViewController>(std::move(viewServices));
+                    }()),
       services(std::move(stateServices)) {
   services.FillFromLocator();
 }
@@ -100,25 +100,14 @@ void MainState::OnEventRegister(EventBuilder& events) {
   for (const MapOpener& opener : services.Opens) {
     opener.Listen(events, *this);
   }
-  events.AddListener(*this, &MainState::OnOpenCollectionScreen);
-  events.AddListener(*this, &MainState::OnOpenDebugMenuEventHandler);
-  events.AddListener(*this, &MainState::OnOpenContinentEventHandler);
-  events.AddListener(*this, &MainState::OnGatchaChestClaim);
-  events.AddListener(*this, &MainState::OnOpenShopWindow);
-  events.AddListener(*this, &MainState::OnOpenQuestLogHandler);
-  events.AddListener(*this, &MainState::OnOpenTrainDispatcherHandler);
-  events.AddListener(*this, &MainState::OnAchievementsOpenHandler);
-  events.AddListener(*this, &MainState::OnOpenMegaBoxEvent);
-  events.AddListener(*this, &MainState::OnOpenBattlePassEvent);
-  events.AddListener(*this, &MainState::OnLiveOpsOpenEvent);
-  events.AddListener(*this, &MainState::OnOpenSettings);
-  events.AddListener(*this, &MainState::OnOpenRateUs);
-  events.AddListener(*this, &MainState::OnTrainFollowOpenEvent);
-  events.AddListenerAsync(*this, &MainState::OnResourceGeneratorCollect);
-  events.AddListenerAsync(*this, &MainState::OnQuestCompletedEvent);
-  events.AddListenerAsync(*this, &MainState::OnMapChestCollected);
-  events.AddListener(*this, &MainState::OnMapChestRefused);
-  events.AddListenerAsync(*this, &MainState::OnOpenSkipOnboardingEvent);
+  events.AddListeners(
+      *this, &MainState::OnOpenCollectionScreen, &MainState::OnOpenDebugMenuEventHandler,
+      &MainState::OnOpenContinentEventHandler, &MainState::OnGatchaChestClaim, &MainState::OnOpenShopWindow,
+      &MainState::OnOpenQuestLogHandler, &MainState::OnOpenTrainDispatcherHandler,
+      &MainState::OnAchievementsOpenHandler, &MainState::OnOpenMegaBoxEvent, &MainState::OnOpenBattlePassEvent,
+      &MainState::OnLiveOpsOpenEvent, &MainState::OnOpenSettings, &MainState::OnOpenRateUs,
+      &MainState::OnTrainFollowOpenEvent, &MainState::OnResourceGeneratorCollect, &MainState::OnQuestCompletedEvent,
+      &MainState::OnMapChestCollected, &MainState::OnMapChestRefused, &MainState::OnOpenSkipOnboardingEvent);
 }
 
 Task<> MainState::OnOpenSkipOnboardingEvent(OpenSkipOnboardingEvent /*event*/) {

@@ -138,14 +138,13 @@ inline constexpr const char* Special = "Offers";
 inline constexpr const char* Upsell = "UpsellOffers";
 }  // namespace OfferStores
 
-class MainState : public Displayable {
+class MainState : public DisplayableOf<MainViewController> {
  public:
   // The player level at which the interstitials' timers start again from the level-up reward.
   static constexpr std::int32_t InterstitialResetLevel = 3;
 
   explicit MainState(ViewVortexManager& manager, MainStateServices services = {}, MainViewServices viewServices = {});
 
-  MainViewController& ViewController() const { return static_cast<MainViewController&>(Controller()); }
   const MainStateServices& Services() const { return services; }
 
   // Opens the screen that the event names, with the event.

@@ -29,7 +29,6 @@ std::string GoalTextKey(std::string_view statistic) {
 }  // namespace
 
 void MegaBoxScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 
@@ -260,19 +259,15 @@ Task<> MegaBoxViewController::ClaimReward(std::int32_t nextStage, CurrencyTransa
 namespace MegaBoxScreen {
 
 MegaBoxState::MegaBoxState(ViewVortexManager& manager, MegaBoxScreenServices screenServices)
-    : Displayable(manager, std::make_unique<MegaBoxViewController>(&services)), services(std::move(screenServices)) {
-  services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
-}
+    : DisplayableOf(manager, std::make_unique<MegaBoxViewController>(&services)), services(std::move(screenServices)) {}
 
 MegaBoxState::~MegaBoxState() {
   EndLifetime();
 }
 
 void MegaBoxState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &MegaBoxState::OnClaimMegaBoxStage);
-  events.AddListenerAsync(*this, &MegaBoxState::OnClaimMegaBox);
-  events.AddListener(*this, &MegaBoxState::OnScreenClose);
-  events.AddListener(*this, &MegaBoxState::OnOpenShopWindow);
+  events.AddListeners(*this, &MegaBoxState::OnClaimMegaBoxStage, &MegaBoxState::OnClaimMegaBox,
+                      &MegaBoxState::OnScreenClose, &MegaBoxState::OnOpenShopWindow);
   if (!services.MegaBoxes) {
     return;
   }
@@ -295,17 +290,13 @@ Task<> MegaBoxState::OnTransitionIn(TransitionInfoPtr /*info*/) {
     co_return;
   }
   co_await ViewController().LoadView();
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
 }
 
 Task<> MegaBoxState::OnTransitionOut(TransitionInfoPtr /*info*/) {
   loadStarted = {};
   loadFinished = {};
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
-  }
+  services.Common.SetRenderState(RenderState::WorldAndUI);
   co_return;
 }
 

@@ -106,7 +106,7 @@ struct MegaBoxScreenServices {
 
   void FillFromLocator();
 };
-BOOST_DESCRIBE_STRUCT(MegaBoxScreenServices, (), (MegaBoxes))
+BOOST_DESCRIBE_STRUCT(MegaBoxScreenServices, (), (Common, MegaBoxes))
 
 class MegaBoxViewController final : public ViewController<MegaBoxView> {
  public:
@@ -142,12 +142,11 @@ class MegaBoxViewController final : public ViewController<MegaBoxView> {
 // Apart from the box's statistic state, which has the same name.
 namespace MegaBoxScreen {
 
-class MegaBoxState final : public Displayable {
+class MegaBoxState final : public DisplayableOf<MegaBoxViewController> {
  public:
   MegaBoxState(ViewVortexManager& manager, MegaBoxScreenServices services);
   ~MegaBoxState() override;
 
-  MegaBoxViewController& ViewController() const { return static_cast<MegaBoxViewController&>(Controller()); }
   void OnTimerTick() override;
 
  protected:

@@ -10,7 +10,6 @@
 namespace Tavrin::Lumex {
 
 void MineScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
   if (!IsPastMainOnboardingStep) {
     if (auto onboarding = CommonLocator::Global().TryGet<OnboardingApi>()) {

@@ -32,9 +32,7 @@ TripAnalytics MineState::Trip() const {
 
 void MineState::OnEventRegister(EventBuilder& events) {
   ADestinationState::OnEventRegister(events);
-  events.AddListenerAsync(*this, &MineState::OnUpgrade);
-  events.AddListenerAsync(*this, &MineState::OnReplenish);
-  events.AddListener(*this, &MineState::OnVideoReplenish);
+  events.AddListeners(*this, &MineState::OnUpgrade, &MineState::OnReplenish, &MineState::OnVideoReplenish);
 }
 
 std::shared_ptr<MineDestinationTrainSubControllerData> MineState::ListData() const {
@@ -60,9 +58,7 @@ Task<> MineState::Open(TransitionInfoPtr info) {
   // The state is kept between openings: nothing of the last mine may stay on if this one cannot be shown.
   mineId = 0;
   mineProcess.reset();
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
-  }
+  services.Common.SetRenderState(RenderState::WorldAndUI);
   const auto* opened = info->Opened(ScreenNames::Mine);
   const Mine* mine = opened ? services.Mines->Mines().Find(opened->Id) : nullptr;
   if (!mine) {

@@ -27,7 +27,7 @@ struct MineScreenServices {
   // Takes what is unset from the common locator.
   void FillFromLocator();
 };
-BOOST_DESCRIBE_STRUCT(MineScreenServices, (), (Mines, Continent))
+BOOST_DESCRIBE_STRUCT(MineScreenServices, (), (Common, Mines, Continent))
 
 // The tutorial's step from which the mine card offers its upgrade.
 inline constexpr Id MineUpgradeOnboardingStep = 50;

@@ -21,7 +21,6 @@ constexpr const char* QuestInterstitialSource = "achievements";
 }  // namespace
 
 void QuestScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 
@@ -256,9 +255,7 @@ void QuestViewController::ShowPersonalCollectionInfoPanel(const PersonalQuestCol
 namespace QuestGroup {
 
 QuestState::QuestState(ViewVortexManager& manager, QuestScreenServices screenServices)
-    : Displayable(manager, std::make_unique<QuestViewController>(&services)), services(std::move(screenServices)) {
-  services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
-}
+    : DisplayableOf(manager, std::make_unique<QuestViewController>(&services)), services(std::move(screenServices)) {}
 
 QuestState::~QuestState() {
   EndLifetime();
@@ -272,12 +269,9 @@ std::any QuestState::ParseDeeplinkData(std::string text) {
 }
 
 void QuestState::OnEventRegister(EventBuilder& events) {
-  events.AddListenerAsync(*this, &QuestState::OnClaimAchievement);
-  events.AddListenerAsync(*this, &QuestState::OnClaimPersonalQuest);
-  events.AddListenerAsync(*this, &QuestState::OnClaimDailyLogin);
-  events.AddListenerAsync(*this, &QuestState::OnQuestTabChangeHandler);
-  events.AddListener(*this, &QuestState::OnScreenClose);
-  events.AddListener(*this, &QuestState::OnOpenShopWindow);
+  events.AddListeners(*this, &QuestState::OnClaimAchievement, &QuestState::OnClaimPersonalQuest,
+                      &QuestState::OnClaimDailyLogin, &QuestState::OnQuestTabChangeHandler, &QuestState::OnScreenClose,
+                      &QuestState::OnOpenShopWindow);
 }
 
 const std::map<Id, PersonalQuestCollection>* QuestState::Collections() const {
@@ -287,9 +281,7 @@ const std::map<Id, PersonalQuestCollection>* QuestState::Collections() const {
 }
 
 Task<> QuestState::OnTransitionIn(TransitionInfoPtr info) {
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
   std::string section;
   if (const auto* opened = info ? info->Opened<OpenQuestScreenEvent>(ScreenNames::Quests) : nullptr) {
     section = opened->SectionKey;
@@ -314,9 +306,7 @@ Task<> QuestState::OnTransitionOut(TransitionInfoPtr /*info*/) {
     view->personalCollectionInfoPanel->Hide();
   }
   // What opens in this screen's place, such as a claim's reward, stands over the drawn map, not over an empty world.
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
-  }
+  services.Common.SetRenderState(RenderState::WorldAndUI);
   co_return;
 }
 

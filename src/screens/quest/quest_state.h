@@ -33,13 +33,13 @@ struct QuestScreenServices {
   AchievementApi* Achievements = nullptr;
   PersonalQuestApi* PersonalQuests = nullptr;
   DailyLoginApi* DailyLogin = nullptr;
-  // Whether the game has the screen of that name; the state sets it.
+  // Whether the game has the screen of that name; the registration sets it where it is unset.
   std::function<bool(const std::string&)> HasScreen;
 
   void FillFromLocator();
   QuestTabServices Tabs() const;
 };
-BOOST_DESCRIBE_STRUCT(QuestScreenServices, (), (Achievements, PersonalQuests, DailyLogin))
+BOOST_DESCRIBE_STRUCT(QuestScreenServices, (), (Common, Achievements, PersonalQuests, DailyLogin))
 
 // One tab's button, with its marker.
 class QuestTabButton : public Pooling::Poolable {
@@ -143,12 +143,11 @@ class QuestViewController : public ViewController<QuestView> {
 // Apart from the episode's quest states, which share the name.
 namespace QuestGroup {
 
-class QuestState final : public Displayable {
+class QuestState final : public DisplayableOf<QuestViewController> {
  public:
   QuestState(ViewVortexManager& manager, QuestScreenServices services);
   ~QuestState() override;
 
-  QuestViewController& ViewController() const { return static_cast<QuestViewController&>(Controller()); }
   std::any ParseDeeplinkData(std::string text) override;
 
  protected:

@@ -13,14 +13,13 @@
 namespace Tavrin::Lumex {
 
 QuestLogState::QuestLogState(ViewVortexManager& manager, QuestLogScreenServices screenServices)
-    : Displayable(manager, std::make_unique<QuestLogViewController>(&services)),
+    : DisplayableOf(manager, std::make_unique<QuestLogViewController>(&services)),
       services(std::move(screenServices)),
       prefs(services.Delivery.Marks ? std::make_unique<PlayerPrefsUtils>(*services.Delivery.Marks) : nullptr),
       checks(prefs ? std::make_unique<QuestCheckHelper>(*prefs) : nullptr) {
   if (!services.Memory) {
     services.Memory = std::make_shared<QuestLogMemory>();
   }
-  services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
 }
 
 QuestLogState::~QuestLogState() {
@@ -38,11 +37,9 @@ void QuestLogState::MarkAllVisibleQuestsAsSeen() {
 }
 
 void QuestLogState::OnEventRegister(EventBuilder& events) {
-  events.AddListenerAsync(*this, &QuestLogState::OnClaimQuest);
-  events.AddListener(*this, &QuestLogState::OnScreenClose);
-  events.AddListener(*this, &QuestLogState::OnTrackQuestEvent);
-  events.AddListenerAsync(*this, &QuestLogState::OnDetailsQuestEvent);
-  events.AddListenerAsync(*this, &QuestLogState::OnShowAllQuestEvent);
+  events.AddListeners(*this, &QuestLogState::OnClaimQuest, &QuestLogState::OnScreenClose,
+                      &QuestLogState::OnTrackQuestEvent, &QuestLogState::OnDetailsQuestEvent,
+                      &QuestLogState::OnShowAllQuestEvent);
 }
 
 Task<> QuestLogState::OnTransitionIn(TransitionInfoPtr info) {

@@ -33,12 +33,11 @@ struct QuestLogGiver {
 // The giver of that type among those given; null for a type that gives no quests.
 const QuestLogGiver* FindQuestLogGiver(const std::vector<const QuestLogGiver*>& givers, std::string_view type);
 
-class QuestLogState final : public Displayable {
+class QuestLogState final : public DisplayableOf<QuestLogViewController> {
  public:
   QuestLogState(ViewVortexManager& manager, QuestLogScreenServices services);
   ~QuestLogState() override;
 
-  QuestLogViewController& ViewController() const { return static_cast<QuestLogViewController&>(Controller()); }
   const QuestLogScreenServices& Services() const { return services; }
 
   // What the givers share. A claim's answer as the log shows it: the reward screen's data, or none after a refusal,

@@ -46,7 +46,7 @@ struct QuestLogScreenServices {
   std::function<Id()> MapId;
   // Made with the registration, when left unset.
   std::shared_ptr<QuestLogMemory> Memory;
-  // Whether the game has the screen of that name; the state sets it.
+  // Whether the game has the screen of that name; the registration sets it where it is unset.
   std::function<bool(const std::string&)> HasScreen;
   // The kinds of quest giver whose quests the log claims and opens; a quest of another kind does nothing.
   std::vector<const QuestLogGiver*> Givers;

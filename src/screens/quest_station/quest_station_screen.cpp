@@ -5,13 +5,13 @@
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "screens/quest_station/quest_station_state.h"
+#include "widgets/widget_types.h"
 #include "world/environment/destinations/quest_station_environment.h"
 #include "world/map/map_world.h"
 
 namespace Tavrin::Lumex {
 
 void DeliveryScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   auto& locator = CommonLocator::Global();
   FillDescribedFromLocator(*this);
   if (!Stages) {
@@ -33,13 +33,9 @@ void RegisterQuestStationScreen(ViewVortexManager& navigation, DeliveryScreenSer
 }
 
 void AddDeliveryScreenBehaviours(BehaviourTypes& types) {
-  types.Add<QuestStationView>("QuestStationView");
-  types.Add<QuestStationWidget>("QuestStationWidget");
-  types.Add<QuestStationRewardWidget>("QuestStationRewardWidget");
+  AddByTypeName<QuestStationView, QuestStationWidget, QuestStationRewardWidget, QuestGiverWidget, QuestGiverHintWidget,
+                QuestGiverAnimatorPoolable>(types);
   types.Add<QuestStationRewardPoolable>("QuestStationRewardPoolable", {"adsIcon"});
-  types.Add<QuestGiverWidget>("QuestGiverWidget");
-  types.Add<QuestGiverHintWidget>("QuestGiverHintWidget");
-  types.Add<QuestGiverAnimatorPoolable>("QuestGiverAnimatorPoolable");
   // A quest station's and a building site's train card behaves as every destination's.
   types.Add<TrainDestinationAnimationWidget>("QuestGiverTrainWidget",
                                              {"collectCurrencyWidget", "battlePassCurrencyWidget", "progressBar"});

@@ -108,12 +108,10 @@ class RateUsViewController : public ViewController<RateUsView> {
   bool isReviewMode = false;
 };
 
-class RateUsPopupState final : public Displayable {
+class RateUsPopupState final : public DisplayableOf<RateUsViewController> {
  public:
   explicit RateUsPopupState(ViewVortexManager& manager, RateUsServices services = {})
-      : Displayable(manager, std::make_unique<RateUsViewController>(std::move(services))) {}
-
-  RateUsViewController& ViewController() const { return static_cast<RateUsViewController&>(Controller()); }
+      : DisplayableOf(manager, std::make_unique<RateUsViewController>(std::move(services))) {}
 
  protected:
   void OnEventRegister(EventBuilder& events) override;

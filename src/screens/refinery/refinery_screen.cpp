@@ -9,7 +9,6 @@
 namespace Tavrin::Lumex {
 
 void RefineryScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 

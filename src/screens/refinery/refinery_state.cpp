@@ -26,15 +26,10 @@ RefineryState::~RefineryState() {
 
 void RefineryState::OnEventRegister(EventBuilder& events) {
   ADestinationState::OnEventRegister(events);
-  events.AddListener(*this, &RefineryState::OnOpenSendTrainBar);
-  events.AddListener(*this, &RefineryState::OnCloseTrainBar);
-  events.AddListener(*this, &RefineryState::OnStartProduction);
-  events.AddListener(*this, &RefineryState::OnUpdateScreen);
-  events.AddListener(*this, &RefineryState::OnSpeedupProductionSlot);
-  events.AddListener(*this, &RefineryState::OnClaimProductionSlot);
-  events.AddListener(*this, &RefineryState::OnWatchAdProductionSlot);
-  events.AddListener(*this, &RefineryState::OnBuyProductionSlot);
-  events.AddListener(*this, &RefineryState::OnUpgradeRefinery);
+  events.AddListeners(
+      *this, &RefineryState::OnOpenSendTrainBar, &RefineryState::OnCloseTrainBar, &RefineryState::OnStartProduction,
+      &RefineryState::OnUpdateScreen, &RefineryState::OnSpeedupProductionSlot, &RefineryState::OnClaimProductionSlot,
+      &RefineryState::OnWatchAdProductionSlot, &RefineryState::OnBuyProductionSlot, &RefineryState::OnUpgradeRefinery);
 }
 
 TripAnalytics RefineryState::Trip(const char* kind) const {
@@ -56,9 +51,7 @@ Task<> RefineryState::Open(TransitionInfoPtr info) {
   }
   // Opened over the map, the screen shows the refinery on it behind the card, as the other destinations do; its
   // backdrop stands in for a refinery that the camera does not turn to.
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
-  }
+  services.Common.SetRenderState(RenderState::WorldAndUI);
   const auto* opened = info->Opened(ScreenNames::Refinery);
   RefineryCache& refineries = services.Refineries->Refineries();
   const Refinery* refinery = opened ? refineries.Find(opened->Id) : nullptr;

@@ -26,7 +26,7 @@ struct RefineryScreenServices {
   // Takes what is unset from the common locator.
   void FillFromLocator();
 };
-BOOST_DESCRIBE_STRUCT(RefineryScreenServices, (), (Refineries, Continent))
+BOOST_DESCRIBE_STRUCT(RefineryScreenServices, (), (Common, Refineries, Continent))
 
 namespace RefineryAds {
 inline constexpr const char* ProductionPlacement = "RV_RefineryProductionSpeedup";

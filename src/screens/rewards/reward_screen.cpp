@@ -426,8 +426,7 @@ ARewardScreenState::ARewardScreenState(ViewVortexManager& manager,
       textsApi(CommonLocator::Global().TryGet<ITextsApi>()) {}
 
 void ARewardScreenState::OnEventRegister(EventBuilder& events) {
-  events.AddListenerAsync(*this, &ARewardScreenState::HandleClaimReward);
-  events.AddListener(*this, &ARewardScreenState::OnClaimAdBonusReward);
+  events.AddListeners(*this, &ARewardScreenState::HandleClaimReward, &ARewardScreenState::OnClaimAdBonusReward);
 }
 
 Task<> ARewardScreenState::OnTransitionIn(TransitionInfoPtr info) {

@@ -121,8 +121,7 @@ GatchaBasicRewardScreenState::GatchaBasicRewardScreenState(ViewVortexManager& ma
       rewardApi(CommonLocator::Global().TryGet<RewardApi>()) {}
 
 void GatchaBasicRewardScreenState::OnEventRegister(EventBuilder& events) {
-  events.AddListenerAsync(*this, &GatchaBasicRewardScreenState::HandleClaim);
-  events.AddListener(*this, &GatchaBasicRewardScreenState::OnClaimChest);
+  events.AddListeners(*this, &GatchaBasicRewardScreenState::HandleClaim, &GatchaBasicRewardScreenState::OnClaimChest);
 }
 
 Task<> GatchaBasicRewardScreenState::OnTransitionIn(TransitionInfoPtr /*info*/) {

@@ -31,7 +31,6 @@ bool IsBlank(const std::string& text) {
 }  // namespace
 
 void ShopScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   auto& locator = CommonLocator::Global();
   FillDescribedFromLocator(*this);
   // The gacha tab sells the train crates of the map shown.
@@ -311,9 +310,7 @@ void ShopViewController::RefreshNotifications() {
 // The state.
 
 ShopScreenState::ShopScreenState(ViewVortexManager& manager, ShopScreenServices screenServices)
-    : Displayable(manager, std::make_unique<ShopViewController>(&services)), services(std::move(screenServices)) {
-  services.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };
-}
+    : DisplayableOf(manager, std::make_unique<ShopViewController>(&services)), services(std::move(screenServices)) {}
 
 ShopScreenState::~ShopScreenState() {
   EndLifetime();
@@ -324,21 +321,15 @@ std::any ShopScreenState::ParseDeeplinkData(std::string text) {
 }
 
 void ShopScreenState::OnEventRegister(EventBuilder& events) {
-  events.AddListenerAsync(*this, &ShopScreenState::OnChangeTab);
-  events.AddListenerAsync(*this, &ShopScreenState::OnPurchaseCompleted);
-  events.AddListener(*this, &ShopScreenState::OnOpenShopWindow);
-  events.AddListener(*this, &ShopScreenState::OnFortuneWheelOpen);
-  events.AddListener(*this, &ShopScreenState::OnBuyGachaItem);
-  events.AddListener(*this, &ShopScreenState::OnShowGachaContent);
-  events.AddListener(*this, &ShopScreenState::OnScreenClose);
-  events.AddListener(*this, &ShopScreenState::OnOpenBattlePass);
-  events.AddListener(*this, &ShopScreenState::OnShowBattlePassOfferDialog);
+  events.AddListeners(*this, &ShopScreenState::OnChangeTab, &ShopScreenState::OnPurchaseCompleted,
+                      &ShopScreenState::OnOpenShopWindow, &ShopScreenState::OnFortuneWheelOpen,
+                      &ShopScreenState::OnBuyGachaItem, &ShopScreenState::OnShowGachaContent,
+                      &ShopScreenState::OnScreenClose, &ShopScreenState::OnOpenBattlePass,
+                      &ShopScreenState::OnShowBattlePassOfferDialog);
 }
 
 Task<> ShopScreenState::OnTransitionIn(TransitionInfoPtr info) {
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::OnlyUI);
-  }
+  services.Common.SetRenderState(RenderState::OnlyUI);
   ShopScreenArguments arguments;
   if (const auto* given = info ? info->Opened(ScreenNames::Shop) : nullptr) {
     arguments = *given;
@@ -353,9 +344,7 @@ Task<> ShopScreenState::OnTransitionIn(TransitionInfoPtr info) {
 
 Task<> ShopScreenState::OnTransitionOut(TransitionInfoPtr /*info*/) {
   // What opens in the shop's place, such as the wheel, sets its own; the map draws again under anything else.
-  if (services.Common.WorldShown) {
-    services.Common.WorldShown->SetRenderState(RenderState::WorldAndUI);
-  }
+  services.Common.SetRenderState(RenderState::WorldAndUI);
   co_return;
 }
 

@@ -38,7 +38,7 @@ struct ShopScreenServices {
   PurchaseHelper* Purchases = nullptr;
   ShopViewManager* Seen = nullptr;
   IBattlePassApi* BattlePass = nullptr;
-  // Whether the game has the screen of that name; the state sets it.
+  // Whether the game has the screen of that name; the registration sets it where it is unset.
   std::function<bool(const std::string&)> HasScreen;
   // The name of the map shown, whose train gacha the shop sells.
   std::function<std::string()> MapName;
@@ -46,7 +46,7 @@ struct ShopScreenServices {
   void FillFromLocator();
   ShopItemServices Items() const;
 };
-BOOST_DESCRIBE_STRUCT(ShopScreenServices, (), (Store, Purchases, Seen, BattlePass))
+BOOST_DESCRIBE_STRUCT(ShopScreenServices, (), (Common, Store, Purchases, Seen, BattlePass))
 
 class ShopViewController final : public ViewController<ShopView> {
  public:
@@ -86,12 +86,11 @@ class ShopViewController final : public ViewController<ShopView> {
   bool ticking = false;
 };
 
-class ShopScreenState final : public Displayable {
+class ShopScreenState final : public DisplayableOf<ShopViewController> {
  public:
   ShopScreenState(ViewVortexManager& manager, ShopScreenServices services);
   ~ShopScreenState() override;
 
-  ShopViewController& ViewController() const { return static_cast<ShopViewController&>(Controller()); }
   std::any ParseDeeplinkData(std::string text) override;
 
  protected:

@@ -7,7 +7,6 @@
 namespace Tavrin::Lumex {
 
 void TradeScreenServices::FillFromLocator() {
-  Common.FillFromLocator();
   FillDescribedFromLocator(*this);
 }
 

@@ -19,7 +19,7 @@ struct TradeScreenServices {
 
   void FillFromLocator();
 };
-BOOST_DESCRIBE_STRUCT(TradeScreenServices, (), (Trades))
+BOOST_DESCRIBE_STRUCT(TradeScreenServices, (), (Common, Trades))
 
 class TradeDestinationViewController final : public ADestinationViewController<TradeDestinationView> {
  public:

@@ -192,7 +192,7 @@ TrainFollowInfoState::TrainFollowInfoState(ViewVortexManager& manager, TrainFoll
     : TrainFollowInfoState(manager, std::make_unique<TrainFollowScreenServices>(std::move(screenServices))) {}
 
 TrainFollowInfoState::TrainFollowInfoState(ViewVortexManager& manager, std::unique_ptr<TrainFollowScreenServices> boxed)
-    : Displayable(manager, std::make_unique<TrainFollowInfoViewController>(*boxed)), services(std::move(boxed)) {}
+    : DisplayableOf(manager, std::make_unique<TrainFollowInfoViewController>(*boxed)), services(std::move(boxed)) {}
 
 TrainFollowInfoState::~TrainFollowInfoState() {
   EndLifetime();
@@ -214,12 +214,9 @@ std::any TrainFollowInfoState::ParseDeeplinkData(std::string text) {
 }
 
 void TrainFollowInfoState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &TrainFollowInfoState::OnScreenClose);
-  events.AddListener(*this, &TrainFollowInfoState::OnResendTrainClick);
-  events.AddListenerAsync(*this, &TrainFollowInfoState::OnCollectTrainClick);
-  events.AddListener(*this, &TrainFollowInfoState::OnTrainWidgetSpeedup);
-  events.AddListener(*this, &TrainFollowInfoState::OnZoomModeChanged);
-  events.AddListener(*this, &TrainFollowInfoState::OnSwitchLockChanged);
+  events.AddListeners(*this, &TrainFollowInfoState::OnScreenClose, &TrainFollowInfoState::OnResendTrainClick,
+                      &TrainFollowInfoState::OnCollectTrainClick, &TrainFollowInfoState::OnTrainWidgetSpeedup,
+                      &TrainFollowInfoState::OnZoomModeChanged, &TrainFollowInfoState::OnSwitchLockChanged);
 }
 
 Task<> TrainFollowInfoState::OnTransitionIn(TransitionInfoPtr info) {

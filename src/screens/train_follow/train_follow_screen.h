@@ -123,14 +123,11 @@ class TrainFollowInfoViewController : public ViewController<TrainFollowInfoView>
   bool holdReplacement = false;
 };
 
-class TrainFollowInfoState final : public Displayable {
+class TrainFollowInfoState final : public DisplayableOf<TrainFollowInfoViewController> {
  public:
   TrainFollowInfoState(ViewVortexManager& manager, TrainFollowScreenServices services);
   ~TrainFollowInfoState() override;
 
-  TrainFollowInfoViewController& ViewController() const {
-    return static_cast<TrainFollowInfoViewController&>(Controller());
-  }
   const TrainFollowScreenServices& Services() const { return *services; }
 
  protected:

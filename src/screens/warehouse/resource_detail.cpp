@@ -109,10 +109,8 @@ void ResourceDetailViewController::OnBackButton() {
 // The state.
 
 void ResourceDetailState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &ResourceDetailState::OnWindowClose);
-  events.AddListener(*this, &ResourceDetailState::OnSellEvent);
-  events.AddListener(*this, &ResourceDetailState::OnDiscardEvent);
-  events.AddListener(*this, &ResourceDetailState::OnMineOpenEvent);
+  events.AddListeners(*this, &ResourceDetailState::OnWindowClose, &ResourceDetailState::OnSellEvent,
+                      &ResourceDetailState::OnDiscardEvent, &ResourceDetailState::OnMineOpenEvent);
 }
 
 Task<> ResourceDetailState::OnTransitionIn(TransitionInfoPtr /*info*/) {

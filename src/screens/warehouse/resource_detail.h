@@ -82,14 +82,10 @@ class ResourceDetailViewController : public ViewController<ResourceDetailView> {
   Subscription decreaseClicked;
 };
 
-class ResourceDetailState : public Displayable {
+class ResourceDetailState : public DisplayableOf<ResourceDetailViewController> {
  public:
   explicit ResourceDetailState(ViewVortexManager& manager)
-      : Displayable(manager, std::make_unique<ResourceDetailViewController>()) {}
-
-  ResourceDetailViewController& ViewController() const {
-    return static_cast<ResourceDetailViewController&>(Controller());
-  }
+      : DisplayableOf(manager, std::make_unique<ResourceDetailViewController>()) {}
 
  protected:
   void OnEventRegister(EventBuilder& events) override;

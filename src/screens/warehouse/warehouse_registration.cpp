@@ -1,15 +1,14 @@
 #include "screens/warehouse/warehouse_registration.h"
 
 #include "screens/warehouse/resource_detail.h"
+#include "widgets/widget_types.h"
 
 namespace Tavrin::Lumex {
 
 void AddWarehouseScreenBehaviours(BehaviourTypes& types) {
-  types.Add<WarehouseResourceWidget>("WarehouseResourceWidget");
-  types.Add<WarehouseInventoryWidget>("WarehouseInventoryWidget");
+  AddByTypeName<WarehouseResourceWidget, WarehouseInventoryWidget, ResourceDetailView>(types);
   types.Add<WarehouseInfoWidget>("WarehouseInfoWidget", {"upgradeButtonTextStyleChanger", "maxLevelInfoButton"});
   types.Add<WarehouseView>("WarehouseView", {"currencyWidgetController"});
-  types.Add<ResourceDetailView>("ResourceDetailView");
 }
 
 void RegisterWarehouseScreens(ViewVortexManager& navigation) {

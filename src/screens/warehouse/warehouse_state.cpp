@@ -21,10 +21,8 @@ Task<> WarehouseState::OnSetup() {
 }
 
 void WarehouseState::OnEventRegister(EventBuilder& events) {
-  events.AddListener(*this, &WarehouseState::OnUpgradeWarehouseEvent);
-  events.AddListener(*this, &WarehouseState::OnResourceDetailWindowOpenEvent);
-  events.AddListener(*this, &WarehouseState::OnCloseEvent);
-  events.AddListener(*this, &WarehouseState::OnShopScreenEvent);
+  events.AddListeners(*this, &WarehouseState::OnUpgradeWarehouseEvent, &WarehouseState::OnResourceDetailWindowOpenEvent,
+                      &WarehouseState::OnCloseEvent, &WarehouseState::OnShopScreenEvent);
 }
 
 Task<> WarehouseState::OnTransitionIn(TransitionInfoPtr /*info*/) {

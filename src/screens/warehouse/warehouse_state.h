@@ -8,12 +8,11 @@
 
 namespace Tavrin::Lumex {
 
-class WarehouseState : public Displayable {
+class WarehouseState : public DisplayableOf<WarehouseViewController> {
  public:
   explicit WarehouseState(ViewVortexManager& manager)
-      : Displayable(manager, std::make_unique<WarehouseViewController>()) {}
+      : DisplayableOf(manager, std::make_unique<WarehouseViewController>()) {}
 
-  WarehouseViewController& ViewController() const { return static_cast<WarehouseViewController&>(Controller()); }
   const std::optional<ResourceDetailData>& OpenDetail() const { return resourceDetailData; }
 
   Task<> RefreshInfoWidget();

@@ -7,6 +7,7 @@
 #include "engine/scene/behaviour_types.h"
 #include "engine/scene/scene_object.h"
 #include "kernel/log/log.h"
+#include "widgets/widget_types.h"
 
 namespace Tavrin::Lumex {
 
@@ -99,9 +100,8 @@ void OfficeInfoWidget::UpdateInfo(const std::string& level, std::int64_t levelVa
 }
 
 void AddDestinationCardBehaviours(BehaviourTypes& types) {
-  types.Add<InfoMaxLevel>("InfoMaxLevel");
+  AddByTypeName<InfoMaxLevel, RefineryWidget>(types);
   types.Add<MineWidget>("MineWidget", {"infoMaxLevel", "stockBar", "stepBar", "watchAdButtonComponent"});
-  types.Add<RefineryWidget>("RefineryWidget");
   types.Add<TradeDestinationWidget>("TradeDestinationWidget", {"cardDescription"});
   types.Add<OfficeInfoWidget>("OfficeInfoWidget", {"button", "infoMaxLevel"});
 }

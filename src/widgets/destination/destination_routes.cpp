@@ -6,9 +6,8 @@
 namespace Tavrin::Lumex {
 
 void ADestinationRoutes::AddRouteListeners(EventBuilder& events) {
-  events.AddListener(*this, &ADestinationRoutes::OnWarehouseOpenEvent);
-  events.AddListener(*this, &ADestinationRoutes::OnOpenShopWindow);
-  events.AddListener(*this, &ADestinationRoutes::OpenResourceDestination);
+  events.AddListeners(*this, &ADestinationRoutes::OnWarehouseOpenEvent, &ADestinationRoutes::OnOpenShopWindow,
+                      &ADestinationRoutes::OpenResourceDestination);
 }
 
 void ADestinationRoutes::OnOpenShopWindow(const ShopScreenOpenEvent& event) {

@@ -279,10 +279,8 @@ class ADestinationState : public ADestinationRoutes {
 
  protected:
   void OnEventRegister(EventBuilder& events) override {
-    events.AddListener(*this, &ADestinationState::OnDestinationCloseWindow);
-    events.AddListener(*this, &ADestinationState::OnTrainSend);
-    events.AddListener(*this, &ADestinationState::OnTrainSpeedupHandler);
-    events.AddListener(*this, &ADestinationState::OnTrainCollect);
+    events.AddListeners(*this, &ADestinationState::OnDestinationCloseWindow, &ADestinationState::OnTrainSend,
+                        &ADestinationState::OnTrainSpeedupHandler, &ADestinationState::OnTrainCollect);
     AddRouteListeners(events);
   }
 

@@ -101,6 +101,12 @@ struct DestinationServices {
       Toasts->ShowToast(Text(key), type);
     }
   }
+  // Whether the map draws under the screen; nothing without the switch.
+  void SetRenderState(RenderState state) const {
+    if (WorldShown) {
+      WorldShown->SetRenderState(state);
+    }
+  }
   // Redraws the top bar's amounts after a change of balances; nothing without a top bar.
   Task<> RefreshTopBar(Count count = Count::AfterLanding) const;
 };

@@ -1,5 +1,6 @@
 #include "world/pins/pin_types.h"
 
+#include "widgets/widget_types.h"
 #include "world/pins/animation_widget.h"
 #include "world/pins/pin_view.h"
 #include "world/pins/quality_switchers.h"
@@ -19,16 +20,9 @@ void AddPinBehaviours(BehaviourTypes& types) {
   types.Add<DestinationPinView>("DestinationPinView", {"animator", "animationWidget"});
   types.Add<PinTimerComponent>("PinTimerComponent", {"timerFill"});
   types.Add<QuestProgressComponent>("QuestProgressComponent", {"fillAdditional"});
-  types.Add<ScrollingAnimationComponent>("ScrollingAnimationComponent");
-  types.Add<ShaderMaskingComponent>("ShaderMaskingComponent");
-  types.Add<PinRecipe>("PinRecipe");
-  types.Add<PinRecipeGroup>("PinRecipeGroup");
-  types.Add<TapableTextShowComponent>("TapableTextShowComponent");
-  types.Add<QualityBasedObjectSwitcher>("QualityBasedObjectSwitcher");
-  types.Add<QualityBasedPinsSwitcher>("QualityBasedPinsSwitcher");
-  types.Add<ImageRaycastEnabler>("ImageRaycastEnabler");
-  types.Add<AddressableImageRaycastEnabler>("AddressableImageRaycastEnabler");
-  types.Add<AddressableRaycastEnablerList>("AddressableRaycastEnablerList");
+  AddByTypeName<ScrollingAnimationComponent, ShaderMaskingComponent, PinRecipe, PinRecipeGroup,
+                TapableTextShowComponent, QualityBasedObjectSwitcher, QualityBasedPinsSwitcher, ImageRaycastEnabler,
+                AddressableImageRaycastEnabler, AddressableRaycastEnablerList>(types);
   types.Add<BonusAnimationWidget>("BonusAnimationWidget",
                                   with({"Checkmark", "Icon", "RaysParticles", "PinCanvasGroup", "Timer"}));
   types.Add<DestinationAnimationWidget>("DestinationAnimationWidget", with({"UpgradeIcon", "IndicatorLocked"}));

@@ -72,20 +72,22 @@ TEST(EventBuilder, DeliversByExactTypeAndRemovesBySource) {
   Listening widget{&heard, &slow};
   bus.AddListener(screen, &Listening::OnChosen);
   bus.AddListener(screen, &Listening::OnChosen);
-  bus.AddListener(widget, &Listening::OnBack);
-  bus.AddListenerAsync(widget, &Listening::OnChosenLater);
+  // A method that returns a task is added as an asynchronous listener, any other as a plain one.
+  bus.AddListeners(widget, &Listening::OnBack, &Listening::OnChosenLater);
 
   bus.FireEvent(Chosen{3});
   EXPECT_THAT(heard, ElementsAre("screen 3"));
   // The firing code neither waited for the asynchronous listener nor hears of its failure.
   slow.SetResult();
   EXPECT_EQ(errors.Take().size(), 1u);
+  bus.FireEvent(GoBackEvent{});
+  EXPECT_THAT(heard, ElementsAre("screen 3", "back"));
 
   bus.RemoveListener(widget, &Listening::OnBack);
   bus.FireEvent(GoBackEvent{});
   bus.RemoveListenersBySource(&screen);
   bus.FireEvent(Chosen{4});
-  EXPECT_THAT(heard, ElementsAre("screen 3"));
+  EXPECT_THAT(heard, ElementsAre("screen 3", "back"));
 }
 
 }  // namespace
