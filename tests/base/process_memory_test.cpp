@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -43,6 +46,37 @@ TEST(ProcessMemory, ABlockOfMegabytesIsMappedOnItsOwnAfterALargerOneWasFreed) {
   EXPECT_EQ(mallinfo2().hblks, mappedBefore + 1);
   release(block);
   EXPECT_EQ(mallinfo2().hblks, mappedBefore);
+}
+
+// Pages of the process that are resident.
+std::size_t ResidentPages() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t size = 0;
+  std::size_t resident = 0;
+  statm >> size >> resident;
+  return resident;
+}
+
+// Blocks freed below one still in use stay resident, as the end of the arena is not free; they are given back.
+TEST(ProcessMemory, FreedPagesBelowABlockInUseAreGivenBack) {
+  LimitRetainedFreeMemory();
+  constexpr std::size_t BlockSize = 64 * 1024;
+  constexpr std::size_t Blocks = 512;
+  std::vector<void*> blocks;
+  for (std::size_t index = 0; index < Blocks; ++index) {
+    blocks.push_back(allocate(BlockSize));
+    std::memset(blocks.back(), 1, BlockSize);
+  }
+  void* fence = allocate(BlockSize);
+  std::memset(fence, 1, BlockSize);
+  for (void* block : blocks) {
+    release(block);
+  }
+  const std::size_t kept = ResidentPages();
+  EXPECT_TRUE(ReturnFreedPages());
+  const std::size_t pages = BlockSize * Blocks / static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  EXPECT_LT(ResidentPages() + pages / 2, kept);
+  release(fence);
 }
 #endif
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/process_memory.h"
 #include "base/report.h"
 #include "framework/navigation/displayable.h"
 
@@ -168,6 +169,8 @@ Task<> ScreenSubsystem::DisplayAcknowledgedScreen(TransitionInfoPtr info) {
   co_await showing->Binding.Instance->InstantiateView();
   if (displayed) {
     co_await displayed->Binding.Instance->TransitionOut(info);
+    // What the closed screen made and let go lies free between the blocks still in use, where the allocator keeps it.
+    ReturnFreedPagesSoon();
   }
   displayed = showing;
   co_await showing->Binding.Instance->TransitionIn(info);
