@@ -84,6 +84,59 @@ TEST(Terrain, HeightsMatchTheDrawnTriangles) {
   }
 }
 
+// The water is laid wherever the ground dips under it, and over little of the dry land round it: a river's sheet
+// reaching across its whole box, under the land, made every square of the map that it crossed as long as the map.
+TEST(Terrain, WaterCoversTheGroundUnderItAndLittleElse) {
+  const MapDescription map = ReadMapDescription(SmallMap, "test.json");
+  const Terrain terrain(map);
+  const Mesh water = terrain.BuildWater();
+  ASSERT_FALSE(water.IsEmpty());
+  const auto& vertices = water.Vertices();
+  const auto& indices = water.Indices();
+  const auto cornerOf = [&](std::size_t index) {
+    return glm::vec2(vertices[indices[index]].Position.x, vertices[indices[index]].Position.z);
+  };
+  const auto cross = [](glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; };
+  const auto covered = [&](glm::vec2 point) {
+    for (std::size_t first = 0; first + 2 < indices.size(); first += 3) {
+      const glm::vec2 a = cornerOf(first);
+      const glm::vec2 b = cornerOf(first + 1);
+      const glm::vec2 c = cornerOf(first + 2);
+      const float ab = cross(b - a, point - a);
+      const float bc = cross(c - b, point - b);
+      const float ca = cross(a - c, point - c);
+      if ((ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  int under = 0;
+  for (float x = -110; x <= 110; x += 0.7f) {
+    for (float z = -85; z <= 85; z += 0.7f) {
+      if (terrain.HeightAt({x, z}) < Terrain::WaterLevel) {
+        ++under;
+        EXPECT_TRUE(covered({x, z})) << "the ground lies under the water at " << x << ", " << z;
+      }
+    }
+  }
+  EXPECT_GT(under, 1000);
+
+  float area = 0;
+  for (std::size_t first = 0; first + 2 < indices.size(); first += 3) {
+    const glm::vec2 a = cornerOf(first);
+    area += std::abs(cross(cornerOf(first + 1) - a, cornerOf(first + 2) - a)) / 2;
+    for (std::size_t corner = first; corner < first + 3; ++corner) {
+      EXPECT_FLOAT_EQ(vertices[indices[corner]].Position.y, Terrain::WaterLevel);
+    }
+  }
+  // The river's old sheet, its box widened by 1.2 times its width to every side, holds more than twice as much.
+  constexpr float Beyond = 16 * 1.2f;
+  const float box = (2 * Beyond) * (100 + 2 * Beyond);
+  EXPECT_LT(area, box / 2) << "of " << box;
+  EXPECT_GT(area, 0.7f * 0.7f * static_cast<float>(under));
+}
+
 TEST(Track, BridgesWaterAndHidesInsideHills) {
   const MapDescription map = ReadMapDescription(SmallMap, "test.json");
   const Terrain terrain(map);

@@ -192,9 +192,23 @@ Mesh Terrain::BuildGround() const {
 }
 
 Mesh Terrain::BuildWater() const {
-  // One sheet over each river or lake, a little larger than the bed that the land was carved into.
+  // A sheet over each river or lake, a little larger than the bed that the land was carved into, laid only where the
+  // ground of a cell dips to the water at a corner: elsewhere the ground stands above it everywhere and hides it. Each
+  // row of cells takes a strip for each run of such cells, so that the water drawn is no larger than what can show and
+  // a square of the map that a river crosses keeps to its own part of the map.
   Mesh mesh;
+  const Rgb colour = ColourOf(map.Palette.Water);
   const glm::vec2 far = -origin;
+  const auto dips = [this](int column, int row) {
+    return std::min({CornerHeight(column, row), CornerHeight(column + 1, row), CornerHeight(column, row + 1),
+                     CornerHeight(column + 1, row + 1)}) <= WaterLevel;
+  };
+  const auto firstCell = [this](float at, float start) {
+    return std::max(0, static_cast<int>(std::floor((at - start) / map.CellSize)));
+  };
+  const auto lastCell = [this](float at, float start, int count) {
+    return std::min(count - 1, static_cast<int>(std::ceil((at - start) / map.CellSize)) - 1);
+  };
   for (const MapWater& water : map.Water) {
     glm::vec2 low = far;
     glm::vec2 high = origin;
@@ -204,9 +218,27 @@ Mesh Terrain::BuildWater() const {
     }
     low = glm::max(low, origin);
     high = glm::min(high, far);
-    const std::array<glm::vec3, 4> corners{glm::vec3(low.x, WaterLevel, low.y), glm::vec3(high.x, WaterLevel, low.y),
-                                           glm::vec3(high.x, WaterLevel, high.y), glm::vec3(low.x, WaterLevel, high.y)};
-    mesh.AddFace(corners, glm::vec3(0, 1, 0), ColourOf(map.Palette.Water));
+    const int lastColumn = lastCell(high.x, origin.x, columns);
+    const int lastRow = lastCell(high.y, origin.y, rows);
+    for (int row = firstCell(low.y, origin.y); row <= lastRow; ++row) {
+      for (int column = firstCell(low.x, origin.x); column <= lastColumn; ++column) {
+        if (!dips(column, row)) {
+          continue;
+        }
+        const int first = column;
+        while (column < lastColumn && dips(column + 1, row)) {
+          ++column;
+        }
+        const glm::vec2 from = glm::max(CornerPoint(first, row), low);
+        const glm::vec2 to = glm::min(CornerPoint(column + 1, row + 1), high);
+        if (from.x < to.x && from.y < to.y) {
+          const std::array<glm::vec3, 4> corners{glm::vec3(from.x, WaterLevel, from.y),
+                                                 glm::vec3(to.x, WaterLevel, from.y), glm::vec3(to.x, WaterLevel, to.y),
+                                                 glm::vec3(from.x, WaterLevel, to.y)};
+          mesh.AddFace(corners, glm::vec3(0, 1, 0), colour);
+        }
+      }
+    }
   }
   return mesh;
 }
