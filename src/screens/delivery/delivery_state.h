@@ -103,6 +103,20 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
     return true;
   }
 
+  // The first steps of opening a destination that the open data names by its id: what the screen works with is
+  // checked, the train list made and the id taken. Null when the screen lacks what it works with.
+  template <typename Payload>
+  TrainScrollSubStateController* BeginOpen(const TransitionInfo& info, Screen<Payload> screen, bool hasApi,
+                                           std::string_view lacking) {
+    if (!ReadyToOpen(hasApi, lacking)) {
+      return nullptr;
+    }
+    TrainScrollSubStateController& list = MakeTrainList();
+    const Payload* opened = info.Opened(screen);
+    SetOpenedId(opened ? opened->Id : 0);
+    return &list;
+  }
+
   // The record id on screen, from the open data.
   Id OpenedId() const { return openedId; }
   void SetOpenedId(Id id) { openedId = id; }

@@ -145,31 +145,13 @@ void TrainInfoCardPoolable::LoadAttributes(const TrainModel& model) {
 }
 
 Task<> TrainInfoCardComponent::Load(TrainModel model, const DepotScreenServices* services) {
-  const std::string wanted = TrainInfoCardPoolable::KeyPrefix + model.Definitions().Rarity->Name;
-  if (wanted == key && card) {
-    co_await card->Load(model, services);
-    co_return;
-  }
-  if (auto* old = card.Get(); old && old->IsSpawned()) {
-    services->Common.Pool->Despawn(*old);
-  }
-  card = Ref<TrainInfoCardPoolable>();
-  Object().SetActive(false);
-  const Ref<TrainInfoCardComponent> self(*this);
-  auto* made = co_await services->Common.Pool->SpawnUnderParentAsync<TrainInfoCardPoolable>(wanted, &Object());
-  if (!self) {
-    co_return;
-  }
-  card = Ref<TrainInfoCardPoolable>(*made);
-  co_await made->Load(model, services);
-  if (self) {
-    Object().SetActive(true);
-    key = wanted;
-  }
+  std::string wanted = TrainInfoCardPoolable::KeyPrefix + model.Definitions().Rarity->Name;
+  co_await Show(services->Common.Pool, std::move(wanted),
+                [&](TrainInfoCardPoolable& card, bool /*spawned*/) { return card.Load(model, services); });
 }
 
 Task<> TrainInfoCardComponent::UpdateOwnedInfo() {
-  if (auto* shown = card.Get()) {
+  if (auto* shown = Card()) {
     co_await shown->UpdateOwnedInfo();
   }
 }

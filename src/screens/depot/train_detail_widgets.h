@@ -12,6 +12,7 @@
 #include "client/train/train_models.h"
 #include "screens/depot/depot_services.h"
 #include "screens/depot/train_station_view.h"
+#include "widgets/controls/pooled_card_slot.h"
 #include "widgets/controls/text_style_changer.h"
 #include "widgets/controls/train_parts.h"
 #include "widgets/controls/ui_button.h"
@@ -84,15 +85,10 @@ BOOST_DESCRIBE_STRUCT(TrainInfoCardPoolable, (),
                        evolveButton, evolveButtonStyleChanger, notOwnedRibbon, notification))
 
 // Holds the card of the shown train's rarity, and keeps it while the rarity stays.
-class TrainInfoCardComponent : public Behaviour {
+class TrainInfoCardComponent : public PooledCardSlot<TrainInfoCardPoolable> {
  public:
   Task<> Load(TrainModel model, const DepotScreenServices* services);
-  TrainInfoCardPoolable* Card() const { return card.Get(); }
   Task<> UpdateOwnedInfo();
-
- private:
-  std::string key;
-  Ref<TrainInfoCardPoolable> card;
 };
 
 // The capacity against what the evolution allows, the next star level's gain, and the upgrade with its price.

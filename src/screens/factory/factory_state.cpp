@@ -74,11 +74,6 @@ Task<> FactoryViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   co_return;
 }
 
-void FactoryViewController::OnBackButton() {
-  auto* view = dynamic_cast<FactoryView*>(SpawnedView());
-  PressCloseButton(view ? view->closeButton.Get() : nullptr);
-}
-
 void FactoryViewController::OnTimerTick() {
   ViewController::OnTimerTick();
   if (!ticking && SpawnedView()) {

@@ -13,6 +13,7 @@
 #include "client/factory/factory_api.h"
 #include "screens/factory/factory_view.h"
 #include "widgets/destination/destination_routes.h"
+#include "widgets/destination/destination_screen.h"
 #include "widgets/destination/production_dialogs.h"
 
 namespace Tavrin::Lumex {
@@ -25,12 +26,11 @@ struct FactoryScreenServices {
 };
 BOOST_DESCRIBE_STRUCT(FactoryScreenServices, (), (Common, Factory))
 
-class FactoryViewController final : public ViewController<FactoryView> {
+class FactoryViewController final : public ClosedByBackKey<FactoryView, &FactoryView::closeButton> {
  public:
   explicit FactoryViewController(FactoryScreenServices services) : services(std::move(services)) {}
   ~FactoryViewController() override;
 
-  void OnBackButton() override;
   void OnTimerTick() override;
 
   Task<> SpawnRecipes(FactoryDefinition definition);

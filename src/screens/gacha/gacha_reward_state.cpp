@@ -61,11 +61,7 @@ TopBarServices GachaRewardViewController::BarServices() const {
 
 Task<> GachaRewardViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   GachaRewardView* view = View();
-  if (auto* bar = services.Depot.Common.TopBar) {
-    bar->RegisterWidgetController(*view->currencyWidgetController, Events());
-  } else {
-    view->currencyWidgetController->Setup(Events());
-  }
+  DestinationTopBar::RegisterList(services.Depot.Common, *view->currencyWidgetController, Events());
   SetSkipButtonActive(true);
   EventBuilder* events = &Events();
   view->skipBtn->AddEventTrigger([this, events] {
@@ -88,11 +84,8 @@ Task<> GachaRewardViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   }
   if (auto* view = dynamic_cast<GachaRewardView*>(SpawnedView())) {
     view->rotationController->ResetTargetTransform();
-    view->currencyWidgetController->Clear();
-    if (services.Depot.Common.TopBar) {
-      services.Depot.Common.TopBar->UnregisterWidgetController(*view->currencyWidgetController);
-    }
-    view->gachaRewardInfoCard->Clear(services.Depot.Common.Pool);
+    DestinationTopBar::UnregisterList(services.Depot.Common, *view->currencyWidgetController);
+    view->gachaRewardInfoCard->Release(services.Depot.Common.Pool);
   }
   co_return;
 }

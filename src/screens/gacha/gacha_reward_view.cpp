@@ -142,46 +142,20 @@ std::string ClaimGachaRewardCardComponent::CardKey(const Reward& reward, const T
 }
 
 Task<> ClaimGachaRewardCardComponent::Load(Reward reward, GachaCardServices services) {
-  const std::string wanted = CardKey(reward, services.TrainModels);
-  if (wanted == key && card) {
-    co_await card->Load(std::move(reward), services);
-    co_return;
-  }
   Pooling::PoolManager* pool = services.Common ? services.Common->Pool : nullptr;
-  if (pool == nullptr) {
-    co_return;
-  }
-  Clear(pool);
-  Object().SetActive(false);
-  const Ref<ClaimGachaRewardCardComponent> self(*this);
-  auto* made = co_await pool->SpawnUnderParentAsync<AGachaRewardCardPoolable>(wanted, &Object());
-  if (!self) {
-    co_return;
-  }
-  card = Ref<AGachaRewardCardPoolable>(*made);
-  made->Object().SetLocalPosition(glm::vec3(0));
-  co_await made->Load(std::move(reward), services);
-  if (self) {
-    Object().SetActive(true);
-    key = wanted;
-  }
+  std::string wanted = CardKey(reward, services.TrainModels);
+  co_await Show(pool, std::move(wanted), [&](AGachaRewardCardPoolable& card, bool spawned) {
+    if (spawned) {
+      card.Object().SetLocalPosition(glm::vec3(0));
+    }
+    return card.Load(std::move(reward), services);
+  });
 }
 
 Task<> ClaimGachaRewardCardComponent::PlayClaimAnimation() {
-  if (auto* shown = card.Get()) {
+  if (auto* shown = Card()) {
     co_await shown->PlayClaimAnimation();
   }
-}
-
-void ClaimGachaRewardCardComponent::Clear(Pooling::PoolManager* pool) {
-  if (auto* shown = card.Get()) {
-    shown->Clear();
-    if (pool && shown->IsSpawned()) {
-      pool->Despawn(*shown);
-    }
-  }
-  card = Ref<AGachaRewardCardPoolable>();
-  key.clear();
 }
 
 }  // namespace Tavrin::Lumex

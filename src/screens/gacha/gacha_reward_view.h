@@ -15,6 +15,7 @@
 #include "client/train/train_api.h"
 #include "framework/navigation/displayable.h"
 #include "model/train/train.h"
+#include "widgets/controls/pooled_card_slot.h"
 #include "widgets/controls/train_parts.h"
 #include "widgets/controls/ui_button.h"
 #include "widgets/controls/value_widgets.h"
@@ -98,7 +99,7 @@ class GearsGachaRewardCardPoolable : public AGachaRewardCardPoolable {
 BOOST_DESCRIBE_STRUCT(GearsGachaRewardCardPoolable, (), (nameText, currencyWidget, claimButton))
 
 // Holds the card of the reward's kind and rarity; a reward of the same key reloads the card shown.
-class ClaimGachaRewardCardComponent : public Behaviour {
+class ClaimGachaRewardCardComponent : public PooledCardSlot<AGachaRewardCardPoolable> {
  public:
   static constexpr const char* TrainCardPrefix = "Card_TrainGachaReward_";
   static constexpr const char* GearsCardPrefix = "Card_Gears_GachaReward_";
@@ -108,14 +109,9 @@ class ClaimGachaRewardCardComponent : public Behaviour {
 
   Task<> Load(Reward reward, GachaCardServices services);
   Task<> PlayClaimAnimation();
-  // The card back to the pool; the next load spawns one anew.
-  void Clear(Pooling::PoolManager* pool);
-  AGachaRewardCardPoolable* Card() const { return card.Get(); }
-  const std::string& Key() const { return key; }
 
- private:
-  std::string key;
-  Ref<AGachaRewardCardPoolable> card;
+ protected:
+  void BeforeRelease(AGachaRewardCardPoolable& shown) override { shown.Clear(); }
 };
 
 class GachaRewardView : public GameView {

@@ -84,11 +84,7 @@ ShopItemServices TrainPreviewViewController::ItemServices() const {
 Task<> TrainPreviewViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   TrainPreviewView* view = View();
   const DestinationServices& common = services.Common();
-  if (common.TopBar) {
-    common.TopBar->RegisterWidgetController(*view->currencyWidgetController, Events());
-  } else {
-    view->currencyWidgetController->Setup(Events());
-  }
+  DestinationTopBar::RegisterList(common, *view->currencyWidgetController, Events());
   view->headerTitle->SetText(common.Text(TrainPreviewConstants::HeaderTitleText));
   view->possibleRewardText->SetText(common.Text(TrainPreviewConstants::PossibleRewardText));
   view->rotationController->SetCameraRotationSpeed(view->cameraRotationSpeed);
@@ -114,10 +110,7 @@ Task<> TrainPreviewViewController::OnTransitionOut(TransitionInfoPtr info) {
   depotSceneDataModel = nullptr;
   if (auto* view = dynamic_cast<TrainPreviewView*>(SpawnedView())) {
     view->rotationController->ResetTargetTransform();
-    view->currencyWidgetController->Clear();
-    if (services.Common().TopBar) {
-      services.Common().TopBar->UnregisterWidgetController(*view->currencyWidgetController);
-    }
+    DestinationTopBar::UnregisterList(services.Common(), *view->currencyWidgetController);
   }
   co_return;
 }

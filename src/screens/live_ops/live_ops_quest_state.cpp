@@ -97,19 +97,18 @@ std::optional<SpawnInfo> LiveOpsEventQuestState::PinSpawn(const LiveOpsEventQues
 }
 
 Task<> LiveOpsEventQuestState::Open(TransitionInfoPtr info) {
-  if (!ReadyToOpen(liveOps != nullptr,
-                   "The live event's quest screen lacks the client's live events, trains, stock, definitions, clock or "
-                   "pool")) {
+  TrainScrollSubStateController* list =
+      BeginOpen(*info, ScreenNames::LiveOpsEventQuest, liveOps != nullptr,
+                "The live event's quest screen lacks the client's live events, trains, stock, definitions, clock or "
+                "pool");
+  if (list == nullptr) {
     co_return;
   }
-  TrainScrollSubStateController& list = MakeTrainList();
-  const auto* opened = info->Opened(ScreenNames::LiveOpsEventQuest);
-  SetOpenedId(opened ? opened->Id : 0);
   const LiveOpsEventQuest* quest = TheQuest();
   const auto snapshot = Read();
   // A quest claimed or gone with its event has nothing to show: the screen that opened it takes over again.
   if (!quest || !snapshot) {
-    Log::Error(fmt::format("Could not find quest with id {0}", opened ? opened->Id : 0));
+    Log::Error(fmt::format("Could not find quest with id {0}", OpenedId()));
     SwitchToPreviousCheckpoint();
     co_return;
   }
@@ -124,7 +123,7 @@ Task<> LiveOpsEventQuestState::Open(TransitionInfoPtr info) {
   auto topBar = controller.SetupCurrencyWidget({snapshot->CurrencyId});
   auto giver = controller.Parts().SetupQuestGiver(
       controller.TheView(), definition ? definition->Asset3DAnimationAddressableKey.Asset3DKey : std::string());
-  auto trains = list.CreateTrains(ListData(*snapshot));
+  auto trains = list->CreateTrains(ListData(*snapshot));
   SetTrainsHeader(*snapshot, services.Common.Text(snapshot->NameKey));
   ShowAnimation(false);
   co_await WhenAll(std::move(topBar), std::move(giver), std::move(trains));

@@ -57,13 +57,9 @@ Task<> LoadingState::OnTransitionIn(TransitionInfoPtr info) {
   try {
     co_await Run(info);
   } catch (const std::exception&) {
-    const std::exception_ptr failure = std::current_exception();
-    if (analytics) {
-      analytics->Send(StartIssue(std::string(State), "OnTransitionIn", failure));
-    }
-    logger.Error("Loading failed", failure);
+    ReportTransitionInIssue(analytics.get(), logger, State, "Loading failed", std::current_exception());
     loadingOverlay = nullptr;
-    std::rethrow_exception(failure);
+    throw;
   }
 }
 

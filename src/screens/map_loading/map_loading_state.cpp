@@ -45,12 +45,8 @@ Task<> MapLoadingState::OnTransitionIn(TransitionInfoPtr info) {
   try {
     co_await Run(info);
   } catch (const std::exception&) {
-    const std::exception_ptr failure = std::current_exception();
-    if (analytics) {
-      analytics->Send(StartIssue(std::string(State), "OnTransitionIn", failure));
-    }
-    logger.Error("Map loading failed", failure);
-    std::rethrow_exception(failure);
+    ReportTransitionInIssue(analytics.get(), logger, State, "Map loading failed", std::current_exception());
+    throw;
   }
 }
 

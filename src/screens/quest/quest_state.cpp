@@ -153,11 +153,6 @@ Task<> QuestViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   co_return;
 }
 
-void QuestViewController::OnBackButton() {
-  auto* view = dynamic_cast<QuestView*>(SpawnedView());
-  PressCloseButton(view ? view->closeScreenBtn.Get() : nullptr);
-}
-
 void QuestViewController::OnTimerTick() {
   ViewController::OnTimerTick();
   auto* view = dynamic_cast<QuestView*>(SpawnedView());

@@ -16,6 +16,7 @@
 #include "framework/navigation/displayable.h"
 #include "framework/services/log_manager.h"
 #include "screens/quest/quest_tabs.h"
+#include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_services.h"
 #include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/events/main_screen_events.h"
@@ -103,7 +104,7 @@ BOOST_DESCRIBE_STRUCT(QuestView, (),
                        personalQuestTabView, dailyLoginTabView, titleTxt, personalCollectionInfoPanel,
                        dailyLoginInfoPanel))
 
-class QuestViewController : public ViewController<QuestView> {
+class QuestViewController : public ClosedByBackKey<QuestView, &QuestView::closeScreenBtn> {
  public:
   explicit QuestViewController(const QuestScreenServices* services) : services(services) {}
   ~QuestViewController() override;
@@ -125,7 +126,6 @@ class QuestViewController : public ViewController<QuestView> {
   const QuestTabServices& TabServices() const { return tabServices; }
 
  protected:
-  void OnBackButton() override;
   std::string OnGetViewKey() const override { return QuestConstants::QUEST_VIEW; }
   void OnTimerTick() override;
   Task<> OnTransitionIn(TransitionInfoPtr info) override;

@@ -72,13 +72,12 @@ void QuestStationState::OnEventRegister(EventBuilder& events) {
 }
 
 Task<> QuestStationState::Open(TransitionInfoPtr info) {
-  if (!ReadyToOpen(services.QuestStations != nullptr,
-                   "The quest station screen lacks the client's stations, trains, stock, definitions, clock or pool")) {
+  TrainScrollSubStateController* list =
+      BeginOpen(*info, ScreenNames::QuestStation, services.QuestStations != nullptr,
+                "The quest station screen lacks the client's stations, trains, stock, definitions, clock or pool");
+  if (list == nullptr) {
     co_return;
   }
-  TrainScrollSubStateController& list = MakeTrainList();
-  const auto* opened = info->Opened(ScreenNames::QuestStation);
-  SetOpenedId(opened ? opened->Id : 0);
   const QuestStation* station = TheStation();
   const auto snapshot = Read();
   // A station whose tasks are all claimed has nothing to show: the map takes over.
@@ -99,7 +98,7 @@ Task<> QuestStationState::Open(TransitionInfoPtr info) {
   auto topBar = controller.SetupCurrencyWidget({snapshot->CurrencyId});
   auto giver =
       controller.Parts().SetupQuestGiver(controller.TheView(), definition->Asset3DAnimationAddressableKey.Asset3DKey);
-  auto trains = list.CreateTrains(ListData(*snapshot));
+  auto trains = list->CreateTrains(ListData(*snapshot));
   SetTrainsHeader(*snapshot, services.Common.Text(snapshot->NameKey));
   ShowAnimation(false);
   if (checks && station->CurrentQuestTask) {

@@ -115,18 +115,22 @@ class DestinationTopBar {
   static void ShowCurrencies(CurrencyWidgetController& bar, const std::vector<Id>& shown);
 };
 
+// A screen whose back key closes it as the view's close button does.
+template <typename TView, auto CloseButton>
+class ClosedByBackKey : public ViewController<TView> {
+ public:
+  void OnBackButton() override {
+    auto* view = dynamic_cast<TView*>(this->SpawnedView());
+    PressCloseButton(view ? (view->*CloseButton).Get() : nullptr);
+  }
+};
+
 template <std::derived_from<ADestinationGameView> TView>
-class ADestinationViewController : public ViewController<TView> {
+class ADestinationViewController : public ClosedByBackKey<TView, &TView::closeButton> {
  public:
   float DragThreshold = DestinationCard::DefaultDragThreshold;
 
   explicit ADestinationViewController(DestinationServices common = {}) : common(std::move(common)) {}
-
-  // The back key closes the screen as its close button does.
-  void OnBackButton() override {
-    auto* view = dynamic_cast<TView*>(this->SpawnedView());
-    PressCloseButton(view ? view->closeButton.Get() : nullptr);
-  }
 
   // Shows these currencies beside the warehouse, then redraws the amounts.
   Task<> SetupCurrencyWidget(std::vector<Id> shown) {

@@ -22,4 +22,12 @@ AppStartIssueEvent StartIssue(std::string state, std::string subState, const std
   return {std::move(state), std::move(subState), MessageOf(failure), ExceptionTrace(failure)};
 }
 
+void ReportTransitionInIssue(Kestro::IAnalyticsService* analytics, const Logger& logger, std::string_view state,
+                             std::string_view message, const std::exception_ptr& failure) {
+  if (analytics) {
+    analytics->Send(StartIssue(std::string(state), "OnTransitionIn", failure));
+  }
+  logger.Error(message, failure);
+}
+
 }  // namespace Tavrin::Lumex
