@@ -1,6 +1,11 @@
 #include "app/root.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <ranges>
 #include <string_view>
@@ -9,6 +14,7 @@
 #include <gmock/gmock.h>
 
 #include "app/root_behaviour.h"
+#include "base/async/executor.h"
 #include "base/codecs.h"
 #include "base/file_system.h"
 #include "base/paths.h"
@@ -92,10 +98,77 @@ class CapturedLog {
   std::optional<std::string> text;
 };
 
+// The game server's thread, which tells when it has answered all that was asked of it, so that frames wait for the
+// answers rather than run on while a loaded machine keeps the thread waiting. Work posted once the game goes runs on
+// the spot, while the server that it reaches still stands, as the game's own thread finishes it at the end.
+class HeldServerThread final : public IExecutor {
+ public:
+  // How long a request may take before the server is taken for stuck.
+  static constexpr std::chrono::seconds AnswerLimit{120};
+
+  void Post(std::function<void()> work) override {
+    if (ending) {
+      onTheSpot.Post(std::move(work));
+      return;
+    }
+    // Counted until run, or dropped by a thread that stopped.
+    auto counted = std::make_shared<Outstanding>(*this);
+    thread.Post([work = std::move(work), counted] { work(); });
+  }
+
+  // Whether everything posted has run within the limit.
+  bool AwaitAnswers() {
+    std::unique_lock lock(mutex);
+    return answered.wait_for(lock, AnswerLimit, [&] { return pending == 0; });
+  }
+
+  // Waits for what is under way, then runs what comes after on the spot, for the game's end.
+  void End() {
+    AwaitAnswers();
+    ending = true;
+  }
+
+ private:
+  struct Outstanding {
+    explicit Outstanding(HeldServerThread& owner) : owner(owner) {
+      const std::scoped_lock lock(owner.mutex);
+      ++owner.pending;
+    }
+    Outstanding(const Outstanding&) = delete;
+    Outstanding& operator=(const Outstanding&) = delete;
+    ~Outstanding() {
+      const std::scoped_lock lock(owner.mutex);
+      --owner.pending;
+      owner.answered.notify_all();
+    }
+    HeldServerThread& owner;
+  };
+
+  std::mutex mutex;
+  std::condition_variable answered;
+  int pending = 0;
+  std::atomic<bool> ending = false;
+  InlineExecutor onTheSpot;
+  ThreadExecutor thread;
+};
+
+// The publisher's library is the program's one and outlives a game. A test forgets it at its end, however the test
+// ends, so that one that failed half-way leaves the next a library to start over its own game's parts.
+class LibraryReset {
+ public:
+  LibraryReset() = default;
+  LibraryReset(const LibraryReset&) = delete;
+  LibraryReset& operator=(const LibraryReset&) = delete;
+  ~LibraryReset() { Ombrel::Core::Reset(); }
+};
+
 struct Game {
   explicit Game(const std::filesystem::path& folder) : preferences(folder / "preferences.json"), folder(folder) {
     catalog.AddFolder(ContentFolder());
   }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+  ~Game() { End(); }
 
   void Start() {
     root = std::make_unique<Root>(
@@ -111,6 +184,7 @@ struct Game {
             .Assets = catalog,
             .Fonts = &host.Fonts(),
             .Pointer = &host.Pointer(),
+            .ServerWorker = &server,
             .Content = content,
             .Http = &http,
             .Sockets = &sockets},
@@ -118,13 +192,18 @@ struct Game {
     start.emplace(root->Start());
   }
 
-  // Runs frames of a sixtieth of a second, the clock going with them, until the condition holds. The server saves on
-  // a thread of its own, which a loaded machine may keep waiting while frames race on: each frame lets it run a
-  // little, so that the virtual minute is not spent before the answers arrive.
+  // Runs frames of a sixtieth of a second, the clock going with them, until the condition holds. The server answers
+  // on a thread of its own, which a loaded machine may keep waiting: each frame first waits for the answers to what
+  // was asked, so that the virtual time is not spent before they arrive, and a server that never answers fails the
+  // wait. The other threads, such as the music's, run on real time, which the short sleep gives them.
   bool RunUntil(const std::function<bool()>& condition, int frames = 3600) {
     for (int frame = 0; frame < frames; ++frame) {
       if (condition()) {
         return true;
+      }
+      if (!server.AwaitAnswers()) {
+        ADD_FAILURE() << "the server did not answer within " << HeldServerThread::AnswerLimit.count() << " s";
+        return false;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       mainThread.MainThreadUpdate();
@@ -133,6 +212,12 @@ struct Game {
       host.Step(TimeSpan::FromMilliseconds(16));
     }
     return condition();
+  }
+
+  // The game goes, as at the program's end: the server's answers under way come first.
+  void End() {
+    server.End();
+    root.reset();
   }
 
   // The privacy question that a new save asks during start-up, once it shows; null when it does not come.
@@ -174,6 +259,7 @@ struct Game {
   ManualClock clock{DateTime::FromDate(2027, 1, 4, 12)};
   UndrawnStage world;
   DispatcherThreading mainThread;
+  HeldServerThread server;
   // The network, which the shipped settings must leave untouched.
   RecordingHttpClient http;
   RecordingWebSocketFactory sockets;
@@ -209,13 +295,14 @@ TEST(Root, ShipsTheServerInsideTheProgramAndALocalProfileOnTheLoopback) {
 
 TEST(Root, TheLibraryLooksForTheLanguageOfTheSystem) {
   Testing::TemporaryFolder folder;
+  const LibraryReset libraryReset;
   CapturedLog captured;
   {
     Game game(folder.Path());
     game.deviceLanguage = "de";
     game.Start();
     ASSERT_TRUE(game.RunUntil([] { return Ombrel::Core::IsInitialized(); }));
-    game.root.reset();
+    game.End();
     ASSERT_TRUE(game.start->IsDone());
   }
   const std::string& log = captured.End();
@@ -223,11 +310,11 @@ TEST(Root, TheLibraryLooksForTheLanguageOfTheSystem) {
   // shipped settings leaves out the information lines.
   EXPECT_THAT(CapturedLog::LinesWith(log, "There's no language with identifier: 'German' in the Localization Config"),
               testing::Not(testing::IsEmpty()));
-  Ombrel::Core::Reset();
 }
 
 TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
   Testing::TemporaryFolder folder;
+  const LibraryReset libraryReset;
   CapturedLog captured;
   {
     Game game(folder.Path());
@@ -415,17 +502,18 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     EXPECT_NE(root.Communication().Server(), nullptr) << "the game server runs inside the program";
 
     // Reloading takes the standing map down before the pools let go of what it is made of, then builds it again.
+    // The loading screens may come and go within a frame once the server has answered, so the wait remembers that
+    // they came, or that the map was down.
     root.Interface()->Navigation().Reload();
-    ASSERT_TRUE(game.RunUntil([&] { return game.Shown() != nullptr && game.Shown()->Name() == "LoadingState"; }));
-    // The second build waits on the server's thread as the first did, and gets three virtual minutes for it.
-    const bool reloaded = game.RunUntil(
-        [&] {
-          const std::string shown = game.Shown() != nullptr ? game.Shown()->Name() : "";
-          return game.Idle() &&
-                 (shown == "MainState" || shown == "GraphBasicRewardScreenState" || shown == "QuestState") &&
-                 !root.Interface()->Overlay().IsShown();
-        },
-        3 * 3600);
+    EXPECT_FALSE(game.Idle()) << "the reload begins at once";
+    bool loadedAgain = false;
+    const bool reloaded = game.RunUntil([&] {
+      const std::string shown = game.Shown() != nullptr ? game.Shown()->Name() : "";
+      loadedAgain = loadedAgain || shown == "LoadingState" || shown == "MapLoadingState" || !root.Map()->IsBuilt();
+      return loadedAgain && game.Idle() &&
+             (shown == "MainState" || shown == "GraphBasicRewardScreenState" || shown == "QuestState") &&
+             !root.Interface()->Overlay().IsShown();
+    });
     ASSERT_TRUE(reloaded) << (game.Shown() ? game.Shown()->Name() : "nothing shown");
     ASSERT_TRUE(root.Map()->IsBuilt());
     EXPECT_FALSE(root.Map()->Trains()->OnRails().empty());
@@ -434,7 +522,6 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
   EXPECT_THAT(CapturedLog::LinesWith(log, "LogError"), testing::IsEmpty());
   EXPECT_THAT(CapturedLog::LinesWith(log, " failed"), testing::IsEmpty());
   EXPECT_EQ(ApplicationManager::Current(), nullptr);
-  Ombrel::Core::Reset();
 }
 
 // What the start-up puts between the client and its server: the hub's manager and its broadcast handlers, the clock
@@ -447,6 +534,7 @@ TEST(Root, WiresTheConnectionAroundTheClientAndStopsItWhenTheProgramEnds) {
   RealFileSystem().Write(content.Path() / "definitions" / "UiConfigDefinitions.json",
                          R"({"lastId":1,"version":-1,"Data":{"1":{"Id":1,"Name":"Default",)"
                          R"("DisabledDialogs":[{"DialogAssetKey":"ConfirmationDialog"}]}}})");
+  const LibraryReset libraryReset;
   CapturedLog captured;
   {
     Game game(folder.Path());
@@ -530,7 +618,6 @@ TEST(Root, WiresTheConnectionAroundTheClientAndStopsItWhenTheProgramEnds) {
   }
   const std::string& log = captured.End();
   EXPECT_THAT(CapturedLog::LinesWith(log, "LogError"), testing::IsEmpty());
-  Ombrel::Core::Reset();
 }
 
 // A game built for a remote server reaches it over the network with the version that the loading screen settled on,
@@ -544,6 +631,7 @@ TEST(Root, ReachesARemoteServerWithTheClientsVersionAndShowsTheConnection) {
   ASSERT_NE(connection.find(shippedType), std::string::npos);
   connection.replace(connection.find(shippedType), shippedType.size(), R"("serverType": "localhost")");
   RealFileSystem().Write(content.Path() / "config" / "connection.json", connection);
+  const LibraryReset libraryReset;
   CapturedLog captured;
   {
     Testing::KeepPrivacyDecision(folder.Path());
@@ -588,29 +676,47 @@ TEST(Root, ReachesARemoteServerWithTheClientsVersionAndShowsTheConnection) {
         600));
     game.RunUntil([] { return false; }, 60);
   }
-  Ombrel::Core::Reset();
 }
 
-// A second save slot of the library's data switched to while the map stands restarts the library under the game: what
-// the screens hold of it is taken again, and nothing logs an error.
 TEST(Root, AGameThatGoesWhileThePrivacyQuestionStandsEndsItsStartUpQuietly) {
   Testing::TemporaryFolder folder;
+  const LibraryReset libraryReset;
   CapturedLog captured;
   {
     Game game(folder.Path());
     game.Start();
     ASSERT_NE(game.PrivacyQuestion(), nullptr);
-    game.root.reset();
+    game.End();
     ASSERT_TRUE(game.start->IsDone()) << "the start-up waits for no answer once the game has gone";
     EXPECT_TRUE(IsCancellation(game.start->Failure()));
   }
   const std::string& log = captured.End();
   EXPECT_THAT(CapturedLog::LinesWith(log, "LogError"), testing::IsEmpty());
-  Ombrel::Core::Reset();
 }
 
+// A player who quits while the map is being built: what the loading still asks of the server is answered, and the game
+// goes without an error.
+TEST(Root, AGameThatGoesWhileItsMapLoadsLeavesQuietly) {
+  Testing::TemporaryFolder folder;
+  const LibraryReset libraryReset;
+  CapturedLog captured;
+  {
+    Testing::KeepPrivacyDecision(folder.Path());
+    Game game(folder.Path());
+    game.Start();
+    ASSERT_TRUE(game.StartUp());
+    ASSERT_TRUE(game.RunUntil([&] { return game.Shown() != nullptr && game.Shown()->Name() == "MapLoadingState"; }));
+    game.End();
+  }
+  const std::string& log = captured.End();
+  EXPECT_THAT(CapturedLog::LinesWith(log, "LogError"), testing::IsEmpty());
+}
+
+// A second save slot of the library's data switched to while the map stands restarts the library under the game: what
+// the screens hold of it is taken again, and nothing logs an error.
 TEST(Root, ALibraryProfileSwitchUnderTheRunningGameLogsNoError) {
   Testing::TemporaryFolder folder;
+  const LibraryReset libraryReset;
   CapturedLog captured;
   {
     // A player who answered the privacy question before.
@@ -644,7 +750,6 @@ TEST(Root, ALibraryProfileSwitchUnderTheRunningGameLogsNoError) {
   const std::string& log = captured.End();
   EXPECT_THAT(CapturedLog::LinesWith(log, "LogError"), testing::IsEmpty());
   EXPECT_THAT(CapturedLog::LinesWith(log, " failed"), testing::IsEmpty());
-  Ombrel::Core::Reset();
 }
 
 }  // namespace
