@@ -78,7 +78,8 @@ PageReturner& Returner() {
 
 void ReturnFreedPagesSoon() {
 #if defined(__GLIBC__)
-  if constexpr (SystemAllocator) {
+  // A plain test, not a discarded branch, so that the thread's code is compiled under the sanitizers too.
+  if (SystemAllocator) {
     Returner().Request();
   }
 #endif
