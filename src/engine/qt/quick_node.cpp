@@ -112,6 +112,11 @@ QuickNode::~QuickNode() {
   // An item whose parent goes too goes with it, so that the bindings of the parent never see half of it.
   const auto* parentObject = ObjectOf(item->parentItem());
   if (parentObject && parentObject->IsDestroying()) {
+    // An item placed under the parent after it was made is not among the parent's own objects: it is made one, so
+    // that it is deleted with the parent rather than left behind.
+    if (item->parent() == nullptr || item->parent() != item->parentItem()) {
+      item->setParent(item->parentItem());
+    }
     return;
   }
   item->setVisible(false);

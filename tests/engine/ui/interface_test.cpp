@@ -2,7 +2,10 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPointer>
+#include <QQuickItem>
 #include <gmock/gmock.h>
 
 #include "base/paths.h"
@@ -11,6 +14,7 @@
 #include "engine/mesh/model_picture.h"
 #include "engine/qt/masked_images.h"
 #include "engine/qt/quick_host.h"
+#include "engine/qt/quick_node.h"
 #include "engine/ui/drawn_changes.h"
 #include "engine/ui/game_text.h"
 #include "engine/ui/interface_survey.h"
@@ -690,6 +694,20 @@ TEST_F(InterfaceTest, TurnsAndScalesInTheGamesAxesAreWhereTheInterfaceDrawsThem)
   arm.SetParent(&card);
   EXPECT_NEAR(glm::distance(glm::vec2(arm.WorldPosition()), armAt), 0, 0.01);
   EXPECT_EQ(host.HitTest(armAt), &arm);
+}
+
+// An object moved under another after both were made goes with it: its item is not among the other's own, yet it is
+// not left behind in the interface once both are gone.
+TEST_F(InterfaceTest, AnObjectMovedUnderAnotherGoesWithIt) {
+  auto& card = Make("TestCard");
+  auto& pivot = Make("Pivot");
+  const QPointer<QQuickItem> moved = dynamic_cast<QuickNode&>(pivot.Node()).Item();
+  ASSERT_FALSE(moved.isNull());
+  pivot.SetParent(&card);
+  card.Destroy();
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(moved.isNull());
 }
 
 TEST_F(InterfaceTest, SiblingOrderIsLayoutOrder) {
