@@ -124,6 +124,9 @@ TEST_F(ApplicationManagerTest, OnAServerAFailedStepIsLoggedAndStartUpGoesOn) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_THAT(errors[0].Header, testing::StartsWith("application_manager::ProcessException.Prepared-"));
   EXPECT_THAT(errors[0].Message, HasSubstr("user 42"));
+  EXPECT_TRUE(ApplicationManager::IsServer());
+  ApplicationManager::Unload();
+  EXPECT_FALSE(ApplicationManager::IsServer()) << "the next load in the process says its own kind";
 }
 
 TEST_F(ApplicationManagerTest, RefusedSecondLoadLeavesTheRunningApplicationAlone) {

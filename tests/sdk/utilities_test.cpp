@@ -99,9 +99,13 @@ TEST_F(UtilitiesTest, RecordsNameTheirClassAndOnlyKindsOfTheDeclaredOneAreAccept
   EXPECT_FALSE(Json::DeserializeFromString<Drawing>("[[[").has_value());
   EXPECT_TRUE(logged.Contains("Can't deserialize as object"));
 
-  const auto kinds = ReflectionUtility::GetInheritingTypes(typeid(Shape));
-  ASSERT_EQ(kinds.size(), 1u);
-  EXPECT_EQ(kinds.front()->Name, "Ombrel.Tests.Circle");
+  // The registry is the process's: other kinds of Shape may have been added by then, but never an unrelated class.
+  std::vector<std::string> kinds;
+  for (const auto* kind : ReflectionUtility::GetInheritingTypes(typeid(Shape))) {
+    kinds.push_back(kind->Name);
+  }
+  EXPECT_NE(std::ranges::find(kinds, "Ombrel.Tests.Circle"), kinds.end());
+  EXPECT_EQ(std::ranges::find(kinds, "Ombrel.Tests.Unrelated"), kinds.end());
   EXPECT_EQ(ReflectionUtility::StripAssemblyFullyQualifiedTypeName(
                 "A.B, Unit, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null"),
             "A.B, Unit");

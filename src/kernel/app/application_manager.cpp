@@ -301,6 +301,13 @@ std::shared_ptr<IApplication> ApplicationManager::Close(std::shared_ptr<IApplica
       }
     }
     application->Close();
+    {
+      // Closed, the application no longer says what kind of program runs: the next load says it anew.
+      const std::scoped_lock lock(State().Mutex);
+      if (!State().Application) {
+        State().Flags = ApplicationFlags::Undefined;
+      }
+    }
     Unsubscribe();
   } catch (...) {
     WriteUnhandledException("ApplicationManager", std::current_exception());

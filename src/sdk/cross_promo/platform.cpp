@@ -18,6 +18,9 @@ double unloopedTime = 0;
 // The loop may die before the module lets go of it, as at the end of a run.
 Tavrin::LifetimeWatch loopAlive;
 
+// Counts the libraries that WebViewAds() has answered with; none is 0.
+std::uint64_t webViewAdsGeneration = 1;
+
 // The loop, while it lives.
 Tavrin::FrameLoop* LiveLoop() {
   return Shared().Loop && loopAlive.IsAlive() ? Shared().Loop : nullptr;
@@ -28,6 +31,7 @@ Tavrin::FrameLoop* LiveLoop() {
 void UseCrossPromoPlatform(CrossPromoPlatform platform) {
   Shared() = std::move(platform);
   loopAlive = Shared().Loop ? Shared().Loop->Watch() : Tavrin::LifetimeWatch();
+  ++webViewAdsGeneration;
 }
 
 const CrossPromoPlatform& CurrentCrossPromoPlatform() {
@@ -54,8 +58,13 @@ Tavrin::IWebViewAds& WebViewAds() {
   if (loopedOn != loop) {
     looped = std::make_unique<Tavrin::DesktopWebViewAds>(loop);
     loopedOn = loop;
+    ++webViewAdsGeneration;
   }
   return *looped;
+}
+
+std::uint64_t WebViewAdsGeneration() {
+  return webViewAdsGeneration;
 }
 
 Tavrin::IAppStore& AppStore() {

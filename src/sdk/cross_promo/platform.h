@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,6 +53,9 @@ const CrossPromoPlatform& CurrentCrossPromoPlatform();
 
 const Tavrin::IPackageManager& Packages();
 Tavrin::IWebViewAds& WebViewAds();
+// Changes whenever WebViewAds() may answer with another library, even one that took the last one's address: what was
+// given to a library once (its listeners, its banner) is given again when this has changed.
+std::uint64_t WebViewAdsGeneration();
 Tavrin::IAppStore& AppStore();
 Tavrin::IVideoPlayers& VideoPlayers();
 // The platform's open-URL call for links that servers gave: only http and https pages open, and a refused link

@@ -390,10 +390,11 @@ Banner::Banner(std::string identifier, std::string localHostAssetUrl, std::strin
       localContentAssetUrl(std::move(localContentAssetUrl)),
       adInfo(std::move(adInfo)) {
   // The library's banner is made ready once, at the first use of a banner.
-  static Tavrin::IWebViewAds* initialized = nullptr;
-  if (initialized != &WebViewAds()) {
-    WebViewAds().InitializeBanner();
-    initialized = &WebViewAds();
+  static std::uint64_t initialized = 0;
+  Tavrin::IWebViewAds& library = WebViewAds();
+  if (initialized != WebViewAdsGeneration()) {
+    library.InitializeBanner();
+    initialized = WebViewAdsGeneration();
   }
 }
 
@@ -420,12 +421,13 @@ void Banner::Show() {
 void Banner::CorShowBannerWithData(const std::string& bannerId, const std::string& htmlContentPath,
                                    const std::string& displayContent) {
   // One listener serves every banner; it is given once to each library.
-  static Tavrin::IWebViewAds* listening = nullptr;
-  if (listening != &WebViewAds()) {
-    WebViewAds().SetAdEventListener(Tavrin::WebViewAdClass::Banner, &BannerController::HandleAdEvent);
-    listening = &WebViewAds();
+  static std::uint64_t listening = 0;
+  Tavrin::IWebViewAds& library = WebViewAds();
+  if (listening != WebViewAdsGeneration()) {
+    library.SetAdEventListener(Tavrin::WebViewAdClass::Banner, &BannerController::HandleAdEvent);
+    listening = WebViewAdsGeneration();
   }
-  WebViewAds().ShowBanner(bannerId, htmlContentPath, displayContent);
+  library.ShowBanner(bannerId, htmlContentPath, displayContent);
 }
 
 void Banner::CorHideBanner() {
