@@ -148,6 +148,19 @@ TEST_F(InteractiveIconWidgets, DisplaysThatLoadAtStartTakeTheirTurnsByPriorityAn
   EXPECT_NE(shown.Ad(), icon);
 }
 
+TEST_F(InteractiveIconWidgets, DisplaysThatGoBeforeTheirTurnLeaveTheQueueToTheNextOnes) {
+  Show().Destroy();
+  Frames(2);
+  auto& prefab = Show();
+  Begin();
+  ASSERT_TRUE(FramesUntil([] { return InteractiveIconsUiSingleDisplay::LoadOrder().size() == 3; }));
+  const auto shown = prefab.FindAllInChildren<InteractiveIconsUiSingleDisplay>(Inactive::Include);
+  for (auto* display : InteractiveIconsUiSingleDisplay::LoadOrder()) {
+    EXPECT_NE(std::ranges::find(shown, display), shown.end()) << "only the shown prefab's displays load";
+  }
+  EXPECT_TRUE(FramesUntil([&] { return Named<InteractiveIconsUiSingleDisplay>(prefab, "Display2").IsVisible(); }));
+}
+
 TEST_F(InteractiveIconWidgets, TheSafeAreaKeepsClearOfANotch) {
   // A 100-pixel notch at the top of a screen twice the canvas's height.
   SafeArea::Source() = [] {

@@ -48,6 +48,12 @@ class SimplePriorityQueue {
     return std::ranges::any_of(entries, [&](const Entry& entry) { return matches(entry.Value); });
   }
 
+  // False when the item is not waiting.
+  template <typename Matches>
+  bool Remove(Matches matches) {
+    return std::erase_if(entries, [&](const Entry& entry) { return matches(entry.Value); }) > 0;
+  }
+
   void Clear() { entries.clear(); }
   std::size_t Count() const { return entries.size(); }
 

@@ -316,6 +316,8 @@ void InteractiveIconsUiSingleDisplay::Unload() {
 
 void InteractiveIconsUiSingleDisplay::OnDestroy() {
   Unload();
+  // A display that goes before its turn leaves the queue, or the next start would load through a freed one.
+  InitQueue().Remove([this](const InteractiveIconsUiSingleDisplay* waiting) { return waiting == this; });
   std::erase(LoadOrder(), this);
 }
 
