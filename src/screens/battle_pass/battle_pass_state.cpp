@@ -177,9 +177,8 @@ void BattlePassViewController::SelectAndFocusOnFirstNotClaimedStage(const Battle
     return;
   }
   const std::int32_t index = BattlePassRules::GetFirstNotClaimedStageIndex(model.BattlePass);
-  bool isLast = false;
-  const std::int32_t points = BattlePassRules::GetRequiredAmount(model.BattlePass, *model.Definition, index, isLast);
-  FocusOn(View()->rewardController->GetPosition(model, points));
+  FocusOn(View()->rewardController->GetPosition(
+      model, BattlePassTrack::TargetOf(model.BattlePass, *model.Definition, index).Points));
 }
 
 void BattlePassViewController::SelectAndFocusOnItem(const BattlePassModel& model) {
