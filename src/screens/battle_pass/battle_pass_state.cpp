@@ -543,7 +543,7 @@ Task<> BattlePassState::ShowSpeedupDialog(std::optional<StoreItemModel> item) {
 }
 
 void BattlePassState::OnShopScreenOpenEvent(const ShopScreenOpenEvent& event) {
-  ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType}});
+  ShowIfRegistered(ShopOpening(event));
 }
 
 Task<> BattlePassState::OnPurchaseStoreItemCompletedEvent(PurchaseStoreItemCompletedEvent /*event*/) {

@@ -316,7 +316,7 @@ Task<> FortuneWheelState::OnPostTransitionIn() {
 
 void FortuneWheelState::OnShopScreenOpenEvent(const ShopScreenOpenEvent& event) {
   if (!spinning) {
-    ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType}});
+    ShowIfRegistered(ShopOpening(event));
   }
 }
 

@@ -506,9 +506,7 @@ void TrainPreviewState::OnScreenCloseHandler(const ScreenCloseEvent& /*event*/) 
 }
 
 void TrainPreviewState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  if (Navigation().IsRegistered(ScreenNames::Shop)) {
-    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
-  }
+  ShowIfRegistered(ShopOpening(event));
 }
 
 // The registration.

@@ -210,7 +210,7 @@ void LiveOpsState::OnVideoClaimEvent(const LiveOpsVideoClaimEvent& event) {
 }
 
 void LiveOpsState::OnShopScreenOpenEvent(const ShopScreenOpenEvent& event) {
-  ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType}});
+  ShowIfRegistered(ShopOpening(event));
 }
 
 void LiveOpsState::OnQuestLogOpenHandler(const OpenQuestScreenEvent& event) {

@@ -350,7 +350,7 @@ Task<> MegaBoxState::OnClaimMegaBox(ClaimMegaBoxEvent event) {
 }
 
 void MegaBoxState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName}});
+  ShowIfRegistered(ShopOpening(event));
 }
 
 }  // namespace MegaBoxScreen

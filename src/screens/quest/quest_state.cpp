@@ -471,7 +471,7 @@ Task<> QuestState::OnClaimDailyLogin(ClaimDailyLoginEvent event) {
 }
 
 void QuestState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName}});
+  ShowIfRegistered(ShopOpening(event));
 }
 
 }  // namespace QuestGroup
