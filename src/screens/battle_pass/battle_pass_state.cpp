@@ -9,6 +9,8 @@
 #include "model/reward/reward_extension.h"
 #include "screens/gacha/gacha_cards.h"
 #include "screens/rewards/reward_opening.h"
+#include "screens/rewards/rewarded_video.h"
+#include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
@@ -375,17 +377,7 @@ Task<> BattlePassState::Claim(BattlePassClaimEvent event) {
 }
 
 void BattlePassState::OnVideoClaimEvent(const BattlePassVideoClaimEvent& event) {
-  AdsManager* ads = services.Common.Ads;
-  if (!ads) {
-    return;
-  }
-  ads->ShowAd(BattlePassScreen::VideoPlacement, [self = Ref<BattlePassState>(this), event] {
-    if (self) {
-      BattlePassClaimEvent claim = event;
-      claim.IsVideo = true;
-      Detach(self->OnClaimEvent(claim));
-    }
-  });
+  ClaimAfterVideo(services.Common.Ads, BattlePassScreen::VideoPlacement, *this, &BattlePassState::OnClaimEvent, event);
 }
 
 // Buying the stage in progress.

@@ -7,6 +7,8 @@
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_opening.h"
+#include "screens/rewards/rewarded_video.h"
+#include "widgets/destination/destination_screen.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
 
@@ -344,16 +346,9 @@ Task<> FortuneWheelState::OnPurchaseStoreItemCompletedEvent(PurchaseStoreItemCom
 }
 
 void FortuneWheelState::OnVideoClaimEvent(const FortuneWheelVideoClaimEvent& /*event*/) {
-  if (!services.Common.Ads) {
-    return;
-  }
   // Without a video ready the ads manager says so, and nothing follows.
-  services.Common.Ads->ShowAd(FortuneWheelConstants::FORTUNE_WHEEL_RV_FREE_TOKEN,
-                              [self = Ref<FortuneWheelState>(this)] {
-                                if (self) {
-                                  Detach(self->OnFreeTokenClaimEvent());
-                                }
-                              });
+  AfterRewardedVideo(services.Common.Ads, FortuneWheelConstants::FORTUNE_WHEEL_RV_FREE_TOKEN, *this,
+                     [](FortuneWheelState& self) { return self.OnFreeTokenClaimEvent(); });
 }
 
 Task<> FortuneWheelState::OnFreeTokenClaimEvent() {

@@ -9,6 +9,8 @@
 #include "screens/gacha/gacha_cards.h"
 #include "screens/quest_log/quest_log_screen_names.h"
 #include "screens/rewards/reward_opening.h"
+#include "screens/rewards/rewarded_video.h"
+#include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/shop/shop_item_widget.h"
@@ -196,17 +198,7 @@ Task<> LiveOpsState::OnClaimEvent(LiveOpsClaimEvent event) {
 }
 
 void LiveOpsState::OnVideoClaimEvent(const LiveOpsVideoClaimEvent& event) {
-  AdsManager* ads = services.Common.Ads;
-  if (!ads) {
-    return;
-  }
-  ads->ShowAd(LiveOpsScreen::VideoPlacement, [self = Ref<LiveOpsState>(this), event] {
-    if (self) {
-      LiveOpsClaimEvent claim = event;
-      claim.IsVideo = true;
-      Detach(self->OnClaimEvent(claim));
-    }
-  });
+  ClaimAfterVideo(services.Common.Ads, LiveOpsScreen::VideoPlacement, *this, &LiveOpsState::OnClaimEvent, event);
 }
 
 void LiveOpsState::OnShopScreenOpenEvent(const ShopScreenOpenEvent& event) {

@@ -12,6 +12,8 @@
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_opening.h"
+#include "screens/rewards/rewarded_video.h"
+#include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
@@ -308,15 +310,9 @@ void MegaBoxState::OnTimerTick() {
 }
 
 void MegaBoxState::OnClaimMegaBoxStage(const ClaimMegaBoxStageEvent& event) {
-  if (!services.Common.Ads) {
-    return;
-  }
   // Without a video ready the ads manager says so, and nothing is claimed.
-  services.Common.Ads->ShowAd(MegaBoxLogConstants::MEGABOX_AD_PLACEMENT, [self = Ref<MegaBoxState>(this), event] {
-    if (self) {
-      Detach(self->ClaimMegaBoxStage(event));
-    }
-  });
+  AfterRewardedVideo(services.Common.Ads, MegaBoxLogConstants::MEGABOX_AD_PLACEMENT, *this,
+                     [event](MegaBoxState& self) { return self.ClaimMegaBoxStage(event); });
 }
 
 Task<> MegaBoxState::ClaimMegaBoxStage(ClaimMegaBoxStageEvent event) {

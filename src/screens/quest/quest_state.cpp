@@ -8,6 +8,8 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/quest/quest_screen_names.h"
 #include "screens/rewards/reward_opening.h"
+#include "screens/rewards/rewarded_video.h"
+#include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/onboarding/onboarding_step_component.h"
@@ -385,11 +387,8 @@ void QuestState::OnQuestAvailabilityValueChanged() {
 
 Task<> QuestState::OnClaimAchievement(ClaimAchievementEvent event) {
   if (event.IsAdsClaim && services.Common.Ads) {
-    services.Common.Ads->ShowAd(QuestConstants::ACHIEVEMENT_AD_PLACEMENT, [self = Ref<QuestState>(this), event] {
-      if (self) {
-        Detach(self->ClaimAchievement(event));
-      }
-    });
+    AfterRewardedVideo(services.Common.Ads, QuestConstants::ACHIEVEMENT_AD_PLACEMENT, *this,
+                       [event](QuestState& self) { return self.ClaimAchievement(event); });
     co_return;
   }
   co_await ClaimAchievement(event);
