@@ -127,9 +127,7 @@ BattlePassViewController::~BattlePassViewController() {
 
 Task<> BattlePassViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   BattlePassView& view = *View();
-  if (auto* topBar = services->Common.TopBar) {
-    topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
-  }
+  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
   view.closeButton->AddEventTrigger([this] { Close(); });
   viewCancellationTokenSource = std::make_unique<CancellationSource>();
   co_return;
@@ -137,10 +135,8 @@ Task<> BattlePassViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
 
 Task<> BattlePassViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   if (auto* view = dynamic_cast<BattlePassView*>(SpawnedView())) {
-    if (auto* topBar = services->Common.TopBar) {
-      topBar->Clear();
-      topBar->UnregisterWidgetController(*view->currencyWidgetController);
-    }
+    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
+                                  DestinationTopBar::Leaving::Empties);
   }
   co_return;
 }

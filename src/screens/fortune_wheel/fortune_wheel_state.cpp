@@ -139,9 +139,7 @@ std::int32_t FortuneWheelViewController::SpinsOf(bool premium) const {
 
 Task<> FortuneWheelViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   FortuneWheelView& view = *View();
-  if (auto* topBar = services->Common.TopBar) {
-    topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
-  }
+  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
   view.closeScreenBtn->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
   view.openPremiumWheelButton->AddEventTrigger([this] {
     if (!lastWheelOpenedPremium && !IsSpinning()) {
@@ -158,9 +156,8 @@ Task<> FortuneWheelViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
 
 Task<> FortuneWheelViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   if (auto* view = dynamic_cast<FortuneWheelView*>(SpawnedView())) {
-    if (auto* topBar = services->Common.TopBar) {
-      topBar->UnregisterWidgetController(*view->currencyWidgetController);
-    }
+    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
+                                  DestinationTopBar::Leaving::Keeps);
     view->questGiverWidget->ClearAnimator();
   }
   co_return;

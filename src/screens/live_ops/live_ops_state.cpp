@@ -43,9 +43,7 @@ LiveOpsViewController::~LiveOpsViewController() {
 Task<> LiveOpsViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   LiveOpsView& view = *View();
   view.scrollRect->SetInteractable(true);
-  if (auto* topBar = services->Common.TopBar) {
-    topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
-  }
+  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
   view.closeButton->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
   view.tutorialScreen->TryShow(services->Marks);
   co_return;
@@ -53,10 +51,8 @@ Task<> LiveOpsViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
 
 Task<> LiveOpsViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   if (auto* view = dynamic_cast<LiveOpsView*>(SpawnedView())) {
-    if (auto* topBar = services->Common.TopBar) {
-      topBar->Clear();
-      topBar->UnregisterWidgetController(*view->currencyWidgetController);
-    }
+    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
+                                  DestinationTopBar::Leaving::Empties);
   }
   co_return;
 }

@@ -70,18 +70,15 @@ bool MegaBoxViewController::VideoReady() const {
 
 Task<> MegaBoxViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   MegaBoxView& view = *View();
-  if (auto* topBar = services->Common.TopBar) {
-    topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
-  }
+  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
   view.closeScreenBtn->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
   co_return;
 }
 
 Task<> MegaBoxViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   if (auto* view = dynamic_cast<MegaBoxView*>(SpawnedView())) {
-    if (auto* topBar = services->Common.TopBar) {
-      topBar->UnregisterWidgetController(*view->currencyWidgetController);
-    }
+    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
+                                  DestinationTopBar::Leaving::Keeps);
   }
   ClearStages();
   co_return;

@@ -121,9 +121,7 @@ Task<> QuestViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   tabServices = services->Tabs();
   QuestView& view = *View();
   AttachOnboardingHook(view.Object(), OnGetViewKey());
-  if (auto* topBar = services->Common.TopBar) {
-    topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
-  }
+  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
   view.closeScreenBtn->SetOnboardingKey(std::string(CloseButtonOnboardingKey));
   view.closeScreenBtn->AddEventTrigger([this] {
     const auto close = [self = Ref<QuestViewController>(this)](bool /*shown*/) {
@@ -146,9 +144,8 @@ Task<> QuestViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   }
   currentTabController = nullptr;
   if (auto* view = dynamic_cast<QuestView*>(SpawnedView())) {
-    if (auto* topBar = services->Common.TopBar) {
-      topBar->UnregisterWidgetController(*view->currencyWidgetController);
-    }
+    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
+                                  DestinationTopBar::Leaving::Keeps);
     view->questButtonTabGroup->Clear(services->Common.Pool);
   }
   tabBinding.clear();
