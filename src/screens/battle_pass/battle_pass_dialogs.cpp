@@ -225,10 +225,9 @@ Task<> BattlePassWidgetMainScreen::Setup(EventBuilder* events, BattlePassModel m
     co_return;
   }
   const std::int32_t current = BattlePassRules::GetCurrentStageIndex(*model.Definition, battlePassPoints);
-  bool isLast = false;
-  const std::int32_t max = BattlePassRules::GetRequiredAmount(model.BattlePass, *model.Definition, current, isLast);
-  UpdateNotification(model, current, isLast, max - battlePassPoints);
-  UpdateProgressBar(battlePassPoints, max);
+  const BattlePassTrack::StageTarget target = BattlePassTrack::TargetOf(model.BattlePass, *model.Definition, current);
+  UpdateNotification(model, current, target.IsLast, target.Points - battlePassPoints);
+  UpdateProgressBar(battlePassPoints, target.Points);
   co_await buttonImage->SetImage(model.Definition->Asset2DKey.Asset2DKey);
   const auto* points = definitions ? definitions->Find(model.Definition->PointsCurrencyDefinition) : nullptr;
   co_await iconStrokeGroup->LoadIconImage(points ? points->Asset2DKey.Asset2DKey : std::string());

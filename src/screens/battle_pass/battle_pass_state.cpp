@@ -9,6 +9,8 @@
 #include "model/reward/reward_extension.h"
 #include "screens/gacha/gacha_cards.h"
 #include "screens/rewards/reward_opening.h"
+#include "screens/rewards/rewarded_video.h"
+#include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
@@ -125,9 +127,7 @@ BattlePassViewController::~BattlePassViewController() {
 
 Task<> BattlePassViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   BattlePassView& view = *View();
-  if (auto* topBar = services->Common.TopBar) {
-    topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
-  }
+  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
   view.closeButton->AddEventTrigger([this] { Close(); });
   viewCancellationTokenSource = std::make_unique<CancellationSource>();
   co_return;
@@ -135,10 +135,8 @@ Task<> BattlePassViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
 
 Task<> BattlePassViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   if (auto* view = dynamic_cast<BattlePassView*>(SpawnedView())) {
-    if (auto* topBar = services->Common.TopBar) {
-      topBar->Clear();
-      topBar->UnregisterWidgetController(*view->currencyWidgetController);
-    }
+    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
+                                  DestinationTopBar::Leaving::Empties);
   }
   co_return;
 }
@@ -177,9 +175,8 @@ void BattlePassViewController::SelectAndFocusOnFirstNotClaimedStage(const Battle
     return;
   }
   const std::int32_t index = BattlePassRules::GetFirstNotClaimedStageIndex(model.BattlePass);
-  bool isLast = false;
-  const std::int32_t points = BattlePassRules::GetRequiredAmount(model.BattlePass, *model.Definition, index, isLast);
-  FocusOn(View()->rewardController->GetPosition(model, points));
+  FocusOn(View()->rewardController->GetPosition(
+      model, BattlePassTrack::TargetOf(model.BattlePass, *model.Definition, index).Points));
 }
 
 void BattlePassViewController::SelectAndFocusOnItem(const BattlePassModel& model) {
@@ -376,17 +373,7 @@ Task<> BattlePassState::Claim(BattlePassClaimEvent event) {
 }
 
 void BattlePassState::OnVideoClaimEvent(const BattlePassVideoClaimEvent& event) {
-  AdsManager* ads = services.Common.Ads;
-  if (!ads) {
-    return;
-  }
-  ads->ShowAd(BattlePassScreen::VideoPlacement, [self = Ref<BattlePassState>(this), event] {
-    if (self) {
-      BattlePassClaimEvent claim = event;
-      claim.IsVideo = true;
-      Detach(self->OnClaimEvent(claim));
-    }
-  });
+  ClaimAfterVideo(services.Common.Ads, BattlePassScreen::VideoPlacement, *this, &BattlePassState::OnClaimEvent, event);
 }
 
 // Buying the stage in progress.
@@ -544,7 +531,7 @@ Task<> BattlePassState::ShowSpeedupDialog(std::optional<StoreItemModel> item) {
 }
 
 void BattlePassState::OnShopScreenOpenEvent(const ShopScreenOpenEvent& event) {
-  ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType}});
+  ShowIfRegistered(ShopOpening(event));
 }
 
 Task<> BattlePassState::OnPurchaseStoreItemCompletedEvent(PurchaseStoreItemCompletedEvent /*event*/) {

@@ -49,11 +49,6 @@ std::string Replace(std::string text, std::string_view token, const std::string&
   return text;
 }
 
-std::int32_t RequiredFor(const BattlePass& pass, const BattlePassDefinition& definition, std::int32_t stage,
-                         bool& isLast) {
-  return BattlePassRules::GetRequiredAmount(pass, definition, stage, isLast);
-}
-
 std::string PointsIcon(const BattlePassDefinition& definition, const DefinitionSet* definitions) {
   const auto* points = definitions ? definitions->Find(definition.PointsCurrencyDefinition) : nullptr;
   return points ? points->Asset2DKey.Asset2DKey : std::string();
@@ -62,6 +57,13 @@ std::string PointsIcon(const BattlePassDefinition& definition, const DefinitionS
 }  // namespace
 
 // The figures.
+
+BattlePassTrack::StageTarget BattlePassTrack::TargetOf(const BattlePass& pass, const BattlePassDefinition& definition,
+                                                       std::int32_t stageIndex) {
+  StageTarget target;
+  target.Points = BattlePassRules::GetRequiredAmount(pass, definition, stageIndex, target.IsLast);
+  return target;
+}
 
 const RewardTableDefinition* BattlePassTrack::RewardTableOf(const BattlePassStageReward& reward,
                                                             const DefinitionSet& definitions) {
@@ -99,8 +101,7 @@ std::int32_t BattlePassTrack::BuyStagePrice(const BattlePassDefinition& definiti
     return 0;
   }
   const std::int32_t current = BattlePassRules::GetCurrentStageIndex(definition, points);
-  bool isLast = false;
-  const std::int32_t missing = RequiredFor(pass, definition, current, isLast) - points;
+  const std::int32_t missing = BattlePassTrack::TargetOf(pass, definition, current).Points - points;
   // The price the server charges, so that the label and the charge agree.
   return BattlePassRules::GetMissingPointsPrice(definition.StageDefinitions[current], missing);
 }
@@ -343,8 +344,7 @@ Task<> BattlePassRewardController::SpawnRewardWidgets(BattlePassModel model, std
   const BattlePassStageDefinition& lastDefinition =
       definition.StageDefinitions[static_cast<std::size_t>(last.DefinitionSlotIndex)];
   UpdateProgressBar(model, battlePassPoints);
-  bool isLast = false;
-  const std::int32_t required = RequiredFor(pass, definition, count - 1, isLast);
+  const std::int32_t required = BattlePassTrack::TargetOf(pass, definition, count - 1).Points;
   co_await finalRewardWidget->Setup(last, lastDefinition, services, battlePassPoints, required, events,
                                     PointsIcon(definition, services.Definitions), pass.LastRewardClaimedCount,
                                     definition.LastRewardClaimLimit);
@@ -510,10 +510,9 @@ void BattlePassRewardController::UpdateProgressBar(const BattlePassModel& model,
   const BattlePassDefinition& definition = *model.Definition;
   progressSlider->SetValue(BattlePassTrack::SliderValue(definition, model.BattlePass, battlePassPoints), Notify::No);
   const std::int32_t current = BattlePassRules::GetCurrentStageIndex(definition, battlePassPoints);
-  bool isLast = false;
-  const std::int32_t required = RequiredFor(model.BattlePass, definition, current, isLast);
-  buyStageButton->Object().SetActive(!isLast);
-  if (!isLast) {
+  const BattlePassTrack::StageTarget target = BattlePassTrack::TargetOf(model.BattlePass, definition, current);
+  buyStageButton->Object().SetActive(!target.IsLast);
+  if (!target.IsLast) {
     const std::int32_t price = BattlePassTrack::BuyStagePrice(definition, model.BattlePass, battlePassPoints);
     const auto* currency =
         services.Definitions
@@ -523,9 +522,9 @@ void BattlePassRewardController::UpdateProgressBar(const BattlePassModel& model,
     Detach(buyStageButton->SetupButton(services.Text(BattlePassTexts::BuyStage),
                                        currency ? currency->Asset2DKey.Asset2DKey : std::string(), price));
   } else {
-    finalRewardWidget->SetButtonState(battlePassPoints >= required);
+    finalRewardWidget->SetButtonState(battlePassPoints >= target.Points);
     finalRewardWidget->UpdateProgressBar(definition.StageDefinitions[static_cast<std::size_t>(current)],
-                                         battlePassPoints, required);
+                                         battlePassPoints, target.Points);
   }
 }
 
@@ -595,8 +594,7 @@ Task<> BattlePassLeftContainerController::Setup(BattlePassModel model, std::int3
     UpdateTimer(BattlePassRules::GetTotalDuration(pass, definition) - services.Clock->UtcNow());
   }
   co_await image->SetImage(definition.Asset2DKey.Asset2DKey);
-  bool isLast = false;
-  const std::int32_t required = RequiredFor(pass, definition, current, isLast);
+  const std::int32_t required = BattlePassTrack::TargetOf(pass, definition, current).Points;
   co_await currencyWidget->Setup(battlePassPoints, PointsIcon(definition, services.Definitions), true, required);
 }
 

@@ -126,6 +126,12 @@ struct BattlePassTrackServices {
 
 // The figures of the track, from the season rules.
 namespace BattlePassTrack {
+// The points at which a stage is reached, and whether it is the last stage, whose reward is claimed again and again.
+struct StageTarget {
+  std::int32_t Points = 0;
+  bool IsLast = false;
+};
+StageTarget TargetOf(const BattlePass& pass, const BattlePassDefinition& definition, std::int32_t stageIndex);
 // The reward table a stage reward gives.
 const RewardTableDefinition* RewardTableOf(const BattlePassStageReward& reward, const DefinitionSet& definitions);
 // The share of the progress bar: each stage an equal part, the current one filled by the points gained inside it.

@@ -119,8 +119,7 @@ Task<> ContinentState::SelectMap(Id definitionId) {
 }
 
 void ContinentState::OnShopOpen(const ShopScreenOpenEvent& event) {
-  ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType,
-                                                           .StoreItemDefinitionName = event.DefinitionName}});
+  ShowIfRegistered(ShopOpening(event));
 }
 
 void ContinentState::OnOpenSettings(const OpenSettingsEvent& /*event*/) {

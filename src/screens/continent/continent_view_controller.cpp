@@ -21,10 +21,8 @@ Task<> ContinentViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   if (services->Common.Environment) {
     services->Common.Environment->DisableMapInteraction();
   }
-  if (services->Common.TopBar) {
-    services->Common.TopBar->RegisterWidgetController(*view->currencyWidgetController, Events());
-    services->Common.TopBar->RegisterWidgetController(*view->warehouseWidgetController, Events());
-  }
+  DestinationTopBar::Register(services->Common,
+                              {view->currencyWidgetController.Get(), view->warehouseWidgetController.Get()}, Events());
   EventBuilder* events = &Events();
   view->closeScreenBtn->RemoveEventTrigger();
   view->closeScreenBtn->AddEventTrigger([events] { events->FireEvent(ScreenCloseEvent{}); });
@@ -46,12 +44,10 @@ Task<> ContinentViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   if (services->Common.Environment) {
     services->Common.Environment->EnableMapInteraction();
   }
-  if (services->Common.TopBar) {
-    ContinentView* view = View();
-    services->Common.TopBar->Clear();
-    services->Common.TopBar->UnregisterWidgetController(*view->currencyWidgetController);
-    services->Common.TopBar->UnregisterWidgetController(*view->warehouseWidgetController);
-  }
+  ContinentView* view = View();
+  DestinationTopBar::Unregister(services->Common,
+                                {view->currencyWidgetController.Get(), view->warehouseWidgetController.Get()},
+                                DestinationTopBar::Leaving::Empties);
   co_return;
 }
 

@@ -63,6 +63,26 @@ void StartUnwatched(Task<T> task) {
   Detach(std::move(task));
 }
 
+template <typename T>
+constexpr bool IsTask = false;
+template <typename T>
+constexpr bool IsTask<Task<T>> = true;
+
+// A target that calls the method on the game's service of that type, with the target's arguments, where the game has
+// the service, and does nothing where it has not. A request that the call starts is not waited for.
+template <typename Service, typename Method>
+auto OnService(Method method) {
+  return [method](auto... arguments) {
+    if (const auto service = Find<Service>()) {
+      if constexpr (IsTask<decltype((*service.*method)(std::move(arguments)...))>) {
+        StartUnwatched((*service.*method)(std::move(arguments)...));
+      } else {
+        (*service.*method)(std::move(arguments)...);
+      }
+    }
+  };
+}
+
 }  // namespace
 
 void DebugSectionConsoleView::OnShow() {
@@ -200,115 +220,51 @@ DebugMenuTargets DebugMenuTargets::FromLocator(FrameLoop& loop) {
       analytics->SendEvent(std::make_shared<Kestro::TestEvent>());
     }
   };
-  targets.SendServerSideTestEvent = [](bool value) {
-    if (const auto api = Find<KsAnalyticsApi>()) {
-      StartUnwatched(api->SendServerSideTestEvent(value));
-    }
-  };
-  targets.ThrowServerSideException = [](std::string message) {
-    if (const auto api = Find<KsAnalyticsApi>()) {
-      StartUnwatched(api->ThrowServerSideException(std::move(message)));
-    }
-  };
-  targets.LoadCyclicOffers = [] {
-    if (const auto api = Find<CyclicOfferApi>()) {
-      StartUnwatched(api->Load());
-    }
-  };
-  targets.DeleteCyclicOffers = [] {
-    if (const auto api = Find<CyclicOfferApi>()) {
-      StartUnwatched(api->Delete());
-    }
-  };
+  targets.SendServerSideTestEvent = OnService<KsAnalyticsApi>(&KsAnalyticsApi::SendServerSideTestEvent);
+  targets.ThrowServerSideException = OnService<KsAnalyticsApi>(&KsAnalyticsApi::ThrowServerSideException);
+  targets.LoadCyclicOffers = OnService<CyclicOfferApi>(&CyclicOfferApi::Load);
+  targets.DeleteCyclicOffers = OnService<CyclicOfferApi>(&CyclicOfferApi::Delete);
   targets.ShowTesterGUI = [] {
     if (const auto tester = Ombrel::Core::GetService<Ombrel::ITesterGUIService>()) {
       tester->Show();
     }
   };
-  targets.LoadGeneralConfig = [] {
-    if (const auto api = Find<GeneralConfigApi>()) {
-      StartUnwatched(api->Load());
-    }
-  };
-  targets.LoadUiConfig = [] {
-    if (const auto api = Find<UiConfigApi>()) {
-      StartUnwatched(api->Load());
-    }
-  };
-  targets.OpenDeepLink = [](std::string url) {
-    if (const auto navigation = Find<ViewVortexManager>()) {
-      navigation->ShowDisplayableUrl(std::move(url));
-    }
-  };
+  targets.LoadGeneralConfig = OnService<GeneralConfigApi>(&GeneralConfigApi::Load);
+  targets.LoadUiConfig = OnService<UiConfigApi>(&UiConfigApi::Load);
+  targets.OpenDeepLink = OnService<ViewVortexManager>(&ViewVortexManager::ShowDisplayableUrl);
   targets.FirebaseAppInstanceId = [] {
     const auto firebase = Ombrel::Core::GetService<Ombrel::IFirebaseService>();
     return firebase ? firebase->AppInstanceId() : std::string();
   };
-  targets.SetTrainSpeedUpMultiplier = [](float multiplier) {
-    if (const auto api = Find<DebugSettingsApi>()) {
-      StartUnwatched(api->SetTrainSpeedUpMultiplier(multiplier));
-    }
-  };
-  targets.SetWarehouseCapacityBonus = [](std::int32_t bonus) {
-    if (const auto api = Find<DebugSettingsApi>()) {
-      StartUnwatched(api->SetWarehouseCapacityBonus(bonus));
-    }
-  };
+  targets.SetTrainSpeedUpMultiplier = OnService<DebugSettingsApi>(&DebugSettingsApi::SetTrainSpeedUpMultiplier);
+  targets.SetWarehouseCapacityBonus = OnService<DebugSettingsApi>(&DebugSettingsApi::SetWarehouseCapacityBonus);
   targets.QualityLevel = [] {
     const auto quality = Find<DynamicQualitySettings>();
     return quality ? static_cast<int>(quality->SelectedQualityLevel()) : 0;
   };
-  targets.ResetQualityLevel = [] {
-    if (const auto quality = Find<DynamicQualitySettings>()) {
-      quality->Reset();
-    }
-  };
+  targets.ResetQualityLevel = OnService<DynamicQualitySettings>(&DynamicQualitySettings::Reset);
   targets.NextStepId = []() -> std::int64_t {
     const auto onboarding = Find<OnboardingApi>();
     return onboarding ? onboarding->GetNextStepId() : -1;
   };
-  targets.FortuneWheel44And99Spins = [] {
-    if (const auto api = Find<FortuneWheelApi>()) {
-      StartUnwatched(api->Debug44_99_spinsClaim());
-    }
-  };
-  targets.FortuneWheel10Tokens = [] {
-    if (const auto api = Find<FortuneWheelApi>()) {
-      StartUnwatched(api->Debug10TokensClaim());
-    }
-  };
-  targets.FortuneWheelIterateReward = [] {
-    if (const auto api = Find<FortuneWheelApi>()) {
-      StartUnwatched(api->DebugIterateReward());
-    }
-  };
+  targets.FortuneWheel44And99Spins = OnService<FortuneWheelApi>(&FortuneWheelApi::Debug44_99_spinsClaim);
+  targets.FortuneWheel10Tokens = OnService<FortuneWheelApi>(&FortuneWheelApi::Debug10TokensClaim);
+  targets.FortuneWheelIterateReward = OnService<FortuneWheelApi>(&FortuneWheelApi::DebugIterateReward);
   targets.SaveBool = [](std::string key, bool value) {
     if (const auto preferences = Find<Preferences>()) {
       PlayerPrefsUtils(*preferences).SaveBool(key, value, true);
     }
   };
   targets.SwitchAlternateIcon = [] { AlternateIconsHelper::SwitchAlternateIcon(); };
-  targets.SetForcedVersionSuffix = [](std::string suffix) {
-    if (const auto versions = Find<ClientVersionHelper>()) {
-      versions->SetForcedVersionSuffix(suffix);
-    }
-  };
-  targets.ClearForcedVersionSuffix = [] {
-    if (const auto versions = Find<ClientVersionHelper>()) {
-      versions->ClearForcedVersionSuffix();
-    }
-  };
+  targets.SetForcedVersionSuffix = OnService<ClientVersionHelper>(&ClientVersionHelper::SetForcedVersionSuffix);
+  targets.ClearForcedVersionSuffix = OnService<ClientVersionHelper>(&ClientVersionHelper::ClearForcedVersionSuffix);
   targets.HideAll = [&loop] { HideMenu(loop); };
   targets.HideTopDialog = [] {
     if (const auto dialogs = Find<DialogManager>()) {
       dialogs->Hide();
     }
   };
-  targets.Logout = [] {
-    if (const auto accounts = Find<AccountManager>()) {
-      accounts->Logout();
-    }
-  };
+  targets.Logout = OnService<AccountManager>(&AccountManager::Logout);
   targets.DeleteUser = []() -> Task<Result> {
     const auto api = Find<UserApi>();
     if (!api) {
@@ -321,11 +277,7 @@ DebugMenuTargets DebugMenuTargets::FromLocator(FrameLoop& loop) {
       startup->LoginProvider.ResetSource();
     }
   };
-  targets.Reload = [] {
-    if (const auto navigation = Find<ViewVortexManager>()) {
-      navigation->Reload();
-    }
-  };
+  targets.Reload = OnService<ViewVortexManager>(&ViewVortexManager::Reload);
   targets.Log = [](std::string line) { ReportInfo(line); };
   return targets;
 }

@@ -11,14 +11,6 @@
 
 namespace Tavrin::Lumex {
 
-namespace {
-
-std::string Decimal(std::int64_t value) {
-  return fmt::format("{}", value);
-}
-
-}  // namespace
-
 bool CanBeImproved(const TrainModel& model) {
   return model.IsOwned() && (model.CanUpgrade() || model.CanEvolve());
 }
@@ -47,7 +39,7 @@ Task<> TrainCardPoolable::LoadModel(TrainCardData data, const DefinitionSet* def
   }
   btn->SetOnboardingKey(fmt::format("train_card_{}", train.Id));
   const auto cap = model.GetCurrentMaxLevelDefinition();
-  const std::string maxCargo = cap ? Decimal(cap->Cargo) : std::string();
+  const std::string maxCargo = cap ? std::to_string(cap->Cargo) : std::string();
   if (rarityTint) {
     if (const auto colour = ParseHtmlColour(model.Definitions().Rarity->HexColor)) {
       rarityTint->SetTint(*colour);
@@ -68,12 +60,12 @@ Task<> TrainCardPoolable::LoadModel(TrainCardData data, const DefinitionSet* def
       Log::Error("Could not find first level definition for " + train.Name);
       co_return;
     }
-    cargoComponent->SetValues(Decimal(first->Cargo), maxCargo);
+    cargoComponent->SetValues(std::to_string(first->Cargo), maxCargo);
   } else {
     upgradeButtonAnimator->SetTrigger(CanBeImproved(model) ? UpgradeAvailable : UpgradeNotAvailable);
     cargoComponent->SetVisible(true);
     const auto current = model.GetCurrentLevelDefinition();
-    cargoComponent->SetValues(current ? Decimal(current->Cargo) : std::string(), maxCargo);
+    cargoComponent->SetValues(current ? std::to_string(current->Cargo) : std::string(), maxCargo);
     std::int32_t top = 0;
     for (const auto& level : model.Definitions().Rarity->EvolutionLevels) {
       top = std::max(top, level.Level);
@@ -110,8 +102,8 @@ void TrainDispatcherWidget::UpdateTrainDispatcherWidget() {
     return;
   }
   const auto& slots = depot->GetSlots();
-  firstText->SetText(Decimal(std::ranges::count_if(slots, &TrainSlot::IsOccupied)));
-  lastText->SetText(Decimal(static_cast<std::int64_t>(slots.size())));
+  firstText->SetText(std::to_string(std::ranges::count_if(slots, &TrainSlot::IsOccupied)));
+  lastText->SetText(std::to_string(static_cast<std::int64_t>(slots.size())));
   buySlotButton->Object().SetActive(depot->GetNextLevelDefinition().has_value());
 }
 

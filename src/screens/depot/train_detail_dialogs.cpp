@@ -9,14 +9,6 @@
 #include "kernel/log/log.h"
 
 namespace Tavrin::Lumex {
-namespace {
-
-std::string Decimal(std::int64_t value) {
-  return fmt::format("{}", value);
-}
-
-}  // namespace
-
 Task<> UpgradeTrainDialog::OnShow(std::shared_ptr<UpgradeTrainDialogData> data) {
   isUpgrading = false;
   upgradeDialogData = std::move(data);
@@ -72,9 +64,9 @@ Task<> UpgradeTrainDialog::Reload() {
   const auto current = model.GetStarLevelDefinition();
   const auto next = model.GetNextStarLevelDefinition();
   if (current && next) {
-    levelAttributeComponent->SetValues(Decimal(current->Level), Decimal(next->Level));
-    speedAttributeComponent->SetValues(Decimal(current->Speed), Decimal(next->Speed));
-    cargoAttributeComponent->SetValues(Decimal(current->Cargo), Decimal(next->Cargo));
+    levelAttributeComponent->SetValues(std::to_string(current->Level), std::to_string(next->Level));
+    speedAttributeComponent->SetValues(std::to_string(current->Speed), std::to_string(next->Speed));
+    cargoAttributeComponent->SetValues(std::to_string(current->Cargo), std::to_string(next->Cargo));
   }
   for (Task<>& task : started) {
     co_await std::move(task);

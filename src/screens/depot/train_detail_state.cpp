@@ -281,9 +281,7 @@ void TrainDetailState::OpenShop(std::string tab) {
 }
 
 void TrainDetailState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  if (Navigation().IsRegistered(ScreenNames::Shop)) {
-    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
-  }
+  ShowIfRegistered(ShopOpening(event));
 }
 
 void TrainDetailState::OnCloseHandler() {

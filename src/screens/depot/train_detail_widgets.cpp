@@ -16,10 +16,6 @@ namespace {
 
 constexpr const char* CapacityIcon = "Icon_Base_Capacity";
 
-std::string Decimal(std::int64_t value) {
-  return fmt::format("{}", value);
-}
-
 std::int32_t TopEvolution(const TrainRarityDefinition& rarity) {
   std::int32_t top = 0;
   for (const auto& level : rarity.EvolutionLevels) {
@@ -109,7 +105,7 @@ Task<> TrainInfoCardPoolable::UpdateOwnedInfo() {
 
 void TrainInfoCardPoolable::LoadAttributes(const TrainModel& model) {
   const auto cap = model.GetCurrentMaxLevelDefinition();
-  maxCapacityText->SetText(cap ? Decimal(cap->Cargo) : std::string());
+  maxCapacityText->SetText(cap ? std::to_string(cap->Cargo) : std::string());
   const auto next = model.GetNextEvolutionLevelDefinition();
   if (!next) {
     capacityIncreaseText->SetText({});
@@ -221,15 +217,15 @@ Task<> TrainUpgradeWidget::LoadAttributes() {
   const auto cap = model.GetCurrentMaxLevelDefinition();
   std::string gain;
   if (current && cap && current->Cargo < cap->Cargo && next) {
-    gain = Decimal(next->Cargo - current->Cargo);
+    gain = std::to_string(next->Cargo - current->Cargo);
   }
   if (current && cap && cap->Cargo > 0) {
     const float capCargo = static_cast<float>(cap->Cargo);
     trainCapacityComponent->SetProgress(static_cast<float>(current->Cargo) / capCargo,
                                         static_cast<float>(std::min(current->Cargo + 1, cap->Cargo)) / capCargo);
   }
-  trainCapacityComponent->SetValues(current ? Decimal(current->Cargo) : std::string(),
-                                    cap ? Decimal(cap->Cargo) : std::string(), gain);
+  trainCapacityComponent->SetValues(current ? std::to_string(current->Cargo) : std::string(),
+                                    cap ? std::to_string(cap->Cargo) : std::string(), gain);
   const Ref<TrainUpgradeWidget> self(*this);
   co_await upgradeBtn->SetupButton(services->Common.Text(TrainDetailConstants::TRAIN_UPGRADE_BUTTON_TEXT_KEY),
                                    CapacityIcon, -1);

@@ -71,9 +71,7 @@ Task<> TrainStationState::OnSelectRegionTab(SelectRegionTabEvent event) {
 }
 
 void TrainStationState::OnOpenShop(const ShopScreenOpenEvent& event) {
-  if (Navigation().IsRegistered(ScreenNames::Shop)) {
-    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
-  }
+  ShowIfRegistered(ShopOpening(event));
 }
 
 void TrainStationState::OnBuyTrainSlot(const BuyTrainSlotEvent& /*event*/) {

@@ -35,10 +35,8 @@ FactoryViewController::~FactoryViewController() {
 
 Task<> FactoryViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   FactoryView& view = *View();
-  if (auto* topBar = services.Common.TopBar) {
-    topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
-    topBar->RegisterWidgetController(*view.warehouseWidgetController, Events());
-  }
+  DestinationTopBar::Register(services.Common,
+                              {view.currencyWidgetController.Get(), view.warehouseWidgetController.Get()}, Events());
   co_await UpdateCurrencyWidgetManager();
   view.closeButton->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
   // The screen covers the map: its pins take no press meant for the screen until it leaves.
@@ -63,11 +61,9 @@ Task<> FactoryViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
     }
   }
   view.factoryProductionCard->Clear();
-  if (auto* topBar = services.Common.TopBar) {
-    topBar->Clear();
-    topBar->UnregisterWidgetController(*view.currencyWidgetController);
-    topBar->UnregisterWidgetController(*view.warehouseWidgetController);
-  }
+  DestinationTopBar::Unregister(services.Common,
+                                {view.currencyWidgetController.Get(), view.warehouseWidgetController.Get()},
+                                DestinationTopBar::Leaving::Empties);
   if (services.Common.Environment) {
     services.Common.Environment->ShowEnvironmentSubsystem();
   }

@@ -19,24 +19,6 @@ glm::quat AboutZ(float degrees) {
   return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
 }
 
-// A tile's colour text, "#RRGGBB" or "#RRGGBBAA"; white when it cannot be read.
-Colour ParseColour(const std::optional<std::string>& text) {
-  if (!text || (text->size() != 7 && text->size() != 9) || text->front() != '#') {
-    return Colour(1);
-  }
-  Colour colour(1);
-  for (std::size_t part = 0; part * 2 + 1 < text->size(); ++part) {
-    const std::string digits = text->substr(1 + part * 2, 2);
-    char* end = nullptr;
-    const long value = std::strtol(digits.c_str(), &end, 16);
-    if (end != digits.c_str() + 2) {
-      return Colour(1);
-    }
-    colour[static_cast<glm::length_t>(part)] = static_cast<float>(value) / 255.0f;
-  }
-  return colour;
-}
-
 }  // namespace
 
 FortuneWheelTileLook LookOfTile(const FortuneWheelRewardDefinition& tile, const DefinitionSet& definitions) {
@@ -67,7 +49,8 @@ Task<> FortuneWheelTab::Refresh(FortuneWheelRewardDefinition value, bool isPremi
   reward = std::move(value);
   const FortuneWheelTileLook look = definitions ? LookOfTile(reward, *definitions) : FortuneWheelTileLook();
   co_await tabBg->SetImage(reward.Jackpot && isPremium ? PremiumBackground : FreeBackground);
-  tabBg->Picture().SetTint(ParseColour(reward.TileColorHex));
+  // A tile whose colour cannot be read stays white.
+  tabBg->Picture().SetTint(ParseHtmlColour(reward.TileColorHex.value_or("")).value_or(Colour(1)));
   if (look.ImageKey.empty()) {
     tabRewardImage->Clear();
   } else {

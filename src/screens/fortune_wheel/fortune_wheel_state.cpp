@@ -7,6 +7,8 @@
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_opening.h"
+#include "screens/rewards/rewarded_video.h"
+#include "widgets/destination/destination_screen.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
 
@@ -137,9 +139,7 @@ std::int32_t FortuneWheelViewController::SpinsOf(bool premium) const {
 
 Task<> FortuneWheelViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   FortuneWheelView& view = *View();
-  if (auto* topBar = services->Common.TopBar) {
-    topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
-  }
+  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
   view.closeScreenBtn->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
   view.openPremiumWheelButton->AddEventTrigger([this] {
     if (!lastWheelOpenedPremium && !IsSpinning()) {
@@ -156,9 +156,8 @@ Task<> FortuneWheelViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
 
 Task<> FortuneWheelViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   if (auto* view = dynamic_cast<FortuneWheelView*>(SpawnedView())) {
-    if (auto* topBar = services->Common.TopBar) {
-      topBar->UnregisterWidgetController(*view->currencyWidgetController);
-    }
+    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
+                                  DestinationTopBar::Leaving::Keeps);
     view->questGiverWidget->ClearAnimator();
   }
   co_return;
@@ -316,7 +315,7 @@ Task<> FortuneWheelState::OnPostTransitionIn() {
 
 void FortuneWheelState::OnShopScreenOpenEvent(const ShopScreenOpenEvent& event) {
   if (!spinning) {
-    ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType}});
+    ShowIfRegistered(ShopOpening(event));
   }
 }
 
@@ -344,16 +343,9 @@ Task<> FortuneWheelState::OnPurchaseStoreItemCompletedEvent(PurchaseStoreItemCom
 }
 
 void FortuneWheelState::OnVideoClaimEvent(const FortuneWheelVideoClaimEvent& /*event*/) {
-  if (!services.Common.Ads) {
-    return;
-  }
   // Without a video ready the ads manager says so, and nothing follows.
-  services.Common.Ads->ShowAd(FortuneWheelConstants::FORTUNE_WHEEL_RV_FREE_TOKEN,
-                              [self = Ref<FortuneWheelState>(this)] {
-                                if (self) {
-                                  Detach(self->OnFreeTokenClaimEvent());
-                                }
-                              });
+  AfterRewardedVideo(services.Common.Ads, FortuneWheelConstants::FORTUNE_WHEEL_RV_FREE_TOKEN, *this,
+                     [](FortuneWheelState& self) { return self.OnFreeTokenClaimEvent(); });
 }
 
 Task<> FortuneWheelState::OnFreeTokenClaimEvent() {

@@ -87,6 +87,20 @@ std::string FormatChance(float percent) {
 
 // The cards.
 
+void GachaRewardCard::SetSelected(bool value) {
+  selected = value;
+  animator->SetTrigger(value ? SelectTrigger : DeselectTrigger);
+}
+
+void GachaRewardCard::OnDespawn() {
+  ribbon->SetActive(false);
+  if (selected) {
+    SetSelected(false);
+  }
+  cardId = -1;
+  Poolable::OnDespawn();
+}
+
 Task<> PreviewTrainCardPoolable::Load(std::int64_t id, std::string header, std::string imageKey) {
   cardId = id;
   trainText->SetText(std::move(header));
@@ -98,22 +112,12 @@ void PreviewTrainCardPoolable::LoadCapacity(std::int32_t capacity, std::int32_t 
   trainCapacityComponent->SetValues(fmt::format("{}", capacity), fmt::format("{}", maxCapacity));
 }
 
-void PreviewTrainCardPoolable::SetSelected(bool value) {
-  selected = value;
-  animator->SetTrigger(value ? SelectTrigger : DeselectTrigger);
-}
-
 void PreviewTrainCardPoolable::OnDespawn() {
-  ribbon->SetActive(false);
   trainCapacityComponent->SetVisible(false);
   ownedStamp->SetActive(false);
   trainImage->Clear();
   trainBtn->RemoveEventTrigger();
-  if (selected) {
-    SetSelected(false);
-  }
-  cardId = -1;
-  Poolable::OnDespawn();
+  GachaRewardCard::OnDespawn();
 }
 
 Task<> GearsCardPoolable::Load(std::int64_t id, std::string header, std::int32_t amount, std::string iconKey) {
@@ -123,20 +127,10 @@ Task<> GearsCardPoolable::Load(std::int64_t id, std::string header, std::int32_t
   co_await gearsImage->LoadIconStrokeImage(std::move(iconKey));
 }
 
-void GearsCardPoolable::SetSelected(bool value) {
-  selected = value;
-  animator->SetTrigger(value ? SelectTrigger : DeselectTrigger);
-}
-
 void GearsCardPoolable::OnDespawn() {
-  ribbon->SetActive(false);
   gearsImage->Clear();
   gearsBtn->RemoveEventTrigger();
-  if (selected) {
-    SetSelected(false);
-  }
-  cardId = -1;
-  Poolable::OnDespawn();
+  GachaRewardCard::OnDespawn();
 }
 
 // The dialog of the odds.

@@ -54,48 +54,50 @@ std::vector<GachaContentItem> GachaContentItems(const std::vector<GachaRewardMod
 // A share as the odds write it: at most two decimals, no trailing zeros, no zero before the point ("12.5%", ".5%").
 std::string FormatChance(float percent);
 
-// A card of the gacha screen that can be selected.
-class IGachaRewardCard {
+// A card of the gacha screen, for one of the offer's rewards: it can be selected, and its animator plays the
+// selection. Going back to the pool it loses its ribbon, its selection and its reward.
+class GachaRewardCard : public Pooling::Poolable {
  public:
-  virtual ~IGachaRewardCard() = default;
-  virtual std::int64_t CardId() const = 0;
-  virtual void SetSelected(bool selected) = 0;
-  virtual SceneObject& CardObject() = 0;
+  Ref<Animator> animator;
+  Ref<SceneObject> ribbon;
+
+  std::int64_t CardId() const { return cardId; }
+  void SetSelected(bool selected);
+  bool IsSelected() const { return selected; }
+
+ protected:
+  void OnDespawn() override;
+
+  std::int64_t cardId = -1;
+
+ private:
+  bool selected = false;
 };
+BOOST_DESCRIBE_STRUCT(GachaRewardCard, (), (animator, ribbon))
 
 // A train of the offer; one prefab per rarity ("PreviewTrainCard" followed by its name).
-class PreviewTrainCardPoolable : public Pooling::Poolable, public IGachaRewardCard {
+class PreviewTrainCardPoolable : public GachaRewardCard {
  public:
   static constexpr const char* KeyPrefix = "PreviewTrainCard";
 
   Ref<UIAddressableImage> trainImage;
   Ref<UIButton> trainBtn;
   Ref<Label> trainText;
-  Ref<Animator> animator;
-  Ref<SceneObject> ribbon;
   Ref<SceneObject> ownedStamp;
   Ref<TrainAttributeComponent> trainCapacityComponent;
 
   Task<> Load(std::int64_t cardId, std::string header, std::string imageKey);
   void LoadCapacity(std::int32_t capacity, std::int32_t maxCapacity);
-  std::int64_t CardId() const override { return cardId; }
-  void SetSelected(bool selected) override;
-  SceneObject& CardObject() override { return Object(); }
-  bool IsSelected() const { return selected; }
   UIButton& TrainBtn() const { return *trainBtn; }
 
  protected:
   void OnDespawn() override;
-
- private:
-  std::int64_t cardId = -1;
-  bool selected = false;
 };
-BOOST_DESCRIBE_STRUCT(PreviewTrainCardPoolable, (),
-                      (trainImage, trainBtn, trainText, animator, ribbon, ownedStamp, trainCapacityComponent))
+BOOST_DESCRIBE_STRUCT(PreviewTrainCardPoolable, (GachaRewardCard),
+                      (trainImage, trainBtn, trainText, ownedStamp, trainCapacityComponent))
 
 // A gear amount of a gear box; one prefab per rarity ("Card_TrainPreview_Gears_" followed by it).
-class GearsCardPoolable : public Pooling::Poolable, public IGachaRewardCard {
+class GearsCardPoolable : public GachaRewardCard {
  public:
   static constexpr const char* KeyPrefix = "Card_TrainPreview_Gears_";
 
@@ -103,24 +105,14 @@ class GearsCardPoolable : public Pooling::Poolable, public IGachaRewardCard {
   Ref<UIButton> gearsBtn;
   Ref<Label> gearsText;
   Ref<Label> amountText;
-  Ref<Animator> animator;
-  Ref<SceneObject> ribbon;
 
   Task<> Load(std::int64_t cardId, std::string header, std::int32_t amount, std::string iconKey);
-  std::int64_t CardId() const override { return cardId; }
-  void SetSelected(bool selected) override;
-  SceneObject& CardObject() override { return Object(); }
-  bool IsSelected() const { return selected; }
   UIButton& GearsBtn() const { return *gearsBtn; }
 
  protected:
   void OnDespawn() override;
-
- private:
-  std::int64_t cardId = -1;
-  bool selected = false;
 };
-BOOST_DESCRIBE_STRUCT(GearsCardPoolable, (), (gearsImage, gearsBtn, gearsText, amountText, animator, ribbon))
+BOOST_DESCRIBE_STRUCT(GearsCardPoolable, (GachaRewardCard), (gearsImage, gearsBtn, gearsText, amountText))
 
 // The rows of the odds.
 class GachaContentWidget : public Behaviour {

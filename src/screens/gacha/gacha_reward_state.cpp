@@ -399,9 +399,7 @@ void GachaRewardState::Leave() {
 }
 
 void GachaRewardState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  if (Navigation().IsRegistered(ScreenNames::Shop)) {
-    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
-  }
+  ShowIfRegistered(ShopOpening(event));
 }
 
 void GachaRewardState::OnOnboardingSwitchStateEvent(const OnboardingEvolutionTutorialStateSwitchEvent& event) {

@@ -13,10 +13,6 @@
 namespace Tavrin::Lumex {
 namespace {
 
-std::string Decimal(std::int64_t value) {
-  return fmt::format("{}", value);
-}
-
 std::string TextOf(const GachaCardServices& services, std::string_view key) {
   return services.Common ? services.Common->Text(key) : std::string(key);
 }
@@ -93,7 +89,7 @@ Task<> TrainGachaRewardCardPoolable::Load(Reward reward, GachaCardServices servi
     const auto top = model->GetCurrentMaxLevelDefinition();
     const std::int32_t cargo = current ? current->Cargo : 0;
     const std::int32_t topCargo = top ? top->Cargo : 0;
-    newTrainInfoCargoAttributeComponentWithSlider->SetValues(Decimal(cargo), Decimal(topCargo), "");
+    newTrainInfoCargoAttributeComponentWithSlider->SetValues(std::to_string(cargo), std::to_string(topCargo), "");
     // The bar shows the same share as the figures, so that it does not stand empty.
     const float share = topCargo > 0 ? static_cast<float>(cargo) / static_cast<float>(topCargo) : 0.0f;
     newTrainInfoCargoAttributeComponentWithSlider->SetProgress(share, share);

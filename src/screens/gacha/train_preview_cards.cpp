@@ -37,10 +37,18 @@ Task<std::optional<Reward>> AGachaStateBase::Buy(Lumex::StoreItemModel model, st
   co_return bought.Reward.value_or(Reward{});
 }
 
-void AGachaStateBase::PlaceCards(std::vector<IGachaRewardCard*> cards) {
+template <typename Card>
+Task<> AGachaStateBase::PlaceCards(std::vector<Task<Card*>> loads) {
+  std::vector<GachaRewardCard*> cards;
+  for (Card* card : co_await WhenAll(std::move(loads))) {
+    if (card && card->CardId() == screen.SelectedRewardId) {
+      card->SetSelected(true);
+    }
+    cards.push_back(card);
+  }
   std::erase(cards, nullptr);
   for (auto each = cards.rbegin(); each != cards.rend(); ++each) {
-    (*each)->CardObject().SetAsFirstSibling();
+    (*each)->Object().SetAsFirstSibling();
   }
   screen.SetPreviewCards(std::move(cards));
 }
@@ -104,14 +112,7 @@ Task<> TrainsGachaState::LoadRewards(Lumex::StoreItemModel /*model*/) {
   for (const GachaRewardModel& reward : rewards) {
     loads.push_back(controller.LoadTrainPreviewCard(*reward.Train, reward.Id));
   }
-  std::vector<IGachaRewardCard*> cards;
-  for (PreviewTrainCardPoolable* card : co_await WhenAll(std::move(loads))) {
-    if (card && card->CardId() == screen.SelectedRewardId) {
-      card->SetSelected(true);
-    }
-    cards.push_back(card);
-  }
-  PlaceCards(std::move(cards));
+  co_await PlaceCards(std::move(loads));
 }
 
 Task<> TrainsGachaState::LoadGachaWidget(Lumex::StoreItemModel model) {
@@ -174,14 +175,7 @@ Task<> GearsGachaState::LoadRewards(Lumex::StoreItemModel model) {
   for (const GachaRewardModel& reward : rewards) {
     loads.push_back(controller.LoadCurrencyPreviewCard(reward.CurrencyAmount, reward.Id));
   }
-  std::vector<IGachaRewardCard*> cards;
-  for (GearsCardPoolable* card : co_await WhenAll(std::move(loads))) {
-    if (card && card->CardId() == screen.SelectedRewardId) {
-      card->SetSelected(true);
-    }
-    cards.push_back(card);
-  }
-  PlaceCards(std::move(cards));
+  co_await PlaceCards(std::move(loads));
 }
 
 Task<> GearsGachaState::LoadGachaWidget(Lumex::StoreItemModel model) {

@@ -42,8 +42,10 @@ class AGachaStateBase {
   const RewardTableDefinition* RewardTable(const Lumex::StoreItemModel& model) const;
   // Buys the offer at the price index; the refusal is toasted.
   Task<std::optional<Reward>> Buy(Lumex::StoreItemModel model, std::int32_t priceIndex);
-  // Puts the cards in reward order among their siblings and hands them to the screen.
-  void PlaceCards(std::vector<IGachaRewardCard*> cards);
+  // Waits for the cards, selects the one of the selected reward, puts them in reward order among their siblings and
+  // hands them to the screen.
+  template <typename Card>
+  Task<> PlaceCards(std::vector<Task<Card*>> loads);
 
   TrainPreviewState& screen;
   TrainPreviewViewController& controller;

@@ -203,11 +203,10 @@ void TrainPreviewViewController::ClearPoolables() {
   }
 }
 
-void TrainPreviewViewController::FocusOnCard(IGachaRewardCard& card) {
+void TrainPreviewViewController::FocusOnCard(GachaRewardCard& card) {
   auto* view = dynamic_cast<TrainPreviewView*>(SpawnedView());
-  auto* pooled = dynamic_cast<Pooling::Poolable*>(&card);
-  if (view && view->trainScrollView && pooled) {
-    ScrollViewFocusFunctions::FocusOnItem(*view->trainScrollView, pooled->Object());
+  if (view && view->trainScrollView) {
+    ScrollViewFocusFunctions::FocusOnItem(*view->trainScrollView, card.Object());
   }
 }
 
@@ -261,23 +260,20 @@ TrainPreviewState::~TrainPreviewState() {
   EndLifetime();
 }
 
-std::vector<IGachaRewardCard*> TrainPreviewState::PreviewCards() const {
-  std::vector<IGachaRewardCard*> cards;
-  for (const auto& [object, card] : previewCardPoolables) {
-    cards.push_back(object && object->IsSpawned() ? card : nullptr);
+std::vector<GachaRewardCard*> TrainPreviewState::PreviewCards() const {
+  std::vector<GachaRewardCard*> cards;
+  for (const Ref<GachaRewardCard>& card : previewCards) {
+    cards.push_back(card && card->IsSpawned() ? card.Get() : nullptr);
   }
   return cards;
 }
 
-void TrainPreviewState::SetPreviewCards(std::vector<IGachaRewardCard*> cards) {
-  previewCardPoolables.clear();
-  for (IGachaRewardCard* card : cards) {
-    previewCardPoolables.emplace_back(*dynamic_cast<Pooling::Poolable*>(card), card);
-  }
+void TrainPreviewState::SetPreviewCards(std::vector<GachaRewardCard*> cards) {
+  previewCards.assign(cards.begin(), cards.end());
 }
 
-IGachaRewardCard* TrainPreviewState::FindCard(std::int64_t cardId) const {
-  for (IGachaRewardCard* card : PreviewCards()) {
+GachaRewardCard* TrainPreviewState::FindCard(std::int64_t cardId) const {
+  for (GachaRewardCard* card : PreviewCards()) {
     if (card && card->CardId() == cardId) {
       return card;
     }
@@ -379,7 +375,7 @@ Task<> TrainPreviewState::Open(TransitionInfoPtr info) {
   isLoadingTrain = false;
   // The won card's model stands on the turntable again.
   if (info->IsCheckpoint && SelectedRewardId >= 0) {
-    if (IGachaRewardCard* won = FindCard(SelectedRewardId)) {
+    if (GachaRewardCard* won = FindCard(SelectedRewardId)) {
       ViewController().FocusOnCard(*won);
     }
     co_await gachaState->LoadRewardDetail(false);
@@ -395,7 +391,7 @@ Task<> TrainPreviewState::GoBackOnceIn() {
 
 Task<> TrainPreviewState::OnTransitionOut(TransitionInfoPtr /*info*/) {
   purchasing = false;
-  previewCardPoolables.clear();
+  previewCards.clear();
   co_return;
 }
 
@@ -413,11 +409,11 @@ Task<> TrainPreviewState::OnTrainPreviewCardSelectHandler(TrainPreviewCardSelect
     co_return;
   }
   isLoadingTrain = true;
-  if (IGachaRewardCard* selected = FindCard(SelectedRewardId)) {
+  if (GachaRewardCard* selected = FindCard(SelectedRewardId)) {
     selected->SetSelected(false);
   }
   SelectedRewardId = event.CardId;
-  if (IGachaRewardCard* tapped = FindCard(event.CardId)) {
+  if (GachaRewardCard* tapped = FindCard(event.CardId)) {
     Select(*tapped);
   }
   co_await gachaState->LoadRewardDetail(event.IsClaiming);
@@ -425,14 +421,14 @@ Task<> TrainPreviewState::OnTrainPreviewCardSelectHandler(TrainPreviewCardSelect
 }
 
 Task<> TrainPreviewState::OnShowNextTrainHandler(ShowNextTrainEvent event) {
-  std::vector<IGachaRewardCard*> cards = PreviewCards();
+  std::vector<GachaRewardCard*> cards = PreviewCards();
   std::erase(cards, nullptr);
   if (cards.empty()) {
     Log::Error("PreviewCardPoolables is empty while handling OnShowNextTrainHandler");
     co_return;
   }
   const auto found =
-      std::ranges::find_if(cards, [this](IGachaRewardCard* card) { return card->CardId() == SelectedRewardId; });
+      std::ranges::find_if(cards, [this](GachaRewardCard* card) { return card->CardId() == SelectedRewardId; });
   std::int64_t index = -1;
   if (found != cards.end()) {
     index = found - cards.begin();
@@ -445,13 +441,13 @@ Task<> TrainPreviewState::OnShowNextTrainHandler(ShowNextTrainEvent event) {
   } else if (next > last) {
     next = 0;
   }
-  IGachaRewardCard* card = cards[static_cast<std::size_t>(next)];
+  GachaRewardCard* card = cards[static_cast<std::size_t>(next)];
   SelectedRewardId = card->CardId();
   Select(*card);
   co_await gachaState->LoadRewardDetail(false);
 }
 
-void TrainPreviewState::Select(IGachaRewardCard& card) {
+void TrainPreviewState::Select(GachaRewardCard& card) {
   card.SetSelected(true);
   ViewController().FocusOnCard(card);
 }
@@ -510,9 +506,7 @@ void TrainPreviewState::OnScreenCloseHandler(const ScreenCloseEvent& /*event*/) 
 }
 
 void TrainPreviewState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  if (Navigation().IsRegistered(ScreenNames::Shop)) {
-    ShowDisplayable(ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName});
-  }
+  ShowIfRegistered(ShopOpening(event));
 }
 
 // The registration.

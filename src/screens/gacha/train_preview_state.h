@@ -78,7 +78,7 @@ class TrainPreviewViewController : public ViewController<TrainPreviewView> {
   Task<GearsCardPoolable*> LoadCurrencyPreviewCard(CurrencyTransactionDefinition gear, std::int64_t cardId);
   void ClearPoolables();
   // Scrolls the band so that the card stands in view.
-  void FocusOnCard(IGachaRewardCard& card);
+  void FocusOnCard(GachaRewardCard& card);
   // Shows the offer's item widget of the template; one already shown for the same item is set up again.
   Task<> LoadGachaWidget(StoreItemModel model, std::string widgetKey);
 
@@ -113,8 +113,8 @@ class TrainPreviewState final : public DisplayableOf<TrainPreviewViewController>
 
   std::int64_t SelectedRewardId = -1;
   // The cards of the offer in display order; a card gone back to the pool reads as null.
-  std::vector<IGachaRewardCard*> PreviewCards() const;
-  void SetPreviewCards(std::vector<IGachaRewardCard*> cards);
+  std::vector<GachaRewardCard*> PreviewCards() const;
+  void SetPreviewCards(std::vector<GachaRewardCard*> cards);
   AGachaStateBase* GachaState() const { return gachaState; }
   bool IsLoadingTrain() const { return isLoadingTrain; }
   bool IsPurchasing() const { return purchasing; }
@@ -134,18 +134,18 @@ class TrainPreviewState final : public DisplayableOf<TrainPreviewViewController>
   Task<> OnClaimTrainEvent(BuyGachaItemEvent event);
   Task<> OnFreeClaimTrainEvent(ClaimShopItemEvent event);
   // Selects the card and brings it into view.
-  void Select(IGachaRewardCard& card);
+  void Select(GachaRewardCard& card);
   void OnAdsClaimTrainEvent(const WatchAdClaimShopItemEvent& event);
   void OnShowGachaContentEvent(const ShowGachaContentEvent& event);
   void OnScreenCloseHandler(const ScreenCloseEvent& event);
   void OnOpenShopWindow(const ShopScreenOpenEvent& event);
-  IGachaRewardCard* FindCard(std::int64_t cardId) const;
+  GachaRewardCard* FindCard(std::int64_t cardId) const;
 
   std::unique_ptr<TrainPreviewServices> services;
   TrainsGachaState trainsGachaState;
   GearsGachaState gearsGachaState;
   AGachaStateBase* gachaState = nullptr;
-  std::vector<std::pair<Ref<Pooling::Poolable>, IGachaRewardCard*>> previewCardPoolables;
+  std::vector<Ref<GachaRewardCard>> previewCards;
   StoreItemModel currentStoreItemModel;
   bool purchasing = false;
   bool isLoadingRewards = false;

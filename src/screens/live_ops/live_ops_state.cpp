@@ -9,6 +9,8 @@
 #include "screens/gacha/gacha_cards.h"
 #include "screens/quest_log/quest_log_screen_names.h"
 #include "screens/rewards/reward_opening.h"
+#include "screens/rewards/rewarded_video.h"
+#include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/shop/shop_item_widget.h"
@@ -41,9 +43,7 @@ LiveOpsViewController::~LiveOpsViewController() {
 Task<> LiveOpsViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   LiveOpsView& view = *View();
   view.scrollRect->SetInteractable(true);
-  if (auto* topBar = services->Common.TopBar) {
-    topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
-  }
+  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
   view.closeButton->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
   view.tutorialScreen->TryShow(services->Marks);
   co_return;
@@ -51,10 +51,8 @@ Task<> LiveOpsViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
 
 Task<> LiveOpsViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   if (auto* view = dynamic_cast<LiveOpsView*>(SpawnedView())) {
-    if (auto* topBar = services->Common.TopBar) {
-      topBar->Clear();
-      topBar->UnregisterWidgetController(*view->currencyWidgetController);
-    }
+    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
+                                  DestinationTopBar::Leaving::Empties);
   }
   co_return;
 }
@@ -196,21 +194,11 @@ Task<> LiveOpsState::OnClaimEvent(LiveOpsClaimEvent event) {
 }
 
 void LiveOpsState::OnVideoClaimEvent(const LiveOpsVideoClaimEvent& event) {
-  AdsManager* ads = services.Common.Ads;
-  if (!ads) {
-    return;
-  }
-  ads->ShowAd(LiveOpsScreen::VideoPlacement, [self = Ref<LiveOpsState>(this), event] {
-    if (self) {
-      LiveOpsClaimEvent claim = event;
-      claim.IsVideo = true;
-      Detach(self->OnClaimEvent(claim));
-    }
-  });
+  ClaimAfterVideo(services.Common.Ads, LiveOpsScreen::VideoPlacement, *this, &LiveOpsState::OnClaimEvent, event);
 }
 
 void LiveOpsState::OnShopScreenOpenEvent(const ShopScreenOpenEvent& event) {
-  ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{.ShopScreenType = event.ScreenType}});
+  ShowIfRegistered(ShopOpening(event));
 }
 
 void LiveOpsState::OnQuestLogOpenHandler(const OpenQuestScreenEvent& event) {

@@ -302,7 +302,7 @@ void MainState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
       }
     }
   }
-  Open({ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName}});
+  Open(ShopOpening(event));
 }
 
 Task<> MainState::OnForwardTransition(TransitionInfoPtr info) {

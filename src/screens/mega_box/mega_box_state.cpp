@@ -12,6 +12,8 @@
 #include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_opening.h"
+#include "screens/rewards/rewarded_video.h"
+#include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/formatting.h"
@@ -68,18 +70,15 @@ bool MegaBoxViewController::VideoReady() const {
 
 Task<> MegaBoxViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   MegaBoxView& view = *View();
-  if (auto* topBar = services->Common.TopBar) {
-    topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
-  }
+  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
   view.closeScreenBtn->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
   co_return;
 }
 
 Task<> MegaBoxViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   if (auto* view = dynamic_cast<MegaBoxView*>(SpawnedView())) {
-    if (auto* topBar = services->Common.TopBar) {
-      topBar->UnregisterWidgetController(*view->currencyWidgetController);
-    }
+    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
+                                  DestinationTopBar::Leaving::Keeps);
   }
   ClearStages();
   co_return;
@@ -308,15 +307,9 @@ void MegaBoxState::OnTimerTick() {
 }
 
 void MegaBoxState::OnClaimMegaBoxStage(const ClaimMegaBoxStageEvent& event) {
-  if (!services.Common.Ads) {
-    return;
-  }
   // Without a video ready the ads manager says so, and nothing is claimed.
-  services.Common.Ads->ShowAd(MegaBoxLogConstants::MEGABOX_AD_PLACEMENT, [self = Ref<MegaBoxState>(this), event] {
-    if (self) {
-      Detach(self->ClaimMegaBoxStage(event));
-    }
-  });
+  AfterRewardedVideo(services.Common.Ads, MegaBoxLogConstants::MEGABOX_AD_PLACEMENT, *this,
+                     [event](MegaBoxState& self) { return self.ClaimMegaBoxStage(event); });
 }
 
 Task<> MegaBoxState::ClaimMegaBoxStage(ClaimMegaBoxStageEvent event) {
@@ -350,7 +343,7 @@ Task<> MegaBoxState::OnClaimMegaBox(ClaimMegaBoxEvent event) {
 }
 
 void MegaBoxState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName}});
+  ShowIfRegistered(ShopOpening(event));
 }
 
 }  // namespace MegaBoxScreen

@@ -8,6 +8,8 @@
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/quest/quest_screen_names.h"
 #include "screens/rewards/reward_opening.h"
+#include "screens/rewards/rewarded_video.h"
+#include "widgets/destination/destination_screen.h"
 #include "widgets/destination/destination_steps.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/onboarding/onboarding_step_component.h"
@@ -119,9 +121,7 @@ Task<> QuestViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   tabServices = services->Tabs();
   QuestView& view = *View();
   AttachOnboardingHook(view.Object(), OnGetViewKey());
-  if (auto* topBar = services->Common.TopBar) {
-    topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
-  }
+  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
   view.closeScreenBtn->SetOnboardingKey(std::string(CloseButtonOnboardingKey));
   view.closeScreenBtn->AddEventTrigger([this] {
     const auto close = [self = Ref<QuestViewController>(this)](bool /*shown*/) {
@@ -144,9 +144,8 @@ Task<> QuestViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   }
   currentTabController = nullptr;
   if (auto* view = dynamic_cast<QuestView*>(SpawnedView())) {
-    if (auto* topBar = services->Common.TopBar) {
-      topBar->UnregisterWidgetController(*view->currencyWidgetController);
-    }
+    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
+                                  DestinationTopBar::Leaving::Keeps);
     view->questButtonTabGroup->Clear(services->Common.Pool);
   }
   tabBinding.clear();
@@ -385,11 +384,8 @@ void QuestState::OnQuestAvailabilityValueChanged() {
 
 Task<> QuestState::OnClaimAchievement(ClaimAchievementEvent event) {
   if (event.IsAdsClaim && services.Common.Ads) {
-    services.Common.Ads->ShowAd(QuestConstants::ACHIEVEMENT_AD_PLACEMENT, [self = Ref<QuestState>(this), event] {
-      if (self) {
-        Detach(self->ClaimAchievement(event));
-      }
-    });
+    AfterRewardedVideo(services.Common.Ads, QuestConstants::ACHIEVEMENT_AD_PLACEMENT, *this,
+                       [event](QuestState& self) { return self.ClaimAchievement(event); });
     co_return;
   }
   co_await ClaimAchievement(event);
@@ -471,7 +467,7 @@ Task<> QuestState::OnClaimDailyLogin(ClaimDailyLoginEvent event) {
 }
 
 void QuestState::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName}});
+  ShowIfRegistered(ShopOpening(event));
 }
 
 }  // namespace QuestGroup

@@ -1,30 +1,11 @@
 #include "screens/rewards/reward_items.h"
 
-#include <charconv>
-
 #include <fmt/format.h>
 
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 
 namespace Tavrin::Lumex {
-
-std::optional<Colour> ParseHtmlColour(std::string_view text) {
-  if (!text.starts_with('#') || (text.size() != 7 && text.size() != 9)) {
-    return std::nullopt;
-  }
-  Colour colour{0, 0, 0, 1};
-  for (std::size_t channel = 0; channel * 2 + 1 < text.size(); ++channel) {
-    unsigned value = 0;
-    const char* first = text.data() + 1 + channel * 2;
-    const auto [end, error] = std::from_chars(first, first + 2, value, 16);
-    if (error != std::errc() || end != first + 2) {
-      return std::nullopt;
-    }
-    colour[static_cast<glm::length_t>(channel)] = static_cast<float>(value) / 255.0f;
-  }
-  return colour;
-}
 
 void ARewardPoolable::Show() {
   if (auto* shown = animator.Get()) {

@@ -132,7 +132,4 @@ class NoRewardPoolable : public ARewardPoolable {
 };
 BOOST_DESCRIBE_STRUCT(NoRewardPoolable, (ARewardPoolable), ())
 
-// "#RRGGBB" or "#RRGGBBAA"; none for anything else.
-std::optional<Colour> ParseHtmlColour(std::string_view text);
-
 }  // namespace Tavrin::Lumex

@@ -12,6 +12,7 @@
 #include "screens/fortune_wheel/fortune_wheel_screen_names.h"
 #include "screens/gacha/gacha_cards.h"
 #include "screens/gacha/gacha_screen_names.h"
+#include "widgets/destination/destination_screen.h"
 #include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
@@ -136,9 +137,7 @@ std::vector<std::string> ShopViewController::AvailableTabs() const {
 
 Task<> ShopViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   ShopView& view = *View();
-  if (auto* topBar = services->Common.TopBar) {
-    topBar->RegisterWidgetController(*view.currencyWidgetController, Events());
-  }
+  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
   view.titleTxt->SetText(services->Common.Text(ShopScreenTexts::Title));
   view.closeScreenBtn->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
   for (const auto& tab : view.tabButtons) {
@@ -156,9 +155,8 @@ Task<> ShopViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
 
 Task<> ShopViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
   if (auto* view = dynamic_cast<ShopView*>(SpawnedView())) {
-    if (auto* topBar = services->Common.TopBar) {
-      topBar->UnregisterWidgetController(*view->currencyWidgetController);
-    }
+    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
+                                  DestinationTopBar::Leaving::Keeps);
     view->closeScreenBtn->RemoveEventTrigger();
     for (const auto& tab : view->tabButtons) {
       tab->button->RemoveEventTrigger();

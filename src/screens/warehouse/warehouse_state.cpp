@@ -14,6 +14,19 @@
 
 namespace Tavrin::Lumex {
 
+namespace {
+
+// The level the warehouse stands at; null, with an error line, where its definition lacks that level.
+const WarehouseLevelDefinition* LevelOf(const WarehouseDefinition& definition, const Warehouse& warehouse) {
+  const WarehouseLevelDefinition* level = FindLevel(definition.WarehouseLevelDefinitions, warehouse.Level);
+  if (level == nullptr) {
+    Log::Error(LevelDoesNotExist(warehouse.Level));
+  }
+  return level;
+}
+
+}  // namespace
+
 Task<> WarehouseState::OnSetup() {
   services = WarehouseServices::Resolve();
   environment = CommonLocator::Global().TryGet<IEnvironmentComponent>();
@@ -114,9 +127,8 @@ Task<> WarehouseState::ShowUpgradeDialog() {
     co_return;
   }
   const auto& warehouse = services.warehouseApi->Stock().TheWarehouse();
-  const WarehouseLevelDefinition* current = FindLevel(definition->WarehouseLevelDefinitions, warehouse->Level);
+  const WarehouseLevelDefinition* current = LevelOf(*definition, *warehouse);
   if (current == nullptr) {
-    Log::Error(LevelDoesNotExist(warehouse->Level));
     co_return;
   }
   const WarehouseLevelDefinition* next = FindNextLevel(definition->WarehouseLevelDefinitions, warehouse->Level);
@@ -159,9 +171,8 @@ Task<> WarehouseState::OnUpgradeWarehouseConfirm() {
     co_return;
   }
   const auto& warehouse = services.warehouseApi->Stock().TheWarehouse();
-  const WarehouseLevelDefinition* reached = FindLevel(definition->WarehouseLevelDefinitions, warehouse->Level);
+  const WarehouseLevelDefinition* reached = LevelOf(*definition, *warehouse);
   if (reached == nullptr) {
-    Log::Error(LevelDoesNotExist(warehouse->Level));
     co_return;
   }
   const WarehouseLevelDefinition row = *reached;

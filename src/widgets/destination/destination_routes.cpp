@@ -11,7 +11,7 @@ void ADestinationRoutes::AddRouteListeners(EventBuilder& events) {
 }
 
 void ADestinationRoutes::OnOpenShopWindow(const ShopScreenOpenEvent& event) {
-  ShowIfRegistered({ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName}});
+  ShowIfRegistered(ShopOpening(event));
 }
 
 void ADestinationRoutes::OnWarehouseOpenEvent(const WarehouseScreenOpenEvent& event) {

@@ -35,27 +35,37 @@ void ADestinationGameView::TransitionOut(const TransitionInfo& /*info*/) {
 
 void DestinationTopBar::Register(const DestinationServices& services, ADestinationGameView& view,
                                  EventBuilder& events) {
-  if (!services.TopBar) {
-    return;
-  }
-  if (auto* currencies = view.currencyWidgetController.Get()) {
-    services.TopBar->RegisterWidgetController(*currencies, events);
-  }
-  if (auto* warehouse = view.warehouseWidgetController.Get()) {
-    services.TopBar->RegisterWidgetController(*warehouse, events);
-  }
+  Register(services, {view.currencyWidgetController.Get(), view.warehouseWidgetController.Get()}, events);
 }
 
 void DestinationTopBar::Unregister(const DestinationServices& services, ADestinationGameView& view) {
+  Unregister(services, {view.currencyWidgetController.Get(), view.warehouseWidgetController.Get()}, Leaving::Empties);
+}
+
+void DestinationTopBar::Register(const DestinationServices& services, std::initializer_list<WidgetController*> lists,
+                                 EventBuilder& events) {
   if (!services.TopBar) {
     return;
   }
-  services.TopBar->Clear();
-  if (auto* currencies = view.currencyWidgetController.Get()) {
-    services.TopBar->UnregisterWidgetController(*currencies);
+  for (WidgetController* list : lists) {
+    if (list) {
+      services.TopBar->RegisterWidgetController(*list, events);
+    }
   }
-  if (auto* warehouse = view.warehouseWidgetController.Get()) {
-    services.TopBar->UnregisterWidgetController(*warehouse);
+}
+
+void DestinationTopBar::Unregister(const DestinationServices& services, std::initializer_list<WidgetController*> lists,
+                                   Leaving leaving) {
+  if (!services.TopBar) {
+    return;
+  }
+  if (leaving == Leaving::Empties) {
+    services.TopBar->Clear();
+  }
+  for (WidgetController* list : lists) {
+    if (list) {
+      services.TopBar->UnregisterWidgetController(*list);
+    }
   }
 }
 

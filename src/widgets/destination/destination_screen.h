@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -105,8 +106,17 @@ class DestinationCard {
 // close button with the back key that presses it.
 class DestinationTopBar {
  public:
+  // What the top bar's lists show once a screen has gone: emptied, or left for the screen below to count on from.
+  enum class Leaving { Empties, Keeps };
+
   static void Register(const DestinationServices& services, ADestinationGameView& view, EventBuilder& events);
   static void Unregister(const DestinationServices& services, ADestinationGameView& view);
+  // The lists of a screen that is no destination, in the top bar's registry while the screen shows; a list that the
+  // view lacks is passed over.
+  static void Register(const DestinationServices& services, std::initializer_list<WidgetController*> lists,
+                       EventBuilder& events);
+  static void Unregister(const DestinationServices& services, std::initializer_list<WidgetController*> lists,
+                         Leaving leaving);
   // A screen's own list of currencies: in the top bar's registry while the screen shows, set up alone without a top
   // bar; emptied and taken out again when it goes.
   static void RegisterList(const DestinationServices& services, CurrencyWidgetController& list, EventBuilder& events);

@@ -71,6 +71,11 @@ struct ShopScreenArguments {
   std::string StoreItemDefinitionName;
 };
 
+// The shop opened on the tab, and at the item, that the event asks for.
+inline ScreenOpening ShopOpening(const ShopScreenOpenEvent& event) {
+  return {ScreenNames::Shop, ShopScreenArguments{event.ScreenType, event.DefinitionName}};
+}
+
 // The map interaction's drag while a screen is open.
 struct DragEnvironmentEvent {
   glm::vec2 DragDistance{0};

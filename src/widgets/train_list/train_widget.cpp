@@ -1,6 +1,5 @@
 #include "widgets/train_list/train_widget.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "engine/animation/tween.h"
@@ -64,31 +63,11 @@ bool IsBlank(const std::string& text) {
   return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-std::optional<Colour> ParseHexColour(const std::string& text) {
-  if (text.size() != 7 && text.size() != 9) {
-    return std::nullopt;
-  }
-  if (text.front() != '#') {
-    return std::nullopt;
-  }
-  Colour colour{0, 0, 0, 1};
-  for (std::size_t channel = 0; channel * 2 + 1 < text.size(); ++channel) {
-    unsigned value = 0;
-    const char* begin = text.data() + 1 + channel * 2;
-    const auto [end, error] = std::from_chars(begin, begin + 2, value, 16);
-    if (error != std::errc() || end != begin + 2) {
-      return std::nullopt;
-    }
-    colour[static_cast<glm::length_t>(channel)] = static_cast<float>(value) / 255.0f;
-  }
-  return colour;
-}
-
 }  // namespace
 
 void TrainRarityHeaderComponent::SetRarityHeaderColor(const std::string& hexColor) {
   // A colour that does not parse shows as the most common rarity's grey.
-  headerImage->SetTint(ParseHexColour(hexColor).value_or(Colour{0.54f, 0.60f, 0.66f, 1}));
+  headerImage->SetTint(ParseHtmlColour(hexColor).value_or(Colour{0.54f, 0.60f, 0.66f, 1}));
 }
 
 void TrainWidget::SetStateNew(TrainWidgetState state) {

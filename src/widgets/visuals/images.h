@@ -2,7 +2,9 @@
 // while it shows nothing, and an icon with its outline behind it, loaded from the same key with "_Stroke".
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <boost/describe.hpp>
 
@@ -12,6 +14,9 @@
 #include "engine/ui/widgets.h"
 
 namespace Tavrin::Lumex {
+
+// A colour as content writes it, "#RRGGBB" or "#RRGGBBAA" in hexadecimal digits; none for anything else.
+std::optional<Colour> ParseHtmlColour(std::string_view text);
 
 class UIAddressableImage : public Behaviour {
  public:

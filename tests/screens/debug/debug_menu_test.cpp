@@ -9,6 +9,10 @@
 #include <gmock/gmock.h>
 
 #include "base/crypto.h"
+#include "engine/scene/frame_loop.h"
+#include "framework/content/version_content_api.h"
+#include "framework/host/common_locator.h"
+#include "platform/preferences.h"
 #include "support/interface_fixture.h"
 #include "support/temporary_folder.h"
 
@@ -360,6 +364,27 @@ TEST(DebugActions, EachActionReachesItsTarget) {
       EXPECT_NO_THROW(action()) << label;
     }
   }
+}
+
+TEST(DebugActions, TheGamesTargetsReachItsServicesThroughTheLocatorAndDoNothingWithoutThem) {
+  CommonLocator::Global().Clear();
+  FrameLoop loop;
+  const DebugMenuTargets targets = DebugMenuTargets::FromLocator(loop);
+  EXPECT_NO_THROW(targets.SetForcedVersionSuffix("_A"));
+  EXPECT_NO_THROW(targets.ClearForcedVersionSuffix());
+  EXPECT_NO_THROW(targets.LoadCyclicOffers());
+  EXPECT_NO_THROW(targets.SetTrainSpeedUpMultiplier(30));
+  EXPECT_NO_THROW(targets.ResetQualityLevel());
+  EXPECT_NO_THROW(targets.Reload());
+
+  Preferences preferences;
+  const auto versions = std::make_shared<ClientVersionHelper>(preferences, "1.0.0");
+  CommonLocator::Global().Register(versions);
+  targets.SetForcedVersionSuffix("_A");
+  EXPECT_EQ(preferences.GetString(ClientVersionHelper::ForcedVersionSuffixKeyName), "_A");
+  targets.ClearForcedVersionSuffix();
+  EXPECT_FALSE(versions->IsForcedVersionSuffixSet());
+  CommonLocator::Global().Clear();
 }
 
 TEST(DebugActions, DeleteAccountSignsOutDeletesTheUserAndReloadsInThatOrder) {

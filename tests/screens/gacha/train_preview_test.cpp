@@ -62,7 +62,7 @@ struct TrainPreviewGame {
   }
   std::vector<std::int64_t> Selected() {
     std::vector<std::int64_t> selected;
-    for (IGachaRewardCard* card : Preview().PreviewCards()) {
+    for (GachaRewardCard* card : Preview().PreviewCards()) {
       if (auto* train = dynamic_cast<PreviewTrainCardPoolable*>(card); train && train->IsSelected()) {
         selected.push_back(train->CardId());
       }

@@ -259,6 +259,21 @@ TEST(LiveOpsScreen, AVideoThatDoesNotComeClaimsNothing) {
   EXPECT_TRUE(play.Reward(0).IsReady());
 }
 
+TEST(LiveOpsScreen, AWatchedVideoClaimsTheStageAtTwiceItsReward) {
+  LiveOpsGame play(15);
+  play.Open();
+  const std::int32_t coins = play.Balance(Testing::Coins);
+  // The video button fires this claim once a video is there.
+  LiveOpsVideoClaimEvent claim;
+  claim.StageIndex = 0;
+  play.game.navigation->Events().FireEvent(claim);
+  play.game.Settle();
+  EXPECT_EQ(play.Balance(Testing::Coins), coins + 600);
+  EXPECT_TRUE(play.Reward(0).checkmark->ActiveSelf());
+  EXPECT_FALSE(play.Reward(0).adButton->Object().ActiveSelf());
+  EXPECT_THAT(play.game.TakeProblems(), testing::IsEmpty());
+}
+
 TEST(LiveOpsScreen, TheFirstVisitsOverlayTakesTheBackKeyOnlyAfterTwoSeconds) {
   LiveOpsGame play(0, true, false);
   play.Open();
