@@ -47,9 +47,12 @@ View3D {
     // Window pixels to a unit of the host: the view draws its picture at the size it is shown at and is scaled back
     // to fill the host.
     property real pixelScale: 1
+    // Set while the view is hidden: Qt keeps a view's picture and depth at its size for as long as the view lives,
+    // shown or not, and a view on a card is hidden more than it is shown.
+    property bool resting: false
     transformOrigin: Item.TopLeft
-    width: parent ? parent.width * pixelScale : 0
-    height: parent ? parent.height * pixelScale : 0
+    width: resting ? 1 : parent ? parent.width * pixelScale : 0
+    height: resting ? 1 : parent ? parent.height * pixelScale : 0
     scale: 1 / pixelScale
     camera: camera
     environment: SceneEnvironment {
@@ -449,6 +452,9 @@ void WorldView::FollowShownScale() {
   };
   QObject::connect(view, &QQuickItem::windowChanged, view, watch);
   watch(view->window());
+  // A hidden view keeps a picture of one pixel, and takes its size again as it is shown, before its next frame.
+  QObject::connect(view, &QQuickItem::visibleChanged, view,
+                   [shown] { shown->setProperty("resting", !shown->isVisible()); });
 }
 
 WorldView::~WorldView() {

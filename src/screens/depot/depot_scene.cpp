@@ -174,6 +174,18 @@ void DepotComponent::Initialize() {
 
 void DepotComponent::Deinitialize() {
   wantedKey.clear();
+  SceneObject* train = loadedTrain.Get();
+  if (train != nullptr && !isAssetInstantiating) {
+    if (auto* before = trainAside.Get(); before != nullptr && before != train) {
+      before->Destroy();
+    }
+    train->SetActive(false);
+    trainAside = loadedTrain;
+    keyAside = loadedKey;
+    loadedTrain = Ref<SceneObject>();
+    trainAnimator = Ref<Animator>();
+    loadedKey.clear();
+  }
   ReleaseCurrentTrain();
   if (auto* lift = platformAnimator.Get()) {
     lift->Play("Up");
@@ -211,6 +223,21 @@ Task<> DepotComponent::LoadTrainStatic(std::string key) {
   co_await InstantiateTrain(std::move(key));
 }
 
+SceneObject* DepotComponent::TakeTrainAside(const std::string& key) {
+  SceneObject* aside = trainAside.Get();
+  trainAside = Ref<SceneObject>();
+  const bool same = keyAside == key;
+  keyAside.clear();
+  if (aside != nullptr && same) {
+    aside->SetActive(true);
+    return aside;
+  }
+  if (aside != nullptr) {
+    aside->Destroy();
+  }
+  return nullptr;
+}
+
 Task<> DepotComponent::InstantiateTrain(std::string key) {
   isAssetInstantiating = true;
   const ScopeGuard done([this] { isAssetInstantiating = false; });
@@ -218,8 +245,11 @@ Task<> DepotComponent::InstantiateTrain(std::string key) {
   // A request that came while a train was being made takes its place, until the last one asked stands.
   while (true) {
     logger.Debug("[DEPOT] Instantiating train : " + key);
-    SceneObject* made =
-        co_await (InstantiateModel ? InstantiateModel(key, *trainContainer) : SpawnModel(key, trainContainer.Get()));
+    SceneObject* made = TakeTrainAside(key);
+    if (made == nullptr) {
+      made =
+          co_await (InstantiateModel ? InstantiateModel(key, *trainContainer) : SpawnModel(key, trainContainer.Get()));
+    }
     if (!self) {
       co_return;
     }

@@ -111,7 +111,9 @@ class DepotComponent : public Behaviour {
 
   // Showing: the stage's quality follows the depot's level and the dynamic quality's choice of multisampling.
   void Initialize();
-  // Hiding: the train goes and the turntable faces forward again.
+  // Hiding: the train goes and the turntable faces forward again. The train is kept aside, hidden, and stands again
+  // if the next train asked for is the same: a screen opened again and again shows the same train, and models made
+  // anew each time cost the renderer memory that it never gives back.
   void Deinitialize();
 
   // Shows the train of the key standing at its final place; an empty key leaves the depot empty. While a train is
@@ -155,6 +157,8 @@ class DepotComponent : public Behaviour {
 
  private:
   Task<> InstantiateTrain(std::string key);
+  // The train kept aside if it is the one of the key, shown again; otherwise none, and the one kept aside goes.
+  SceneObject* TakeTrainAside(const std::string& key);
   Task<> SwitchTrain(std::string key);
   Task<SceneObject*> SpawnModel(std::string key, SceneObject* container);
   Task<TimelineDefinition> ReadTimeline(std::string key) const;
@@ -169,6 +173,7 @@ class DepotComponent : public Behaviour {
   Ref<SceneObject> platform;
   Ref<SceneObject> trainContainer;
   Ref<SceneObject> loadedTrain;
+  Ref<SceneObject> trainAside;
   Ref<Animator> trainAnimator;
   Ref<SceneObject> deckModel;
   Ref<Timeline> playableDirector;
@@ -180,6 +185,7 @@ class DepotComponent : public Behaviour {
   Subscription revealStopped;
   Subscription convertStopped;
   std::string loadedKey;
+  std::string keyAside;
   std::string wantedKey;
   std::string cachedNextTrainAssetKey;
   bool isTrainRevealFinished = true;

@@ -61,6 +61,31 @@ Rgb PixelAt(const Picture& picture, glm::vec2 pointFromBottom) {
   return Rgb(pixel[0], pixel[1], pixel[2]) / 255.0f;
 }
 
+// A train filmed under the depot's sky on a stage of the card's own.
+std::unique_ptr<IWorldStage> FilmATrainOnACard(FrameLoop& loop, SceneObject& card) {
+  auto stage = MakeStageInside(*card.FindDescendant("picture"));
+  Scene& depot = loop.CreateScene("Depot");
+  stage->SetSky(DepotSky);
+  ModelLibrary models;
+  models.AddFolder(ContentFolder() / "models");
+  const auto engine = models.Get("Loco_GoldenEmber");
+  depot.CreateObject("Train", stage->MakeModel({engine, &engine->Geometry}));
+  Film(depot, *stage, 1, {9, 4, -6}, {0, 1.5f, 0});
+  return stage;
+}
+
+glm::vec2 CardCentre(const Picture& picture, const SceneObject& card) {
+  return glm::vec2(card.WorldPosition()) * (static_cast<float>(picture.Size.y) / QuickHost::CanvasHeight);
+}
+
+// The depot's sky in the corner of the card's picture, and something else, the train, in its middle.
+void ExpectTheTrainUnderTheDepotsSky(const Picture& picture, const SceneObject& card) {
+  const float scale = static_cast<float>(picture.Size.y) / QuickHost::CanvasHeight;
+  const glm::vec2 centre = CardCentre(picture, card);
+  EXPECT_LT(glm::distance(PixelAt(picture, centre + glm::vec2(-260, 170) * scale), DepotSky), 0.05f);
+  EXPECT_GT(glm::distance(PixelAt(picture, centre), DepotSky), 0.1f);
+}
+
 TEST(StageInside, ACardShowsASceneOfItsOwnOverTheMapInAWindow) {
   if (!Testing::RunsAlone()) {
     return;
@@ -79,25 +104,14 @@ TEST(StageInside, ACardShowsASceneOfItsOwnOverTheMapInAWindow) {
   Film(map, world, 0, {0, 80, -80}, {0, 0, 0});
 
   SceneObject& card = loop.Instantiate("ScenePicture");
-  const auto stage = MakeStageInside(*card.FindDescendant("picture"));
-  Scene& depot = loop.CreateScene("Depot");
-  stage->SetSky(DepotSky);
-  ModelLibrary models;
-  models.AddFolder(ContentFolder() / "models");
-  const auto engine = models.Get("Loco_GoldenEmber");
-  depot.CreateObject("Train", stage->MakeModel({engine, &engine->Geometry}));
-  Film(depot, *stage, 1, {9, 4, -6}, {0, 1.5f, 0});
+  const auto stage = FilmATrainOnACard(loop, card);
   host->Advance(TimeSpan::FromSeconds(0.2));
 
   const Picture picture = host->Grab();
   EXPECT_TRUE(host->SavePicture(GeneratedFolder() / "stage_inside.png"));
-  const float scale = static_cast<float>(picture.Size.y) / QuickHost::CanvasHeight;
-  const glm::vec2 cardCentre = glm::vec2(card.WorldPosition()) * scale;
   // The depot's sky in the corner of the card's picture, its train in the middle, the map's grass beside the card.
-  EXPECT_LT(glm::distance(PixelAt(picture, cardCentre + glm::vec2(-260, 170) * scale), DepotSky), 0.05f);
-  const Rgb middle = PixelAt(picture, cardCentre);
-  EXPECT_GT(glm::distance(middle, DepotSky), 0.1f);
-  EXPECT_GT(glm::distance(middle, Grass), 0.1f);
+  ExpectTheTrainUnderTheDepotsSky(picture, card);
+  EXPECT_GT(glm::distance(PixelAt(picture, CardCentre(picture, card)), Grass), 0.1f);
   EXPECT_LT(glm::distance(PixelAt(picture, {40, 40}), Grass), 0.15f);
 }
 
@@ -134,6 +148,36 @@ TEST(StageInside, DrawsItsPictureInAWindowAtThePixelsItIsShownAtAndFollowsTheWin
     EXPECT_NEAR(drawn.width(), shown.width(), 0.5);
     EXPECT_NEAR(drawn.height(), shown.height(), 0.5);
   }
+}
+
+// Qt keeps a view's picture and depth at the view's size while it is hidden: a card hidden lets them go, and draws
+// its scene again, whole, as soon as it is shown.
+TEST(StageInside, AHiddenCardKeepsAPictureOfOnePixelAndDrawsItsSceneWholeAgainWhenShown) {
+  if (!Testing::RunsAlone()) {
+    return;
+  }
+  FrameLoop loop;
+  const BehaviourTypes behaviours;
+  const std::unique_ptr<QuickHost> host = OpenWindow(loop, behaviours);
+  if (!host) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the scenes";
+  }
+  SceneObject& card = loop.Instantiate("ScenePicture");
+  const auto stage = FilmATrainOnACard(loop, card);
+  host->Advance(TimeSpan::FromSeconds(0.2));
+  QQuickItem* view = dynamic_cast<WorldView&>(*stage).View();
+  ASSERT_NE(view, nullptr);
+  const QSizeF whole(view->width(), view->height());
+  ASSERT_GT(whole.width(), 100);
+
+  card.SetActive(false);
+  host->Advance(TimeSpan::FromSeconds(0.1));
+  EXPECT_EQ(QSizeF(view->width(), view->height()), QSizeF(1, 1));
+
+  card.SetActive(true);
+  EXPECT_EQ(QSizeF(view->width(), view->height()), whole) << "whole before the next frame";
+  host->Advance(TimeSpan::FromSeconds(0.1));
+  ExpectTheTrainUnderTheDepotsSky(host->Grab(), card);
 }
 
 TEST(StageInside, AnObjectThatIsNotDrawnGetsAStageThatDrawsNothing) {

@@ -48,6 +48,7 @@ struct DepotScene : testing::Test {
     depot.Build(stage, models, nullptr);
     // Each train takes a frame to make, as a model loaded in the background does; "Broken" cannot be made.
     depot.InstantiateModel = [this](std::string key, SceneObject& container) -> Task<SceneObject*> {
+      ++trainsMade;
       co_await loop.NextFrame();
       if (key == "Broken") {
         throw std::runtime_error("no such model");
@@ -113,6 +114,7 @@ struct DepotScene : testing::Test {
   FrameLoop loop;
   UndrawnStage stage;
   ModelLibrary models;
+  int trainsMade = 0;
   DepotComponent& depot = loop.ActiveScene().CreateObject("Depot").AddBehaviour<DepotComponent>();
 };
 
@@ -147,6 +149,33 @@ TEST_F(DepotScene, TheLastTrainAskedForIsTheOneThatStandsOnTheTurntable) {
   depot.Deinitialize();
   EXPECT_EQ(depot.LoadedTrain(), nullptr);
   EXPECT_EQ(depot.RotationPlatform()->LocalRotation(), glm::quat(1, 0, 0, 0));
+}
+
+TEST_F(DepotScene, ATrainShownAgainAfterTheDepotWasHiddenIsTheOneMadeBeforeAndAnotherTrainTakesItsPlace) {
+  ASSERT_FALSE(Load("DepotTrain_Bluebird"));
+  SceneObject* first = depot.LoadedTrain();
+  ASSERT_NE(first, nullptr);
+  const Ref<SceneObject> kept(*first);
+  depot.TrainAnimator()->SetTrigger(DepotAnimation::RollingOutTrigger);
+  Run(0.5);
+  depot.Deinitialize();
+  EXPECT_EQ(depot.LoadedTrain(), nullptr);
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(kept->ActiveSelf()) << "kept hidden";
+
+  ASSERT_FALSE(Load("DepotTrain_Bluebird"));
+  EXPECT_EQ(depot.LoadedTrain(), first);
+  EXPECT_EQ(trainsMade, 1);
+  EXPECT_TRUE(first->ActiveSelf());
+  EXPECT_EQ(first->LocalPosition(), glm::vec3(0)) << "back at its place, not where it rolled to";
+  EXPECT_TRUE(depot.TrainAnimator()->CurrentState().IsName(DepotAnimation::FinalPositionTrigger));
+
+  // Another train after the depot was hidden again: the one kept goes, and only the last one is kept.
+  depot.Deinitialize();
+  ASSERT_FALSE(Load("DepotTrain_Thistle"));
+  EXPECT_EQ(trainsMade, 2);
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(depot.LoadedTrain()->Name(), "DepotTrain_Thistle");
 }
 
 TEST_F(DepotScene, ARevealRollsTheShownTrainOutAndBringsTheNextUpOnTheDeckFacingForward) {
