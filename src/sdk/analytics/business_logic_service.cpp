@@ -309,7 +309,7 @@ void AttributionLogicService::OnInitialize() {
   attributionService->SetAdditionalData(BuildAdditionalData());
 }
 
-void BusinessLogicFoldout::FillContent(IElementFactory& factory) {
+void FillBusinessLogic(IElementFactory& factory) {
   const auto service = Core::GetService<BusinessLogicService>();
   if (!service || !service->AdImpressions()) {
     return;
