@@ -19,6 +19,7 @@
 #include "kernel/log/log.h"
 #include "model/assignment/assignment.h"
 #include "model/common/definition_set.h"
+#include "model/currency/currency.h"
 #include "model/map/spawn_info.h"
 #include "world/environment/destination_dependencies.h"
 #include "world/environment/spawn_points.h"
@@ -137,6 +138,34 @@ inline PinTrip TripOf(const Assignment& trip, bool lastTrain = false) {
       .Start = trip.TimerData.StartJourneyTime, .End = trip.TimerData.StopJourneyTime, .LastTrain = lastTrain};
 }
 
+// How far the task of a destination has come at `Now`: the units delivered and on their way, of `Amount` asked, the
+// good it asks for, and whether the trains out bring the last units that it needs.
+struct TaskProgress {
+  DateTime Now;
+  std::int32_t Delivered = 0;
+  std::int32_t Incoming = 0;
+  std::int32_t Amount = 0;
+  Selection<CurrencyDefinition> Wanted;
+  bool LastTrainOut = false;
+};
+
+// The pin of a destination that asks for a task's units: `TCollect` once they are in, `TInProgress` with the wanted
+// good's icon while no train is out, and otherwise the first train to arrive.
+template <typename TCollect, typename TInProgress>
+std::unique_ptr<APinState> TaskPinState(const TaskProgress& task, const Assignments& trips,
+                                        const DefinitionSet& definitions, const IClock& clock) {
+  if (task.Delivered >= task.Amount) {
+    return std::make_unique<TCollect>(task.Delivered, task.Incoming, task.Amount);
+  }
+  const Assignment* shown = FirstUnderWay(trips, task.Now);
+  if (shown == nullptr) {
+    const CurrencyDefinition* currency = definitions.Find(task.Wanted);
+    return std::make_unique<TInProgress>(task.Delivered, task.Incoming, task.Amount,
+                                         currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
+  }
+  return std::make_unique<TimerPinState>(TripOf(*shown, task.LastTrainOut), clock);
+}
+
 // A tap on the pin of a destination of the record `Kind` that collects there: its key, and where its pin stands on
 // the screen, from which the collected goods fly.
 template <typename Kind>
@@ -253,6 +282,16 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
         Log::Error(std::current_exception(), fmt::format("The pin of destination {} failed to update", key));
       }
     }
+  }
+
+  // The plain pin on every destination the player can reach, and none on the others.
+  void OfferPlainPins() {
+    OfferPinStates([this](Id /*key*/, SpawnPointComponent& point) -> std::unique_ptr<APinState> {
+      if (!IsAvailable(point)) {
+        return std::make_unique<HidePinState>();
+      }
+      return std::make_unique<DefaultPinState>();
+    });
   }
 
   // Shows `state` on the pin of `point`, with the number of `trips` on their way, and lets the pin refresh. The

@@ -114,20 +114,17 @@ std::unique_ptr<APinState> ConstructionEnvironmentSubSystem::GetMapPinState(Cons
     return std::make_unique<HidePinState>();
   }
   const DateTime now = context.Clock->UtcNow();
-  const std::int32_t progress = GetCurrentTaskProgress(site, now);
-  const std::int32_t incoming = GetTaskAssignmentProgress(site, now);
-  if (progress >= task->Amount) {
-    return std::make_unique<CollectConstructionPinState>(progress, incoming, task->Amount);
-  }
-  const Assignment* shown = FirstUnderWay(site.Assignment, now);
-  if (shown == nullptr) {
-    const CurrencyDefinition* currency = definitions.Find(task->CurrencyDefinitionId);
-    return std::make_unique<InProgressConstructionPinState>(
-        progress, incoming, task->Amount, currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
-  }
+  // In this order: reading the progress books the arrived trains, which the stage's own numbers then include.
+  const std::int32_t delivered = GetCurrentTaskProgress(site, now);
   const CurrentConstructionTask& current = site.CurrentConstructionTask;
-  const bool lastTrain = current.CurrentProgress + current.IncomingAmount >= task->Amount;
-  return std::make_unique<TimerPinState>(TripOf(*shown, lastTrain), *context.Clock);
+  return TaskPinState<CollectConstructionPinState, InProgressConstructionPinState>(
+      {.Now = now,
+       .Delivered = delivered,
+       .Incoming = GetTaskAssignmentProgress(site, now),
+       .Amount = task->Amount,
+       .Wanted = task->CurrencyDefinitionId,
+       .LastTrainOut = current.CurrentProgress + current.IncomingAmount >= task->Amount},
+      site.Assignment, definitions, *context.Clock);
 }
 
 void ConstructionEnvironmentSubSystem::Update() {

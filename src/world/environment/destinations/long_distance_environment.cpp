@@ -32,12 +32,7 @@ void LongDistanceEnvironmentSubSystem::Load(Id id) {
 }
 
 void LongDistanceEnvironmentSubSystem::Update() {
-  OfferPinStates([this](Id /*key*/, SpawnPointComponent& point) -> std::unique_ptr<APinState> {
-    if (!IsAvailable(point)) {
-      return std::make_unique<HidePinState>();
-    }
-    return std::make_unique<DefaultPinState>();
-  });
+  OfferPlainPins();
 }
 
 void LongDistanceEnvironmentSubSystem::TapPin(Id key) {

@@ -40,20 +40,17 @@ std::unique_ptr<APinState> QuestStationEnvironmentSubSystem::GetMapPinState(Ques
     return std::make_unique<HidePinState>();
   }
   const DateTime now = context.Clock->UtcNow();
-  const std::int32_t progress = GetCurrentTaskProgress(station, now);
-  const std::int32_t incoming = GetTaskAssignmentProgress(station, now);
-  if (progress >= task->Amount) {
-    return std::make_unique<CollectQuestPinState>(progress, incoming, task->Amount);
-  }
-  const Assignment* shown = FirstUnderWay(station.Assignment, now);
-  if (shown == nullptr) {
-    const CurrencyDefinition* currency = definitions.Find(task->CurrencyDefinitionId);
-    return std::make_unique<InProgressQuestStationPinState>(
-        progress, incoming, task->Amount, currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
-  }
+  // In this order: reading the progress books the arrived trains, which the task's own numbers then include.
+  const std::int32_t delivered = GetCurrentTaskProgress(station, now);
   const CurrentQuestTask& current = *station.CurrentQuestTask;
-  const bool lastTrain = current.CurrentProgress + current.IncomingAmount >= task->Amount;
-  return std::make_unique<TimerPinState>(TripOf(*shown, lastTrain), *context.Clock);
+  return TaskPinState<CollectQuestPinState, InProgressQuestStationPinState>(
+      {.Now = now,
+       .Delivered = delivered,
+       .Incoming = GetTaskAssignmentProgress(station, now),
+       .Amount = task->Amount,
+       .Wanted = task->CurrencyDefinitionId,
+       .LastTrainOut = current.CurrentProgress + current.IncomingAmount >= task->Amount},
+      station.Assignment, definitions, *context.Clock);
 }
 
 void QuestStationEnvironmentSubSystem::Update() {
