@@ -47,21 +47,21 @@ void CurrencyWidget::Write(int value, bool withMaxAmount, int maxAmount) {
   amount->SetText(withMaxAmount ? AmountFormat::OfTotal(value, maxAmount) : AmountFormat::Single(value));
 }
 
-Task<> CurrencyWidget::Setup(int shown, std::string iconKey, bool withMaxAmount, int maxAmount) {
+void CurrencyWidget::Show(int shown, bool withMaxAmount, int maxAmount, float alpha) {
   ++requests;
-  fadeGroup->SetAlpha(1);
+  fadeGroup->SetAlpha(alpha);
   currentTargetAmount = shown;
   maxTargetAmount = maxAmount;
   Write(shown, withMaxAmount, maxAmount);
+}
+
+Task<> CurrencyWidget::Setup(int shown, std::string iconKey, bool withMaxAmount, int maxAmount) {
+  Show(shown, withMaxAmount, maxAmount, 1);
   co_await uiIconStrokeGroup->LoadIconStrokeImage(std::move(iconKey));
 }
 
 Task<> CurrencyWidget::LoadIconImage(int shown, std::string iconKey, bool withMaxAmount, int maxAmount) {
-  ++requests;
-  fadeGroup->SetAlpha(0);
-  currentTargetAmount = shown;
-  maxTargetAmount = maxAmount;
-  Write(shown, withMaxAmount, maxAmount);
+  Show(shown, withMaxAmount, maxAmount, 0);
   co_await uiIconStrokeGroup->LoadIconImage(std::move(iconKey));
 }
 
