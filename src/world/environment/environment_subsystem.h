@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "base/clock.h"
+#include "base/types/function_ref.h"
 #include "base/types/ordered_map.h"
 #include "base/types/ref.h"
 #include "framework/navigation/event_builder.h"
@@ -292,6 +293,28 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
       }
       return std::make_unique<DefaultPinState>();
     });
+  }
+
+  // Shows on the pin of every placed destination that has a record the state that `choose` gives, with the number of
+  // the record's trips on their way, and then hands the state the pin keeps to `follow`, which brings its numbers up
+  // to the record's. A destination that fails is reported as the `what` of its key, and the others go on.
+  template <typename TRecord>
+  void ShowRecordStates(std::string_view what, FunctionRef<TRecord*(Id key)> find,
+                        FunctionRef<std::unique_ptr<APinState>(TRecord& record, SpawnPointComponent& point)> choose,
+                        FunctionRef<void(TRecord& record, APinState* kept)> follow) {
+    for (auto& [key, placed] : destinations) {
+      SpawnPointComponent* point = placed.SpawnPoint.Get();
+      TRecord* record = point != nullptr ? find(key) : nullptr;
+      if (record == nullptr) {
+        continue;
+      }
+      try {
+        DestinationPinController& pin = ShowState(*point, choose(*record, *point), record->Assignment);
+        follow(*record, const_cast<APinState*>(pin.CurrentPinState()));
+      } catch (...) {
+        Log::Error(std::current_exception(), fmt::format("The pin of {} {} failed to update", what, key));
+      }
+    }
   }
 
   // Shows `state` on the pin of `point`, with the number of `trips` on their way, and lets the pin refresh. The

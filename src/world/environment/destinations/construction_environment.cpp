@@ -129,31 +129,23 @@ std::unique_ptr<APinState> ConstructionEnvironmentSubSystem::GetMapPinState(Cons
 
 void ConstructionEnvironmentSubSystem::Update() {
   const DateTime now = context.Clock->UtcNow();
-  for (auto& [key, placed] : destinations) {
-    SpawnPointComponent* point = placed.SpawnPoint.Get();
-    Construction* site = point != nullptr ? constructions.Find(key) : nullptr;
-    if (site == nullptr) {
-      continue;
-    }
-    try {
-      DestinationPinController& pin = ShowState(*point, GetMapPinState(*site, IsAvailable(*point)), site->Assignment);
-      const ConstructionTaskDefinition* task = CurrentTask(*site);
-      if (task == nullptr) {
-        continue;
-      }
-      const std::int32_t current = GetCurrentTaskProgress(*site, now);
-      const std::int32_t incoming = GetTaskAssignmentProgress(*site, now);
-      // The pin keeps a state it already shows; its numbers follow the record.
-      auto* shown = const_cast<APinState*>(pin.CurrentPinState());
-      if (auto* progress = dynamic_cast<InProgressConstructionPinState*>(shown)) {
-        progress->UpdateValues(current, incoming, task->Amount);
-      } else if (auto* timer = dynamic_cast<TimerPinState*>(shown)) {
-        timer->UpdateValues(current, incoming, task->Amount);
-      }
-    } catch (...) {
-      Log::Error(std::current_exception(), fmt::format("The pin of building site {} failed to update", key));
-    }
-  }
+  ShowRecordStates<Construction>(
+      "building site", [this](Id key) { return constructions.Find(key); },
+      [this](Construction& site, SpawnPointComponent& point) { return GetMapPinState(site, IsAvailable(point)); },
+      [this, now](Construction& site, APinState* kept) {
+        const ConstructionTaskDefinition* task = CurrentTask(site);
+        if (task == nullptr) {
+          return;
+        }
+        const std::int32_t current = GetCurrentTaskProgress(site, now);
+        const std::int32_t incoming = GetTaskAssignmentProgress(site, now);
+        // The pin keeps a state it already shows; its numbers follow the record.
+        if (auto* progress = dynamic_cast<InProgressConstructionPinState*>(kept)) {
+          progress->UpdateValues(current, incoming, task->Amount);
+        } else if (auto* timer = dynamic_cast<TimerPinState*>(kept)) {
+          timer->UpdateValues(current, incoming, task->Amount);
+        }
+      });
 }
 
 }  // namespace Tavrin::Lumex

@@ -55,26 +55,18 @@ std::unique_ptr<APinState> QuestStationEnvironmentSubSystem::GetMapPinState(Ques
 
 void QuestStationEnvironmentSubSystem::Update() {
   const DateTime now = context.Clock->UtcNow();
-  for (auto& [key, placed] : destinations) {
-    SpawnPointComponent* point = placed.SpawnPoint.Get();
-    QuestStation* station = point != nullptr ? cache.Find(key) : nullptr;
-    if (station == nullptr) {
-      continue;
-    }
-    try {
-      DestinationPinController& pin =
-          ShowState(*point, GetMapPinState(*station, IsAvailable(*point)), station->Assignment);
-      const QuestStationTaskDefinition* task = cache.CurrentTask(*station);
-      // The pin keeps an in-progress state it already shows; its numbers follow the record.
-      if (auto* progress = dynamic_cast<InProgressQuestStationPinState*>(const_cast<APinState*>(pin.CurrentPinState()));
-          progress != nullptr && task != nullptr) {
-        progress->UpdateValues(GetCurrentTaskProgress(*station, now), GetTaskAssignmentProgress(*station, now),
-                               task->Amount);
-      }
-    } catch (...) {
-      Log::Error(std::current_exception(), fmt::format("The pin of quest station {} failed to update", key));
-    }
-  }
+  ShowRecordStates<QuestStation>(
+      "quest station", [this](Id key) { return cache.Find(key); },
+      [this](QuestStation& station, SpawnPointComponent& point) { return GetMapPinState(station, IsAvailable(point)); },
+      [this, now](QuestStation& station, APinState* kept) {
+        const QuestStationTaskDefinition* task = cache.CurrentTask(station);
+        // The pin keeps an in-progress state it already shows; its numbers follow the record.
+        if (auto* progress = dynamic_cast<InProgressQuestStationPinState*>(kept);
+            progress != nullptr && task != nullptr) {
+          progress->UpdateValues(GetCurrentTaskProgress(station, now), GetTaskAssignmentProgress(station, now),
+                                 task->Amount);
+        }
+      });
 }
 
 }  // namespace Tavrin::Lumex
