@@ -189,20 +189,21 @@ Task<> TimerGroupIcon::SetTimerGroup(int value, std::string iconKey, std::string
 void TimerGroupIcon::UpdateAmount(int first, int second) {
   amount->SetText(AmountFormat::Single(first));
   text->SetText(AmountFormat::Single(second));
-  amount->Object().SetActive(true);
-  text->Object().SetActive(true);
-  slash->SetActive(true);
-  time->Object().SetActive(false);
-  icon->Object().SetActive(false);
+  Show(Part::Amounts);
 }
 
 void TimerGroupIcon::UpdateTimer(std::string remaining) {
   time->SetText(std::move(remaining));
-  amount->Object().SetActive(false);
-  text->Object().SetActive(false);
-  slash->SetActive(false);
-  time->Object().SetActive(true);
-  icon->Object().SetActive(true);
+  Show(Part::Timer);
+}
+
+void TimerGroupIcon::Show(Part shown) {
+  const bool timer = shown == Part::Timer;
+  amount->Object().SetActive(!timer);
+  text->Object().SetActive(!timer);
+  slash->SetActive(!timer);
+  time->Object().SetActive(timer);
+  icon->Object().SetActive(timer);
 }
 
 void TimerGroupIcon::Clear() {

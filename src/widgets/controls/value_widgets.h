@@ -232,6 +232,10 @@ class TimerGroupIcon : public Behaviour {
   // The time and icon alone.
   void UpdateTimer(std::string remaining);
   void Clear();
+
+ private:
+  enum class Part { Amounts, Timer };
+  void Show(Part shown);
 };
 BOOST_DESCRIBE_STRUCT(TimerGroupIcon, (), (amount, slash, icon, text, time))
 
