@@ -167,6 +167,40 @@ std::unique_ptr<APinState> TaskPinState(const TaskProgress& task, const Assignme
   return std::make_unique<TimerPinState>(TripOf(*shown, task.LastTrainOut), clock);
 }
 
+// Whether the player can reach a destination, and has opened it.
+struct PinGate {
+  bool Available = false;
+  bool Opened = false;
+};
+
+// The pin of a destination that the player opens and that asks for the units of one task after another: hidden while
+// out of reach, new while never opened, hidden while it asks for no task (`task` or its progress `current` is null),
+// and otherwise the task's pin. Reading the progress books the arrived trains, which `current` then includes.
+template <typename TCollect, typename TInProgress, typename TRecord, typename TTask, typename TCurrent>
+std::unique_ptr<APinState> TaskDestinationPinState(PinGate gate, TRecord& record, const TTask* task,
+                                                   const TCurrent* current, const EnvironmentContext& context,
+                                                   const DefinitionSet& definitions) {
+  if (!gate.Available) {
+    return std::make_unique<HidePinState>();
+  }
+  if (!gate.Opened) {
+    return std::make_unique<NewUnlockPinState>(context.NextOnboardingStep);
+  }
+  if (task == nullptr || current == nullptr) {
+    return std::make_unique<HidePinState>();
+  }
+  const DateTime now = context.Clock->UtcNow();
+  const std::int32_t delivered = GetCurrentTaskProgress(record, now);
+  return TaskPinState<TCollect, TInProgress>(
+      {.Now = now,
+       .Delivered = delivered,
+       .Incoming = GetTaskAssignmentProgress(record, now),
+       .Amount = task->Amount,
+       .Wanted = task->CurrencyDefinitionId,
+       .LastTrainOut = current->CurrentProgress + current->IncomingAmount >= task->Amount},
+      record.Assignment, definitions, *context.Clock);
+}
+
 // A tap on the pin of a destination of the record `Kind` that collects there: its key, and where its pin stands on
 // the screen, from which the collected goods fly.
 template <typename Kind>
@@ -202,8 +236,7 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
 
   // A tap on the model of a placed destination: it opens only a destination the player can reach.
   virtual void TapModel(Id key) {
-    SpawnPointComponent* point = TappedPoint(key);
-    if (point != nullptr && IsAvailable(*point)) {
+    if (SpawnPointComponent* point = TappedModel(key)) {
       Open(key, *point);
     }
   }
@@ -339,6 +372,12 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
       return nullptr;
     }
     return placed->SpawnPoint.Get();
+  }
+
+  // The spawn point of a tapped model that is to be heard, when the player can reach its destination.
+  SpawnPointComponent* TappedModel(Id key) {
+    SpawnPointComponent* point = TappedPoint(key);
+    return point != nullptr && IsAvailable(*point) ? point : nullptr;
   }
 
   bool IsAvailable(const SpawnPointComponent& point) const {

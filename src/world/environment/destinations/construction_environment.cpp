@@ -103,28 +103,9 @@ const ConstructionTaskDefinition* ConstructionEnvironmentSubSystem::CurrentTask(
 }
 
 std::unique_ptr<APinState> ConstructionEnvironmentSubSystem::GetMapPinState(Construction& site, bool available) {
-  if (!available) {
-    return std::make_unique<HidePinState>();
-  }
-  if (wasVisited && !wasVisited(site)) {
-    return std::make_unique<NewUnlockPinState>(context.NextOnboardingStep);
-  }
-  const ConstructionTaskDefinition* task = CurrentTask(site);
-  if (task == nullptr) {
-    return std::make_unique<HidePinState>();
-  }
-  const DateTime now = context.Clock->UtcNow();
-  // In this order: reading the progress books the arrived trains, which the stage's own numbers then include.
-  const std::int32_t delivered = GetCurrentTaskProgress(site, now);
-  const CurrentConstructionTask& current = site.CurrentConstructionTask;
-  return TaskPinState<CollectConstructionPinState, InProgressConstructionPinState>(
-      {.Now = now,
-       .Delivered = delivered,
-       .Incoming = GetTaskAssignmentProgress(site, now),
-       .Amount = task->Amount,
-       .Wanted = task->CurrencyDefinitionId,
-       .LastTrainOut = current.CurrentProgress + current.IncomingAmount >= task->Amount},
-      site.Assignment, definitions, *context.Clock);
+  return TaskDestinationPinState<CollectConstructionPinState, InProgressConstructionPinState>(
+      {.Available = available, .Opened = !wasVisited || wasVisited(site)}, site, CurrentTask(site),
+      &site.CurrentConstructionTask, context, definitions);
 }
 
 void ConstructionEnvironmentSubSystem::Update() {

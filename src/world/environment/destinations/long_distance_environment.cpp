@@ -42,7 +42,7 @@ void LongDistanceEnvironmentSubSystem::TapPin(Id key) {
 }
 
 void LongDistanceEnvironmentSubSystem::TapModel(Id key) {
-  if (SpawnPointComponent* point = TappedPoint(key); point != nullptr && IsAvailable(*point)) {
+  if (SpawnPointComponent* point = TappedModel(key)) {
     OpenLine(key, *point);
   }
 }

@@ -28,29 +28,10 @@ void QuestStationEnvironmentSubSystem::LoadRecord(const QuestStation& station, c
 }
 
 std::unique_ptr<APinState> QuestStationEnvironmentSubSystem::GetMapPinState(QuestStation& station, bool available) {
-  if (!available) {
-    return std::make_unique<HidePinState>();
-  }
-  if (wasVisited && !wasVisited(station)) {
-    return std::make_unique<NewUnlockPinState>(context.NextOnboardingStep);
-  }
-  const QuestStationTaskDefinition* task = cache.CurrentTask(station);
-  if (task == nullptr || !station.CurrentQuestTask) {
-    // Every task is claimed and none repeats: nothing is asked for any more.
-    return std::make_unique<HidePinState>();
-  }
-  const DateTime now = context.Clock->UtcNow();
-  // In this order: reading the progress books the arrived trains, which the task's own numbers then include.
-  const std::int32_t delivered = GetCurrentTaskProgress(station, now);
-  const CurrentQuestTask& current = *station.CurrentQuestTask;
-  return TaskPinState<CollectQuestPinState, InProgressQuestStationPinState>(
-      {.Now = now,
-       .Delivered = delivered,
-       .Incoming = GetTaskAssignmentProgress(station, now),
-       .Amount = task->Amount,
-       .Wanted = task->CurrencyDefinitionId,
-       .LastTrainOut = current.CurrentProgress + current.IncomingAmount >= task->Amount},
-      station.Assignment, definitions, *context.Clock);
+  // Once every task is claimed and none repeats, nothing is asked for any more.
+  return TaskDestinationPinState<CollectQuestPinState, InProgressQuestStationPinState>(
+      {.Available = available, .Opened = !wasVisited || wasVisited(station)}, station, cache.CurrentTask(station),
+      station.CurrentQuestTask ? &*station.CurrentQuestTask : nullptr, context, definitions);
 }
 
 void QuestStationEnvironmentSubSystem::Update() {
