@@ -11,7 +11,7 @@
 
 #include "base/scope_guard.h"
 #include "base/strings.h"
-#include "base/zlib_setup.h"
+#include "base/zlib_stream.h"
 
 namespace Tavrin {
 namespace {
@@ -33,48 +33,6 @@ void AppendWithin(std::string& output, const Block& block, std::size_t count, st
   output.append(reinterpret_cast<const char*>(block.data()), count);
 }
 
-std::string Deflate(std::string_view bytes, int window) {
-  z_stream stream{.next_in = BytesOf(bytes), .avail_in = static_cast<uInt>(bytes.size())};
-  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, window, ZlibSetup::MemoryLevel, Z_DEFAULT_STRATEGY) !=
-      Z_OK) {
-    throw CodecError("Cannot start compressing");
-  }
-  const ScopeGuard end([&] { deflateEnd(&stream); });
-
-  // The bound leaves out the end of a stream that has no bytes.
-  constexpr std::size_t Slack = 16;
-  std::string output(deflateBound(&stream, bytes.size()) + Slack, '\0');
-  stream.next_out = reinterpret_cast<Bytef*>(output.data());
-  stream.avail_out = static_cast<uInt>(output.size());
-  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
-    throw CodecError("Compressing failed");
-  }
-  output.resize(stream.total_out);
-  return output;
-}
-
-std::string Inflate(std::string_view bytes, int window, std::size_t limit) {
-  z_stream stream{.next_in = BytesOf(bytes), .avail_in = static_cast<uInt>(bytes.size())};
-  if (inflateInit2(&stream, window) != Z_OK) {
-    throw CodecError("Cannot start decompressing");
-  }
-  const ScopeGuard end([&] { inflateEnd(&stream); });
-
-  std::string output;
-  Block block;
-  int status = Z_OK;
-  while (status == Z_OK) {
-    stream.next_out = block.data();
-    stream.avail_out = static_cast<uInt>(block.size());
-    status = inflate(&stream, Z_NO_FLUSH);
-    AppendWithin(output, block, block.size() - stream.avail_out, limit);
-  }
-  if (status != Z_STREAM_END && status != Z_BUF_ERROR) {
-    throw CodecError("The compressed data is corrupt");
-  }
-  return output;
-}
-
 std::size_t Base64Value(char digit) {
   return Base64Digits.find(digit == '-' ? '+' : digit == '_' ? '/' : digit);
 }
@@ -82,19 +40,19 @@ std::size_t Base64Value(char digit) {
 }  // namespace
 
 std::string GzipCompress(std::string_view bytes) {
-  return Deflate(bytes, ZlibSetup::GzipWindow);
+  return ZlibStream(ZlibStream::Direction::Compress, ZlibFrame::Gzip).Run(bytes, std::string::npos);
 }
 
 std::string GzipDecompress(std::string_view bytes, std::size_t limit) {
-  return Inflate(bytes, ZlibSetup::GzipWindow, limit);
+  return ZlibStream(ZlibStream::Direction::Expand, ZlibFrame::Gzip).Run(bytes, limit);
 }
 
 std::string DeflateCompress(std::string_view bytes) {
-  return Deflate(bytes, ZlibSetup::RawDeflateWindow);
+  return ZlibStream(ZlibStream::Direction::Compress, ZlibFrame::RawDeflate).Run(bytes, std::string::npos);
 }
 
 std::string DeflateDecompress(std::string_view bytes, std::size_t limit) {
-  return Inflate(bytes, ZlibSetup::RawDeflateWindow, limit);
+  return ZlibStream(ZlibStream::Direction::Expand, ZlibFrame::RawDeflate).Run(bytes, limit);
 }
 
 std::string BrotliCompress(std::string_view bytes) {

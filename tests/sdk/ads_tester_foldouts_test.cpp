@@ -16,12 +16,12 @@ using AdsTesterFoldouts = Testing::SdkTest;
 // Without a started library the sections still draw; what they call finds no service and does nothing.
 TEST_F(AdsTesterFoldouts, TheAdsSectionsDrawTheirButtonsAndTellWhatIsMissing) {
   RecordingElementFactory facade;
-  MarvikAdsTesterGUI().FillContent(facade);
+  FillMarvikAds(facade);
   EXPECT_THAT(facade.Texts(), ElementsAre("Show Rewarded Video", "Show Interstitial", "Show Banner", "Hide Banner",
                                           "IsReady", "Is Rewarded ready", "Is Interstitial ready"));
 
   auto firebase = std::make_shared<RecordingElementFactory>();
-  FirebaseFoldout().FillContent(*firebase);
+  FillFirebase(*firebase);
   ASSERT_TRUE(firebase->Press("Test Event"));
   EXPECT_THAT(firebase->Texts(),
               testing::Contains("  var service = Core.GetService<IFirebaseService>(); return exists ? false"));
@@ -29,7 +29,7 @@ TEST_F(AdsTesterFoldouts, TheAdsSectionsDrawTheirButtonsAndTellWhatIsMissing) {
   EXPECT_TRUE(logged.Contains("No FirebaseRemoteConfig"));
 
   RecordingElementFactory journey;
-  UserJourneyFoldout().FillContent(journey);
+  FillUserJourney(journey);
   EXPECT_TRUE(journey.Texts().empty()) << "no attribution service, no id";
 }
 

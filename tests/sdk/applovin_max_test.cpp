@@ -103,7 +103,7 @@ TEST_F(AlmaxTest, TheMediationsConsentFollowsItsTemplateAndLogsAsAsked) {
 TEST_F(AlmaxTest, TheTesterSectionShowsTheIdsAndTheAdaptersVersionsInNameOrder) {
   Start(R"({"appLovinId":"key-1","videoId":"video-1","bannerId":"banner-1"})");
   RecordingElementFactory factory;
-  ApplovinMaxFoldout().FillContent(factory);
+  FillApplovinMax(factory);
   EXPECT_THAT(factory.Texts(),
               testing::IsSupersetOf({"Applovin ID: key-1", "Video ID: video-1", "Banner ID: banner-1", "AdMob ID: "}));
   EXPECT_THAT(factory.Texts(),
@@ -118,7 +118,7 @@ TEST_F(AlmaxTest, TheTesterSectionShowsTheIdsAndTheAdaptersVersionsInNameOrder) 
               testing::ElementsAre(testing::Field(&AlMaxAdapterVersionInfo::name, "AdMob"),
                                    testing::Field(&AlMaxAdapterVersionInfo::name, "Vungle")));
   RecordingElementFactory listed;
-  ApplovinMaxFoldout().FillContent(listed);
+  FillApplovinMax(listed);
   EXPECT_THAT(listed.Texts(), testing::IsSupersetOf({": AdMob 23.0", ": Vungle 7.1"}));
   ASSERT_TRUE(listed.Press("Copy adapter versions:"));
   EXPECT_TRUE(logged.Contains("Copied adapter info"));

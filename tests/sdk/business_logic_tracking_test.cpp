@@ -373,7 +373,7 @@ TEST_F(BusinessLogicServiceTest, TheTesterSectionShowsTheLogsAndItsButtonsTrack)
   Start({});
   facebook.Initialized();
   RecordingElementFactory factory;
-  BusinessLogicFoldout().FillContent(factory);
+  FillBusinessLogic(factory);
   ASSERT_TRUE(factory.Press("Track Dummy Ad Fill"));
   ASSERT_TRUE(factory.Press("Track Ad Impression"));
   EXPECT_EQ(analytics.Events.at(analytics.Events.size() - 1).Name, "ad_impression");
@@ -381,7 +381,7 @@ TEST_F(BusinessLogicServiceTest, TheTesterSectionShowsTheLogsAndItsButtonsTrack)
   EXPECT_NE(factory.Find(RecordedElement::Kind::SubFoldout, "Ad Impression Tracking Event Log (3)"), nullptr);
   EXPECT_THAT(factory.Texts(), testing::Contains("marvik: 1.0.0 AL"));
   RecordingElementFactory again;
-  BusinessLogicFoldout().FillContent(again);
+  FillBusinessLogic(again);
   EXPECT_THAT(again.Texts(), testing::Contains(testing::EndsWith(": ad_fill: dummy_ad")));
   EXPECT_THAT(again.Texts(), testing::Contains(testing::EndsWith(": ad_revenue_0_10_usd")));
   EXPECT_THAT(facebook.Events, ElementsAre("ad_revenue_0_10_usd"));

@@ -57,6 +57,23 @@ TEST(CrossPromoTracking, LinksGetTheirPlaceholdersAndTheParametersAsOneEncodedSt
   UseCrossPromoPlatform({});
 }
 
+TEST(CrossPromoTracking, AShownAdTellsEachFieldByNameInOrderForTheLog) {
+  const DisplayedAdInfo info{.placementIdentifier = "menu",
+                             .clickTrackingUrls = {"a", "b"},
+                             .useDefaultPage = true,
+                             .alreadyClickedSplit = {"x"},
+                             .adData = std::make_shared<AdData>()};
+  const std::string text = info.ToString();
+  EXPECT_TRUE(
+      text.starts_with("placementIdentifier: menu, creationId: (null), promotedAppId: (null), "
+                       "promotedAppName: (null), clickTrackingUrls [ a, b], impressionTrackingUrls [ ], "
+                       "trackingEvents: (null), DirectClickLink: (null), "))
+      << text;
+  EXPECT_THAT(text, testing::HasSubstr(", appStoreId: (null), useDefaultPage: True, storeUrl: (null), "));
+  EXPECT_THAT(text, testing::HasSubstr(", alreadyImpressed: False, alreadyClickedSplit [ x], additionalAssetParams: "));
+  EXPECT_TRUE(text.ends_with(", isMoreGames: False, adData: AdData, ")) << text;
+}
+
 TEST(CrossPromoTracking, EmptyLinksGoAndAParameterSetAgainKeepsItsPlace) {
   TrackingEvents tracking(Element({"", "https://t.example/c?x=1"}));
   tracking.AddParameter("af_sub3", "fill");

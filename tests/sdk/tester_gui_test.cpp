@@ -222,7 +222,7 @@ TEST_F(TesterGUITest, TheApplicationsFactsNameTheStoreThatInstalledItWhenItSays)
   for (const std::string installer : {"com.android.vending", ""}) {
     service->SetApplication({.CompanyName = "Lumex", .InstallerName = installer});
     RecordingElementFactory factory;
-    BasicAppInfoFoldout().FillContent(factory);
+    FillBasicAppInfo(factory);
     const std::vector<std::string> texts = factory.Texts();
     const auto platform = std::ranges::find_if(texts, [](const auto& text) { return text.starts_with("Platform: "); });
     ASSERT_NE(platform, texts.end());
@@ -581,7 +581,8 @@ TEST_F(TesterGUITest, ModuleVersionsShowTheirStreamUnlessItIsBeta) {
       {"id":"data","version":"1.2.3","displayName":"Data"},
       {"id":"odd","version":"soon","displayName":"Odd"}])");
   CoreModuleInfo::Setup(folder.Path() / "modules");
-  const std::vector<TesterFoldoutType> types = {DeclareFoldout<ModuleInfoFoldout>("ModuleInfoFoldout")};
+  const std::vector<TesterFoldoutType> types = {
+      DeclareSection("ModuleInfoFoldout", "Core Module Versions", FillModuleInfo)};
   const auto service = Start(&types);
   std::vector<std::string> copied;
   service->Clipboard = [&](const std::string& text) { copied.push_back(text); };
@@ -596,7 +597,7 @@ TEST_F(TesterGUITest, ModuleVersionsShowTheirStreamUnlessItIsBeta) {
 }
 
 TEST_F(TesterGUITest, CleanupActsOnlyOnConfirmation) {
-  const std::vector<TesterFoldoutType> types = {DeclareFoldout<CleanupFoldout>("CleanupFoldout")};
+  const std::vector<TesterFoldoutType> types = {DeclareSection("CleanupFoldout", "Cleanup", FillCleanup)};
   const auto service = Start(&types);
   int quits = 0;
   service->Quit = [&] { ++quits; };

@@ -73,5 +73,23 @@ TEST_F(TesterOverlayTest, ALayoutWithoutTheOutputPanelSaysSoAndStillBuildsItsSec
   EXPECT_TRUE(service->IsVisible()) << "the binding went through";
 }
 
+TEST_F(TesterOverlayTest, TheSplitAndScaleSlidersStartFromTheirStoredValuesWithinRangeAndStoreEachMove) {
+  ASSERT_NE(service, nullptr);
+  using Ombrel::TesterOverlayView;
+  const std::string splitKey = Ombrel::FloatParam::GetKey(TesterOverlayView::LayoutScaleKey);
+  const std::string scaleKey = Ombrel::FloatParam::GetKey(TesterOverlayView::DPIKey);
+  preferences.SetString(scaleKey, "1000");
+  auto& overlay = Overlay(TesterOverlayView::AssetKey);
+  service->Show();
+  ui.Frames();
+  EXPECT_EQ(overlay.screenScaleSlider->Value(), 300) << "the stored scale, within the slider's range";
+  EXPECT_EQ(overlay.consolePosSlider->Value(), TesterOverlayView::DefaultLayout);
+
+  overlay.consolePosSlider->SetValue(50);
+  overlay.screenScaleSlider->SetValue(120);
+  EXPECT_EQ(preferences.GetString(splitKey), "50");
+  EXPECT_EQ(preferences.GetString(scaleKey), "120");
+}
+
 }  // namespace
 }  // namespace Tavrin::Lumex

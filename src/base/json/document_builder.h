@@ -43,10 +43,8 @@ class DocumentBuilder final : public JsonTextHandler {
 // The number as the document keeps it.
 JsonValue NumberValue(std::string_view digits);
 
-// The text without a byte order mark. Throws JsonFieldError for a text of white space alone.
-std::string_view DocumentText(std::string_view text);
-
-// The failure of a text that does not parse, naming its line.
-JsonFieldError MalformedJson(std::string_view text, const JsonSyntaxError& error);
+// Parses a whole document, without its byte order mark, in the strict dialect into the handler. Throws
+// JsonFieldError for a text of white space alone, and for one that does not parse, naming the line.
+void ParseJsonDocument(std::string_view text, JsonTextHandler& handler);
 
 }  // namespace Tavrin

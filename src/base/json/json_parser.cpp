@@ -143,6 +143,8 @@ void DocumentBuilder::Number(std::string_view digits) {
   }
 }
 
+namespace {
+
 std::string_view DocumentText(std::string_view text) {
   constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
   if (text.starts_with(ByteOrderMark)) {
@@ -159,14 +161,20 @@ JsonFieldError MalformedJson(std::string_view text, const JsonSyntaxError& error
   return {{}, {}, fmt::format("Malformed JSON in line {}: {}", line, Described(error.Fault)), "JsonParser"};
 }
 
-JsonValue ParseJson(std::string_view text) {
+}  // namespace
+
+void ParseJsonDocument(std::string_view text, JsonTextHandler& handler) {
   text = DocumentText(text);
-  DocumentBuilder builder;
   try {
-    ParseJsonText(text, JsonDialect::Strict, builder);
+    ParseJsonText(text, JsonDialect::Strict, handler);
   } catch (const JsonSyntaxError& error) {
     throw MalformedJson(text, error);
   }
+}
+
+JsonValue ParseJson(std::string_view text) {
+  DocumentBuilder builder;
+  ParseJsonDocument(text, builder);
   return builder.Release();
 }
 

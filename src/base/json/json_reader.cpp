@@ -603,13 +603,8 @@ void ReadJson(const TypeInfo& type, void* object, const JsonValue& json, Unknown
 
 JsonDocument ReadJsonText(const TypeInfo& type, void* object, std::string_view text, UnknownMembers unknown,
                           std::vector<std::string_view>* rootMembers) {
-  text = DocumentText(text);
   DirectReader reader(type, object, unknown, rootMembers);
-  try {
-    ParseJsonText(text, JsonDialect::Strict, reader);
-  } catch (const JsonSyntaxError& error) {
-    throw MalformedJson(text, error);
-  }
+  ParseJsonDocument(text, reader);
   return reader.Finish();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -15,6 +16,13 @@ namespace Tavrin {
 namespace {
 
 constexpr std::string_view AnyState = "Any";
+
+// How a missing parameter of the kind is named in the report, in the order of the kinds.
+constexpr std::array<std::string_view, 4> KindNames = {"trigger", "bool", "integer", "float"};
+
+std::string_view NameOf(ParameterKind kind) {
+  return KindNames.at(static_cast<std::size_t>(kind));
+}
 
 }  // namespace
 
@@ -93,68 +101,52 @@ bool Animator::HasParameter(std::string_view name) const {
                      [&](const Parameter& parameter) { return parameter.Definition.Name == name; });
 }
 
-void Animator::SetTrigger(std::string_view name) {
-  if (auto* parameter = Find(name, ParameterKind::Trigger)) {
-    parameter->Value = 1;
+void Animator::Put(std::string_view name, ParameterKind kind, double value) {
+  if (auto* parameter = Find(name, kind)) {
+    parameter->Value = value;
   } else {
-    ReportMissing("trigger", name);
+    ReportMissing(NameOf(kind), name);
   }
+}
+
+double Animator::Read(std::string_view name, ParameterKind kind) const {
+  const auto* parameter = Find(name, kind);
+  if (!parameter) {
+    ReportMissing(NameOf(kind), name);
+  }
+  return parameter ? parameter->Value : 0;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+  Put(name, ParameterKind::Trigger, 1);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-  if (auto* parameter = Find(name, ParameterKind::Trigger)) {
-    parameter->Value = 0;
-  } else {
-    ReportMissing("trigger", name);
-  }
+  Put(name, ParameterKind::Trigger, 0);
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  if (auto* parameter = Find(name, ParameterKind::Bool)) {
-    parameter->Value = value ? 1 : 0;
-  } else {
-    ReportMissing("bool", name);
-  }
+  Put(name, ParameterKind::Bool, value ? 1 : 0);
 }
 
 bool Animator::GetBool(std::string_view name) const {
-  const auto* parameter = Find(name, ParameterKind::Bool);
-  if (!parameter) {
-    ReportMissing("bool", name);
-  }
-  return parameter && parameter->Value != 0;
+  return Read(name, ParameterKind::Bool) != 0;
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-  if (auto* parameter = Find(name, ParameterKind::Int)) {
-    parameter->Value = value;
-  } else {
-    ReportMissing("integer", name);
-  }
+  Put(name, ParameterKind::Int, value);
 }
 
 int Animator::GetInteger(std::string_view name) const {
-  const auto* parameter = Find(name, ParameterKind::Int);
-  if (!parameter) {
-    ReportMissing("integer", name);
-  }
-  return parameter ? static_cast<int>(parameter->Value) : 0;
+  return static_cast<int>(Read(name, ParameterKind::Int));
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  if (auto* parameter = Find(name, ParameterKind::Float)) {
-    parameter->Value = value;
-  } else {
-    ReportMissing("float", name);
-  }
+  Put(name, ParameterKind::Float, value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
-  const auto* parameter = Find(name, ParameterKind::Float);
-  if (!parameter) {
-    ReportMissing("float", name);
-  }
-  return parameter ? static_cast<float>(parameter->Value) : 0;
+  return static_cast<float>(Read(name, ParameterKind::Float));
 }
 
 std::size_t Animator::LayerIndex(std::string_view name) const {

@@ -156,6 +156,10 @@ class Animator : public Behaviour {
 
   Parameter* Find(std::string_view name, ParameterKind kind);
   const Parameter* Find(std::string_view name, ParameterKind kind) const;
+  // A parameter's value set or read, reported as missing when the animator has no parameter of that name and kind;
+  // a missing one reads as 0.
+  void Put(std::string_view name, ParameterKind kind, double value);
+  double Read(std::string_view name, ParameterKind kind) const;
   std::ptrdiff_t StateIndex(const Layer& layer, std::string_view name) const;
   bool Holds(const AnimatorTransition& transition, const Layer& layer) const;
   void Enter(std::size_t layerIndex, std::size_t state, double time);

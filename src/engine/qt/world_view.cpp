@@ -490,6 +490,13 @@ QQuick3DObject* WorldView::Create(QQmlComponent& component) {
   return made;
 }
 
+QQuick3DObject* WorldView::CreateModel() {
+  if (!modelComponent) {
+    modelComponent = CompiledComponent(engine, ModelQml, "world_model.qml");
+  }
+  return Create(*modelComponent);
+}
+
 std::unique_ptr<SceneNode> WorldView::MakeNode() {
   if (!nodeComponent) {
     nodeComponent = CompiledComponent(engine, NodeQml, "world_node.qml");
@@ -603,10 +610,7 @@ QQuick3DObject* WorldView::MakePart(const QPointer<QQuick3DObject>& owner, QQuic
 
 std::unique_ptr<ModelNode> WorldView::MakeModelWithSimpler(std::shared_ptr<const Mesh> mesh,
                                                            std::shared_ptr<const Mesh> simpler) {
-  if (!modelComponent) {
-    modelComponent = CompiledComponent(engine, ModelQml, "world_model.qml");
-  }
-  QQuick3DObject* model = Create(*modelComponent);
+  QQuick3DObject* model = CreateModel();
   if (!model) {
     return std::make_unique<ModelNode>();
   }
@@ -697,10 +701,7 @@ QQuick3DObject* OwnedBy(QObject& owner, QQuick3DObject* made) {
 }  // namespace
 
 std::unique_ptr<ModelNode> WorldView::MakeMergedModel(MeshList meshes, MeshList simpler) {
-  if (!modelComponent) {
-    modelComponent = CompiledComponent(engine, ModelQml, "world_model.qml");
-  }
-  QQuick3DObject* model = Create(*modelComponent);
+  QQuick3DObject* model = CreateModel();
   if (!model) {
     return std::make_unique<ModelNode>();
   }

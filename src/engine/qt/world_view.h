@@ -50,6 +50,8 @@ class WorldView final : public IWorldStage {
   void MakePlainMaterial();
   void FollowShownScale();
   QQuick3DObject* Create(QQmlComponent& component);
+  // A model, from the model component compiled the first time one is made.
+  QQuick3DObject* CreateModel();
   QQuick3DObject* GeometryOf(const std::shared_ptr<const Mesh>& mesh);
   // A large mesh's geometry cut into squares of the ground; none for a small one.
   const std::vector<QPointer<QQuick3DObject>>& SquaresOf(const std::shared_ptr<const Mesh>& mesh);

@@ -172,13 +172,7 @@ bool Toggle::IsOn() const {
 }
 
 void Toggle::SetIsOn(bool on, Notify notify) {
-  if (on == IsOn()) {
-    return;
-  }
-  Item().SetProperty("checked", on);
-  if (notify == Notify::Yes) {
-    Changed.Raise(on);
-  }
+  Change("checked", on, IsOn(), notify, Changed);
 }
 
 void Slider::Awake() {
@@ -200,14 +194,7 @@ float Slider::Maximum() const {
 void Slider::SetValue(float value, Notify notify) {
   const auto low = std::min(Minimum(), Maximum());
   const auto high = std::max(Minimum(), Maximum());
-  const auto clamped = std::clamp(value, low, high);
-  if (clamped == Value()) {
-    return;
-  }
-  Item().SetProperty("value", static_cast<double>(clamped));
-  if (notify == Notify::Yes) {
-    Changed.Raise(clamped);
-  }
+  Change("value", std::clamp(value, low, high), Value(), notify, Changed);
 }
 
 void Dropdown::Awake() {
@@ -241,14 +228,7 @@ int Dropdown::Index() const {
 }
 
 void Dropdown::SetIndex(int index, Notify notify) {
-  const auto clamped = std::clamp(index, -1, static_cast<int>(Options().size()) - 1);
-  if (clamped == Index()) {
-    return;
-  }
-  Item().SetProperty("currentIndex", static_cast<double>(clamped));
-  if (notify == Notify::Yes) {
-    Changed.Raise(clamped);
-  }
+  Change("currentIndex", std::clamp(index, -1, static_cast<int>(Options().size()) - 1), Index(), notify, Changed);
 }
 
 void TextField::Awake() {

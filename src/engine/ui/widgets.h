@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/async/event.h"
@@ -37,6 +38,24 @@ class Widget : public Behaviour {
   bool Interactable() const;
   void SetInteractable(bool interactable);
   void ForceLayout() { Item().ForceLayout(); }
+
+ protected:
+  // Writes a control's new value to the item's property and, when asked, tells its listeners; a value that the
+  // control holds already changes nothing.
+  template <typename Value>
+  void Change(std::string_view property, Value value, Value current, Notify notify, Event<Value>& changed) {
+    if (value == current) {
+      return;
+    }
+    if constexpr (std::is_same_v<Value, bool>) {
+      Item().SetProperty(property, value);
+    } else {
+      Item().SetProperty(property, static_cast<double>(value));
+    }
+    if (notify == Notify::Yes) {
+      changed.Raise(value);
+    }
+  }
 };
 
 class Label : public Widget {

@@ -7,6 +7,18 @@
 namespace Tavrin {
 namespace {
 
+// Keeps the definition that a load answered with, when it has one; a refused load keeps the one held.
+template <typename Answer, typename Definition>
+Result KeepLoaded(Answer answer, std::optional<Definition> Answer::* loaded, std::optional<Definition>& kept) {
+  if (answer.HasError()) {
+    return Result(answer.Error);
+  }
+  if (answer.*loaded) {
+    kept = std::move(answer.*loaded);
+  }
+  return Result();
+}
+
 std::optional<std::vector<long long>> Numbers(std::string_view version) {
   std::vector<long long> numbers;
   for (const auto& piece : Split(version, '.')) {
@@ -34,14 +46,8 @@ bool IsNewerVersion(std::string_view client, std::string_view live) {
 }
 
 Task<Result> GeneralConfigApi::Load() {
-  auto answer = co_await serviceFacade.LoadGeneralConfig();
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  if (answer.GeneralConfigDefinition) {
-    definition = std::move(answer.GeneralConfigDefinition);
-  }
-  co_return Result();
+  co_return KeepLoaded(co_await serviceFacade.LoadGeneralConfig(), &LoadGeneralConfigResult::GeneralConfigDefinition,
+                       definition);
 }
 
 bool GeneralConfigApi::IsInReviewMode() const {
@@ -53,14 +59,7 @@ bool GeneralConfigApi::IsInReviewMode() const {
 }
 
 Task<Result> UiConfigApi::Load() {
-  auto answer = co_await serviceFacade.LoadUiConfig();
-  if (answer.HasError()) {
-    co_return Result(answer.Error);
-  }
-  if (answer.UiConfigDefinition) {
-    definition = std::move(answer.UiConfigDefinition);
-  }
-  co_return Result();
+  co_return KeepLoaded(co_await serviceFacade.LoadUiConfig(), &LoadUiConfigResult::UiConfigDefinition, definition);
 }
 
 bool UiConfigApi::CanShowDialog(std::string_view dialogAssetKey) const {

@@ -102,21 +102,10 @@ class ArgumentWriter {
 }  // namespace
 
 std::string_view ToShortName(LogLevel level) {
-  switch (level) {
-    case LogLevel::Trace:
-      return "[TRC]";
-    case LogLevel::Debug:
-      return "[DBG]";
-    case LogLevel::Information:
-      return "[INF]";
-    case LogLevel::Warning:
-      return "[WRN]";
-    case LogLevel::Error:
-      return "[ERR]";
-    case LogLevel::Critical:
-      return "[CRT]";
-  }
-  return "[UNK]";
+  // In the order of the levels.
+  constexpr std::array<std::string_view, 6> ShortNames = {"[TRC]", "[DBG]", "[INF]", "[WRN]", "[ERR]", "[CRT]"};
+  const auto index = static_cast<std::size_t>(level);
+  return index < ShortNames.size() ? ShortNames[index] : "[UNK]";
 }
 
 namespace {

@@ -1,14 +1,13 @@
 #include "kernel/log/exception_text.h"
 
 #include <algorithm>
-#include <mutex>
 #include <regex>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "base/strings.h"
 #include "base/types/type_table.h"
 #include "kernel/collections/aho_corasick_searcher.h"
+#include "kernel/collections/text_memo.h"
 #include "kernel/log/stack_trace.h"
 #include "kernel/registry/type_names.h"
 
@@ -60,21 +59,20 @@ void AddFragments(FragmentSearcher& searcher, const std::vector<std::string>& fr
   }
 }
 
+// Made once for the run, and never freed: threads may still search while the program ends.
+const FragmentSearcher* SearcherOf(const std::vector<std::string>& fragments) {
+  auto* searcher = new FragmentSearcher;
+  AddFragments(*searcher, fragments);
+  return searcher;
+}
+
 const FragmentSearcher& ExcludedFrames() {
-  static const auto* excludedFrames = [] {
-    auto* searcher = new FragmentSearcher;
-    AddFragments(*searcher, DefaultFrames());
-    return searcher;
-  }();
+  static const FragmentSearcher* excludedFrames = SearcherOf(DefaultFrames());
   return *excludedFrames;
 }
 
 const FragmentSearcher& ExcludedSections() {
-  static const auto* excludedSections = [] {
-    auto* searcher = new FragmentSearcher;
-    AddFragments(*searcher, DefaultSections());
-    return searcher;
-  }();
+  static const FragmentSearcher* excludedSections = SearcherOf(DefaultSections());
   return *excludedSections;
 }
 
@@ -272,23 +270,9 @@ std::string FilterStackTrace(std::string_view trace, const std::vector<std::stri
 // Logs that carry the caller's stack write the same few from the same places again and again, a warning for each
 // event of a batch: the filtered text of a stack is made once.
 std::string CurrentStackTrace(std::size_t skipFrames) {
-  constexpr std::size_t Kept = 256;
-  static std::mutex mutex;
-  static std::unordered_map<std::string, std::string> told;
-  std::string key = StackTrace::Capture(skipFrames + 1).ToString();
-  {
-    const std::scoped_lock lock(mutex);
-    if (const auto found = told.find(key); found != told.end()) {
-      return found->second;
-    }
-  }
-  std::string text = FilterStackTrace(key);
-  const std::scoped_lock lock(mutex);
-  if (told.size() >= Kept) {
-    told.clear();
-  }
-  told.emplace(std::move(key), text);
-  return text;
+  static TextMemo<std::string> told(256);
+  return told.Get(StackTrace::Capture(skipFrames + 1).ToString(),
+                  [](const std::string& stack) { return FilterStackTrace(stack); });
 }
 
 ApplicationError& IncludeTrace(ApplicationError& failure) {

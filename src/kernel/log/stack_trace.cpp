@@ -8,11 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <cxxabi.h>
@@ -26,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "kernel/collections/text_memo.h"
 #include "kernel/registry/demangle.h"
 
 namespace Tavrin {
@@ -556,22 +555,8 @@ std::string LookUpFrame(void* address) {
 // system's lookup walks a library's every symbol for each: each address is told once. The game unloads no library
 // while it runs, so what an address names stays.
 std::string DescribeFrame(void* address) {
-  constexpr std::size_t Kept = 4096;
-  static std::mutex mutex;
-  static std::unordered_map<void*, std::string> told;
-  {
-    const std::scoped_lock lock(mutex);
-    if (const auto found = told.find(address); found != told.end()) {
-      return found->second;
-    }
-  }
-  std::string text = LookUpFrame(address);
-  const std::scoped_lock lock(mutex);
-  if (told.size() >= Kept) {
-    told.clear();
-  }
-  told.emplace(address, text);
-  return text;
+  static TextMemo<void*> told(4096);
+  return told.Get(address, [](void* frame) { return LookUpFrame(frame); });
 }
 
 }  // namespace

@@ -4,18 +4,14 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "base/codecs.h"
+#include "base/zlib_stream.h"
 #include "kernel/registry/instance_locator.h"
 
 namespace Tavrin {
-
-namespace Detail {
-struct ZlibState;
-}  // namespace Detail
 
 class DeflateEncoder : public Poolable {
  public:
@@ -31,10 +27,10 @@ class DeflateEncoder : public Poolable {
   void Free() override;
 
  protected:
-  explicit DeflateEncoder(int window);
+  explicit DeflateEncoder(ZlibFrame frame);
 
  private:
-  std::unique_ptr<Detail::ZlibState> state;
+  ZlibStream stream;
 };
 
 class DeflateDecoder : public Poolable {
@@ -52,10 +48,10 @@ class DeflateDecoder : public Poolable {
   void Free() override;
 
  protected:
-  explicit DeflateDecoder(int window);
+  explicit DeflateDecoder(ZlibFrame frame);
 
  private:
-  std::unique_ptr<Detail::ZlibState> state;
+  ZlibStream stream;
 };
 
 class GZipEncoder final : public DeflateEncoder {

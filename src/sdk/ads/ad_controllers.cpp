@@ -11,11 +11,7 @@ BannerController::BannerController() {
     refreshTime = node->bannerRefreshTimeMs;
     destroyBannersOnFocusLost = node->destroyBannersOnFocusLost;
   }
-  if (Core::IsInitialized()) {
-    SubscribeToHost();
-  } else {
-    coreInitialized = Core::InitializationSucceeded().Subscribe([this] { SubscribeToHost(); });
-  }
+  Core::WhenInitialized(coreInitialized, [this] { SubscribeToHost(); });
   coreDeinitialized = Core::Deinitialized().Subscribe([this] { CancelAndUnsubscribe(); });
 }
 

@@ -10,8 +10,13 @@
 #include "sdk/core/core.h"
 
 namespace Ombrel {
+namespace {
 
-void MarvikAdsTesterGUI::FillContent(IElementFactory& factory) {
+constexpr std::string_view DefaultPlacementIdentifier = "default";
+
+}  // namespace
+
+void FillMarvikAds(IElementFactory& factory) {
   const std::string placement(DefaultPlacementIdentifier);
   AddButton(factory, "Show Rewarded Video", [placement] { Kestro::Marvik::ShowRewarded(placement); });
   AddButton(factory, "Show Interstitial", [placement] { Kestro::Marvik::ShowInterstitial(placement); });
@@ -24,7 +29,7 @@ void MarvikAdsTesterGUI::FillContent(IElementFactory& factory) {
             [placement] { Tavrin::ReportInfo(fmt::format("{}", Kestro::Marvik::IsInterstitialReady(placement))); });
 }
 
-void FirebaseFoldout::FillContent(IElementFactory& factory) {
+void FillFirebase(IElementFactory& factory) {
   std::weak_ptr<IElementFactory> weak = factory.shared_from_this();
   AddButton(factory, "Test Event", [weak] {
     const auto into = weak.lock();
@@ -61,7 +66,7 @@ void FirebaseFoldout::FillContent(IElementFactory& factory) {
   });
 }
 
-void UserJourneyFoldout::FillContent(IElementFactory& factory) {
+void FillUserJourney(IElementFactory& factory) {
   if (const auto attribution = Core::GetService<IAttributionService>()) {
     AddCopiableValue(factory, "User Id (Attribution Service)", attribution->UniqueDeviceId());
   }

@@ -25,30 +25,12 @@ class AdvertisementsFoldout final : public ITesterGUIFoldout {
   std::vector<std::shared_ptr<void>> subElements;
 };
 
-class MarvikAdsTesterGUI final : public ITesterGUIFoldout {
- public:
-  static constexpr std::string_view ClassName = "MarvikAdsTesterGUI";
-  static constexpr std::string_view DefaultPlacementIdentifier = "default";
+// "Advertisements Marvik": the default placement's ads.
+void FillMarvikAds(IElementFactory& factory);
 
-  std::string Name() const override { return "Advertisements Marvik"; }
-  void FillContent(IElementFactory& factory) override;
-};
+void FillFirebase(IElementFactory& factory);
 
-class FirebaseFoldout final : public ITesterGUIFoldout {
- public:
-  static constexpr std::string_view ClassName = "FirebaseFoldout";
-
-  std::string Name() const override { return "Firebase"; }
-  void FillContent(IElementFactory& factory) override;
-};
-
-// No service of the library keeps ad journeys here, so the section shows the attribution's device id.
-class UserJourneyFoldout final : public ITesterGUIFoldout {
- public:
-  static constexpr std::string_view ClassName = "UserJourneyFoldout";
-
-  std::string Name() const override { return "User Journey"; }
-  void FillContent(IElementFactory& factory) override;
-};
+// No service of the library keeps ad journeys here, so the section "User Journey" shows the attribution's device id.
+void FillUserJourney(IElementFactory& factory);
 
 }  // namespace Ombrel

@@ -238,7 +238,7 @@ void AlmaxInitializer::ForgetProcessState() {
   State() = StartState{};
 }
 
-void ApplovinMaxFoldout::FillContent(IElementFactory& factory) {
+void FillApplovinMax(IElementFactory& factory) {
   const std::shared_ptr<AlmaxConfigNode> node = Node();
   AddCopiableValue(factory, "Applovin ID", node->appLovinId);
   AddCopiableValue(factory, "Banner ID", node->bannerId);

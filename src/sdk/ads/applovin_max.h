@@ -102,12 +102,7 @@ class AlmaxInitializer {
   static void ForgetProcessState();
 };
 
-class ApplovinMaxFoldout final : public ITesterGUIFoldout {
- public:
-  static constexpr std::string_view ClassName = "ApplovinMaxFoldout";
-
-  std::string Name() const override { return "Applovin MAX"; }
-  void FillContent(IElementFactory& factory) override;
-};
+// The tester section "Applovin MAX".
+void FillApplovinMax(IElementFactory& factory);
 
 }  // namespace Ombrel

@@ -146,11 +146,16 @@ void BusinessLogicService::BindAds() {
   }
   adsBindings.push_back(
       ads->AdImpression.Subscribe([this](const AdImpressionInfo& impression) { OnAdImpression(impression); }));
-  // The provider a click went to, and whether it is a cross-promotion one.
-  const auto clickedProvider = [](const auto& controller) {
-    const auto provider = controller->CurrentProvider();
-    const bool crossPromotion = std::dynamic_pointer_cast<ICrossPromoProvider>(provider) != nullptr;
-    return std::make_pair(crossPromotion, provider ? provider->ClassName() : std::string("null"));
+  // Hands a click the provider it went to, and whether that is a cross-promotion one.
+  const auto followClicks = [this](const auto& controller,
+                                   void (BusinessLogicService::*clicked)(bool, const std::string&)) {
+    adsBindings.push_back(controller->Clicked.Subscribe([this, clicked, weak = std::weak_ptr(controller)] {
+      if (const auto alive = weak.lock()) {
+        const auto provider = alive->CurrentProvider();
+        const bool crossPromotion = std::dynamic_pointer_cast<ICrossPromoProvider>(provider) != nullptr;
+        (this->*clicked)(crossPromotion, provider ? provider->ClassName() : std::string("null"));
+      }
+    }));
   };
   if (const auto interstitial = GetInterstitialController(*ads)) {
     adsBindings.push_back(interstitial->WillShow.Subscribe([this] { OnInterstitialWillShow(); }));
@@ -158,12 +163,7 @@ void BusinessLogicService::BindAds() {
         interstitial->Finished.Subscribe([this](const std::shared_ptr<IInterstitialAdResult>& result) {
           OnInterstitialFinished(result && result->WasSuccess, result ? result->Placement : std::string());
         }));
-    adsBindings.push_back(interstitial->Clicked.Subscribe([this, clickedProvider, weak = std::weak_ptr(interstitial)] {
-      if (const auto controller = weak.lock()) {
-        const auto [crossPromotion, provider] = clickedProvider(controller);
-        OnInterstitialClicked(crossPromotion, provider);
-      }
-    }));
+    followClicks(interstitial, &BusinessLogicService::OnInterstitialClicked);
   }
   if (const auto rewarded = GetRewardedController(*ads)) {
     adsBindings.push_back(rewarded->WillShow.Subscribe([this] { OnRewardedWillShow(); }));
@@ -171,20 +171,10 @@ void BusinessLogicService::BindAds() {
     adsBindings.push_back(rewarded->Finished.Subscribe([this](const std::shared_ptr<IRewardedAdResult>& result) {
       OnRewardedFinished(result && result->WasSuccess, result ? result->Placement : std::string());
     }));
-    adsBindings.push_back(rewarded->Clicked.Subscribe([this, clickedProvider, weak = std::weak_ptr(rewarded)] {
-      if (const auto controller = weak.lock()) {
-        const auto [crossPromotion, provider] = clickedProvider(controller);
-        OnRewardedClicked(crossPromotion, provider);
-      }
-    }));
+    followClicks(rewarded, &BusinessLogicService::OnRewardedClicked);
   }
   if (const auto banner = GetBannerController(*ads)) {
-    adsBindings.push_back(banner->Clicked.Subscribe([this, clickedProvider, weak = std::weak_ptr(banner)] {
-      if (const auto controller = weak.lock()) {
-        const auto [crossPromotion, provider] = clickedProvider(controller);
-        OnBannerClicked(crossPromotion, provider);
-      }
-    }));
+    followClicks(banner, &BusinessLogicService::OnBannerClicked);
   }
 }
 
@@ -309,7 +299,7 @@ void AttributionLogicService::OnInitialize() {
   attributionService->SetAdditionalData(BuildAdditionalData());
 }
 
-void BusinessLogicFoldout::FillContent(IElementFactory& factory) {
+void FillBusinessLogic(IElementFactory& factory) {
   const auto service = Core::GetService<BusinessLogicService>();
   if (!service || !service->AdImpressions()) {
     return;

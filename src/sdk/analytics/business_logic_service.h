@@ -115,12 +115,7 @@ class AttributionLogicService final : public CoreService {
   std::shared_ptr<IAttributionService> attributionService;
 };
 
-class BusinessLogicFoldout final : public ITesterGUIFoldout {
- public:
-  static constexpr std::string_view ClassName = "BusinessLogicFoldout";
-
-  std::string Name() const override { return "Business Logic"; }
-  void FillContent(IElementFactory& factory) override;
-};
+// The tester section "Business Logic".
+void FillBusinessLogic(IElementFactory& factory);
 
 }  // namespace Ombrel

@@ -45,11 +45,7 @@ void FirebaseCore::Initialize() {
       service->RunConsentChecks();
     }
   };
-  if (Core::IsInitialized()) {
-    checks();
-  } else {
-    afterStart = Core::InitializationSucceeded().Subscribe(checks);
-  }
+  Core::WhenInitialized(afterStart, checks);
   initialized = true;
 }
 

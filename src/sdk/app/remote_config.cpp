@@ -38,11 +38,7 @@ void FirebaseRemoteConfig::Initialize() {
       quitting = host->ApplicationQuit.Subscribe([this] { Cancel(); });
     }
   };
-  if (Core::IsInitialized()) {
-    followQuit();
-  } else {
-    afterStart = Core::InitializationSucceeded().Subscribe(followQuit);
-  }
+  Core::WhenInitialized(afterStart, followQuit);
   consent = consentSource ? consentSource() : nullptr;
   if (const auto config = Core::Config()) {
     delayFetchUntilConsent = config->GetConfigNode<FirebaseRemoteConfigConfigNode>()->delayFetchUntilConsent;
@@ -237,11 +233,7 @@ void FirebaseRemoteConfigHandler::Initialize(std::function<void()> done) {
     }
     return;
   }
-  if (Core::IsInitialized()) {
-    Fetch();
-  } else {
-    afterStart = Core::InitializationSucceeded().Subscribe([this] { Fetch(); });
-  }
+  Core::WhenInitialized(afterStart, [this] { Fetch(); });
 }
 
 void FirebaseRemoteConfigHandler::Fetch() {

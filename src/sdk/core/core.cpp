@@ -386,6 +386,14 @@ bool Core::IsInitialized() {
   return State().initialized;
 }
 
+void Core::WhenInitialized(Tavrin::Subscription& pending, std::function<void()> started) {
+  if (IsInitialized()) {
+    started();
+  } else {
+    pending = InitializationSucceeded().Subscribe(std::move(started));
+  }
+}
+
 bool Core::IsInitializing() {
   return State().initializing;
 }

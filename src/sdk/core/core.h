@@ -126,6 +126,8 @@ class Core {
   static void ShutDown(bool clear, std::function<void()> done = nullptr);
 
   static bool IsInitialized();
+  // Runs `started` at once when the library has started, and otherwise once it has, subscribed through `pending`.
+  static void WhenInitialized(Tavrin::Subscription& pending, std::function<void()> started);
   static bool IsInitializing();
   static bool IsDeinitializing();
   static bool IsShuttingDown();

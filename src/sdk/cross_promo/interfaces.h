@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/describe.hpp>
+
 #include "base/async/event.h"
 #include "base/async/task.h"
 #include "base/types/ordered_map.h"
@@ -59,6 +61,12 @@ struct DisplayedAdInfo {
   // Each field by name, for logs.
   std::string ToString() const;
 };
+BOOST_DESCRIBE_STRUCT(DisplayedAdInfo, (),
+                      (placementIdentifier, creationId, promotedAppId, promotedAppName, clickTrackingUrls,
+                       impressionTrackingUrls, trackingEvents, DirectClickLink, promotedMediaType,
+                       appStoreProductPageId, alternativeClickUrl, bundleId, vendorBundleId, appStoreId, useDefaultPage,
+                       storeUrl, webUrl, utmSource, alreadyClicked, alreadyImpressed, alreadyClickedSplit,
+                       additionalAssetParams, schemaUri, isInstalled, isSplitAd, isMoreGames, adData))
 
 using AdInfos = Tavrin::OrderedMap<std::string, std::shared_ptr<DisplayedAdInfo>>;
 

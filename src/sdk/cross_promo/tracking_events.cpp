@@ -138,47 +138,48 @@ std::vector<std::string> DisplayedAdInfo::Impressions() const {
   return trackingEvents ? trackingEvents->Impressions() : impressionTrackingUrls;
 }
 
+namespace {
+
+// How the log shows each kind of field.
+std::string Shown(const std::string& text) {
+  return text.empty() ? std::string("(null)") : text;
+}
+
+std::string Shown(bool on) {
+  return on ? "True" : "False";
+}
+
+std::string Shown(const std::shared_ptr<TrackingEvents>& events) {
+  return events ? "TrackingEventsAndroid" : "(null)";
+}
+
+std::string Shown(const std::shared_ptr<AdData>& data) {
+  return data ? "AdData" : "(null)";
+}
+
+template <typename List>
+std::string ShownList(std::string_view name, const List& items) {
+  std::string joined;
+  for (const auto& item : items) {
+    joined += (joined.empty() ? "" : ", ") + item;
+  }
+  return fmt::format("{} [ {}], ", name, joined);
+}
+
+}  // namespace
+
 std::string DisplayedAdInfo::ToString() const {
-  const auto value = [](const std::string& text) { return text.empty() ? std::string("(null)") : text; };
-  const auto list = [](const std::string& name, const auto& items) {
-    std::string joined;
-    for (const auto& item : items) {
-      joined += (joined.empty() ? "" : ", ") + item;
-    }
-    return name + " [ " + joined + "], ";
-  };
-  const auto flag = [](bool on) { return std::string(on ? "True" : "False"); };
   std::string text;
-  const auto field = [&text](std::string_view name, const std::string& shown) {
-    text += fmt::format("{}: {}, ", name, shown);
-  };
-  field("placementIdentifier", value(placementIdentifier));
-  field("creationId", value(creationId));
-  field("promotedAppId", value(promotedAppId));
-  field("promotedAppName", value(promotedAppName));
-  text += list("clickTrackingUrls", clickTrackingUrls);
-  text += list("impressionTrackingUrls", impressionTrackingUrls);
-  field("trackingEvents", trackingEvents ? std::string("TrackingEventsAndroid") : std::string("(null)"));
-  field("DirectClickLink", value(DirectClickLink));
-  field("promotedMediaType", value(promotedMediaType));
-  field("appStoreProductPageId", value(appStoreProductPageId));
-  field("alternativeClickUrl", value(alternativeClickUrl));
-  field("bundleId", value(bundleId));
-  field("vendorBundleId", value(vendorBundleId));
-  field("appStoreId", value(appStoreId));
-  field("useDefaultPage", flag(useDefaultPage));
-  field("storeUrl", value(storeUrl));
-  field("webUrl", value(webUrl));
-  field("utmSource", value(utmSource));
-  field("alreadyClicked", flag(alreadyClicked));
-  field("alreadyImpressed", flag(alreadyImpressed));
-  text += list("alreadyClickedSplit", alreadyClickedSplit);
-  field("additionalAssetParams", value(additionalAssetParams));
-  field("schemaUri", value(schemaUri));
-  field("isInstalled", flag(isInstalled));
-  field("isSplitAd", flag(isSplitAd));
-  field("isMoreGames", flag(isMoreGames));
-  field("adData", adData ? std::string("AdData") : std::string("(null)"));
+  boost::mp11::mp_for_each<boost::describe::describe_members<DisplayedAdInfo, boost::describe::mod_public>>(
+      [&](auto member) {
+        const auto& value = this->*member.pointer;
+        using Value = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, std::vector<std::string>> || std::is_same_v<Value, std::set<std::string>>) {
+          text += ShownList(member.name, value);
+        } else {
+          text += fmt::format("{}: {}, ", member.name, Shown(value));
+        }
+      });
   return text;
 }
 

@@ -137,6 +137,21 @@ class DataContainer : public IReadonlyDataContainer {
   }
   void ReportWrongFormatter(const std::string& formatterTypeName, std::string_view advice) const;
 
+  // Takes every key out of the map, or none when one of them is missing, which is answered as a property not found.
+  template <typename Map>
+  static bool TryEraseEvery(Map& map, const std::vector<std::string>& keys, const DataCallback& callback) {
+    for (const std::string& key : keys) {
+      if (!map.contains(key)) {
+        Answer(callback, DataOperationResult::Failure(DataErrorCodes::PropertyNotFound));
+        return false;
+      }
+    }
+    for (const std::string& key : keys) {
+      map.erase(key);
+    }
+    return true;
+  }
+
   // The text reaches `done` at once, or on the main thread when it is written on another.
   void TrySerialize(const PropertyDataMap& records, bool forceSynchronousSerialization, TextResult done);
   void TrySerialize(const PropertyData& record, bool forceSynchronousSerialization, TextResult done);

@@ -124,14 +124,8 @@ void DictionaryDataContainer::DeleteProperty(const std::string& key, bool force,
 
 void DictionaryDataContainer::DeleteProperties(const std::vector<std::string>& keys, bool, DataCallback callback) {
   TextMap texts = formatter->PullAllData();
-  for (const std::string& key : keys) {
-    if (!texts.contains(key)) {
-      Answer(callback, DataOperationResult::Failure(DataErrorCodes::PropertyNotFound));
-      return;
-    }
-  }
-  for (const std::string& key : keys) {
-    texts.erase(key);
+  if (!TryEraseEvery(texts, keys, callback)) {
+    return;
   }
   WriteSnapshot(
       TakeSnapshot(),

@@ -19,6 +19,14 @@ std::string SaveErrorText(std::string_view opening, const std::string& key, cons
   return fmt::format("{}{}' with error:\n{}. Error details: '{}'", opening, key, result.Code(), result.Details());
 }
 
+// Raises the finished event with the result, and then the success or the failure event.
+void RaiseOutcome(const std::string& key, const DataOperationResult& result,
+                  Tavrin::Event<const std::string&, const DataOperationResult&>& finished,
+                  Tavrin::Event<const std::string&>& succeeded, Tavrin::Event<const std::string&>& failed) {
+  finished.Raise(key, result);
+  (result.IsSuccess() ? succeeded : failed).Raise(key);
+}
+
 }  // namespace
 
 SaveRequestBatcher::SaveRequestBatcher(Window window, DataContainerControllers& controllers, DataSaveController& saves,
@@ -357,12 +365,7 @@ void DataSaveController::SaveProperty(const std::string& key, bool isImmediate, 
 }
 
 void DataSaveController::ReportContainerResult(const std::string& key, const DataOperationResult& result) {
-  SavingContainerFinished.Raise(key, result);
-  if (result.IsSuccess()) {
-    SavingContainerSucceeded.Raise(key);
-  } else {
-    SavingContainerFailed.Raise(key);
-  }
+  RaiseOutcome(key, result, SavingContainerFinished, SavingContainerSucceeded, SavingContainerFailed);
 }
 
 void DataSaveController::SaveAllContainerProperties(DataContainerController& controller, bool isImmediate,
@@ -411,12 +414,7 @@ void DataSaveController::SaveContainerExplicit(DataContainerController& controll
 }
 
 void DataSaveController::SignalProperty(const std::string& key, const DataOperationResult& result) {
-  SavingPropertyFinished.Raise(key, result);
-  if (result.IsSuccess()) {
-    SavingPropertySucceeded.Raise(key);
-  } else {
-    SavingPropertyFailed.Raise(key);
-  }
+  RaiseOutcome(key, result, SavingPropertyFinished, SavingPropertySucceeded, SavingPropertyFailed);
 }
 
 void DataSaveController::SavePropertyExplicit(const PropertyDataPointer& property, DataContainerController& controller,

@@ -37,6 +37,19 @@ PropertyDataPointer RecordFromTree(const BinaryValue& tree) {
   return record;
 }
 
+// Encodes on a writing thread the tree that `tree` makes here; a record that makes no tree fails at once.
+template <typename MakeTree>
+void SerializeTreeOnThread(MakeTree tree, BinarySerializer::TextCallback done) {
+  BinaryValue made;
+  try {
+    made = tree();
+  } catch (const std::exception& error) {
+    done(std::nullopt, error.what());
+    return;
+  }
+  BinarySerializer::SerializeTreeToStringAsync(std::move(made), std::move(done));
+}
+
 Tavrin::JsonValue RecordJson(const PropertyData& record) {
   boost::json::object property;
   property[InstanceTypeKey] = record.Property()->TypeName();
@@ -137,25 +150,11 @@ PropertyDataMap BinaryDataSerializer::DeserializeRecords(std::string_view text) 
 
 void BinaryDataSerializer::SerializeRecordsOnThread(const PropertyDataMap& records,
                                                     BinarySerializer::TextCallback done) {
-  BinaryValue tree;
-  try {
-    tree = RecordsTree(records);
-  } catch (const std::exception& error) {
-    done(std::nullopt, error.what());
-    return;
-  }
-  BinarySerializer::SerializeTreeToStringAsync(std::move(tree), std::move(done));
+  SerializeTreeOnThread([&records] { return RecordsTree(records); }, std::move(done));
 }
 
 void BinaryDataSerializer::SerializeRecordOnThread(const PropertyData& record, BinarySerializer::TextCallback done) {
-  BinaryValue tree;
-  try {
-    tree = RecordTree(record);
-  } catch (const std::exception& error) {
-    done(std::nullopt, error.what());
-    return;
-  }
-  BinarySerializer::SerializeTreeToStringAsync(std::move(tree), std::move(done));
+  SerializeTreeOnThread([&record] { return RecordTree(record); }, std::move(done));
 }
 
 std::string JsonDataSerializer::SerializeRecord(const PropertyData& record) {

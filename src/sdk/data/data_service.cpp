@@ -149,11 +149,11 @@ std::optional<std::string> DataService::InternalContainerKey() const {
   return dataConfigNode->internalDataContainer->key;
 }
 
-std::optional<DataOperationResult> DataService::RefuseBeforeStart(const std::string& warning) const {
+std::optional<DataOperationResult> DataService::RefuseBeforeStart(std::string_view asked) const {
   if (IsInitialized()) {
     return std::nullopt;
   }
-  Log::Warning(warning);
+  Log::Warning(fmt::format("Cannot {} until '{}' is initialized.", asked, "DataService"));
   return DataOperationResult::Failure(DataErrorCodes::CannotSaveData);
 }
 
@@ -179,9 +179,7 @@ void DataService::DeinitializeDataContainer(const std::string& key, std::functio
 }
 
 void DataService::DeleteProperty(const std::string& key, DataCallback callback, bool isImmediate) {
-  if (const auto refused = RefuseBeforeStart(
-          fmt::format("Cannot delete property '{}' until '{}' is initialized.", key, "DataService"))) {
-    Answer(callback, *refused);
+  if (RefusedBeforeStart(fmt::format("delete property '{}'", key), callback)) {
     return;
   }
   const PropertyDataPointer property = properties.GetPropertyData(key);
@@ -194,9 +192,7 @@ void DataService::DeleteProperty(const std::string& key, DataCallback callback, 
 }
 
 void DataService::DeleteProperties(const std::vector<std::string>& keys, DataCallback callback, bool isImmediate) {
-  if (const auto refused =
-          RefuseBeforeStart(fmt::format("Cannot delete properties until '{}' is initialized.", "DataService"))) {
-    Answer(callback, *refused);
+  if (RefusedBeforeStart("delete properties", callback)) {
     return;
   }
   std::vector<PropertyDataPointer> found;
@@ -272,27 +268,21 @@ void DataService::CanSave(const std::string& key, KeyedDataCallback callback) {
 }
 
 void DataService::SaveAll(DataCallback callback, bool isImmediate) {
-  if (const auto refused =
-          RefuseBeforeStart(fmt::format("Cannot save all data until '{}' is initialized.", "DataService"))) {
-    Answer(callback, *refused);
+  if (RefusedBeforeStart("save all data", callback)) {
     return;
   }
   dataSaveController.SaveAll(isImmediate, std::move(callback));
 }
 
 void DataService::Save(const std::string& containerKey, KeyedDataCallback callback, bool isImmediate) {
-  if (const auto refused = RefuseBeforeStart(
-          fmt::format("Cannot save data container '{}' until '{}' is initialized.", containerKey, "DataService"))) {
-    Answer(callback, containerKey, *refused);
+  if (RefusedBeforeStart(fmt::format("save data container '{}'", containerKey), callback, containerKey)) {
     return;
   }
   dataSaveController.SaveContainer(containerKey, isImmediate, std::move(callback));
 }
 
 void DataService::SaveProperty(const std::string& propertyKey, KeyedDataCallback callback, bool isImmediate) {
-  if (const auto refused = RefuseBeforeStart(
-          fmt::format("Cannot save property '{}' until '{}' is initialized.", propertyKey, "DataService"))) {
-    Answer(callback, propertyKey, *refused);
+  if (RefusedBeforeStart(fmt::format("save property '{}'", propertyKey), callback, propertyKey)) {
     return;
   }
   dataSaveController.SaveProperty(propertyKey, isImmediate, std::move(callback));

@@ -151,7 +151,17 @@ class DataService final : public AsyncCoreService {
 
  private:
   std::shared_ptr<SmartProperty<std::string>> CurrentProfileProperty();
-  std::optional<DataOperationResult> RefuseBeforeStart(const std::string& warning) const;
+  // Before the service has started, what was `asked` is logged and refused; none once it has.
+  std::optional<DataOperationResult> RefuseBeforeStart(std::string_view asked) const;
+  // The same, answering the callback with the refusal, after the key for a keyed callback; false once started.
+  template <typename Callback, typename... Key>
+  bool RefusedBeforeStart(std::string_view asked, const Callback& callback, const Key&... key) const {
+    const auto refused = RefuseBeforeStart(asked);
+    if (refused) {
+      Answer(callback, key..., *refused);
+    }
+    return refused.has_value();
+  }
   bool RefuseClear(const DataCallback& callback) const;
   // Restarts the library whatever the clear reported, then tells the caller how the clear went.
   DataCallback RestartAfterClear(std::function<void(bool)> callback) const;

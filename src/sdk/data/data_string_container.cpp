@@ -181,14 +181,8 @@ void StringSerializedDataContainer::DeleteProperty(const std::string& key, bool 
 void StringSerializedDataContainer::DeleteProperties(const std::vector<std::string>& keys, bool force,
                                                      DataCallback callback) {
   LoadUnlessLoaded();
-  for (const std::string& key : keys) {
-    if (!cache.contains(key)) {
-      Answer(callback, DataOperationResult::Failure(DataErrorCodes::PropertyNotFound));
-      return;
-    }
-  }
-  for (const std::string& key : keys) {
-    cache.erase(key);
+  if (!TryEraseEvery(cache, keys, callback)) {
+    return;
   }
   WriteCache("StringSerializedDataContainer DeleteProperties failed to serialize data.", force, std::move(callback));
 }

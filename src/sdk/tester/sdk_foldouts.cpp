@@ -10,7 +10,7 @@
 
 namespace Ombrel {
 
-void FirebaseRemoteConfigFoldout::FillContent(IElementFactory& factory) {
+void FillFirebaseRemoteConfig(IElementFactory& factory) {
   AddButton(factory, "Fetch Remote Config", [] {
     Log::Info("FirebaseRemoteConfigFoldout :: Fetch Remote Config");
     const auto service = Core::GetService<IFirebaseRemoteConfigService>();
@@ -29,7 +29,7 @@ void FirebaseRemoteConfigFoldout::FillContent(IElementFactory& factory) {
   });
 }
 
-void FirebaseSDKFoldout::FillContent(IElementFactory& factory) {
+void FillFirebaseSdk(IElementFactory& factory) {
   AddButton(factory, "Test Event", [] {
     Log::Info("FirebaseSDKFoldout :: Test Event");
     if (const auto firebase = Core::GetService<IFirebaseService>()) {
@@ -38,7 +38,7 @@ void FirebaseSDKFoldout::FillContent(IElementFactory& factory) {
   });
 }
 
-void FirebaseCrashlyticsFoldout::FillContent(IElementFactory& factory) {
+void FillFirebaseCrashlytics(IElementFactory& factory) {
   AddButton(factory, "Crash", [] {
     Log::Info("FirebaseCrashlyticsFoldout :: CrashTest");
     if (const auto crashes = Core::GetService<FirebaseCrashlyticsService>()) {
@@ -47,7 +47,7 @@ void FirebaseCrashlyticsFoldout::FillContent(IElementFactory& factory) {
   });
 }
 
-void ApplicationMetadataFoldout::FillContent(IElementFactory& factory) {
+void FillApplicationMetadata(IElementFactory& factory) {
   const auto metadata = Core::GetService<IApplicationMetadataService>();
   AddCopiableValue(factory, "App identifier",
                    metadata ? std::optional(metadata->StoreApplicationIdentifier()) : std::nullopt);
@@ -64,7 +64,7 @@ void ApplicationMetadataFoldout::FillContent(IElementFactory& factory) {
   }
 }
 
-void RateMeFoldout::FillContent(IElementFactory& factory) {
+void FillRateMe(IElementFactory& factory) {
   AddButton(factory, "Launch Review Flow", [] {
     if (const auto rateMe = Core::GetService<IRateMeService>()) {
       rateMe->LaunchReviewFlow();

@@ -7,36 +7,16 @@
 namespace Ombrel {
 
 // Fetches the remote configuration and logs it.
-class FirebaseRemoteConfigFoldout final : public ITesterGUIFoldout {
- public:
-  std::string Name() const override { return "FirebaseRemoteConfig"; }
-  void FillContent(IElementFactory& factory) override;
-};
+void FillFirebaseRemoteConfig(IElementFactory& factory);
 
 // Sends a test analytics event.
-class FirebaseSDKFoldout final : public ITesterGUIFoldout {
- public:
-  std::string Name() const override { return "FirebaseSDK"; }
-  void FillContent(IElementFactory& factory) override;
-};
+void FillFirebaseSdk(IElementFactory& factory);
 
 // Crashes the app, so that its crash report can be checked.
-class FirebaseCrashlyticsFoldout final : public ITesterGUIFoldout {
- public:
-  std::string Name() const override { return "FirebaseCrashlytics"; }
-  void FillContent(IElementFactory& factory) override;
-};
+void FillFirebaseCrashlytics(IElementFactory& factory);
 
-class ApplicationMetadataFoldout final : public ITesterGUIFoldout {
- public:
-  std::string Name() const override { return "Application Metadata"; }
-  void FillContent(IElementFactory& factory) override;
-};
+void FillApplicationMetadata(IElementFactory& factory);
 
-class RateMeFoldout final : public ITesterGUIFoldout {
- public:
-  std::string Name() const override { return "Rate Me"; }
-  void FillContent(IElementFactory& factory) override;
-};
+void FillRateMe(IElementFactory& factory);
 
 }  // namespace Ombrel

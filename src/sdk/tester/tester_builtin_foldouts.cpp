@@ -28,7 +28,7 @@ std::string VersionText(const CoreModuleData& module) {
 
 }  // namespace
 
-void ModuleInfoFoldout::FillContent(IElementFactory& factory) {
+void FillModuleInfo(IElementFactory& factory) {
   auto text = std::make_shared<std::string>("Core Module Versions:\n");
   AddButton(factory, "Copy versions to clipboard", [text] {
     if (const auto service = FindTesterGUIService()) {
@@ -51,7 +51,7 @@ void ModuleInfoFoldout::FillContent(IElementFactory& factory) {
   }
 }
 
-void BasicAppInfoFoldout::FillContent(IElementFactory& factory) {
+void FillBasicAppInfo(IElementFactory& factory) {
   const auto service = FindTesterGUIService();
   const auto metadata = Core::GetService<IApplicationMetadataService>();
   const TesterApplicationFacts app = service ? service->Application() : TesterApplicationFacts{};
@@ -77,7 +77,7 @@ void BasicAppInfoFoldout::FillContent(IElementFactory& factory) {
   }
 }
 
-void CleanupFoldout::FillContent(IElementFactory& factory) {
+void FillCleanup(IElementFactory& factory) {
   const auto folder = FileUtility::Paths().PersistentDataPath;
   AddLabel(factory, folder.string());
   // The section's own factory writes the results; it outlives the confirmations inside it.

@@ -6,22 +6,8 @@
 
 namespace Ombrel {
 
-class ModuleInfoFoldout final : public ITesterGUIFoldout {
- public:
-  std::string Name() const override { return "Core Module Versions"; }
-  void FillContent(IElementFactory& factory) override;
-};
-
-class BasicAppInfoFoldout final : public ITesterGUIFoldout {
- public:
-  std::string Name() const override { return "Basic App Info"; }
-  void FillContent(IElementFactory& factory) override;
-};
-
-class CleanupFoldout final : public ITesterGUIFoldout {
- public:
-  std::string Name() const override { return "Cleanup"; }
-  void FillContent(IElementFactory& factory) override;
-};
+void FillModuleInfo(IElementFactory& factory);
+void FillBasicAppInfo(IElementFactory& factory);
+void FillCleanup(IElementFactory& factory);
 
 }  // namespace Ombrel

@@ -27,7 +27,26 @@ TesterElementPtr Added(IElementFactory& factory, TesterElementPtr element) {
   return element;
 }
 
+class FilledSection final : public ITesterGUIFoldout {
+ public:
+  FilledSection(std::string_view title, FillSection fill) : title(title), fill(fill) {}
+
+  std::string Name() const override { return title; }
+  void FillContent(IElementFactory& factory) override { fill(factory); }
+
+ private:
+  std::string title;
+  FillSection fill;
+};
+
 }  // namespace
+
+std::unique_ptr<ITesterGUIFoldout> TesterFoldoutType::Create() const {
+  if (MakeClass != nullptr) {
+    return MakeClass();
+  }
+  return std::make_unique<FilledSection>(Title, Fill);
+}
 
 TesterElementPtr AddLabel(IElementFactory& factory, const std::string& text) {
   return Added(factory, factory.GetLabel(text));
@@ -287,26 +306,26 @@ const std::vector<TesterFoldoutType>& TesterFoldoutTypes() {
   // Add a section here, keeping the order of class names.
   static const std::vector<TesterFoldoutType> types = {
       DeclareFoldout<AdvertisementsFoldout>("AdvertisementsFoldout"),
-      DeclareFoldout<ApplicationMetadataFoldout>("ApplicationMetadataFoldout"),
-      DeclareFoldout<ApplovinMaxFoldout>("ApplovinMaxFoldout"),
-      DeclareFoldout<BasicAppInfoFoldout>("BasicAppInfoFoldout"),
+      DeclareSection("ApplicationMetadataFoldout", "Application Metadata", FillApplicationMetadata),
+      DeclareSection("ApplovinMaxFoldout", "Applovin MAX", FillApplovinMax),
+      DeclareSection("BasicAppInfoFoldout", "Basic App Info", FillBasicAppInfo),
       DeclareFoldout<BasicInspectorFoldout>("BasicInspectorFoldout", false),
-      DeclareFoldout<BusinessLogicFoldout>("BusinessLogicFoldout"),
-      DeclareFoldout<CleanupFoldout>("CleanupFoldout"),
+      DeclareSection("BusinessLogicFoldout", "Business Logic", FillBusinessLogic),
+      DeclareSection("CleanupFoldout", "Cleanup", FillCleanup),
       DeclareFoldout<ConsoleFoldout>("ConsoleFoldout"),
       DeclareFoldout<ConsoleLogReplayFoldout>("ConsoleLogReplayFoldout"),
       DeclareFoldout<CrossPromo::CrossPromoTesterGUIFoldout>("CrossPromoTesterGUIFoldout"),
       DeclareFoldout<CustomParameters>("CustomParameters", false),
-      DeclareFoldout<FirebaseCrashlyticsFoldout>("FirebaseCrashlyticsFoldout"),
-      DeclareFoldout<FirebaseFoldout>("FirebaseFoldout"),
-      DeclareFoldout<FirebaseRemoteConfigFoldout>("FirebaseRemoteConfigFoldout"),
-      DeclareFoldout<FirebaseSDKFoldout>("FirebaseSDKFoldout"),
+      DeclareSection("FirebaseCrashlyticsFoldout", "FirebaseCrashlytics", FillFirebaseCrashlytics),
+      DeclareSection("FirebaseFoldout", "Firebase", FillFirebase),
+      DeclareSection("FirebaseRemoteConfigFoldout", "FirebaseRemoteConfig", FillFirebaseRemoteConfig),
+      DeclareSection("FirebaseSDKFoldout", "FirebaseSDK", FillFirebaseSdk),
       DeclareFoldout<FpsCounterFoldout>("FpsCounterFoldout"),
-      DeclareFoldout<MarvikAdsTesterGUI>("MarvikAdsTesterGUI"),
-      DeclareFoldout<ModuleInfoFoldout>("ModuleInfoFoldout"),
-      DeclareFoldout<RateMeFoldout>("RateMeFoldout"),
-      DeclareFoldout<TimeFoldout>("TimeFoldout"),
-      DeclareFoldout<UserJourneyFoldout>("UserJourneyFoldout"),
+      DeclareSection("MarvikAdsTesterGUI", "Advertisements Marvik", FillMarvikAds),
+      DeclareSection("ModuleInfoFoldout", "Core Module Versions", FillModuleInfo),
+      DeclareSection("RateMeFoldout", "Rate Me", FillRateMe),
+      DeclareSection("TimeFoldout", "Time", FillTime),
+      DeclareSection("UserJourneyFoldout", "User Journey", FillUserJourney),
   };
   return types;
 }

@@ -1,5 +1,6 @@
-// The tester overlay's sections. A module of the library adds a section by implementing `ITesterGUIFoldout` and
-// listing its class in `TesterFoldoutTypes` (tester_foldouts.cpp). The overlay creates the types that its
+// The tester overlay's sections. A module of the library adds a section by listing it in `TesterFoldoutTypes`
+// (tester_foldouts.cpp): a class implementing `ITesterGUIFoldout` where the section keeps something between shows, and
+// otherwise its title and the function that fills it. The overlay creates the types that its
 // configuration lets it show, sorted by class name, and hands each a fresh `IElementFactory` to fill on every show.
 #pragma once
 
@@ -249,19 +250,31 @@ class IStartOnTesterGUIServiceInitialize {
   virtual void OnDeinitialize() = 0;
 };
 
+// What fills a section that keeps nothing between shows.
+using FillSection = void (*)(IElementFactory& factory);
+
 struct TesterFoldoutType {
   // Without namespace: the overlay's configuration ("foldoutStatus", "foldoutName") switches a type by this name.
   std::string_view ClassName;
   // Whether the type shows when the configuration does not name it.
   bool EnabledByDefault = true;
-  std::unique_ptr<ITesterGUIFoldout> (*Create)() = nullptr;
+  // The section's class; or else its title and filling.
+  std::unique_ptr<ITesterGUIFoldout> (*MakeClass)() = nullptr;
+  std::string_view Title;
+  FillSection Fill = nullptr;
+
+  std::unique_ptr<ITesterGUIFoldout> Create() const;
 };
 
 template <typename Foldout>
 constexpr TesterFoldoutType DeclareFoldout(std::string_view className, bool enabledByDefault = true) {
   return {.ClassName = className,
           .EnabledByDefault = enabledByDefault,
-          .Create = []() -> std::unique_ptr<ITesterGUIFoldout> { return std::make_unique<Foldout>(); }};
+          .MakeClass = []() -> std::unique_ptr<ITesterGUIFoldout> { return std::make_unique<Foldout>(); }};
+}
+
+constexpr TesterFoldoutType DeclareSection(std::string_view className, std::string_view title, FillSection fill) {
+  return {.ClassName = className, .Title = title, .Fill = fill};
 }
 
 // Every section of the program, in order of class name.

@@ -309,7 +309,7 @@ void FpsCounterFoldout::FillContent(IElementFactory& factory) {
   });
 }
 
-void TimeFoldout::FillContent(IElementFactory& factory) {
+void FillTime(IElementFactory& factory) {
   const auto counter = Core::GetService<FpsCounterService>();
   Tavrin::FrameLoop* loop = counter ? counter->Loop() : nullptr;
   if (loop == nullptr) {

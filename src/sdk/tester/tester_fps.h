@@ -177,10 +177,6 @@ class FpsCounterFoldout final : public ITesterGUIFoldout {
 };
 
 // "Time": the game's time scale and target frame rate.
-class TimeFoldout final : public ITesterGUIFoldout {
- public:
-  std::string Name() const override { return "Time"; }
-  void FillContent(IElementFactory& factory) override;
-};
+void FillTime(IElementFactory& factory);
 
 }  // namespace Ombrel

@@ -237,11 +237,7 @@ void TesterGUIService::OnInitialize() {
   console->SetStatusDisplay([this](const std::string& message) { DisplayStatus(message); });
   console->Setup();
   deinitialized = Core::Deinitialized().Subscribe([this] { Hide(false); });
-  if (Core::IsInitialized()) {
-    Started();
-  } else {
-    started = Core::InitializationSucceeded().Subscribe([this] { Started(); });
-  }
+  Core::WhenInitialized(started, [this] { Started(); });
 }
 
 void TesterGUIService::Started() {

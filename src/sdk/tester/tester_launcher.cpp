@@ -60,11 +60,7 @@ bool CornerSequence::Track(glm::vec2 position) {
 }
 
 void TesterGUILauncherService::OnInitialize() {
-  if (Core::IsInitialized()) {
-    Started();
-  } else {
-    started = Core::InitializationSucceeded().Subscribe([this] { Started(); });
-  }
+  Core::WhenInitialized(started, [this] { Started(); });
 }
 
 void TesterGUILauncherService::OnDeinitialize() {

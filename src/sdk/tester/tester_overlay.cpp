@@ -206,6 +206,18 @@ void TesterOverlayView::CloseByKey() {
   }
 }
 
+void TesterOverlayView::StoredSlider::Bind(std::unique_ptr<FloatParam> kept, Tavrin::Slider& slider, float lowest,
+                                           float highest, std::function<void(float value, bool moved)> apply) {
+  stored = std::move(kept);
+  moved.Reset();
+  slider.SetValue(std::clamp(stored->Value(), lowest, highest), Tavrin::Notify::No);
+  moved = slider.Changed.Subscribe([this, apply](float value) {
+    stored->SetValue(value);
+    apply(value, true);
+  });
+  apply(stored->Value(), false);
+}
+
 void TesterOverlayView::Bind(TesterGUIService& bound) {
   auto& preferences = bound.Preferences();
   const auto config = bound.Config();
@@ -221,25 +233,20 @@ void TesterOverlayView::Bind(TesterGUIService& bound) {
       .SetProperty("color", Tavrin::Colour(luma, luma, luma,
                                            std::clamp(config->displayConfiguration.backgroundOpacity, 0.0F, 1.0F)));
 
-  layout = std::make_unique<FloatParam>(preferences, LayoutScaleKey, DefaultLayout);
-  splitMoved.Reset();
-  consolePosSlider->SetValue(std::clamp(layout->Value(), 20.0F, 80.0F), Tavrin::Notify::No);
-  splitMoved = consolePosSlider->Changed.Subscribe([this](float value) {
-    layout->SetValue(value);
-    ApplySplit(value);
-    DisplayStatus(fmt::format("Layout split {}", value));
-  });
-  ApplySplit(layout->Value());
-
-  dpi = std::make_unique<FloatParam>(preferences, DPIKey, DefaultDPI);
-  scaleMoved.Reset();
-  screenScaleSlider->SetValue(std::clamp(dpi->Value(), 60.0F, 300.0F), Tavrin::Notify::No);
-  scaleMoved = screenScaleSlider->Changed.Subscribe([this](float value) {
-    dpi->SetValue(value);
-    ApplyScale(value);
-    DisplayStatus(fmt::format("Setting dpi: {}", value));
-  });
-  ApplyScale(dpi->Value());
+  layout.Bind(std::make_unique<FloatParam>(preferences, LayoutScaleKey, DefaultLayout), *consolePosSlider, 20, 80,
+              [this](float value, bool moved) {
+                ApplySplit(value);
+                if (moved) {
+                  DisplayStatus(fmt::format("Layout split {}", value));
+                }
+              });
+  dpi.Bind(std::make_unique<FloatParam>(preferences, DPIKey, DefaultDPI), *screenScaleSlider, 60, 300,
+           [this](float value, bool moved) {
+             ApplyScale(value);
+             if (moved) {
+               DisplayStatus(fmt::format("Setting dpi: {}", value));
+             }
+           });
 
   if (outputPanel) {
     autoScrollToggle->Object().SetActive(config->displayConfiguration.showAutoScrollOnMain);

@@ -111,8 +111,19 @@ class TesterOverlayView : public Tavrin::Behaviour, public ITesterDocument {
   TesterPanelSettings panelSettings;
   std::weak_ptr<TesterGUIService> service;
   std::vector<Tavrin::Ref<Tavrin::Label>> rows;
-  std::unique_ptr<FloatParam> layout;
-  std::unique_ptr<FloatParam> dpi;
+  // A slider whose value a preference keeps: set from it, within its range, at each bind, and storing and applying
+  // each move.
+  class StoredSlider {
+   public:
+    void Bind(std::unique_ptr<FloatParam> kept, Tavrin::Slider& slider, float lowest, float highest,
+              std::function<void(float value, bool moved)> apply);
+
+   private:
+    std::unique_ptr<FloatParam> stored;
+    Tavrin::Subscription moved;
+  };
+  StoredSlider layout;
+  StoredSlider dpi;
   std::unique_ptr<StringParam> openSection;
   std::vector<std::shared_ptr<IElementFactory>> factories;
   // What the sections of this show are made of; held until the next.
@@ -128,8 +139,6 @@ class TesterOverlayView : public Tavrin::Behaviour, public ITesterDocument {
   bool graphPainted = false;
   Tavrin::Subscription painted;
   Tavrin::Subscription keys;
-  Tavrin::Subscription splitMoved;
-  Tavrin::Subscription scaleMoved;
   Tavrin::Subscription closed;
   Tavrin::Subscription autoScrolled;
   Tavrin::Subscription more;

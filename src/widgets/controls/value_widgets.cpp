@@ -47,21 +47,21 @@ void CurrencyWidget::Write(int value, bool withMaxAmount, int maxAmount) {
   amount->SetText(withMaxAmount ? AmountFormat::OfTotal(value, maxAmount) : AmountFormat::Single(value));
 }
 
-Task<> CurrencyWidget::Setup(int shown, std::string iconKey, bool withMaxAmount, int maxAmount) {
+void CurrencyWidget::Show(int shown, bool withMaxAmount, int maxAmount, float alpha) {
   ++requests;
-  fadeGroup->SetAlpha(1);
+  fadeGroup->SetAlpha(alpha);
   currentTargetAmount = shown;
   maxTargetAmount = maxAmount;
   Write(shown, withMaxAmount, maxAmount);
+}
+
+Task<> CurrencyWidget::Setup(int shown, std::string iconKey, bool withMaxAmount, int maxAmount) {
+  Show(shown, withMaxAmount, maxAmount, 1);
   co_await uiIconStrokeGroup->LoadIconStrokeImage(std::move(iconKey));
 }
 
 Task<> CurrencyWidget::LoadIconImage(int shown, std::string iconKey, bool withMaxAmount, int maxAmount) {
-  ++requests;
-  fadeGroup->SetAlpha(0);
-  currentTargetAmount = shown;
-  maxTargetAmount = maxAmount;
-  Write(shown, withMaxAmount, maxAmount);
+  Show(shown, withMaxAmount, maxAmount, 0);
   co_await uiIconStrokeGroup->LoadIconImage(std::move(iconKey));
 }
 
@@ -189,20 +189,21 @@ Task<> TimerGroupIcon::SetTimerGroup(int value, std::string iconKey, std::string
 void TimerGroupIcon::UpdateAmount(int first, int second) {
   amount->SetText(AmountFormat::Single(first));
   text->SetText(AmountFormat::Single(second));
-  amount->Object().SetActive(true);
-  text->Object().SetActive(true);
-  slash->SetActive(true);
-  time->Object().SetActive(false);
-  icon->Object().SetActive(false);
+  Show(Part::Amounts);
 }
 
 void TimerGroupIcon::UpdateTimer(std::string remaining) {
   time->SetText(std::move(remaining));
-  amount->Object().SetActive(false);
-  text->Object().SetActive(false);
-  slash->SetActive(false);
-  time->Object().SetActive(true);
-  icon->Object().SetActive(true);
+  Show(Part::Timer);
+}
+
+void TimerGroupIcon::Show(Part shown) {
+  const bool timer = shown == Part::Timer;
+  amount->Object().SetActive(!timer);
+  text->Object().SetActive(!timer);
+  slash->SetActive(!timer);
+  time->Object().SetActive(timer);
+  icon->Object().SetActive(timer);
 }
 
 void TimerGroupIcon::Clear() {

@@ -77,6 +77,8 @@ class CurrencyWidget : public Pooling::Poolable {
 
  private:
   void Write(int value, bool withMaxAmount, int maxAmount);
+  // Shows the amount at once, as the new target, ending a count under way.
+  void Show(int shown, bool withMaxAmount, int maxAmount, float alpha);
   // A count-up of blueprints tells of evolving trains, once.
   void TryStartPartialEvolutionTutorial() const;
   Task<> Count(int from, int to, bool withMaxAmount, int maxAmount, float delay, std::uint64_t request);
@@ -230,6 +232,10 @@ class TimerGroupIcon : public Behaviour {
   // The time and icon alone.
   void UpdateTimer(std::string remaining);
   void Clear();
+
+ private:
+  enum class Part { Amounts, Timer };
+  void Show(Part shown);
 };
 BOOST_DESCRIBE_STRUCT(TimerGroupIcon, (), (amount, slash, icon, text, time))
 

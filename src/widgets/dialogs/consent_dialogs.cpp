@@ -129,44 +129,47 @@ void DesktopUsercentricsProxy::ReinitializeConsent() {
   Ombrel::Log::InfoFormat("{0}::{1}", ProxyName, "ReinitializeConsent");
 }
 
-Task<> DesktopUsercentricsProxy::ShowBanner() {
+template <typename Dialog, typename Data>
+Task<> DesktopUsercentricsProxy::ShowOnLayer(std::string shown,
+                                             std::function<void(Data& data, DialogManager& manager)> fill) {
   DialogManager* manager = dialogs ? dialogs() : nullptr;
   if (manager == nullptr) {
-    ResponseFailed("There is no dialog layer to show the consent banner on");
+    ResponseFailed(fmt::format("There is no dialog layer to show the {} on", shown));
     co_return;
   }
-  auto data = std::make_shared<ConsentBannerDialogData>();
-  const auto decideAll = [this, manager](bool granted) {
-    manager->Hide();
-    std::vector<ConsentChoice> choices = StoredChoices();
-    for (ConsentChoice& choice : choices) {
-      choice.Granted = granted;
-    }
-    Answer(choices);
-  };
-  data->OnAcceptAll = [decideAll] { decideAll(true); };
-  data->OnDenyAll = [decideAll] { decideAll(false); };
-  data->OnMoreOptions = [this, manager] {
-    manager->Hide();
-    ShowChoices().Detach();
-  };
-  if (co_await manager->Show<ConsentBannerDialog>(std::move(data)) == nullptr) {
-    ResponseFailed("The consent banner could not be shown");
+  auto data = std::make_shared<Data>();
+  fill(*data, *manager);
+  if (co_await manager->Show<Dialog>(std::move(data)) == nullptr) {
+    ResponseFailed(fmt::format("The {} could not be shown", shown));
   }
 }
 
+Task<> DesktopUsercentricsProxy::ShowBanner() {
+  return ShowOnLayer<ConsentBannerDialog, ConsentBannerDialogData>(
+      "consent banner", [this](ConsentBannerDialogData& data, DialogManager& manager) {
+        const auto decideAll = [this, &manager](bool granted) {
+          manager.Hide();
+          std::vector<ConsentChoice> choices = StoredChoices();
+          for (ConsentChoice& choice : choices) {
+            choice.Granted = granted;
+          }
+          Answer(choices);
+        };
+        data.OnAcceptAll = [decideAll] { decideAll(true); };
+        data.OnDenyAll = [decideAll] { decideAll(false); };
+        data.OnMoreOptions = [this, &manager] {
+          manager.Hide();
+          ShowChoices().Detach();
+        };
+      });
+}
+
 Task<> DesktopUsercentricsProxy::ShowChoices() {
-  DialogManager* manager = dialogs ? dialogs() : nullptr;
-  if (manager == nullptr) {
-    ResponseFailed("There is no dialog layer to show the privacy choices on");
-    co_return;
-  }
-  auto data = std::make_shared<ConsentSettingsDialogData>();
-  data->Choices = StoredChoices();
-  data->OnDecided = [this](std::vector<ConsentChoice> choices) { Answer(choices); };
-  if (co_await manager->Show<ConsentSettingsDialog>(std::move(data)) == nullptr) {
-    ResponseFailed("The privacy choices could not be shown");
-  }
+  return ShowOnLayer<ConsentSettingsDialog, ConsentSettingsDialogData>(
+      "privacy choices", [this](ConsentSettingsDialogData& data, DialogManager& /*manager*/) {
+        data.Choices = StoredChoices();
+        data.OnDecided = [this](std::vector<ConsentChoice> choices) { Answer(choices); };
+      });
 }
 
 std::vector<ConsentChoice> DesktopUsercentricsProxy::StoredChoices() const {

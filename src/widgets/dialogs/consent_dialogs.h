@@ -113,6 +113,10 @@ class DesktopUsercentricsProxy final : public Ombrel::UsercentricsNativeProxyWra
  private:
   Task<> ShowBanner();
   Task<> ShowChoices();
+  // Shows the dialog on the dialog layer, with the data that `fill` gives for that layer. The consent view fails,
+  // naming what it is `shown`, when there is no layer or the dialog cannot be shown.
+  template <typename Dialog, typename Data>
+  Task<> ShowOnLayer(std::string shown, std::function<void(Data& data, DialogManager& manager)> fill);
   std::vector<ConsentChoice> StoredChoices() const;
   void Answer(const std::vector<ConsentChoice>& choices);
 

@@ -91,19 +91,7 @@ Task<> WarehouseWidgetController::Spawn() {
 Task<> WarehouseWidgetController::OnUpdate() {
   Object().SetActive(true);
   UpdateProgressBar();
-  std::vector<Task<>> updates;
-  for (auto& binding : GetCurrencies(excludeCurrencies)) {
-    updates.push_back(UpdateWidget(binding));
-  }
-  co_await WhenAll(std::move(updates));
-}
-
-Task<> WarehouseWidgetController::UpdateWidget(CurrencyBinding binding) {
-  if (auto* widget = Widget(binding.CurrencyDefinition->Id)) {
-    co_await Recount(widget, binding);
-  } else {
-    co_await GetWidgetsSorted({binding});
-  }
+  co_await RecountAll(GetCurrencies(excludeCurrencies));
 }
 
 void WarehouseWidgetController::Start() {

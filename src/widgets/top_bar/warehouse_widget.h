@@ -51,7 +51,6 @@ class WarehouseWidgetController : public WidgetController {
   // Every resource with at least one unit, in the order of the balances; those run out lose their counters.
   std::vector<CurrencyBinding> GetCurrencies(const std::vector<Id>& excluded);
   void UpdateProgressBar();
-  Task<> UpdateWidget(CurrencyBinding binding);
 
   void Open();
   void Close();
@@ -60,6 +59,7 @@ class WarehouseWidgetController : public WidgetController {
  protected:
   Task<> Spawn() override;
   Task<> OnUpdate() override;
+  Task<> AddMissing(CurrencyBinding binding) override { return GetWidgetsSorted({std::move(binding)}); }
   void OnClear() override { Object().SetActive(false); }
   void Start() override;
 

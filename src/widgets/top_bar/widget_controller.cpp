@@ -91,6 +91,18 @@ Task<> WidgetController::SpawnWidget(CurrencyBinding binding, bool show) {
   }
 }
 
+Task<> WidgetController::RecountAll(std::vector<CurrencyBinding> bindings) {
+  std::vector<Task<>> updates;
+  for (CurrencyBinding& binding : bindings) {
+    if (auto* widget = Widget(binding.CurrencyDefinition->Id)) {
+      updates.push_back(Recount(widget, binding));
+    } else {
+      updates.push_back(AddMissing(binding));
+    }
+  }
+  co_await WhenAll(std::move(updates));
+}
+
 Task<> WidgetController::Recount(CurrencyWidget* widget, CurrencyBinding binding) {
   widget->CurrencyBinding = binding;
   std::int32_t previous = 0;
@@ -206,22 +218,6 @@ std::vector<CurrencyBinding> CurrencyWidgetController::CreateDataBinding(std::se
     listed.insert(id);
   }
   return result;
-}
-
-Task<> CurrencyWidgetController::OnUpdate() {
-  std::vector<Task<>> updates;
-  for (auto& binding : GetCurrencies()) {
-    updates.push_back(UpdateWidget(binding));
-  }
-  co_await WhenAll(std::move(updates));
-}
-
-Task<> CurrencyWidgetController::UpdateWidget(CurrencyBinding binding) {
-  if (auto* widget = Widget(binding.CurrencyDefinition->Id)) {
-    co_await Recount(widget, binding);
-  } else {
-    co_await SpawnWidget(binding, true);
-  }
 }
 
 SceneObject* CurrencyWidgetController::ParentFor(Id currencyId) const {

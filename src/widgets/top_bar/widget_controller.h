@@ -99,6 +99,10 @@ class WidgetController : public Behaviour {
 
   // Points a counter at the binding's amount, as every update does.
   Task<> Recount(CurrencyWidget* widget, CurrencyBinding binding);
+  // Recounts the counters of the currencies all together, adding those that have none yet.
+  Task<> RecountAll(std::vector<CurrencyBinding> bindings);
+  // Gives a currency of the list that has no counter yet its counter.
+  virtual Task<> AddMissing(CurrencyBinding binding) = 0;
   // The player's balance, or a zero placeholder.
   Currency BalanceOf(Id currencyId) const;
   EventBuilder* Events() const { return eventBuilder; }
@@ -134,7 +138,6 @@ class CurrencyWidgetController : public WidgetController {
   std::vector<CurrencyBinding> GetCurrencies();
   // Lists each id once, skipping those listed before and those without a definition.
   std::vector<CurrencyBinding> CreateDataBinding(std::set<Id>& listed, const std::vector<Id>& ids);
-  Task<> UpdateWidget(CurrencyBinding binding);
   // Removes a currency shown for a fly-to three seconds later.
   void DelayCurrencyDespawn(Id currencyId);
 
@@ -147,7 +150,8 @@ class CurrencyWidgetController : public WidgetController {
 
  protected:
   Task<> Spawn() override { return GetWidgetsSorted(GetCurrencies()); }
-  Task<> OnUpdate() override;
+  Task<> OnUpdate() override { return RecountAll(GetCurrencies()); }
+  Task<> AddMissing(CurrencyBinding binding) override { return SpawnWidget(std::move(binding), true); }
   void OnClear() override {
     dynamicCurrencies.clear();
     momentary.clear();

@@ -13,12 +13,14 @@
 #include <glm/glm.hpp>
 
 #include "base/clock.h"
+#include "base/types/function_ref.h"
 #include "base/types/ordered_map.h"
 #include "base/types/ref.h"
 #include "framework/navigation/event_builder.h"
 #include "kernel/log/log.h"
 #include "model/assignment/assignment.h"
 #include "model/common/definition_set.h"
+#include "model/currency/currency.h"
 #include "model/map/spawn_info.h"
 #include "world/environment/destination_dependencies.h"
 #include "world/environment/spawn_points.h"
@@ -137,6 +139,68 @@ inline PinTrip TripOf(const Assignment& trip, bool lastTrain = false) {
       .Start = trip.TimerData.StartJourneyTime, .End = trip.TimerData.StopJourneyTime, .LastTrain = lastTrain};
 }
 
+// How far the task of a destination has come at `Now`: the units delivered and on their way, of `Amount` asked, the
+// good it asks for, and whether the trains out bring the last units that it needs.
+struct TaskProgress {
+  DateTime Now;
+  std::int32_t Delivered = 0;
+  std::int32_t Incoming = 0;
+  std::int32_t Amount = 0;
+  Selection<CurrencyDefinition> Wanted;
+  bool LastTrainOut = false;
+};
+
+// The pin of a destination that asks for a task's units: `TCollect` once they are in, `TInProgress` with the wanted
+// good's icon while no train is out, and otherwise the first train to arrive.
+template <typename TCollect, typename TInProgress>
+std::unique_ptr<APinState> TaskPinState(const TaskProgress& task, const Assignments& trips,
+                                        const DefinitionSet& definitions, const IClock& clock) {
+  if (task.Delivered >= task.Amount) {
+    return std::make_unique<TCollect>(task.Delivered, task.Incoming, task.Amount);
+  }
+  const Assignment* shown = FirstUnderWay(trips, task.Now);
+  if (shown == nullptr) {
+    const CurrencyDefinition* currency = definitions.Find(task.Wanted);
+    return std::make_unique<TInProgress>(task.Delivered, task.Incoming, task.Amount,
+                                         currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
+  }
+  return std::make_unique<TimerPinState>(TripOf(*shown, task.LastTrainOut), clock);
+}
+
+// Whether the player can reach a destination, and has opened it.
+struct PinGate {
+  bool Available = false;
+  bool Opened = false;
+};
+
+// The pin of a destination that the player opens and that asks for the units of one task after another: hidden while
+// out of reach, new while never opened, hidden while it asks for no task (`task` or its progress `current` is null),
+// and otherwise the task's pin. Reading the progress books the arrived trains, which `current` then includes.
+template <typename TCollect, typename TInProgress, typename TRecord, typename TTask, typename TCurrent>
+std::unique_ptr<APinState> TaskDestinationPinState(PinGate gate, TRecord& record, const TTask* task,
+                                                   const TCurrent* current, const EnvironmentContext& context,
+                                                   const DefinitionSet& definitions) {
+  if (!gate.Available) {
+    return std::make_unique<HidePinState>();
+  }
+  if (!gate.Opened) {
+    return std::make_unique<NewUnlockPinState>(context.NextOnboardingStep);
+  }
+  if (task == nullptr || current == nullptr) {
+    return std::make_unique<HidePinState>();
+  }
+  const DateTime now = context.Clock->UtcNow();
+  const std::int32_t delivered = GetCurrentTaskProgress(record, now);
+  return TaskPinState<TCollect, TInProgress>(
+      {.Now = now,
+       .Delivered = delivered,
+       .Incoming = GetTaskAssignmentProgress(record, now),
+       .Amount = task->Amount,
+       .Wanted = task->CurrencyDefinitionId,
+       .LastTrainOut = current->CurrentProgress + current->IncomingAmount >= task->Amount},
+      record.Assignment, definitions, *context.Clock);
+}
+
 // A tap on the pin of a destination of the record `Kind` that collects there: its key, and where its pin stands on
 // the screen, from which the collected goods fly.
 template <typename Kind>
@@ -172,8 +236,7 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
 
   // A tap on the model of a placed destination: it opens only a destination the player can reach.
   virtual void TapModel(Id key) {
-    SpawnPointComponent* point = TappedPoint(key);
-    if (point != nullptr && IsAvailable(*point)) {
+    if (SpawnPointComponent* point = TappedModel(key)) {
       Open(key, *point);
     }
   }
@@ -255,6 +318,38 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
     }
   }
 
+  // The plain pin on every destination the player can reach, and none on the others.
+  void OfferPlainPins() {
+    OfferPinStates([this](Id /*key*/, SpawnPointComponent& point) -> std::unique_ptr<APinState> {
+      if (!IsAvailable(point)) {
+        return std::make_unique<HidePinState>();
+      }
+      return std::make_unique<DefaultPinState>();
+    });
+  }
+
+  // Shows on the pin of every placed destination that has a record the state that `choose` gives, with the number of
+  // the record's trips on their way, and then hands the state the pin keeps to `follow`, which brings its numbers up
+  // to the record's. A destination that fails is reported as the `what` of its key, and the others go on.
+  template <typename TRecord>
+  void ShowRecordStates(std::string_view what, FunctionRef<TRecord*(Id key)> find,
+                        FunctionRef<std::unique_ptr<APinState>(TRecord& record, SpawnPointComponent& point)> choose,
+                        FunctionRef<void(TRecord& record, APinState* kept)> follow) {
+    for (auto& [key, placed] : destinations) {
+      SpawnPointComponent* point = placed.SpawnPoint.Get();
+      TRecord* record = point != nullptr ? find(key) : nullptr;
+      if (record == nullptr) {
+        continue;
+      }
+      try {
+        DestinationPinController& pin = ShowState(*point, choose(*record, *point), record->Assignment);
+        follow(*record, const_cast<APinState*>(pin.CurrentPinState()));
+      } catch (...) {
+        Log::Error(std::current_exception(), fmt::format("The pin of {} {} failed to update", what, key));
+      }
+    }
+  }
+
   // Shows `state` on the pin of `point`, with the number of `trips` on their way, and lets the pin refresh. The
   // trips are counted after the state is chosen, which books the arrived ones.
   static DestinationPinController& ShowState(SpawnPointComponent& point, std::unique_ptr<APinState> state,
@@ -277,6 +372,12 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
       return nullptr;
     }
     return placed->SpawnPoint.Get();
+  }
+
+  // The spawn point of a tapped model that is to be heard, when the player can reach its destination.
+  SpawnPointComponent* TappedModel(Id key) {
+    SpawnPointComponent* point = TappedPoint(key);
+    return point != nullptr && IsAvailable(*point) ? point : nullptr;
   }
 
   bool IsAvailable(const SpawnPointComponent& point) const {

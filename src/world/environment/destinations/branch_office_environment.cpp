@@ -33,12 +33,7 @@ void BranchOfficeEnvironmentSubSystem::Load(Id id) {
 }
 
 void BranchOfficeEnvironmentSubSystem::Update() {
-  OfferPinStates([this](Id /*key*/, SpawnPointComponent& point) -> std::unique_ptr<APinState> {
-    if (!IsAvailable(point)) {
-      return std::make_unique<HidePinState>();
-    }
-    return std::make_unique<DefaultPinState>();
-  });
+  OfferPlainPins();
 }
 
 }  // namespace Tavrin::Lumex

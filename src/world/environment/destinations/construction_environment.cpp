@@ -103,60 +103,30 @@ const ConstructionTaskDefinition* ConstructionEnvironmentSubSystem::CurrentTask(
 }
 
 std::unique_ptr<APinState> ConstructionEnvironmentSubSystem::GetMapPinState(Construction& site, bool available) {
-  if (!available) {
-    return std::make_unique<HidePinState>();
-  }
-  if (wasVisited && !wasVisited(site)) {
-    return std::make_unique<NewUnlockPinState>(context.NextOnboardingStep);
-  }
-  const ConstructionTaskDefinition* task = CurrentTask(site);
-  if (task == nullptr) {
-    return std::make_unique<HidePinState>();
-  }
-  const DateTime now = context.Clock->UtcNow();
-  const std::int32_t progress = GetCurrentTaskProgress(site, now);
-  const std::int32_t incoming = GetTaskAssignmentProgress(site, now);
-  if (progress >= task->Amount) {
-    return std::make_unique<CollectConstructionPinState>(progress, incoming, task->Amount);
-  }
-  const Assignment* shown = FirstUnderWay(site.Assignment, now);
-  if (shown == nullptr) {
-    const CurrencyDefinition* currency = definitions.Find(task->CurrencyDefinitionId);
-    return std::make_unique<InProgressConstructionPinState>(
-        progress, incoming, task->Amount, currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
-  }
-  const CurrentConstructionTask& current = site.CurrentConstructionTask;
-  const bool lastTrain = current.CurrentProgress + current.IncomingAmount >= task->Amount;
-  return std::make_unique<TimerPinState>(TripOf(*shown, lastTrain), *context.Clock);
+  return TaskDestinationPinState<CollectConstructionPinState, InProgressConstructionPinState>(
+      {.Available = available, .Opened = !wasVisited || wasVisited(site)}, site, CurrentTask(site),
+      &site.CurrentConstructionTask, context, definitions);
 }
 
 void ConstructionEnvironmentSubSystem::Update() {
   const DateTime now = context.Clock->UtcNow();
-  for (auto& [key, placed] : destinations) {
-    SpawnPointComponent* point = placed.SpawnPoint.Get();
-    Construction* site = point != nullptr ? constructions.Find(key) : nullptr;
-    if (site == nullptr) {
-      continue;
-    }
-    try {
-      DestinationPinController& pin = ShowState(*point, GetMapPinState(*site, IsAvailable(*point)), site->Assignment);
-      const ConstructionTaskDefinition* task = CurrentTask(*site);
-      if (task == nullptr) {
-        continue;
-      }
-      const std::int32_t current = GetCurrentTaskProgress(*site, now);
-      const std::int32_t incoming = GetTaskAssignmentProgress(*site, now);
-      // The pin keeps a state it already shows; its numbers follow the record.
-      auto* shown = const_cast<APinState*>(pin.CurrentPinState());
-      if (auto* progress = dynamic_cast<InProgressConstructionPinState*>(shown)) {
-        progress->UpdateValues(current, incoming, task->Amount);
-      } else if (auto* timer = dynamic_cast<TimerPinState*>(shown)) {
-        timer->UpdateValues(current, incoming, task->Amount);
-      }
-    } catch (...) {
-      Log::Error(std::current_exception(), fmt::format("The pin of building site {} failed to update", key));
-    }
-  }
+  ShowRecordStates<Construction>(
+      "building site", [this](Id key) { return constructions.Find(key); },
+      [this](Construction& site, SpawnPointComponent& point) { return GetMapPinState(site, IsAvailable(point)); },
+      [this, now](Construction& site, APinState* kept) {
+        const ConstructionTaskDefinition* task = CurrentTask(site);
+        if (task == nullptr) {
+          return;
+        }
+        const std::int32_t current = GetCurrentTaskProgress(site, now);
+        const std::int32_t incoming = GetTaskAssignmentProgress(site, now);
+        // The pin keeps a state it already shows; its numbers follow the record.
+        if (auto* progress = dynamic_cast<InProgressConstructionPinState*>(kept)) {
+          progress->UpdateValues(current, incoming, task->Amount);
+        } else if (auto* timer = dynamic_cast<TimerPinState*>(kept)) {
+          timer->UpdateValues(current, incoming, task->Amount);
+        }
+      });
 }
 
 }  // namespace Tavrin::Lumex

@@ -82,24 +82,16 @@ std::unique_ptr<APinState> LiveOpsEventQuestEnvironmentSubSystem::GetMapPinState
 
 void LiveOpsEventQuestEnvironmentSubSystem::Update() {
   const DateTime now = context.Clock->UtcNow();
-  for (auto& [key, placed] : destinations) {
-    SpawnPointComponent* point = placed.SpawnPoint.Get();
-    const LiveOpsEventQuest* quest = point != nullptr ? quests.Find(key) : nullptr;
-    if (quest == nullptr) {
-      continue;
-    }
-    try {
-      DestinationPinController& pin = ShowState(*point, GetMapPinState(*quest), quest->Assignment);
-      // The pin keeps an in-progress state it already shows; its numbers follow the record.
-      if (auto* progress =
-              dynamic_cast<InProgressLiveOpsEventQuestPinState*>(const_cast<APinState*>(pin.CurrentPinState()))) {
-        progress->UpdateValues(LiveOpsQuestExtension::GetCurrentTaskProgress(*quest, now),
-                               LiveOpsQuestExtension::GetCurrentTaskIncoming(*quest, now), quest->GeneratedTarget);
-      }
-    } catch (...) {
-      Log::Error(std::current_exception(), fmt::format("The pin of live event quest {} failed to update", key));
-    }
-  }
+  ShowRecordStates<const LiveOpsEventQuest>(
+      "live event quest", [this](Id key) { return quests.Find(key); },
+      [this](const LiveOpsEventQuest& quest, SpawnPointComponent& /*point*/) { return GetMapPinState(quest); },
+      [now](const LiveOpsEventQuest& quest, APinState* kept) {
+        // The pin keeps an in-progress state it already shows; its numbers follow the record.
+        if (auto* progress = dynamic_cast<InProgressLiveOpsEventQuestPinState*>(kept)) {
+          progress->UpdateValues(LiveOpsQuestExtension::GetCurrentTaskProgress(quest, now),
+                                 LiveOpsQuestExtension::GetCurrentTaskIncoming(quest, now), quest.GeneratedTarget);
+        }
+      });
 }
 
 }  // namespace Tavrin::Lumex

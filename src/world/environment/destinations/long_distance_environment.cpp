@@ -32,12 +32,7 @@ void LongDistanceEnvironmentSubSystem::Load(Id id) {
 }
 
 void LongDistanceEnvironmentSubSystem::Update() {
-  OfferPinStates([this](Id /*key*/, SpawnPointComponent& point) -> std::unique_ptr<APinState> {
-    if (!IsAvailable(point)) {
-      return std::make_unique<HidePinState>();
-    }
-    return std::make_unique<DefaultPinState>();
-  });
+  OfferPlainPins();
 }
 
 void LongDistanceEnvironmentSubSystem::TapPin(Id key) {
@@ -47,7 +42,7 @@ void LongDistanceEnvironmentSubSystem::TapPin(Id key) {
 }
 
 void LongDistanceEnvironmentSubSystem::TapModel(Id key) {
-  if (SpawnPointComponent* point = TappedPoint(key); point != nullptr && IsAvailable(*point)) {
+  if (SpawnPointComponent* point = TappedModel(key)) {
     OpenLine(key, *point);
   }
 }

@@ -32,8 +32,7 @@ class MineEnvironmentSubSystem final
  public:
   static constexpr std::string_view AssetKey = "Pin_Simple_Mine";
 
-  MineEnvironmentSubSystem(EnvironmentContext context, MineCache& mines, const DefinitionSet& definitions)
-      : ACacheEnvironmentSubSystem(std::move(context), mines, definitions) {}
+  using ACacheEnvironmentSubSystem::ACacheEnvironmentSubSystem;
 
   void Update() override;
 

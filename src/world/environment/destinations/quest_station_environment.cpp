@@ -28,56 +28,26 @@ void QuestStationEnvironmentSubSystem::LoadRecord(const QuestStation& station, c
 }
 
 std::unique_ptr<APinState> QuestStationEnvironmentSubSystem::GetMapPinState(QuestStation& station, bool available) {
-  if (!available) {
-    return std::make_unique<HidePinState>();
-  }
-  if (wasVisited && !wasVisited(station)) {
-    return std::make_unique<NewUnlockPinState>(context.NextOnboardingStep);
-  }
-  const QuestStationTaskDefinition* task = cache.CurrentTask(station);
-  if (task == nullptr || !station.CurrentQuestTask) {
-    // Every task is claimed and none repeats: nothing is asked for any more.
-    return std::make_unique<HidePinState>();
-  }
-  const DateTime now = context.Clock->UtcNow();
-  const std::int32_t progress = GetCurrentTaskProgress(station, now);
-  const std::int32_t incoming = GetTaskAssignmentProgress(station, now);
-  if (progress >= task->Amount) {
-    return std::make_unique<CollectQuestPinState>(progress, incoming, task->Amount);
-  }
-  const Assignment* shown = FirstUnderWay(station.Assignment, now);
-  if (shown == nullptr) {
-    const CurrencyDefinition* currency = definitions.Find(task->CurrencyDefinitionId);
-    return std::make_unique<InProgressQuestStationPinState>(
-        progress, incoming, task->Amount, currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
-  }
-  const CurrentQuestTask& current = *station.CurrentQuestTask;
-  const bool lastTrain = current.CurrentProgress + current.IncomingAmount >= task->Amount;
-  return std::make_unique<TimerPinState>(TripOf(*shown, lastTrain), *context.Clock);
+  // Once every task is claimed and none repeats, nothing is asked for any more.
+  return TaskDestinationPinState<CollectQuestPinState, InProgressQuestStationPinState>(
+      {.Available = available, .Opened = !wasVisited || wasVisited(station)}, station, cache.CurrentTask(station),
+      station.CurrentQuestTask ? &*station.CurrentQuestTask : nullptr, context, definitions);
 }
 
 void QuestStationEnvironmentSubSystem::Update() {
   const DateTime now = context.Clock->UtcNow();
-  for (auto& [key, placed] : destinations) {
-    SpawnPointComponent* point = placed.SpawnPoint.Get();
-    QuestStation* station = point != nullptr ? cache.Find(key) : nullptr;
-    if (station == nullptr) {
-      continue;
-    }
-    try {
-      DestinationPinController& pin =
-          ShowState(*point, GetMapPinState(*station, IsAvailable(*point)), station->Assignment);
-      const QuestStationTaskDefinition* task = cache.CurrentTask(*station);
-      // The pin keeps an in-progress state it already shows; its numbers follow the record.
-      if (auto* progress = dynamic_cast<InProgressQuestStationPinState*>(const_cast<APinState*>(pin.CurrentPinState()));
-          progress != nullptr && task != nullptr) {
-        progress->UpdateValues(GetCurrentTaskProgress(*station, now), GetTaskAssignmentProgress(*station, now),
-                               task->Amount);
-      }
-    } catch (...) {
-      Log::Error(std::current_exception(), fmt::format("The pin of quest station {} failed to update", key));
-    }
-  }
+  ShowRecordStates<QuestStation>(
+      "quest station", [this](Id key) { return cache.Find(key); },
+      [this](QuestStation& station, SpawnPointComponent& point) { return GetMapPinState(station, IsAvailable(point)); },
+      [this, now](QuestStation& station, APinState* kept) {
+        const QuestStationTaskDefinition* task = cache.CurrentTask(station);
+        // The pin keeps an in-progress state it already shows; its numbers follow the record.
+        if (auto* progress = dynamic_cast<InProgressQuestStationPinState*>(kept);
+            progress != nullptr && task != nullptr) {
+          progress->UpdateValues(GetCurrentTaskProgress(station, now), GetTaskAssignmentProgress(station, now),
+                                 task->Amount);
+        }
+      });
 }
 
 }  // namespace Tavrin::Lumex

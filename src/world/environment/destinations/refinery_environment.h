@@ -36,8 +36,7 @@ class RefineryEnvironmentSubSystem final
  public:
   static constexpr std::string_view AssetKey = "Pin_Simple_Refinery";
 
-  RefineryEnvironmentSubSystem(EnvironmentContext context, RefineryCache& refineries, const DefinitionSet& definitions)
-      : ACacheEnvironmentSubSystem(std::move(context), refineries, definitions) {}
+  using ACacheEnvironmentSubSystem::ACacheEnvironmentSubSystem;
 
   void Update() override;
 

@@ -60,7 +60,7 @@ void ResourceGeneratorEnvironmentSubSystem::TapPin(Id key) {
 }
 
 void ResourceGeneratorEnvironmentSubSystem::TapModel(Id key) {
-  if (SpawnPointComponent* point = TappedPoint(key); point != nullptr && IsAvailable(*point)) {
+  if (SpawnPointComponent* point = TappedModel(key)) {
     Collect(key, *point);
   }
 }

@@ -18,9 +18,7 @@ class ResourceGeneratorEnvironmentSubSystem final
  public:
   static constexpr std::string_view AssetKey = "Pin_Simple_Bonus";
 
-  ResourceGeneratorEnvironmentSubSystem(EnvironmentContext context, ResourceGeneratorCache& generators,
-                                        const DefinitionSet& definitions)
-      : ACacheEnvironmentSubSystem(std::move(context), generators, definitions) {}
+  using ACacheEnvironmentSubSystem::ACacheEnvironmentSubSystem;
 
   void Update() override;
 
