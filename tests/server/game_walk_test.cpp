@@ -1209,13 +1209,7 @@ class GameWalk : public Testing::ClientWorld {
   Xoshiro256p strangers;
 
   FortuneWheelRepository wheels{std::make_shared<Testing::MemoryTable>("FortuneWheelTable")};
-  FortuneWheelService wheelService{{.Wheels = wheels,
-                                    .Teller = world.teller,
-                                    .Rewards = rewards,
-                                    .Roller = experience,
-                                    .Definitions = world.definitions,
-                                    .Clock = world.clock,
-                                    .Random = walk}};
+  FortuneWheelService wheelService{{Rewarding(), wheels, walk}};
   FortuneWheelApi wheelApi{services, stock, world.definitions, world.analytics, &levelApi};
   DailyLoginRepository tracks{std::make_shared<Testing::MemoryTable>("DailyLoginTable")};
   DailyLoginCreator loginCreator{tracks, world.definitions, walk, world.clock};
@@ -1224,15 +1218,7 @@ class GameWalk : public Testing::ClientWorld {
   MegaBoxRepository boxes{std::make_shared<Testing::MemoryTable>("MegaBoxTable")};
   std::shared_ptr<Testing::MemoryTable> mapsTable = std::make_shared<Testing::MemoryTable>("MapsTable");
   MapRepository maps{mapsTable};
-  MegaBoxService boxService{{.Boxes = boxes,
-                             .Teller = world.teller,
-                             .Statistics = world.collector,
-                             .Rewards = rewards,
-                             .Roller = experience,
-                             .Maps = maps,
-                             .Definitions = world.definitions,
-                             .Clock = world.clock,
-                             .Random = walk}};
+  MegaBoxService boxService{{Rewarding(), boxes, maps, walk}};
   MegaBoxApi boxApi{services, stock, statisticsApi, world.definitions, &levelApi};
   AchievementRepository achievements{std::make_shared<Testing::MemoryTable>("AchievementTable")};
   AchievementService achievementService{achievements, world.teller, world.collector, world.definitions};

@@ -18,4 +18,13 @@ LevelWiring::LevelWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring
   parts.Serve(ChestService);
 }
 
+RewardingParts RewardingPartsOf(ServerParts& parts, EconomyWiring& economy, LevelWiring& levels) {
+  return {.Teller = economy.Teller,
+          .Statistics = economy.Collector,
+          .Rewards = levels.Rewards,
+          .Roller = levels.Experience,
+          .Definitions = parts.Definitions,
+          .Clock = parts.Environment.Clock};
+}
+
 }  // namespace Tavrin::Lumex
