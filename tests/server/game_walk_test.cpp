@@ -414,13 +414,17 @@ class GameWalk : public Testing::ClientWorld {
       case 1:
         return reload(depotApi.Facade().BuyTrainSlot().Result(), Reload::Balances);
       case 2:
-        return reload(depotApi.Facade().SelectTrain(anyTrain, static_cast<std::uint16_t>(walk.Next(0, 5))).Result(),
+        return reload(depotApi.Facade()
+                          .Ask(TrainStationActions::SelectTrain,
+                               {.TrainId = anyTrain, .SlotIndex = static_cast<std::uint16_t>(walk.Next(0, 5))})
+                          .Result(),
                       Reload::Depot);
       case 3: {
         // A walk train only while it is away: the walk keeps its own three.
         const Train* cached = trains.Find(train);
         const Id sold = either ? spareId : (cached && !cached->IsAvailable(world.clock.UtcNow()) ? train : 999);
-        const Result done = reload(depotApi.Facade().SellTrain(sold).Result(), Reload::Trains);
+        const Result done =
+            reload(depotApi.Facade().Ask(TrainStationActions::SellTrain, {.TrainId = sold}).Result(), Reload::Trains);
         trainSales += done.HasError() ? 0 : 1;
         return done;
       }

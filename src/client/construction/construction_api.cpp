@@ -102,7 +102,10 @@ Result ConstructionApi::MirrorSend(const ConstructionCreateAssignmentResult& ans
 Task<ConstructionCreateAssignmentResult> ConstructionApi::CreateAssignment(Id trainId, Id constructionId) {
   co_return co_await SendChecked<ConstructionCreateAssignmentResult>(
       CheckSend(trainId, constructionId, clock.UtcNow()),
-      [&] { return serviceFacade.CreateAssignment({.TrainId = trainId, .ConstructionId = constructionId}); },
+      [&] {
+        return serviceFacade.AskOnce(ConstructionActions::CreateAssignment,
+                                     {.TrainId = trainId, .ConstructionId = constructionId});
+      },
       [&](const ConstructionCreateAssignmentResult& answer) { return MirrorSend(answer, constructionId); });
 }
 
@@ -202,7 +205,10 @@ Result ConstructionApi::CheckCached(Id constructionId) {
 
 Task<ConstructionCompleteResult> ConstructionApi::CompleteConstruction(Id constructionId) {
   co_return co_await SendChecked<ConstructionCompleteResult>(
-      CheckCached(constructionId), [&] { return serviceFacade.ClaimConstruction({.ConstructionId = constructionId}); },
+      CheckCached(constructionId),
+      [&] {
+        return serviceFacade.AskOnce(ConstructionActions::CompleteConstruction, {.ConstructionId = constructionId});
+      },
       [&](const ConstructionCompleteResult& answer) { return MirrorComplete(answer, constructionId); });
 }
 
@@ -252,8 +258,8 @@ Task<ConstructionBonusRewardResult> ConstructionApi::ClaimBonusRewardForConstruc
   co_return co_await SendChecked<ConstructionBonusRewardResult>(
       CheckCached(constructionId),
       [&] {
-        return serviceFacade.ClaimBonusRewardForConstruction(
-            {.ConstructionId = constructionId, .TaskDefinitionIndex = taskDefinitionIndex});
+        return serviceFacade.AskOnce(ConstructionActions::ClaimBonusRewardForConstruction,
+                                     {.ConstructionId = constructionId, .TaskDefinitionIndex = taskDefinitionIndex});
       },
       [&](const ConstructionBonusRewardResult& answer) {
         const Construction* site = constructions.Find(constructionId);
@@ -267,7 +273,7 @@ Task<ConstructionSpeedupAssignmentResult> ConstructionApi::SpeedupAssignment(Id 
   co_return co_await SendChecked<ConstructionSpeedupAssignmentResult>(
       CheckDeliverySpeedup(stock, trains, constructions, trainId, seenVideo, clock.UtcNow(),
                            ConstructionTexts::NotOnApiLevel),
-      [&] { return serviceFacade.SpeedupAssignment({.TrainId = trainId, .SeenVideo = seenVideo}); },
+      [&] { return serviceFacade.AskOnce(ConstructionActions::Speedup, {.TrainId = trainId, .SeenVideo = seenVideo}); },
       [&](const ConstructionSpeedupAssignmentResult& answer) {
         Construction* site = constructions.Find(siteId);
         if (site != nullptr && answer.Train) {

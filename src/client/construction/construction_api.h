@@ -73,18 +73,6 @@ class ConstructionServiceFacade final : public ContentFilteredFacade<Constructio
     return Ask(ConstructionActions::LoadConstructions, LoadConstructionsRequest(),
                CommunicationMessageFormat::Json | CommunicationMessageFormat::Brotli);
   }
-  Task<ConstructionCreateAssignmentResult> CreateAssignment(ConstructionCreateAssignmentRequest request) {
-    return AskOnce(ConstructionActions::CreateAssignment, request);
-  }
-  Task<ConstructionCompleteResult> ClaimConstruction(ConstructionCompleteRequest request) {
-    return AskOnce(ConstructionActions::CompleteConstruction, request);
-  }
-  Task<ConstructionSpeedupAssignmentResult> SpeedupAssignment(ConstructionSpeedupAssignmentRequest request) {
-    return AskOnce(ConstructionActions::Speedup, request);
-  }
-  Task<ConstructionBonusRewardResult> ClaimBonusRewardForConstruction(ConstructionBonusRewardRequest request) {
-    return AskOnce(ConstructionActions::ClaimBonusRewardForConstruction, request);
-  }
 };
 
 class ConstructionApi final : public AApi<ConstructionServiceFacade>, public IDestinationKind {
