@@ -8,8 +8,7 @@
 namespace Tavrin::Lumex::Testing {
 
 struct StoreWorld {
-  explicit StoreWorld(ClientWorld& client)
-      : parts{client.Rewarding(), stores, items, receipts, client.world.stock} {}
+  explicit StoreWorld(ClientWorld& client) : parts{client.Rewarding(), stores, items, receipts, client.world.stock} {}
 
   std::shared_ptr<MemoryTable> storeTable = std::make_shared<MemoryTable>("StoresTable");
   std::shared_ptr<MemoryTable> itemTable = std::make_shared<MemoryTable>("StoreItemsTable");

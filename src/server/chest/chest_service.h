@@ -19,7 +19,6 @@
 
 namespace Tavrin::Lumex {
 
-
 // The chests, indexed by map.
 class ChestRepository final : public GroupedRepository<Chest, &Chest::MapId> {
  public:
