@@ -1281,14 +1281,7 @@ class GameWalk : public Testing::ClientWorld {
   Id episodeId = 0;
   LiveOpsEventRepository liveOpsEvents{std::make_shared<Testing::MemoryTable>("LiveOpsEventTable")};
   LiveOpsEventQuestRepository liveOpsQuests{std::make_shared<Testing::MemoryTable>("LiveOpsEventQuestTable")};
-  LiveOpsEventService liveOpsService{{.Events = liveOpsEvents,
-                                      .Quests = liveOpsQuests,
-                                      .Deliveries = deliveries,
-                                      .Statistics = world.collector,
-                                      .Rewards = rewards,
-                                      .Roller = experience,
-                                      .Maps = maps,
-                                      .Random = walk}};
+  LiveOpsEventService liveOpsService{{Rewarding(), liveOpsEvents, liveOpsQuests, deliveries, maps, walk}};
   Preferences preferences;
   LiveOpsEventApi liveOpsApi{services, stock, trains, statisticsApi, world.definitions, &preferences, &levelApi};
   Testing::BattlePassWorld passWorld{*this};

@@ -130,14 +130,7 @@ class LiveOpsRoad : public testing::Test, public Testing::ClientWorld {
   MapRepository maps{std::make_shared<Testing::MemoryTable>("MapsTable")};
   DeliveryTrains deliveries{world.DeliveryParts()};
   Xoshiro256p dice{5};
-  LiveOpsEventService service{{.Events = events,
-                               .Quests = quests,
-                               .Deliveries = deliveries,
-                               .Statistics = world.collector,
-                               .Rewards = rewards,
-                               .Roller = experience,
-                               .Maps = maps,
-                               .Random = dice}};
+  LiveOpsEventService service{{Rewarding(), events, quests, deliveries, maps, dice}};
   Preferences preferences;
   Testing::RecordedAnalytics clientAnalytics;
   RewardApi rewardApi{{.Stock = stock,

@@ -19,12 +19,8 @@ LevelWiring::LevelWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring
 }
 
 RewardingParts RewardingPartsOf(ServerParts& parts, EconomyWiring& economy, LevelWiring& levels) {
-  return {.Teller = economy.Teller,
-          .Statistics = economy.Collector,
-          .Rewards = levels.Rewards,
-          .Roller = levels.Experience,
-          .Definitions = parts.Definitions,
-          .Clock = parts.Environment.Clock};
+  return {economy.Teller,    economy.Collector, levels.Rewards,
+          levels.Experience, parts.Definitions, parts.Environment.Clock};
 }
 
 }  // namespace Tavrin::Lumex
