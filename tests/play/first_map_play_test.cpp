@@ -855,7 +855,7 @@ class PlayBot {
 
   // Along the active map's long-distance line, once its zone is open, to a free slot.
   bool Travel(const Train& train) {
-    const auto& lines = Load(&ClientRoad::LongDistance, &LongDistanceDestinationServiceFacade::Load);
+    const auto& lines = Load(&ClientRoad::LongDistance, LongDistanceActions::Load);
     for (const auto& line : lines.Destinations) {
       if (line->MapId != activeMap) {
         continue;

@@ -35,17 +35,7 @@ inline BattlePassStageReward GoldTrack(std::int32_t amount) {
 struct BattlePassWorld {
   explicit BattlePassWorld(ClientWorld& client)
       : requirements{client.world.definitions},
-        service{{.Passes = passes,
-                 .Creator = creator,
-                 .Requirements = requirements,
-                 .Currencies = client.world.currencies,
-                 .Teller = client.world.teller,
-                 .Rewards = client.rewards,
-                 .Roller = client.experience,
-                 .Statistics = client.world.collector,
-                 .Definitions = client.world.definitions,
-                 .Analytics = client.world.analytics,
-                 .Clock = client.world.clock}} {}
+        service{{client.Rewarding(), passes, creator, requirements, client.world.currencies, client.world.analytics}} {}
 
   std::shared_ptr<MemoryTable> table = std::make_shared<MemoryTable>("BattlePassTable");
   BattlePassRepository passes{table};

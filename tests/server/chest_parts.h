@@ -14,13 +14,7 @@ struct ChestParts {
   // The maps table must outlive the parts.
   ChestParts(ClientWorld& client, MapRepository& maps)
       : Creator{Chests, client.world.analytics, client.random, client.world.definitions},
-        Service{{.Chests = Chests,
-                 .Maps = maps,
-                 .Definitions = client.world.definitions,
-                 .Roller = client.experience,
-                 .Rewards = client.rewards,
-                 .Clock = client.world.clock,
-                 .Statistics = client.world.collector}},
+        Service{{client.Rewarding(), Chests, maps}},
         Api{client.services, client.rewardApi, client.world.definitions, client.world.analytics, &client.levelApi} {}
 
   ChestRepository Chests{std::make_shared<MemoryTable>("ChestTable")};

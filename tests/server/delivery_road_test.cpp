@@ -282,11 +282,11 @@ TEST_F(DeliveryRoad, TheConstructionFacadeSendsADoubledRequestOnceButNotTheLoadO
   EXPECT_FALSE(facade.LoadConstructions().Result().HasError());
   EXPECT_FALSE(facade.LoadConstructions().Result().HasError());
   const ConstructionCreateAssignmentRequest send{.TrainId = Train(0), .ConstructionId = siteId};
-  EXPECT_FALSE(facade.CreateAssignment(send).Result().HasError());
-  EXPECT_EQ(facade.CreateAssignment(send).Result().Error, TooManyRequestsError);
+  EXPECT_FALSE(facade.AskOnce(ConstructionActions::CreateAssignment, send).Result().HasError());
+  EXPECT_EQ(facade.AskOnce(ConstructionActions::CreateAssignment, send).Result().Error, TooManyRequestsError);
   const ConstructionCompleteRequest early{.ConstructionId = siteId};
   for (int tries = 0; tries < 2; ++tries) {
-    const std::string error = facade.ClaimConstruction(early).Result().Error;
+    const std::string error = facade.AskOnce(ConstructionActions::CompleteConstruction, early).Result().Error;
     EXPECT_FALSE(error.empty()) << "the stage is not supplied yet";
     EXPECT_NE(error, TooManyRequestsError);
   }

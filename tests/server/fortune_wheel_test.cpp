@@ -70,13 +70,7 @@ class FortuneWheelRoad : public testing::Test, public Testing::ClientWorld {
   std::shared_ptr<Testing::MemoryTable> table = std::make_shared<Testing::MemoryTable>("FortuneWheelTable");
   FortuneWheelRepository wheels{table};
   Xoshiro256p lottery{7};
-  FortuneWheelService service{{.Wheels = wheels,
-                               .Teller = world.teller,
-                               .Rewards = rewards,
-                               .Roller = experience,
-                               .Definitions = world.definitions,
-                               .Clock = world.clock,
-                               .Random = lottery}};
+  FortuneWheelService service{{Rewarding(), wheels, lottery}};
   FortuneWheelApi wheelApi{services, stock, world.definitions, world.analytics, &levelApi};
 };
 

@@ -414,13 +414,17 @@ class GameWalk : public Testing::ClientWorld {
       case 1:
         return reload(depotApi.Facade().BuyTrainSlot().Result(), Reload::Balances);
       case 2:
-        return reload(depotApi.Facade().SelectTrain(anyTrain, static_cast<std::uint16_t>(walk.Next(0, 5))).Result(),
+        return reload(depotApi.Facade()
+                          .Ask(TrainStationActions::SelectTrain,
+                               {.TrainId = anyTrain, .SlotIndex = static_cast<std::uint16_t>(walk.Next(0, 5))})
+                          .Result(),
                       Reload::Depot);
       case 3: {
         // A walk train only while it is away: the walk keeps its own three.
         const Train* cached = trains.Find(train);
         const Id sold = either ? spareId : (cached && !cached->IsAvailable(world.clock.UtcNow()) ? train : 999);
-        const Result done = reload(depotApi.Facade().SellTrain(sold).Result(), Reload::Trains);
+        const Result done =
+            reload(depotApi.Facade().Ask(TrainStationActions::SellTrain, {.TrainId = sold}).Result(), Reload::Trains);
         trainSales += done.HasError() ? 0 : 1;
         return done;
       }
@@ -1209,13 +1213,7 @@ class GameWalk : public Testing::ClientWorld {
   Xoshiro256p strangers;
 
   FortuneWheelRepository wheels{std::make_shared<Testing::MemoryTable>("FortuneWheelTable")};
-  FortuneWheelService wheelService{{.Wheels = wheels,
-                                    .Teller = world.teller,
-                                    .Rewards = rewards,
-                                    .Roller = experience,
-                                    .Definitions = world.definitions,
-                                    .Clock = world.clock,
-                                    .Random = walk}};
+  FortuneWheelService wheelService{{Rewarding(), wheels, walk}};
   FortuneWheelApi wheelApi{services, stock, world.definitions, world.analytics, &levelApi};
   DailyLoginRepository tracks{std::make_shared<Testing::MemoryTable>("DailyLoginTable")};
   DailyLoginCreator loginCreator{tracks, world.definitions, walk, world.clock};
@@ -1224,15 +1222,7 @@ class GameWalk : public Testing::ClientWorld {
   MegaBoxRepository boxes{std::make_shared<Testing::MemoryTable>("MegaBoxTable")};
   std::shared_ptr<Testing::MemoryTable> mapsTable = std::make_shared<Testing::MemoryTable>("MapsTable");
   MapRepository maps{mapsTable};
-  MegaBoxService boxService{{.Boxes = boxes,
-                             .Teller = world.teller,
-                             .Statistics = world.collector,
-                             .Rewards = rewards,
-                             .Roller = experience,
-                             .Maps = maps,
-                             .Definitions = world.definitions,
-                             .Clock = world.clock,
-                             .Random = walk}};
+  MegaBoxService boxService{{Rewarding(), boxes, maps, walk}};
   MegaBoxApi boxApi{services, stock, statisticsApi, world.definitions, &levelApi};
   AchievementRepository achievements{std::make_shared<Testing::MemoryTable>("AchievementTable")};
   AchievementService achievementService{achievements, world.teller, world.collector, world.definitions};
@@ -1291,14 +1281,7 @@ class GameWalk : public Testing::ClientWorld {
   Id episodeId = 0;
   LiveOpsEventRepository liveOpsEvents{std::make_shared<Testing::MemoryTable>("LiveOpsEventTable")};
   LiveOpsEventQuestRepository liveOpsQuests{std::make_shared<Testing::MemoryTable>("LiveOpsEventQuestTable")};
-  LiveOpsEventService liveOpsService{{.Events = liveOpsEvents,
-                                      .Quests = liveOpsQuests,
-                                      .Deliveries = deliveries,
-                                      .Statistics = world.collector,
-                                      .Rewards = rewards,
-                                      .Roller = experience,
-                                      .Maps = maps,
-                                      .Random = walk}};
+  LiveOpsEventService liveOpsService{{Rewarding(), liveOpsEvents, liveOpsQuests, deliveries, maps, walk}};
   Preferences preferences;
   LiveOpsEventApi liveOpsApi{services, stock, trains, statisticsApi, world.definitions, &preferences, &levelApi};
   Testing::BattlePassWorld passWorld{*this};

@@ -130,14 +130,7 @@ class LiveOpsRoad : public testing::Test, public Testing::ClientWorld {
   MapRepository maps{std::make_shared<Testing::MemoryTable>("MapsTable")};
   DeliveryTrains deliveries{world.DeliveryParts()};
   Xoshiro256p dice{5};
-  LiveOpsEventService service{{.Events = events,
-                               .Quests = quests,
-                               .Deliveries = deliveries,
-                               .Statistics = world.collector,
-                               .Rewards = rewards,
-                               .Roller = experience,
-                               .Maps = maps,
-                               .Random = dice}};
+  LiveOpsEventService service{{Rewarding(), events, quests, deliveries, maps, dice}};
   Preferences preferences;
   Testing::RecordedAnalytics clientAnalytics;
   RewardApi rewardApi{{.Stock = stock,
@@ -271,14 +264,16 @@ TEST_F(LiveOpsRoad, TheSameRequestWithinItsSecondIsRefusedAndAnotherIsSent) {
   const Id eventId = Stored()->Id;
   SendTrains(3);
   LiveOpsEventServiceFacade facade{services};
-  EXPECT_FALSE(facade.ClaimStage(0, false).Result().HasError());
-  EXPECT_FALSE(facade.ClaimStage(1, false).Result().HasError()) << "another stage";
+  const auto claim = [&facade](std::int32_t stage) {
+    return facade.AskOnce(LiveOpsEventActions::ClaimStage, {.EventStageIndex = stage}).Result();
+  };
+  EXPECT_FALSE(claim(0).HasError());
+  EXPECT_FALSE(claim(1).HasError()) << "another stage";
   const LiveOpsEvent claimed = *Stored();
-  EXPECT_EQ(facade.ClaimStage(1, false).Result().Error, TooManyRequestsError);
+  EXPECT_EQ(claim(1).Error, TooManyRequestsError);
   EXPECT_EQ(*Stored(), claimed);
   world.clock.Advance(TimeSpan::FromSeconds(1));
-  EXPECT_EQ(facade.ClaimStage(1, false).Result().Error,
-            fmt::format("LiveOps Event {} ClaimStage Failed: Stage 1 was already claimed", eventId))
+  EXPECT_EQ(claim(1).Error, fmt::format("LiveOps Event {} ClaimStage Failed: Stage 1 was already claimed", eventId))
       << "sent again in the next second";
 }
 

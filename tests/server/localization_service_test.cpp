@@ -81,14 +81,14 @@ class LocalizationRoad : public testing::Test, public Testing::ClientWorld {
 };
 
 TEST_F(LocalizationRoad, TheClientLoadsAndChoosesThePlayersLanguage) {
-  const auto loaded = facade.Load().Result();
+  const auto loaded = facade.Ask(LocalizationActions::Load).Result();
   ASSERT_FALSE(loaded.HasError());
   ASSERT_NE(loaded.LanguageSettings, nullptr);
   EXPECT_EQ(loaded.LanguageSettings->SelectedLanguage.DefinitionId, DefaultLanguageId);
 
-  EXPECT_EQ(facade.SelectUserLanguage(99).Result().Error, UnrecognizedLanguage);
-  EXPECT_FALSE(facade.SelectUserLanguage(3).Result().HasError());
-  EXPECT_EQ(facade.Load().Result().LanguageSettings->SelectedLanguage.DefinitionId, 3);
+  EXPECT_EQ(facade.Ask(LocalizationActions::SelectLanguage, {.LanguageId = 99}).Result().Error, UnrecognizedLanguage);
+  EXPECT_FALSE(facade.Ask(LocalizationActions::SelectLanguage, {.LanguageId = 3}).Result().HasError());
+  EXPECT_EQ(facade.Ask(LocalizationActions::Load).Result().LanguageSettings->SelectedLanguage.DefinitionId, 3);
 }
 
 }  // namespace

@@ -231,7 +231,8 @@ TEST_F(LongDistanceServiceTest, TheClientMirrorsEachAnswerAndFindsLevelsInListOr
   // The state query is sent, and the server, which has no such action, fails it: the player reads the game's own
   // words for that, and the server's stay in the log.
   LongDistanceDestinationServiceFacade facade{services};
-  EXPECT_EQ(facade.CheckStateOfLDD(destinationId).Result().Error, ErrorAnswerText(500));
+  EXPECT_EQ(facade.Ask(LongDistanceActions::CheckState, {.LongDistanceDestinationId = destinationId}).Result().Error,
+            ErrorAnswerText(500));
 
   // Rows are read in list order: the first row above the current level wins.
   LongDistanceDestinationDefinition unsorted = *world.definitions.Find<LongDistanceDestinationDefinition>(1);

@@ -88,15 +88,7 @@ class MegaBoxRoad : public testing::Test, public Testing::ClientWorld {
   MegaBoxRepository boxes{table};
   MapRepository maps{std::make_shared<Testing::MemoryTable>("MapsTable")};
   Xoshiro256p dice{11};
-  MegaBoxService service{{.Boxes = boxes,
-                          .Teller = world.teller,
-                          .Statistics = world.collector,
-                          .Rewards = rewards,
-                          .Roller = experience,
-                          .Maps = maps,
-                          .Definitions = world.definitions,
-                          .Clock = world.clock,
-                          .Random = dice}};
+  MegaBoxService service{{Rewarding(), boxes, maps, dice}};
   std::optional<MegaBoxApi> boxApi;
 };
 

@@ -8,16 +8,7 @@
 namespace Tavrin::Lumex::Testing {
 
 struct StoreWorld {
-  explicit StoreWorld(ClientWorld& client)
-      : parts{.Stores = stores,
-              .Items = items,
-              .Receipts = receipts,
-              .Stock = client.world.stock,
-              .Statistics = client.world.collector,
-              .Rewards = client.rewards,
-              .Roller = client.experience,
-              .Definitions = client.world.definitions,
-              .Clock = client.world.clock} {}
+  explicit StoreWorld(ClientWorld& client) : parts{client.Rewarding(), stores, items, receipts, client.world.stock} {}
 
   std::shared_ptr<MemoryTable> storeTable = std::make_shared<MemoryTable>("StoresTable");
   std::shared_ptr<MemoryTable> itemTable = std::make_shared<MemoryTable>("StoreItemsTable");

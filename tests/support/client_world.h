@@ -71,6 +71,10 @@ struct ClientWorld {
   void LoadAll();
   // The items that the client's reward path reported received, each as "type name source".
   std::vector<std::string> ItemsReceived() const;
+  // What every service that grants rolled rewards takes from the world.
+  RewardingParts Rewarding() {
+    return {world.teller, world.collector, rewards, experience, world.definitions, world.clock};
+  }
 
   ServerWorld world;
   // The tables are kept in memory: these tests are about the request road, not the disk.

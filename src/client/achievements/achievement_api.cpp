@@ -23,10 +23,7 @@ bool AchievementListening::Completed(const Achievement& achievement, const Defin
 }
 
 void AchievementApi::Forget() {
-  for (const auto& [id, listener] : listeners) {
-    statistics.RemoveListener(*listener);
-  }
-  listeners.clear();
+  statistics.RemoveListeners(listeners);
 }
 
 Task<Result> AchievementApi::Load() {

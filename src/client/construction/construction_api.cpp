@@ -102,7 +102,10 @@ Result ConstructionApi::MirrorSend(const ConstructionCreateAssignmentResult& ans
 Task<ConstructionCreateAssignmentResult> ConstructionApi::CreateAssignment(Id trainId, Id constructionId) {
   co_return co_await SendChecked<ConstructionCreateAssignmentResult>(
       CheckSend(trainId, constructionId, clock.UtcNow()),
-      [&] { return serviceFacade.CreateAssignment({.TrainId = trainId, .ConstructionId = constructionId}); },
+      [&] {
+        return serviceFacade.AskOnce(ConstructionActions::CreateAssignment,
+                                     {.TrainId = trainId, .ConstructionId = constructionId});
+      },
       [&](const ConstructionCreateAssignmentResult& answer) { return MirrorSend(answer, constructionId); });
 }
 
@@ -140,6 +143,14 @@ void ConstructionApi::SendBuilt(std::optional<Id> buildingId, std::optional<Id> 
   analytics.Send(std::move(event));
 }
 
+template <typename Definition>
+Task<> ConstructionApi::PlaceBuilt(std::string kind, Id destinationId, Selection<Definition> definition,
+                                   std::int32_t playerLevel, std::string rarity) {
+  co_await Place(std::move(kind), destinationId);
+  const Definition* built = definitions.Find(definition);
+  SendBuilt(destinationId, definition.DefinitionId, built ? built->Name : "", playerLevel, std::move(rarity));
+}
+
 Task<> ConstructionApi::PlaceOutcome(ConstructionCompleteResult answer, const ConstructionDefinition* definition,
                                      std::int32_t playerLevel, std::string rarity) {
   const std::string type = answer.CreatedType.value_or("");
@@ -160,16 +171,13 @@ Task<> ConstructionApi::PlaceOutcome(ConstructionCompleteResult answer, const Co
     }
     all.push_back(std::make_shared<Mine>(*mine));
     outcomes.Mines->Replace(all);
-    co_await Place(std::string(Mine::DestinationType), mine->Id);
-    const MineDefinition* built = definitions.Find(mine->Definition);
-    SendBuilt(mine->Id, mine->Definition.DefinitionId, built ? built->Name : "", playerLevel, rarity);
+    co_await PlaceBuilt(std::string(Mine::DestinationType), mine->Id, mine->Definition, playerLevel, rarity);
   }
   if (const auto& refinery = answer.CreatedRefineryDestination; refinery && outcomes.Refineries != nullptr) {
     // A refinery that is cached already stays as it is.
     static_cast<void>(outcomes.Refineries->Add(*refinery));
-    co_await Place(std::string(Refinery::DestinationType), refinery->Id);
-    const RefineryDefinition* built = definitions.Find(refinery->Definition);
-    SendBuilt(refinery->Id, refinery->Definition.DefinitionId, built ? built->Name : "", playerLevel, rarity);
+    co_await PlaceBuilt(std::string(Refinery::DestinationType), refinery->Id, refinery->Definition, playerLevel,
+                        rarity);
   }
   if (const auto& station = answer.CreatedQuestStation; station && outcomes.QuestStations != nullptr) {
     outcomes.QuestStations->Add(*station);
@@ -177,15 +185,12 @@ Task<> ConstructionApi::PlaceOutcome(ConstructionCompleteResult answer, const Co
   }
   if (const auto& factory = answer.CreatedFactory; factory && outcomes.Factories != nullptr) {
     outcomes.Factories->AddFactory(*factory);
-    co_await Place(std::string(Factory::DestinationType), factory->Id);
-    const FactoryDefinition* built = definitions.Find(factory->DefinitionId);
-    SendBuilt(factory->Id, factory->DefinitionId.DefinitionId, built ? built->Name : "", playerLevel, rarity);
+    co_await PlaceBuilt(std::string(Factory::DestinationType), factory->Id, factory->DefinitionId, playerLevel, rarity);
   }
   if (const auto& generator = answer.CreatedResourceGenerator; generator && outcomes.Generators != nullptr) {
     outcomes.Generators->Add(*generator);
-    co_await Place(std::string(ResourceGenerator::DestinationType), generator->Id);
-    const ResourceGeneratorDefinition* built = definitions.Find(generator->DefinitionId);
-    SendBuilt(generator->Id, generator->DefinitionId.DefinitionId, built ? built->Name : "", playerLevel, rarity);
+    co_await PlaceBuilt(std::string(ResourceGenerator::DestinationType), generator->Id, generator->DefinitionId,
+                        playerLevel, rarity);
   }
 }
 
@@ -202,7 +207,10 @@ Result ConstructionApi::CheckCached(Id constructionId) {
 
 Task<ConstructionCompleteResult> ConstructionApi::CompleteConstruction(Id constructionId) {
   co_return co_await SendChecked<ConstructionCompleteResult>(
-      CheckCached(constructionId), [&] { return serviceFacade.ClaimConstruction({.ConstructionId = constructionId}); },
+      CheckCached(constructionId),
+      [&] {
+        return serviceFacade.AskOnce(ConstructionActions::CompleteConstruction, {.ConstructionId = constructionId});
+      },
       [&](const ConstructionCompleteResult& answer) { return MirrorComplete(answer, constructionId); });
 }
 
@@ -252,8 +260,8 @@ Task<ConstructionBonusRewardResult> ConstructionApi::ClaimBonusRewardForConstruc
   co_return co_await SendChecked<ConstructionBonusRewardResult>(
       CheckCached(constructionId),
       [&] {
-        return serviceFacade.ClaimBonusRewardForConstruction(
-            {.ConstructionId = constructionId, .TaskDefinitionIndex = taskDefinitionIndex});
+        return serviceFacade.AskOnce(ConstructionActions::ClaimBonusRewardForConstruction,
+                                     {.ConstructionId = constructionId, .TaskDefinitionIndex = taskDefinitionIndex});
       },
       [&](const ConstructionBonusRewardResult& answer) {
         const Construction* site = constructions.Find(constructionId);
@@ -267,7 +275,7 @@ Task<ConstructionSpeedupAssignmentResult> ConstructionApi::SpeedupAssignment(Id 
   co_return co_await SendChecked<ConstructionSpeedupAssignmentResult>(
       CheckDeliverySpeedup(stock, trains, constructions, trainId, seenVideo, clock.UtcNow(),
                            ConstructionTexts::NotOnApiLevel),
-      [&] { return serviceFacade.SpeedupAssignment({.TrainId = trainId, .SeenVideo = seenVideo}); },
+      [&] { return serviceFacade.AskOnce(ConstructionActions::Speedup, {.TrainId = trainId, .SeenVideo = seenVideo}); },
       [&](const ConstructionSpeedupAssignmentResult& answer) {
         Construction* site = constructions.Find(siteId);
         if (site != nullptr && answer.Train) {

@@ -73,18 +73,6 @@ class ConstructionServiceFacade final : public ContentFilteredFacade<Constructio
     return Ask(ConstructionActions::LoadConstructions, LoadConstructionsRequest(),
                CommunicationMessageFormat::Json | CommunicationMessageFormat::Brotli);
   }
-  Task<ConstructionCreateAssignmentResult> CreateAssignment(ConstructionCreateAssignmentRequest request) {
-    return AskOnce(ConstructionActions::CreateAssignment, request);
-  }
-  Task<ConstructionCompleteResult> ClaimConstruction(ConstructionCompleteRequest request) {
-    return AskOnce(ConstructionActions::CompleteConstruction, request);
-  }
-  Task<ConstructionSpeedupAssignmentResult> SpeedupAssignment(ConstructionSpeedupAssignmentRequest request) {
-    return AskOnce(ConstructionActions::Speedup, request);
-  }
-  Task<ConstructionBonusRewardResult> ClaimBonusRewardForConstruction(ConstructionBonusRewardRequest request) {
-    return AskOnce(ConstructionActions::ClaimBonusRewardForConstruction, request);
-  }
 };
 
 class ConstructionApi final : public AApi<ConstructionServiceFacade>, public IDestinationKind {
@@ -155,6 +143,10 @@ class ConstructionApi final : public AApi<ConstructionServiceFacade>, public IDe
   Task<> PlaceOutcome(ConstructionCompleteResult answer, const ConstructionDefinition* definition,
                       std::int32_t playerLevel, std::string rarity);
   Task<> Place(std::string kind, Id destinationId);
+  // Places a destination that a site became and announces it with the name of its definition.
+  template <typename Definition>
+  Task<> PlaceBuilt(std::string kind, Id destinationId, Selection<Definition> definition, std::int32_t playerLevel,
+                    std::string rarity);
   void SendBuilt(std::optional<Id> buildingId, std::optional<Id> definitionId, std::string name,
                  std::int32_t playerLevel, std::string rarity);
 

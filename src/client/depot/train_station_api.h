@@ -17,20 +17,12 @@
 
 namespace Tavrin::Lumex {
 
-using SellTrainResult = Result;
-using EquipTrainResult = Result;
-
 class TrainStationServiceFacade final : public FeatureFacade<TrainStationActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
 
-  Task<SellTrainResult> SellTrain(Id trainId) {
-    return Ask(TrainStationActions::SellTrain, SellTrainRequest{.TrainId = trainId});
-  }
+  // The depot screen buys a slot through the facade itself.
   Task<Result> BuyTrainSlot() { return Ask(TrainStationActions::BuyTrainSlot); }
-  Task<EquipTrainResult> SelectTrain(Id trainId, std::uint16_t slotIndex) {
-    return Ask(TrainStationActions::SelectTrain, EquipTrainRequest{.TrainId = trainId, .SlotIndex = slotIndex});
-  }
 };
 
 class TrainStationApi final : public AApi<TrainStationServiceFacade> {

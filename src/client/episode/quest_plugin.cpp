@@ -84,10 +84,7 @@ Task<> QuestClientGraphPlugin::OnEntityReceived(Lumex::Quest quest) {
 }
 
 void QuestClientGraphPlugin::OnClear() {
-  for (const auto& [id, listener] : quests) {
-    statistics.RemoveListener(*listener);
-  }
-  quests.clear();
+  statistics.RemoveListeners(quests);
 }
 
 Task<PluginResponseData> QuestClientGraphPlugin::CompleteQuest(Id questId) {

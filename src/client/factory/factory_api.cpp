@@ -37,7 +37,11 @@ Task<FactoryStartProductionResult> FactoryApi::StartProduction(Selection<Factory
     co_return Answer(std::string(FactoryTexts::NotEnoughResourcesToStart));
   }
   co_return co_await SendChecked<Answer>(
-      {}, [&] { return serviceFacade.StartProduction({.FactoryId = factory->Id, .RecipeDefinitionId = recipe}); },
+      {},
+      [&] {
+        return serviceFacade.Ask(FactoryActions::StartProduction,
+                                 {.FactoryId = factory->Id, .RecipeDefinitionId = recipe});
+      },
       [&](const Answer& answer) {
         // The inputs left the stock, and the room of the resources among them was freed.
         stock.Paid(definition->Price);
@@ -67,7 +71,10 @@ Task<FactoryClaimStorageSlotResult> FactoryApi::FinishProduction(std::int32_t sl
     co_return Answer(std::string(FactoryTexts::NoRoomToClaim));
   }
   co_return co_await SendChecked<Answer>(
-      {}, [&] { return serviceFacade.ClaimStorageSlot({.FactoryId = factory->Id, .SlotIndex = slotIndex}); },
+      {},
+      [&] {
+        return serviceFacade.Ask(FactoryActions::ClaimStorageSlot, {.FactoryId = factory->Id, .SlotIndex = slotIndex});
+      },
       [&](Answer& answer) {
         stock.GrantedWithRoom({output});
         answer.Reward = output;
@@ -140,7 +147,10 @@ Task<FactoryBuyStorageSlotResult> FactoryApi::BuyStorageSlot(std::int32_t slotIn
     co_return Answer(std::string(FactoryTexts::NotEnoughCurrency));
   }
   co_return co_await SendChecked<Answer>(
-      {}, [&] { return serviceFacade.BuyStorageSlot({.FactoryId = factory->Id, .SlotIndex = slotIndex}); },
+      {},
+      [&] {
+        return serviceFacade.Ask(FactoryActions::BuyStorageSlot, {.FactoryId = factory->Id, .SlotIndex = slotIndex});
+      },
       [&](const Answer& answer) { TakePaid(*price, answer.Factory); });
 }
 

@@ -19,16 +19,6 @@ namespace Tavrin::Lumex {
 class FactoryServiceFacade final : public FeatureFacade<FactoryActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<FactoryStartProductionResult> StartProduction(FactoryStartProductionRequest request) {
-    return Ask(FactoryActions::StartProduction, request);
-  }
-  Task<FactoryClaimStorageSlotResult> ClaimStorageSlot(FactoryClaimStorageSlotRequest request) {
-    return Ask(FactoryActions::ClaimStorageSlot, request);
-  }
-  Task<FactoryBuyStorageSlotResult> BuyStorageSlot(FactoryBuyStorageSlotRequest request) {
-    return Ask(FactoryActions::BuyStorageSlot, request);
-  }
 };
 
 class FactoryApi final : public AApi<FactoryServiceFacade> {

@@ -120,7 +120,7 @@ Task<DebugFortuneWheelResult> FortuneWheelApi::Debug10TokensClaim() {
 }
 
 Task<DebugFortuneWheelResult> FortuneWheelApi::Debug44_99_spinsClaim() {  // NOLINT(readability-identifier-naming)
-  DebugFortuneWheelResult answer = co_await serviceFacade.Debug44_99_spinsClaim();
+  DebugFortuneWheelResult answer = co_await serviceFacade.Ask(FortuneWheelActions::DebugSpins, {.AddSpins = true});
   if (answer.HasError()) {
     co_return answer;
   }

@@ -19,10 +19,6 @@ namespace Tavrin::Lumex {
 class FortuneWheelServiceFacade final : public FeatureFacade<FortuneWheelActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<DebugFortuneWheelResult> Debug44_99_spinsClaim() {  // NOLINT(readability-identifier-naming)
-    return Ask(FortuneWheelActions::DebugSpins, DebugFortuneWheelRequest{.AddSpins = true});
-  }
 };
 
 class FortuneWheelApi final : public AApi<FortuneWheelServiceFacade> {

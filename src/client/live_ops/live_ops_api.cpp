@@ -126,7 +126,7 @@ void LiveOpsEventApi::ReplaceListener() {
 }
 
 Task<LoadLiveOpsEventsResult> LiveOpsEventApi::Load() {
-  LoadLiveOpsEventsResult answer = co_await serviceFacade.LoadLiveOpsEvent();
+  LoadLiveOpsEventsResult answer = co_await serviceFacade.AskOnce(LiveOpsEventActions::Load, {});
   if (answer.HasError()) {
     logger.Warning("Load: {Error}", answer.Error);
     co_return answer;
@@ -191,7 +191,8 @@ Task<ClaimLiveOpsEventStageResult> LiveOpsEventApi::ClaimStage(std::int32_t stag
     co_return ClaimLiveOpsEventStageResult(LiveOpsTexts::ClientStageNotClaimable(event ? event->Id : 0, stageIndex));
   }
   const Id eventId = event->Id;
-  ClaimLiveOpsEventStageResult answer = co_await serviceFacade.ClaimStage(stageIndex, isVideo);
+  ClaimLiveOpsEventStageResult answer = co_await serviceFacade.AskOnce(
+      LiveOpsEventActions::ClaimStage, {.EventStageIndex = stageIndex, .IsVideo = isVideo});
   if (answer.HasError()) {
     co_return answer;
   }
@@ -243,13 +244,16 @@ void LiveOpsEventApi::MirrorSend(const LiveOpsEventQuestCreateAssignmentResult& 
 
 Task<LiveOpsEventQuestCreateAssignmentResult> LiveOpsEventApi::CreateAssignment(Id trainId, Id questId) {
   co_return co_await SendChecked<LiveOpsEventQuestCreateAssignmentResult>(
-      CheckSend(trainId, questId, clock.UtcNow()), [&] { return serviceFacade.CreateAssignment(trainId, questId); },
+      CheckSend(trainId, questId, clock.UtcNow()),
+      [&] {
+        return serviceFacade.AskOnce(LiveOpsEventActions::CreateAssignment, {.TrainId = trainId, .QuestId = questId});
+      },
       [&](const LiveOpsEventQuestCreateAssignmentResult& answer) { MirrorSend(answer, trainId, questId); });
 }
 
 Task<LiveOpsEventQuestClaimQuestResult> LiveOpsEventApi::ClaimQuest(Id questId) {
   co_return co_await SendChecked<LiveOpsEventQuestClaimQuestResult>(
-      {}, [&] { return serviceFacade.ClaimQuest(questId); },
+      {}, [&] { return serviceFacade.AskOnce(LiveOpsEventActions::ClaimQuest, {.QuestId = questId}); },
       [&](const LiveOpsEventQuestClaimQuestResult& answer) { MirrorClaim(answer, questId); });
 }
 

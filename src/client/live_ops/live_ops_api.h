@@ -33,19 +33,6 @@ namespace Tavrin::Lumex {
 class LiveOpsEventServiceFacade final : public ContentFilteredFacade<LiveOpsEventActions::ServiceId> {
  public:
   using ContentFilteredFacade::ContentFilteredFacade;
-
-  Task<LoadLiveOpsEventsResult> LoadLiveOpsEvent() {
-    return AskOnce(LiveOpsEventActions::Load, LoadLiveOpsEventsRequest());
-  }
-  Task<ClaimLiveOpsEventStageResult> ClaimStage(std::int32_t stageIndex, bool isVideo) {
-    return AskOnce(LiveOpsEventActions::ClaimStage, ClaimLiveOpsEventStageRequest{stageIndex, isVideo});
-  }
-  Task<LiveOpsEventQuestCreateAssignmentResult> CreateAssignment(Id trainId, Id questId) {
-    return AskOnce(LiveOpsEventActions::CreateAssignment, LiveOpsEventQuestCreateAssignmentRequest{trainId, questId});
-  }
-  Task<LiveOpsEventQuestClaimQuestResult> ClaimQuest(Id questId) {
-    return AskOnce(LiveOpsEventActions::ClaimQuest, LiveOpsEventQuestClaimRequest{questId});
-  }
 };
 
 enum class LiveOpsEventState { InProgress = 0, Completed = 10 };

@@ -10,11 +10,6 @@ namespace Tavrin::Lumex {
 class TextsServiceFacade final : public FeatureFacade<LocalizationActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadLanguageResult> Load() { return Ask(LocalizationActions::Load); }
-  Task<Result> SelectUserLanguage(Id languageId) {
-    return Ask(LocalizationActions::SelectLanguage, SelectUserLanguageRequest{languageId});
-  }
 };
 
 }  // namespace Tavrin::Lumex

@@ -16,7 +16,7 @@ void LongDistanceDestinationApi::AddSlot(const LongDistanceDestinationSlot& slot
 }
 
 Task<Result> LongDistanceDestinationApi::Load() {
-  const LoadResult answer = co_await serviceFacade.Load();
+  const LoadResult answer = co_await serviceFacade.Ask(LongDistanceActions::Load, {});
   if (answer.HasError()) {
     // The copies of the last load stay: the screen reads them again after every reload.
     logger.Error("{Error}", answer.Error);
@@ -108,7 +108,8 @@ Result LongDistanceDestinationApi::CheckSend(Id trainId) const {
 
 Task<Result> LongDistanceDestinationApi::CreateAssignment(Id /*destinationId*/, Id trainId, Id slotId) {
   co_return co_await SendChecked<Result>(
-      CheckSend(trainId), [&] { return serviceFacade.SendTrainToLDD(trainId, slotId); },
+      CheckSend(trainId),
+      [&] { return serviceFacade.Ask(LongDistanceActions::CreateAssignment, {.TrainId = trainId, .SlotId = slotId}); },
       [&](const CreateLDDAssignmentResult& answer) { return MirrorSend(answer, trainId, slotId); },
       RefusalLog{logger, {}});
 }
@@ -137,7 +138,8 @@ Task<Result> LongDistanceDestinationApi::MirrorSend(CreateLDDAssignmentResult an
     KeepOnlyTripReward(*slot, std::move(*tripReward));
     co_return Result();
   }
-  const RefreshRewardsResult fetched = co_await serviceFacade.RefreshRewards({slotId});
+  const RefreshRewardsResult fetched =
+      co_await serviceFacade.Ask(LongDistanceActions::RefreshRewards, {.SlotIds = {slotId}});
   TakeQueues(fetched);
   co_return Result();
 }
@@ -155,7 +157,7 @@ void LongDistanceDestinationApi::TakeQueues(const RefreshRewardsResult& answer) 
 Task<LongDistanceDestinationClaimAssignmentResult> LongDistanceDestinationApi::ClaimReward(Id trainId, Id slotId) {
   using Answer = LongDistanceDestinationClaimAssignmentResult;
   co_return co_await SendChecked<Answer>(
-      {}, [&] { return serviceFacade.ClaimReward(trainId); },
+      {}, [&] { return serviceFacade.Ask(LongDistanceActions::ClaimAssignment, {.TrainId = trainId}); },
       [&](const Answer& answer) { return MirrorClaim(answer, trainId, slotId); }, RefusalLog{logger, {}});
 }
 
@@ -187,7 +189,10 @@ LongDistanceDestinationClaimAssignmentResult LongDistanceDestinationApi::MirrorC
 
 Task<Result> LongDistanceDestinationApi::UpgradeLevel(Id destinationId) {
   co_return co_await SendChecked<Result>(
-      {}, [&] { return serviceFacade.UpgradeLDDLevel(destinationId); },
+      {},
+      [&] {
+        return serviceFacade.Ask(LongDistanceActions::UpgradeLevel, {.LongDistanceDestinationId = destinationId});
+      },
       [&](const UpgradeLDDLevelResult& answer) { return MirrorUpgrade(answer, destinationId); });
 }
 
@@ -216,7 +221,7 @@ Result LongDistanceDestinationApi::MirrorUpgrade(const UpgradeLDDLevelResult& an
 
 Task<Result> LongDistanceDestinationApi::RefreshRewards(std::vector<Id> slotIds) {
   co_return co_await SendChecked<Result>(
-      {}, [&] { return serviceFacade.RefreshRewards(std::move(slotIds)); },
+      {}, [&] { return serviceFacade.Ask(LongDistanceActions::RefreshRewards, {.SlotIds = std::move(slotIds)}); },
       [&](const RefreshRewardsResult& answer) { TakeQueues(answer); });
 }
 

@@ -22,24 +22,6 @@ namespace Tavrin::Lumex {
 class LongDistanceDestinationServiceFacade final : public FeatureFacade<LongDistanceActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<LoadResult> Load() { return Ask(LongDistanceActions::Load, LoadRequest()); }
-  Task<CreateLDDAssignmentResult> SendTrainToLDD(Id trainId, Id slotId) {
-    return Ask(LongDistanceActions::CreateAssignment, CreateLDDAssignmentRequest{.TrainId = trainId, .SlotId = slotId});
-  }
-  Task<LongDistanceDestinationClaimAssignmentResult> ClaimReward(Id trainId) {
-    return Ask(LongDistanceActions::ClaimAssignment, ClaimRewardRequest{.TrainId = trainId});
-  }
-  // The server has no action under this id and refuses it.
-  Task<CheckStateResult> CheckStateOfLDD(Id destinationId) {
-    return Ask(LongDistanceActions::CheckState, CheckStateRequest{.LongDistanceDestinationId = destinationId});
-  }
-  Task<UpgradeLDDLevelResult> UpgradeLDDLevel(Id destinationId) {
-    return Ask(LongDistanceActions::UpgradeLevel, UpgradeLDDLevelRequest{.LongDistanceDestinationId = destinationId});
-  }
-  Task<RefreshRewardsResult> RefreshRewards(std::vector<Id> slotIds) {
-    return Ask(LongDistanceActions::RefreshRewards, RefreshRewardsRequest{.SlotIds = std::move(slotIds)});
-  }
 };
 
 class LongDistanceDestinationApi final : public AApi<LongDistanceDestinationServiceFacade>, public IDestinationKind {

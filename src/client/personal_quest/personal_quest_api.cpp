@@ -26,10 +26,7 @@ bool PersonalQuestListening::Completed(const PersonalQuest& quest, const Definit
 }
 
 void PersonalQuestApi::Clear() {
-  for (const auto& [id, listener] : listeners) {
-    statistics.RemoveListener(*listener);
-  }
-  listeners.clear();
+  statistics.RemoveListeners(listeners);
   collections.reset();
 }
 

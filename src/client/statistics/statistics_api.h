@@ -41,6 +41,14 @@ class StatisticsApi final : public AApi<StatisticsServiceFacade> {
   // Hears the counter's value at once when the client knows it already.
   void RegisterListener(ClientStatisticListener& listener);
   void RemoveListener(ClientStatisticListener& listener);
+  // Removes every listener of a map that owns them by pointer, and empties the map.
+  template <typename Listeners>
+  void RemoveListeners(Listeners& listeners) {
+    for (const auto& [key, listener] : listeners) {
+      RemoveListener(*listener);
+    }
+    listeners.clear();
+  }
 
   void UpdateStatistics(const StatisticChangeData& change);
   // True when the counter is known and above zero.

@@ -114,8 +114,8 @@ Task<StorePurchaseResult> StoreApi::Purchase(StoreItemModel model, std::int32_t 
       co_return StorePurchaseResult(affordable.Error);
     }
   }
-  StorePurchaseResult answer =
-      co_await serviceFacade.PurchaseInGame({.StoreItemId = model.Item->Id, .PriceIndex = priceIndex});
+  StorePurchaseResult answer = co_await serviceFacade.Ask(StoreActions::PurchaseInGame,
+                                                          {.StoreItemId = model.Item->Id, .PriceIndex = priceIndex});
   if (!answer.HasError()) {
     Mirror(answer, source + "_" + definition.Name);
   }
@@ -135,10 +135,11 @@ Task<StorePurchaseResult> StoreApi::PurchaseInApp(StoreItemModel model, std::str
   if (outcome.Status != PurchaseStatus::Purchased) {
     co_return StorePurchaseResult(outcome.Error.empty() ? std::string(NoStoreRefusal) : outcome.Error);
   }
-  StorePurchaseResult answer = co_await serviceFacade.PurchaseInApp({.StoreItemId = model.Item->Id,
-                                                                     .ProductId = outcome.ProductId,
-                                                                     .TransactionId = outcome.TransactionId,
-                                                                     .Receipt = outcome.Receipt});
+  StorePurchaseResult answer =
+      co_await serviceFacade.Ask(StoreActions::PurchaseInApp, {.StoreItemId = model.Item->Id,
+                                                               .ProductId = outcome.ProductId,
+                                                               .TransactionId = outcome.TransactionId,
+                                                               .Receipt = outcome.Receipt});
   // A receipt the server has granted already is done with too.
   if (!answer.HasError() || answer.Error == StoreTexts::ReceiptUsed) {
     billing->Finish(outcome.TransactionId);

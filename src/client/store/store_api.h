@@ -28,13 +28,6 @@ namespace Tavrin::Lumex {
 class StoreServiceFacade final : public FeatureFacade<StoreActions::ServiceId> {
  public:
   using FeatureFacade::FeatureFacade;
-
-  Task<StorePurchaseResult> PurchaseInGame(PurchaseInGameRequest request) {
-    return Ask(StoreActions::PurchaseInGame, request);
-  }
-  Task<StorePurchaseResult> PurchaseInApp(PurchaseInAppRequest request) {
-    return Ask(StoreActions::PurchaseInApp, std::move(request));
-  }
 };
 
 // One item as the screens see it; the item is the API's copy, so later purchases show.

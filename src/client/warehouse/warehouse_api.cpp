@@ -79,14 +79,25 @@ Result WarehouseApi::CheckRemoval(const CurrencyTransactionDefinition& resource,
   return stock.HasEnough({resource});
 }
 
-Task<Result> WarehouseApi::Sell(CurrencyTransactionDefinition resource) {
-  if (Result check = CheckRemoval(resource, "Can't sell a currency, it has to be a resource."); check.HasError()) {
+template <typename Request>
+Task<Result> WarehouseApi::SendRemoval(ServiceAction<WarehouseActions::ServiceId, Request, Result> action,
+                                       CurrencyTransactionDefinition resource, std::string_view notAResource,
+                                       std::string_view refusedLog) {
+  if (Result check = CheckRemoval(resource, notAResource); check.HasError()) {
     co_return check;
   }
-  const Result answer =
-      co_await serviceFacade.Ask(WarehouseActions::SellResource, {resource, stock.TheWarehouse()->Id});
+  Result answer = co_await serviceFacade.Ask(action, {resource, stock.TheWarehouse()->Id});
   if (answer.HasError()) {
-    logger.Error("SellResource: {Error}", answer.Error);
+    logger.Error(refusedLog, answer.Error);
+  }
+  co_return answer;
+}
+
+Task<Result> WarehouseApi::Sell(CurrencyTransactionDefinition resource) {
+  const Result answer =
+      co_await SendRemoval(WarehouseActions::SellResource, resource, "Can't sell a currency, it has to be a resource.",
+                           "SellResource: {Error}");
+  if (answer.HasError()) {
     co_return answer;
   }
   const CurrencyDefinition& sold = *definitions.Find(resource.CurrencyDefinitionId);
@@ -109,13 +120,10 @@ Task<Result> WarehouseApi::Sell(CurrencyTransactionDefinition resource) {
 }
 
 Task<Result> WarehouseApi::Discard(CurrencyTransactionDefinition resource) {
-  if (Result check = CheckRemoval(resource, "Can't discard a currency, it has to be a resource."); check.HasError()) {
-    co_return check;
-  }
   const Result answer =
-      co_await serviceFacade.Ask(WarehouseActions::DiscardResource, {resource, stock.TheWarehouse()->Id});
+      co_await SendRemoval(WarehouseActions::DiscardResource, resource,
+                           "Can't discard a currency, it has to be a resource.", "DiscardResource: {Error}");
   if (answer.HasError()) {
-    logger.Error("DiscardResource: {Error}", answer.Error);
     co_return answer;
   }
   stock.Paid({resource});

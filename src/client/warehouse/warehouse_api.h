@@ -38,6 +38,12 @@ class WarehouseApi final : public AApi<WarehouseServiceFacade> {
  private:
   // `notAResource` is the refusal of a currency that is not a resource.
   Result CheckRemoval(const CurrencyTransactionDefinition& resource, std::string_view notAResource);
+  // Sends the sale or the discard of a resource that `CheckRemoval` lets go, and logs the server's refusal with
+  // `refusedLog`; the texts are literals.
+  template <typename Request>
+  Task<Result> SendRemoval(ServiceAction<WarehouseActions::ServiceId, Request, Result> action,
+                           CurrencyTransactionDefinition resource, std::string_view notAResource,
+                           std::string_view refusedLog);
   std::int32_t PlayerLevel() const { return levels ? levels->Level() : 0; }
 
   ClientStock& stock;

@@ -43,33 +43,53 @@ struct TripTrain {
   Located Destination;
 };
 
-// `locate` finds the destination by its id as a `DataResult`. The answer is the first refusal, logged under the action
-// as `Refuse` logs it, or the train with its destination. A missing train is `TrainCantBeFound`.
+// A refusal of the opening, and whether the action that answers it logs it.
+struct TripTrainRefusal {
+  std::string Error;
+  RefusalLog Log = RefusalLog::Logged;
+};
+
+// `locate` finds the destination by its id as a `DataResult`. The answer is the first refusal, which logs nothing
+// itself, or the train with its destination. A missing train is `TrainCantBeFound`.
+template <typename Locate,
+          typename Located = std::remove_cvref_t<decltype(std::declval<std::invoke_result_t<Locate, Id>>().Data())>>
+std::variant<TripTrainRefusal, TripTrain<Located>> LookUpTripTrain(const TrainRepository& trains,
+                                                                   const DefinitionSet& definitions,
+                                                                   const Session& session, const TripTrainAsked& asked,
+                                                                   Locate&& locate) {
+  auto train = FindOwned(trains, asked.TrainId, session.UserId);
+  if (!train) {
+    return TripTrainRefusal{.Error = TrainCantBeFound(asked.TrainId)};
+  }
+  if (!train->HasActiveAssignment(asked.Now)) {
+    const TrainDefinition* trainDefinition = definitions.Find(train->Definition);
+    return TripTrainRefusal{.Error = asked.Ended(trainDefinition ? trainDefinition->Name : ""), .Log = asked.EndedLog};
+  }
+  if (train->AssigneeData->DestinationType != asked.Kind) {
+    return TripTrainRefusal{.Error = asked.OtherKind(train->Id)};
+  }
+  auto located = locate(train->AssigneeData->DestinationId);
+  if (located.HasError()) {
+    return TripTrainRefusal{.Error = located.Error()};
+  }
+  return TripTrain<Located>{.Train = std::move(train), .Destination = std::move(located.Data())};
+}
+
+// The same, with the refusal as the action's answer, logged under the action as `Refuse` logs it unless the trip's
+// words say otherwise.
 template <typename Answer, typename Locate,
           typename Located = std::remove_cvref_t<decltype(std::declval<std::invoke_result_t<Locate, Id>>().Data())>>
 std::variant<Answer, TripTrain<Located>> FindTripTrain(const TrainRepository& trains, const DefinitionSet& definitions,
                                                        const Session& session, const TripTrainAsked& asked,
                                                        Locate&& locate, const Logger& logger, std::string_view action) {
-  auto train = FindOwned(trains, asked.TrainId, session.UserId);
-  if (!train) {
-    return Refuse<Answer>(logger, action, TrainCantBeFound(asked.TrainId));
-  }
-  if (!train->HasActiveAssignment(asked.Now)) {
-    const TrainDefinition* trainDefinition = definitions.Find(train->Definition);
-    std::string ended = asked.Ended(trainDefinition ? trainDefinition->Name : "");
-    if (asked.EndedLog == RefusalLog::Logged) {
-      return Refuse<Answer>(logger, action, std::move(ended));
+  auto found = LookUpTripTrain(trains, definitions, session, asked, std::forward<Locate>(locate));
+  if (auto* refusal = std::get_if<TripTrainRefusal>(&found)) {
+    if (refusal->Log == RefusalLog::Logged) {
+      return Refuse<Answer>(logger, action, std::move(refusal->Error));
     }
-    return Answer(std::move(ended));
+    return Answer(std::move(refusal->Error));
   }
-  if (train->AssigneeData->DestinationType != asked.Kind) {
-    return Refuse<Answer>(logger, action, asked.OtherKind(train->Id));
-  }
-  auto located = locate(train->AssigneeData->DestinationId);
-  if (located.HasError()) {
-    return Refuse<Answer>(logger, action, located.Error());
-  }
-  return TripTrain<Located>{.Train = std::move(train), .Destination = std::move(located.Data())};
+  return std::get<TripTrain<Located>>(std::move(found));
 }
 
 }  // namespace Tavrin::Lumex

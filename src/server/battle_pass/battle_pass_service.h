@@ -60,19 +60,12 @@ class BattlePassRequirementChecker {
   const MapRepository* maps;
 };
 
-struct BattlePassServiceParts {
+struct BattlePassServiceParts : RewardingParts {
   BattlePassRepository& Passes;
   BattlePassCreator& Creator;
   const BattlePassRequirementChecker& Requirements;
   CurrencyRepository& Currencies;
-  CurrencyTeller& Teller;
-  RewardDistributor& Rewards;
-  // Rolls reward tables with the player's trains in view.
-  ExperienceDistributor& Roller;
-  StatisticsCollector& Statistics;
-  const DefinitionSet& Definitions;
   IGameAnalytics& Analytics;
-  const IClock& Clock;
 };
 
 class BattlePassService final : public AService<Session, BattlePassActions::ServiceId> {

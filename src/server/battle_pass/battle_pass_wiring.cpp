@@ -7,17 +7,8 @@ BattlePassWiring::BattlePassWiring(ServerParts& parts, EconomyWiring& economy, L
       Creator(Passes),
       Requirements(parts.Definitions, &maps.Continents, &maps.Maps),
       Distributor(Passes, parts.Definitions, economy.Currencies),
-      Service({.Passes = Passes,
-               .Creator = Creator,
-               .Requirements = Requirements,
-               .Currencies = economy.Currencies,
-               .Teller = economy.Teller,
-               .Rewards = levels.Rewards,
-               .Roller = levels.Experience,
-               .Statistics = economy.Collector,
-               .Definitions = parts.Definitions,
-               .Analytics = parts.Environment.Analytics,
-               .Clock = parts.Environment.Clock}) {
+      Service({RewardingPartsOf(parts, economy, levels), Passes, Creator, Requirements, economy.Currencies,
+               parts.Environment.Analytics}) {
   parts.Keep(Passes);
   parts.Serve(Service);
   levels.Rewards.UseBattlePass(Distributor);

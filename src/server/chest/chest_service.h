@@ -14,13 +14,10 @@
 #include "model/common/game_analytics.h"
 #include "server/map/continent_service.h"
 #include "server/repositories/indexed_repository.h"
+#include "server/reward/reward_distributor.h"
 #include "server/session/session.h"
 
 namespace Tavrin::Lumex {
-
-class ExperienceDistributor;
-class RewardDistributor;
-class StatisticsCollector;
 
 // The chests, indexed by map.
 class ChestRepository final : public GroupedRepository<Chest, &Chest::MapId> {
@@ -55,15 +52,10 @@ class ChestCreator final : public IMapDestinations {
 
 class ChestService final : public AService<Session, ChestActions::ServiceId> {
  public:
-  struct Parts {
+  // The roller rolls a slot's table when it is collected.
+  struct Parts : RewardingParts {
     ChestRepository& Chests;
     MapRepository& Maps;
-    const DefinitionSet& Definitions;
-    // Rolls a slot's table when it is collected.
-    ExperienceDistributor& Roller;
-    RewardDistributor& Rewards;
-    const IClock& Clock;
-    StatisticsCollector& Statistics;
   };
 
   explicit ChestService(Parts parts);

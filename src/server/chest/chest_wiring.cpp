@@ -5,13 +5,7 @@ namespace Tavrin::Lumex {
 ChestWiring::ChestWiring(ServerParts& parts, EconomyWiring& economy, LevelWiring& levels, MapWiring& maps)
     : Chests(parts.Table("ChestTable")),
       Creator(Chests, parts.Environment.Analytics, parts.Environment.Random, parts.Definitions),
-      Service({.Chests = Chests,
-               .Maps = maps.Maps,
-               .Definitions = parts.Definitions,
-               .Roller = levels.Experience,
-               .Rewards = levels.Rewards,
-               .Clock = parts.Environment.Clock,
-               .Statistics = economy.Collector}) {
+      Service({RewardingPartsOf(parts, economy, levels), Chests, maps.Maps}) {
   parts.Keep(Chests);
   parts.Serve(Service);
   maps.Creator.AddDestinations(Creator);

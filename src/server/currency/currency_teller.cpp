@@ -112,33 +112,30 @@ void CurrencyTeller::Apply(const Session& session, Context* context, const Price
   currencies.Save();
 }
 
-StatisticChangeResult CurrencyTeller::Add(const Session& session, const Price& grant,
-                                          const TransactionCauseAnalyticData* cause) {
-  if (Result check = CanHold(session, grant); check.HasError()) {
+StatisticChangeResult CurrencyTeller::Change(const Session& session, Context* context, const Price& price,
+                                             Direction direction, const TransactionCauseAnalyticData* cause) {
+  const Result check = direction == Direction::Income ? CanHold(session, price) : CanPay(session, price);
+  if (check.HasError()) {
     return StatisticChangeResult(check.Error);
   }
   StatisticChangeResult result;
-  Apply(session, nullptr, grant, Direction::Income, cause, result.StatisticsChange);
+  Apply(session, context, price, direction, cause, result.StatisticsChange);
   return result;
 }
 
+StatisticChangeResult CurrencyTeller::Add(const Session& session, const Price& grant,
+                                          const TransactionCauseAnalyticData* cause) {
+  return Change(session, nullptr, grant, Direction::Income, cause);
+}
+
 Result CurrencyTeller::Add(Context& context, const Price& grant, const TransactionCauseAnalyticData* cause) {
-  if (Result check = CanHold(context.Session, grant); check.HasError()) {
-    return check;
-  }
-  StatisticChangeData unused;
-  Apply(context.Session, &context, grant, Direction::Income, cause, unused);
-  return {};
+  // A grant in a context raises its statistics there, so nothing is left to answer but a refusal.
+  return Result(Change(context.Session, &context, grant, Direction::Income, cause).Error);
 }
 
 StatisticChangeResult CurrencyTeller::Subtract(const Session& session, const Price& price,
                                                const TransactionCauseAnalyticData* cause) {
-  if (Result check = CanPay(session, price); check.HasError()) {
-    return StatisticChangeResult(check.Error);
-  }
-  StatisticChangeResult result;
-  Apply(session, nullptr, price, Direction::Payment, cause, result.StatisticsChange);
-  return result;
+  return Change(session, nullptr, price, Direction::Payment, cause);
 }
 
 Result CurrencyTeller::Subtract(Context& context, const Price& price, const TransactionCauseAnalyticData* cause) {

@@ -67,6 +67,9 @@ class CurrencyTeller {
   CurrencyRepository::Pointer BalanceFor(const Session& session, Id currencyId);
   void Apply(const Session& session, Context* context, const Price& transactions, Direction direction,
              const TransactionCauseAnalyticData* cause, StatisticChangeData& changed);
+  // Tests the grant or payment, as `CanHold` or `CanPay` does, and applies it when it may go ahead.
+  StatisticChangeResult Change(const Session& session, Context* context, const Price& price, Direction direction,
+                               const TransactionCauseAnalyticData* cause);
 
   CurrencyRepository& currencies;
   StatisticsCollector& statistics;

@@ -28,14 +28,8 @@ class FortuneWheelRepository final : public UniqueKeyRepository<FortuneWheel, &F
 // The wheel definition of that name, or the refusal: no wheels at all, or none of the name.
 DataResult<const FortuneWheelDefinition*> FindWheel(const DefinitionSet& definitions, bool premium);
 
-struct FortuneWheelServiceParts {
+struct FortuneWheelServiceParts : RewardingParts {
   FortuneWheelRepository& Wheels;
-  CurrencyTeller& Teller;
-  RewardDistributor& Rewards;
-  // Rolls reward tables with the player's trains in view.
-  ExperienceDistributor& Roller;
-  const DefinitionSet& Definitions;
-  const IClock& Clock;
   IRandom& Random;
 };
 

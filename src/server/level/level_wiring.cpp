@@ -18,4 +18,9 @@ LevelWiring::LevelWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring
   parts.Serve(ChestService);
 }
 
+RewardingParts RewardingPartsOf(ServerParts& parts, EconomyWiring& economy, LevelWiring& levels) {
+  return {economy.Teller,    economy.Collector, levels.Rewards,
+          levels.Experience, parts.Definitions, parts.Environment.Clock};
+}
+
 }  // namespace Tavrin::Lumex

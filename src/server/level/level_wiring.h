@@ -22,4 +22,7 @@ struct LevelWiring {
   GatchaChestService ChestService;
 };
 
+// The shared parts of the services that grant rolled rewards, from the server's economy and levels.
+RewardingParts RewardingPartsOf(ServerParts& parts, EconomyWiring& economy, LevelWiring& levels);
+
 }  // namespace Tavrin::Lumex

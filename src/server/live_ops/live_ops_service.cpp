@@ -72,9 +72,9 @@ std::shared_ptr<LiveOpsEventQuest> LiveOpsEventService::FindQuest(const Session&
 
 LoadLiveOpsEventsResult LiveOpsEventService::LoadLiveOpsEvent(Session& session,
                                                               const LoadLiveOpsEventsRequest& /*request*/) {
-  const DateTime now = Now();
+  const DateTime now = parts.Clock.UtcNow();
   if (auto event = parts.Events.GetLiveOpsEventByUserId(session.UserId)) {
-    if (GetStateDuration(*event, Definitions(), LiveOpsEventStatus::Ended, now) <= now) {
+    if (GetStateDuration(*event, parts.Definitions, LiveOpsEventStatus::Ended, now) <= now) {
       parts.Quests.RemoveByEventId(event->Id);
       parts.Events.Remove(event->Id);
       parts.Quests.Save();
@@ -89,11 +89,11 @@ LoadLiveOpsEventsResult LiveOpsEventService::LoadLiveOpsEvent(Session& session,
       return result;
     }
   }
-  const LiveOpsEventScheduleDefinition* schedule = GetScheduledEvent(Definitions(), now);
+  const LiveOpsEventScheduleDefinition* schedule = GetScheduledEvent(parts.Definitions, now);
   if (schedule == nullptr) {
     return {};
   }
-  const LiveOpsEventDefinition* definition = Definitions().Find(schedule->LiveOpsEventDefinition);
+  const LiveOpsEventDefinition* definition = parts.Definitions.Find(schedule->LiveOpsEventDefinition);
   if (definition == nullptr || !HasPinOptionFor(*definition, session.PlayerLevel)) {
     return {};
   }
@@ -102,7 +102,7 @@ LoadLiveOpsEventsResult LiveOpsEventService::LoadLiveOpsEvent(Session& session,
 
 LoadLiveOpsEventsResult LiveOpsEventService::Create(const Session& session,
                                                     const LiveOpsEventScheduleDefinition& schedule) {
-  const LiveOpsEventDefinition& definition = *Definitions().Find(schedule.LiveOpsEventDefinition);
+  const LiveOpsEventDefinition& definition = *parts.Definitions.Find(schedule.LiveOpsEventDefinition);
   LiveOpsEvent event;
   event.UserId = session.UserId;
   event.ScheduleDefinition = schedule.Id;
@@ -161,7 +161,7 @@ std::shared_ptr<LiveOpsEventQuest> LiveOpsEventService::CreateQuest(const LiveOp
     generatorLogger.Error("Create: Failed to select a quest chance.");
     return nullptr;
   }
-  const LiveOpsEventQuestDefinition* definition = Definitions().Find(picked->QuestDefinition);
+  const LiveOpsEventQuestDefinition* definition = parts.Definitions.Find(picked->QuestDefinition);
   std::vector<const LiveOpsEventQuestResourceDefinition*> rows;
   if (definition != nullptr) {
     for (const LiveOpsEventQuestResourceDefinition& row : definition->ResourceDefinitions) {
@@ -214,7 +214,7 @@ ClaimLiveOpsEventStageResult LiveOpsEventService::ClaimStage(Context& context,
   if (IsStageClaimed(*event, index)) {
     return refuse(LiveOpsTexts::StageAlreadyClaimed(event->Id, index));
   }
-  const LiveOpsEventDefinition* definition = DefinitionOf(*event, Definitions());
+  const LiveOpsEventDefinition* definition = DefinitionOf(*event, parts.Definitions);
   if (definition == nullptr || !HasStage(*definition, index)) {
     return refuse(LiveOpsTexts::StageDoesNotExist(event->Id, index));
   }
@@ -226,9 +226,10 @@ ClaimLiveOpsEventStageResult LiveOpsEventService::ClaimStage(Context& context,
   }
   const LiveOpsStageData stages = GetCurrentStageInProgress(*definition, progress);
   const LiveOpsScaledStageRewardData reward = GetScaledStageRewardData(
-      *event, stages.SortedStages.at(static_cast<std::size_t>(index)).LiveOpsEventStageRewardDefinition, Definitions());
+      *event, stages.SortedStages.at(static_cast<std::size_t>(index)).LiveOpsEventStageRewardDefinition,
+      parts.Definitions);
   const RewardTableDefinition* table =
-      reward.IsSelectionReward ? Definitions().Find(reward.SelectionRewardDefinition) : &reward.RewardDefinition;
+      reward.IsSelectionReward ? parts.Definitions.Find(reward.SelectionRewardDefinition) : &reward.RewardDefinition;
   if (table == nullptr) {
     return refuse(LiveOpsTexts::StageDoesNotExist(event->Id, index));
   }
@@ -267,9 +268,10 @@ LiveOpsEventQuestCreateAssignmentResult LiveOpsEventService::CreateAssignment(
     logger.Error("CreateAssignment: {Error}", error);
     return Answer(std::move(error));
   };
-  const DateTime now = Now();
+  const DateTime now = parts.Clock.UtcNow();
   const auto quest = FindQuest(context.Session, request.QuestId);
-  const LiveOpsEventQuestResourceDefinition* row = quest ? GetQuestResourceDefinition(*quest, Definitions()) : nullptr;
+  const LiveOpsEventQuestResourceDefinition* row =
+      quest ? GetQuestResourceDefinition(*quest, parts.Definitions) : nullptr;
   if (!quest || row == nullptr) {
     return refuse(LiveOpsTexts::QuestNotFound(request.QuestId));
   }
@@ -293,8 +295,8 @@ LiveOpsEventQuestCreateAssignmentResult LiveOpsEventService::CreateAssignment(
                       .SpeedMultiplier = shared.Settings.GetTrainSpeedMultiplier(context.Session)};
   UpdateProgress(*quest, now);
   const CreateAssignmentResult created =
-      Lumex::CreateAssignment(TripsOf(*quest), *send.Train, GetDestinationTimer(*quest, Definitions()), pace,
-                              GetTaskRewardTable(*quest, Definitions(), units), false, now);
+      Lumex::CreateAssignment(TripsOf(*quest), *send.Train, GetDestinationTimer(*quest, parts.Definitions), pace,
+                              GetTaskRewardTable(*quest, parts.Definitions, units), false, now);
   if (created.HasError()) {
     return refuse(created.Error);
   }
@@ -322,9 +324,9 @@ LiveOpsEventQuestCreateAssignmentResult LiveOpsEventService::CreateAssignment(
 LiveOpsEventQuestClaimQuestResult LiveOpsEventService::ClaimQuest(Context& context,
                                                                   const LiveOpsEventQuestClaimRequest& request) {
   using Answer = LiveOpsEventQuestClaimQuestResult;
-  const DateTime now = Now();
+  const DateTime now = parts.Clock.UtcNow();
   const auto quest = FindQuest(context.Session, request.QuestId);
-  if (!quest || GetQuestResourceDefinition(*quest, Definitions()) == nullptr) {
+  if (!quest || GetQuestResourceDefinition(*quest, parts.Definitions) == nullptr) {
     std::string error = LiveOpsTexts::QuestNotFound(request.QuestId);
     logger.Error("ClaimQuest: {Error}", error);
     return Answer(std::move(error));
@@ -334,7 +336,7 @@ LiveOpsEventQuestClaimQuestResult LiveOpsEventService::ClaimQuest(Context& conte
   if (objective < quest->GeneratedTarget) {
     return Answer(LiveOpsTexts::QuestNotCompleted(request.QuestId));
   }
-  auto granted = parts.Rewards.Distribute(context, GetRewardTable(*quest, Definitions()), nullptr);
+  auto granted = parts.Rewards.Distribute(context, GetRewardTable(*quest, parts.Definitions), nullptr);
   if (granted.HasError()) {
     logger.Error("ClaimQuest: {Error}", granted.Error());
     return Answer(granted.Error());
@@ -347,9 +349,9 @@ LiveOpsEventQuestClaimQuestResult LiveOpsEventService::ClaimQuest(Context& conte
 
   Answer answer;
   const auto event = parts.Events.GetLiveOpsEventByUserId(context.Session.UserId);
-  const LiveOpsEventDefinition* definition = event ? DefinitionOf(*event, Definitions()) : nullptr;
+  const LiveOpsEventDefinition* definition = event ? DefinitionOf(*event, parts.Definitions) : nullptr;
   if (definition != nullptr &&
-      GetLiveOpsEventStateData(*event, Definitions(), now).Status == LiveOpsEventStatus::Active) {
+      GetLiveOpsEventStateData(*event, parts.Definitions, now).Status == LiveOpsEventStatus::Active) {
     const std::int64_t current =
         parts.Statistics.GetUserStatistic(context.Session, definition->StatisticDefinition.DefinitionId).Value;
     const bool finished = event->InitialStatisticValue + TotalTarget(*definition) - current < 1;

@@ -37,14 +37,11 @@ class LiveOpsEventQuestRepository final : public GroupedRepository<LiveOpsEventQ
 // table wins a tie. None when no schedule is in its announced or active time.
 const LiveOpsEventScheduleDefinition* GetScheduledEvent(const DefinitionSet& definitions, DateTime now);
 
-struct LiveOpsParts {
+struct LiveOpsParts : RewardingParts {
   LiveOpsEventRepository& Events;
   LiveOpsEventQuestRepository& Quests;
-  // The trains, balances, dispatchers, warehouse, debug settings, analytics and clock of sends.
+  // The trains, balances, dispatchers, warehouse, debug settings and analytics of sends.
   DeliveryTrains& Deliveries;
-  StatisticsCollector& Statistics;
-  RewardDistributor& Rewards;
-  ExperienceDistributor& Roller;
   // The maps the player has reached.
   const MapRepository& Maps;
   IRandom& Random;
@@ -73,8 +70,6 @@ class LiveOpsEventService final : public AService<Session, LiveOpsEventActions::
   // The player's own quest of that id: one of the player's event.
   std::shared_ptr<LiveOpsEventQuest> FindQuest(const Session& session, Id questId) const;
   std::optional<Id> HighestMap(Id userId) const;
-  const DefinitionSet& Definitions() const { return parts.Deliveries.Parts().Definitions; }
-  DateTime Now() const { return parts.Deliveries.Parts().Clock.UtcNow(); }
 
   LiveOpsParts parts;
   Logger logger =

@@ -6,14 +6,8 @@ LiveOpsWiring::LiveOpsWiring(ServerParts& parts, EconomyWiring& economy, MapWiri
                              QuestStationWiring& stations)
     : Events(parts.Table("LiveOpsEventTable")),
       Quests(parts.Table("LiveOpsEventQuestTable")),
-      Service({.Events = Events,
-               .Quests = Quests,
-               .Deliveries = stations.Deliveries,
-               .Statistics = economy.Collector,
-               .Rewards = levels.Rewards,
-               .Roller = levels.Experience,
-               .Maps = maps.Maps,
-               .Random = parts.Environment.Random}) {
+      Service({RewardingPartsOf(parts, economy, levels), Events, Quests, stations.Deliveries, maps.Maps,
+               parts.Environment.Random}) {
   parts.Keep(Events);
   parts.Keep(Quests);
   parts.Serve(Service);

@@ -26,17 +26,10 @@ class MegaBoxRepository final : public UniqueKeyRepository<MegaBox, &MegaBox::Us
   Pointer GetMegaBoxByUserId(Id userId) const { return ByKey(userId); }
 };
 
-struct MegaBoxParts {
+struct MegaBoxParts : RewardingParts {
   MegaBoxRepository& Boxes;
-  CurrencyTeller& Teller;
-  StatisticsCollector& Statistics;
-  RewardDistributor& Rewards;
-  // Rolls reward tables with the player's trains in view.
-  ExperienceDistributor& Roller;
   // The player's maps, which a final reward of trains is checked against.
   const MapRepository& Maps;
-  const DefinitionSet& Definitions;
-  const IClock& Clock;
   IRandom& Random;
 };
 

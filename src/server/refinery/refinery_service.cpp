@@ -8,6 +8,7 @@
 #include "model/warehouse/warehouse.h"
 #include "server/assignment/early_finish.h"
 #include "server/assignment/output_claim.h"
+#include "server/assignment/trip_train.h"
 
 namespace Tavrin::Lumex {
 
@@ -181,24 +182,21 @@ DataResult<RefineryService::Claim> RefineryService::FindClaim(const Session& ses
                                                               TrainKind kind) const {
   using Found = DataResult<Claim>;
   const DateTime now = parts.Clock.UtcNow();
+  auto found = LookUpTripTrain(parts.Trains, parts.Definitions, session,
+                               {.TrainId = request.TrainId,
+                                .Kind = Refinery::DestinationType,
+                                .Now = now,
+                                .Ended = MineTexts::AlreadyFinishedAssignment,
+                                .OtherKind = RefineryTexts::NotARefineryTrip},
+                               [&](Id refineryId) { return Locate(session, refineryId); });
+  if (auto* refusal = std::get_if<TripTrainRefusal>(&found)) {
+    return Found::Failure(std::move(refusal->Error));
+  }
+  auto& [train, located] = std::get<TripTrain<Located>>(found);
   Claim claim;
-  claim.Train = trains.FindOwnedTrain(session, request.TrainId);
-  if (!claim.Train) {
-    return Found::Failure(TrainCantBeFound(request.TrainId));
-  }
-  if (!claim.Train->HasActiveAssignment(now)) {
-    const TrainDefinition* trainDefinition = parts.Definitions.Find(claim.Train->Definition);
-    return Found::Failure(MineTexts::AlreadyFinishedAssignment(trainDefinition ? trainDefinition->Name : ""));
-  }
-  if (claim.Train->AssigneeData->DestinationType != Refinery::DestinationType) {
-    return Found::Failure(RefineryTexts::NotARefineryTrip(claim.Train->Id));
-  }
-  auto located = Locate(session, claim.Train->AssigneeData->DestinationId);
-  if (located.HasError()) {
-    return Found::Failure(located.Error());
-  }
-  claim.Refinery = std::move(located.Data().Refinery);
-  claim.Definition = located.Data().Definition;
+  claim.Train = std::move(train);
+  claim.Refinery = std::move(located.Refinery);
+  claim.Definition = located.Definition;
   const Assignment* trip = FindTripOf(TripsOf(*claim.Refinery), *claim.Train);
   if (trip == nullptr) {
     return Found::Failure(TrainNotAssigned(claim.Train->Id));

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "base/clock.h"
 #include "framework/services/log_manager.h"
 #include "kernel/collections/random.h"
 #include "model/common/definition_set.h"
@@ -14,6 +15,7 @@
 #include "server/level/player_level_service.h"
 #include "server/map/continent_service.h"
 #include "server/reward/gatcha_chests.h"
+#include "server/statistics/statistics.h"
 #include "server/train/train_creator.h"
 #include "server/warehouse/warehouse_keeper.h"
 
@@ -70,6 +72,18 @@ class RewardDistributor {
   IRandom* random;
   IBattlePassDistributor* battlePass = nullptr;
   Logger logger = LogManager::GetLogger("RewardDistributor");
+};
+
+// What every service that grants rolled rewards takes: the teller, the statistics that its actions count in, the
+// distributor, the roller of reward tables (which keeps the player's trains in view), the definitions and the clock.
+// A service's own parts derive from it and add its tables.
+struct RewardingParts {
+  CurrencyTeller& Teller;
+  StatisticsCollector& Statistics;
+  RewardDistributor& Rewards;
+  ExperienceDistributor& Roller;
+  const DefinitionSet& Definitions;
+  const IClock& Clock;
 };
 
 }  // namespace Tavrin::Lumex

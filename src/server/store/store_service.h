@@ -44,16 +44,11 @@ class InAppReceiptRepository final : public GroupedRepository<InAppReceipt, &InA
   bool HasReceiptWithTransactionId(std::string_view transactionId) const;
 };
 
-struct StoreParts {
+struct StoreParts : RewardingParts {
   StoreRepository& Stores;
   StoreItemRepository& Items;
   InAppReceiptRepository& Receipts;
   Lumex::Stock& Stock;
-  StatisticsCollector& Statistics;
-  RewardDistributor& Rewards;
-  ExperienceDistributor& Roller;
-  const DefinitionSet& Definitions;
-  const IClock& Clock;
 };
 
 class StoreCreator {

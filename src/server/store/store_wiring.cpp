@@ -6,15 +6,7 @@ namespace {
 
 StoreParts PartsOf(ServerParts& parts, EconomyWiring& economy, LevelWiring& levels, StoreRepository& stores,
                    StoreItemRepository& items, InAppReceiptRepository& receipts) {
-  return {.Stores = stores,
-          .Items = items,
-          .Receipts = receipts,
-          .Stock = economy.Stock,
-          .Statistics = economy.Collector,
-          .Rewards = levels.Rewards,
-          .Roller = levels.Experience,
-          .Definitions = parts.Definitions,
-          .Clock = parts.Environment.Clock};
+  return {RewardingPartsOf(parts, economy, levels), stores, items, receipts, economy.Stock};
 }
 
 }  // namespace

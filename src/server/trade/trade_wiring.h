@@ -2,20 +2,19 @@
 // map's trade destinations.
 #pragma once
 
-#include "server/host/economy_wiring.h"
+#include "server/assignment/delivery_wiring.h"
 #include "server/map/map_wiring.h"
 #include "server/trade/trade_destination_creator.h"
 #include "server/trade/trade_destination_service.h"
-#include "server/train/train_wiring.h"
 
 namespace Tavrin::Lumex {
 
-struct TradeWiring {
-  TradeWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring& trains, MapWiring& maps);
-
-  TradeDestinationRepository Destinations;
-  TradeDestinationCreator Creator;
-  TradeDestinationService Service;
+struct TradeWiring
+    : DeliveryDestinationWiring<TradeDestinationRepository, TradeDestinationCreator, TradeDestinationService> {
+  TradeWiring(ServerParts& parts, EconomyWiring& economy, TrainWiring& trains, MapWiring& maps)
+      : DeliveryDestinationWiring(parts, economy, trains, "TradeDestinationsTable") {
+    maps.Creator.AddDestinations(Creator);
+  }
 };
 
 }  // namespace Tavrin::Lumex
