@@ -107,33 +107,24 @@ Task<> OpenDetails(QuestLogState* log, Id questId) {
 
 }  // namespace
 
-const DispatcherCardKind& LiveOpsDispatcherCard() {
-  static const DispatcherCardKind card{.DestinationType = LiveOpsEventQuest::DestinationType,
-                                       .Prefix = "TrainDispatcherCard_Quest_",
-                                       .SpeedsUp = false,
-                                       .LabelOnly = true,
-                                       .Read = ReadCard,
-                                       .Collect = NoDispatcherClaim,
-                                       .Speedup = NoDispatcherSpeedup};
-  return card;
-}
-
-const TrainFollowKind& LiveOpsFollowPanel() {
-  static const TrainFollowKind panel{.DestinationType = LiveOpsEventQuest::DestinationType,
-                                     .DestinationName = "Quest",
-                                     .SpeedUpLabel = TrainFollowInfoConstants::TrainOnRoute,
-                                     .SpeedsUp = false,
-                                     .Figures = PanelFigures,
-                                     .Tick = DeliveryTick,
-                                     .Speedup = NoFollowSpeedup,
-                                     .Collect = NoFollowCollect};
-  return panel;
-}
-
-const QuestLogGiver& LiveOpsQuestGiver() {
-  static const QuestLogGiver giver{
-      .Type = LiveOpsEventQuest::DestinationType, .Claim = ClaimQuest, .Details = OpenDetails};
-  return giver;
+const DestinationKindRows& LiveOpsRows() {
+  static const DestinationKindRows rows =
+      OfTheKind({.Type = LiveOpsEventQuest::DestinationType,
+                 .Card = DispatcherCardKind{.Prefix = "TrainDispatcherCard_Quest_",
+                                            .SpeedsUp = false,
+                                            .LabelOnly = true,
+                                            .Read = ReadCard,
+                                            .Collect = NoDispatcherClaim,
+                                            .Speedup = NoDispatcherSpeedup},
+                 .Follows = TrainFollowKind{.DestinationName = "Quest",
+                                            .SpeedUpLabel = TrainFollowInfoConstants::TrainOnRoute,
+                                            .SpeedsUp = false,
+                                            .Figures = PanelFigures,
+                                            .Tick = DeliveryTick,
+                                            .Speedup = NoFollowSpeedup,
+                                            .Collect = NoFollowCollect},
+                 .Gives = QuestLogGiver{.Claim = ClaimQuest, .Details = OpenDetails}});
+  return rows;
 }
 
 }  // namespace Tavrin::Lumex
