@@ -62,6 +62,7 @@ Task<> OpenDetails(QuestLogState* log, Id questId) {
   const Id mapDefinitionId = pin->MapDefinitionId;
   const LiveOpsEventQuestScreenOpenEvent opened{.Id = questId};
   const Id mapId = PlayerMapOf(*continent, mapDefinitionId);
+  Result chosen;
   if (mapId < 1) {
     const ContinentDefinition* continentDefinition =
         continent->Continent() ? definitions.Find(continent->Continent()->Definition) : nullptr;
@@ -83,23 +84,18 @@ Task<> OpenDetails(QuestLogState* log, Id questId) {
       log->Logs().Error("User level is too low for map: {0}", mapDefinitionId);
       co_return;
     }
-    const Result unlocked = co_await continent->UnlockAndSelectMap(mapDefinitionId);
-    if (unlocked.HasError()) {
-      log->Logs().Error("{Error}", unlocked.Error);
+    chosen = co_await continent->UnlockAndSelectMap(mapDefinitionId);
+  } else {
+    const Map* active = continent->ActiveMap();
+    if (active && mapId == active->Id) {
+      log->OpenIfRegistered(OpeningOf(opened));
       co_return;
     }
-    log->Open({ScreenNames::MapLoading, opened});
-    co_return;
+    chosen = co_await continent->SelectMap(mapId);
   }
-  const Map* active = continent->ActiveMap();
-  if (active && mapId == active->Id) {
-    log->OpenIfRegistered(OpeningOf(opened));
-    co_return;
-  }
-  // Loading the map that failed to be chosen would open the quest on the wrong map.
-  const Result selected = co_await continent->SelectMap(mapId);
-  if (selected.HasError()) {
-    log->Logs().Error("{Error}", selected.Error);
+  // Loading a map that failed to be chosen would open the quest on the wrong map.
+  if (chosen.HasError()) {
+    log->Logs().Error("{Error}", chosen.Error);
     co_return;
   }
   log->Open({ScreenNames::MapLoading, opened});
