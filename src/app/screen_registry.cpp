@@ -1,5 +1,7 @@
 #include "app/screen_registry.h"
 
+#include <optional>
+
 #include "model/construction/construction.h"
 #include "model/factory/factory.h"
 #include "model/live_ops/live_ops.h"
@@ -22,6 +24,7 @@
 #include "screens/fortune_wheel/fortune_wheel_screen.h"
 #include "screens/gacha/gacha_registration.h"
 #include "screens/gacha/train_preview_state.h"
+#include "screens/kind_rows/destination_kind_rows.h"
 #include "screens/live_ops/live_ops_rows.h"
 #include "screens/live_ops/live_ops_screen.h"
 #include "screens/loading/loading_state.h"
@@ -84,14 +87,8 @@ struct ScreenFolder {
   MapOpener Opens;
   // What the map does with a collect on a pin of the folder's kind, where the kind's pins collect on its screen.
   MapOpener Collects;
-  // The kind's card in the dispatchers' window, where its trips hold a dispatcher.
-  const DispatcherCardKind& (*Card)() = nullptr;
-  // The kind's panel under a followed train on its trip.
-  const TrainFollowKind& (*Follows)() = nullptr;
-  // How the quest log claims the kind's quests and opens their details, where the log lists them.
-  const QuestLogGiver& (*Gives)() = nullptr;
-  // How the way to a missing resource finds the kind's places that produce it, where the kind produces resources.
-  const ResourceProducerKind& (*Produces)() = nullptr;
+  // The rows that the folder's kind lends the screens that every kind shares, where it lends any.
+  const DestinationKindRows& (*Rows)() = nullptr;
 };
 
 // The map, made over the events that the folders open over it.
@@ -129,18 +126,14 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Shows = {Mine::DestinationType, ScreenNames::Mine},
      .Opens = OpenedOnTheMap<MineScreenOpenEvent>(),
      .Collects = CollectedOnItsScreen<PinMineCollectEvent, MineScreenOpenEvent>(),
-     .Card = MineDispatcherCard,
-     .Follows = MineFollowPanel,
-     .Produces = MineProducer},
+     .Rows = MineRows},
     {.Folder = "refinery",
      .Screens = OnItsOwn<RegisterRefineryScreen>,
      .Behaviours = AddRefineryScreenBehaviours,
      .Shows = {Refinery::DestinationType, ScreenNames::Refinery},
      .Opens = OpenedOnTheMap<RefineryScreenOpenEvent>(),
      .Collects = CollectedOnItsScreen<PinRefineryCollectEvent, RefineryScreenOpenEvent>(),
-     .Card = RefineryDispatcherCard,
-     .Follows = RefineryFollowPanel,
-     .Produces = RefineryProducer},
+     .Rows = RefineryRows},
     {.Folder = "warehouse",
      .Screens = OnItsOwn<RegisterWarehouseScreens>,
      .Behaviours = AddWarehouseScreenBehaviours,
@@ -181,9 +174,7 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Shows = {QuestStation::DestinationType, ScreenNames::QuestStation},
      .Opens = OpenedOnTheMap<QuestStationScreenOpenEvent>(),
      .Collects = CollectedOnItsScreen<QuestStationCollectEvent, QuestStationScreenOpenEvent>(),
-     .Card = QuestStationDispatcherCard,
-     .Follows = QuestStationFollowPanel,
-     .Gives = QuestStationQuestGiver},
+     .Rows = QuestStationRows},
     {.Folder = "quest_log", .Screens = RegisterTheQuestLog, .Behaviours = AddQuestLogBehaviours},
     {.Folder = "dispatcher", .Screens = RegisterTheDispatchers, .Behaviours = AddTrainDispatcherBehaviours},
     {.Folder = "train_follow", .Screens = RegisterTheTrainFollow, .Behaviours = AddTrainFollowInfoBehaviours},
@@ -192,15 +183,13 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Behaviours = AddConstructionScreenBehaviours,
      .Shows = {Construction::DestinationType, ScreenNames::Construction},
      .Opens = OpenedOnTheMap<ConstructionScreenOpenEvent>(),
-     .Card = ConstructionDispatcherCard,
-     .Follows = ConstructionFollowPanel,
-     .Gives = ConstructionQuestGiver},
+     .Rows = ConstructionRows},
     {.Folder = "factory",
      .Screens = OnItsOwn<RegisterFactoryScreen>,
      .Behaviours = AddFactoryScreenBehaviours,
      .Shows = {Factory::DestinationType, ScreenNames::Factory},
      .Opens = OpenedOnTheMap<FactoryScreenOpenEvent, &MainState::OnFactoryOpenEvent>(),
-     .Produces = FactoryProducer},
+     .Rows = FactoryRows},
     {.Folder = "quest", .Screens = OnItsOwn<RegisterQuestScreen>, .Behaviours = AddQuestScreenBehaviours},
     {.Folder = "battle_pass",
      .Screens = OnItsOwn<RegisterBattlePassScreen>,
@@ -210,9 +199,7 @@ constexpr ScreenFolder ScreenFolders[] = {
      .Behaviours = AddLiveOpsScreenBehaviours,
      .Shows = {LiveOpsEventQuest::DestinationType, ScreenNames::LiveOpsEventQuest},
      .Opens = OpenedOnTheMap<LiveOpsEventQuestScreenOpenEvent>(),
-     .Card = LiveOpsDispatcherCard,
-     .Follows = LiveOpsFollowPanel,
-     .Gives = LiveOpsQuestGiver},
+     .Rows = LiveOpsRows},
     {.Folder = "mega_box", .Screens = OnItsOwn<RegisterMegaBoxScreen>, .Behaviours = AddMegaBoxBehaviours},
     {.Folder = "rate_us", .Screens = OnItsOwn<RegisterRateUsScreen>, .Behaviours = AddRateUsBehaviours},
     {.Folder = "fortune_wheel",
@@ -260,11 +247,14 @@ namespace {
 
 // What the folders' kinds declare in one of the shared screens.
 template <typename Row>
-std::vector<const Row*> DeclaredRows(const Row& (*ScreenFolder::*declared)()) {
+std::vector<const Row*> DeclaredRows(const std::optional<Row> DestinationKindRows::* declared) {
   std::vector<const Row*> rows;
   for (const ScreenFolder& folder : ScreenFolders) {
-    if (folder.*declared != nullptr) {
-      rows.push_back(&(folder.*declared)());
+    if (folder.Rows == nullptr) {
+      continue;
+    }
+    if (const std::optional<Row>& row = folder.Rows().*declared) {
+      rows.push_back(&*row);
     }
   }
   return rows;
@@ -273,19 +263,19 @@ std::vector<const Row*> DeclaredRows(const Row& (*ScreenFolder::*declared)()) {
 }  // namespace
 
 std::vector<const DispatcherCardKind*> DispatcherCardKinds() {
-  return DeclaredRows(&ScreenFolder::Card);
+  return DeclaredRows(&DestinationKindRows::Card);
 }
 
 std::vector<const TrainFollowKind*> TrainFollowKinds() {
-  return DeclaredRows(&ScreenFolder::Follows);
+  return DeclaredRows(&DestinationKindRows::Follows);
 }
 
 std::vector<const QuestLogGiver*> QuestLogGivers() {
-  return DeclaredRows(&ScreenFolder::Gives);
+  return DeclaredRows(&DestinationKindRows::Gives);
 }
 
 ResourceProducerKinds ResourceProducers() {
-  return {.Rows = DeclaredRows(&ScreenFolder::Produces)};
+  return {.Rows = DeclaredRows(&DestinationKindRows::Produces)};
 }
 
 std::vector<std::string_view> RegisteredScreenFolders() {

@@ -85,28 +85,20 @@ Task<> OpenDetails(QuestLogState* log, Id siteId) {
 
 }  // namespace
 
-const DispatcherCardKind& ConstructionDispatcherCard() {
-  static const DispatcherCardKind card{.DestinationType = Construction::DestinationType,
-                                       .Prefix = "TrainDispatcherCard_Construction_",
-                                       .Read = ReadCard,
-                                       .Collect = NoDispatcherClaim,
-                                       .Speedup = SpeedupCard};
-  return card;
-}
-
-const TrainFollowKind& ConstructionFollowPanel() {
-  static const TrainFollowKind panel{.DestinationType = Construction::DestinationType,
-                                     .DestinationName = "Construction",
-                                     .Figures = PanelFigures,
-                                     .Tick = DeliveryTick,
-                                     .Speedup = SpeedupPanel,
-                                     .Collect = NoFollowCollect};
-  return panel;
-}
-
-const QuestLogGiver& ConstructionQuestGiver() {
-  static const QuestLogGiver giver{.Type = Construction::DestinationType, .Claim = ClaimStage, .Details = OpenDetails};
-  return giver;
+const DestinationKindRows& ConstructionRows() {
+  static const DestinationKindRows rows =
+      OfTheKind({.Type = Construction::DestinationType,
+                 .Card = DispatcherCardKind{.Prefix = "TrainDispatcherCard_Construction_",
+                                            .Read = ReadCard,
+                                            .Collect = NoDispatcherClaim,
+                                            .Speedup = SpeedupCard},
+                 .Follows = TrainFollowKind{.DestinationName = "Construction",
+                                            .Figures = PanelFigures,
+                                            .Tick = DeliveryTick,
+                                            .Speedup = SpeedupPanel,
+                                            .Collect = NoFollowCollect},
+                 .Gives = QuestLogGiver{.Claim = ClaimStage, .Details = OpenDetails}});
+  return rows;
 }
 
 }  // namespace Tavrin::Lumex

@@ -19,15 +19,16 @@ ProducerLookup FactoryProducing(std::function<const Factory*()> current) {
   };
 }
 
-const ResourceProducerKind& FactoryProducer() {
-  static const ResourceProducerKind kind{.Type = Factory::DestinationType, .Over = [](const CommonLocator& locator) {
+const DestinationKindRows& FactoryRows() {
+  static const DestinationKindRows rows = OfTheKind(
+      {.Type = Factory::DestinationType, .Produces = ResourceProducerKind{.Over = [](const CommonLocator& locator) {
                                            return OverItsApi<FactoryApi>(locator, [](const FactoryApi& api) {
                                              return FactoryProducing([&api]() -> const Factory* {
                                                return api.CurrentFactory() ? &*api.CurrentFactory() : nullptr;
                                              });
                                            });
-                                         }};
-  return kind;
+                                         }}});
+  return rows;
 }
 
 }  // namespace Tavrin::Lumex

@@ -4,11 +4,11 @@
 #include <functional>
 
 #include "model/factory/factory.h"
-#include "widgets/destination/resource_destination.h"
+#include "screens/kind_rows/destination_kind_rows.h"
 
 namespace Tavrin::Lumex {
 
-const ResourceProducerKind& FactoryProducer();
+const DestinationKindRows& FactoryRows();
 // The current factory when one of its recipes makes the resource; `current` answers null while the continent has none.
 ProducerLookup FactoryProducing(std::function<const Factory*()> current);
 

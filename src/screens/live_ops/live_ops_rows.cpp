@@ -62,6 +62,7 @@ Task<> OpenDetails(QuestLogState* log, Id questId) {
   const Id mapDefinitionId = pin->MapDefinitionId;
   const LiveOpsEventQuestScreenOpenEvent opened{.Id = questId};
   const Id mapId = PlayerMapOf(*continent, mapDefinitionId);
+  Result chosen;
   if (mapId < 1) {
     const ContinentDefinition* continentDefinition =
         continent->Continent() ? definitions.Find(continent->Continent()->Definition) : nullptr;
@@ -83,23 +84,18 @@ Task<> OpenDetails(QuestLogState* log, Id questId) {
       log->Logs().Error("User level is too low for map: {0}", mapDefinitionId);
       co_return;
     }
-    const Result unlocked = co_await continent->UnlockAndSelectMap(mapDefinitionId);
-    if (unlocked.HasError()) {
-      log->Logs().Error("{Error}", unlocked.Error);
+    chosen = co_await continent->UnlockAndSelectMap(mapDefinitionId);
+  } else {
+    const Map* active = continent->ActiveMap();
+    if (active && mapId == active->Id) {
+      log->OpenIfRegistered(OpeningOf(opened));
       co_return;
     }
-    log->Open({ScreenNames::MapLoading, opened});
-    co_return;
+    chosen = co_await continent->SelectMap(mapId);
   }
-  const Map* active = continent->ActiveMap();
-  if (active && mapId == active->Id) {
-    log->OpenIfRegistered(OpeningOf(opened));
-    co_return;
-  }
-  // Loading the map that failed to be chosen would open the quest on the wrong map.
-  const Result selected = co_await continent->SelectMap(mapId);
-  if (selected.HasError()) {
-    log->Logs().Error("{Error}", selected.Error);
+  // Loading a map that failed to be chosen would open the quest on the wrong map.
+  if (chosen.HasError()) {
+    log->Logs().Error("{Error}", chosen.Error);
     co_return;
   }
   log->Open({ScreenNames::MapLoading, opened});
@@ -107,33 +103,24 @@ Task<> OpenDetails(QuestLogState* log, Id questId) {
 
 }  // namespace
 
-const DispatcherCardKind& LiveOpsDispatcherCard() {
-  static const DispatcherCardKind card{.DestinationType = LiveOpsEventQuest::DestinationType,
-                                       .Prefix = "TrainDispatcherCard_Quest_",
-                                       .SpeedsUp = false,
-                                       .LabelOnly = true,
-                                       .Read = ReadCard,
-                                       .Collect = NoDispatcherClaim,
-                                       .Speedup = NoDispatcherSpeedup};
-  return card;
-}
-
-const TrainFollowKind& LiveOpsFollowPanel() {
-  static const TrainFollowKind panel{.DestinationType = LiveOpsEventQuest::DestinationType,
-                                     .DestinationName = "Quest",
-                                     .SpeedUpLabel = TrainFollowInfoConstants::TrainOnRoute,
-                                     .SpeedsUp = false,
-                                     .Figures = PanelFigures,
-                                     .Tick = DeliveryTick,
-                                     .Speedup = NoFollowSpeedup,
-                                     .Collect = NoFollowCollect};
-  return panel;
-}
-
-const QuestLogGiver& LiveOpsQuestGiver() {
-  static const QuestLogGiver giver{
-      .Type = LiveOpsEventQuest::DestinationType, .Claim = ClaimQuest, .Details = OpenDetails};
-  return giver;
+const DestinationKindRows& LiveOpsRows() {
+  static const DestinationKindRows rows =
+      OfTheKind({.Type = LiveOpsEventQuest::DestinationType,
+                 .Card = DispatcherCardKind{.Prefix = "TrainDispatcherCard_Quest_",
+                                            .SpeedsUp = false,
+                                            .LabelOnly = true,
+                                            .Read = ReadCard,
+                                            .Collect = NoDispatcherClaim,
+                                            .Speedup = NoDispatcherSpeedup},
+                 .Follows = TrainFollowKind{.DestinationName = "Quest",
+                                            .SpeedUpLabel = TrainFollowInfoConstants::TrainOnRoute,
+                                            .SpeedsUp = false,
+                                            .Figures = PanelFigures,
+                                            .Tick = DeliveryTick,
+                                            .Speedup = NoFollowSpeedup,
+                                            .Collect = NoFollowCollect},
+                 .Gives = QuestLogGiver{.Claim = ClaimQuest, .Details = OpenDetails}});
+  return rows;
 }
 
 }  // namespace Tavrin::Lumex

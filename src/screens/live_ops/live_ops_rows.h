@@ -3,14 +3,10 @@
 // and the panel say only that the train is on its way.
 #pragma once
 
-#include "screens/dispatcher/dispatcher_cards.h"
-#include "screens/quest_log/quest_log_state.h"
-#include "screens/train_follow/train_follow_behaviours.h"
+#include "screens/kind_rows/destination_kind_rows.h"
 
 namespace Tavrin::Lumex {
 
-const DispatcherCardKind& LiveOpsDispatcherCard();
-const TrainFollowKind& LiveOpsFollowPanel();
-const QuestLogGiver& LiveOpsQuestGiver();
+const DestinationKindRows& LiveOpsRows();
 
 }  // namespace Tavrin::Lumex

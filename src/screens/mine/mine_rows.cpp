@@ -64,41 +64,32 @@ Task<TrainFollowClaim> ClaimPanel(TrainFollowServices services, Train train, std
 
 }  // namespace
 
-const DispatcherCardKind& MineDispatcherCard() {
-  static const DispatcherCardKind card{.DestinationType = Mine::DestinationType,
-                                       .Prefix = "TrainDispatcherCard_Mine_",
-                                       .Collects = true,
-                                       .LeavesOnTick = false,
-                                       .StaysOnceHome = true,
-                                       .Read = ReadCard,
-                                       .Collect = CollectedBy(ClaimCard),
-                                       .Speedup = SpedUpBy(ClaimCard)};
-  return card;
-}
-
-const TrainFollowKind& MineFollowPanel() {
-  static const TrainFollowKind panel{.DestinationType = Mine::DestinationType,
-                                     .DestinationName = "Mine",
-                                     .FirstState = DispatcherTrainState::None,
-                                     .Collects = true,
-                                     .Resends = true,
-                                     .Figures = PanelFigures,
-                                     .Tick = PanelTick,
-                                     .Speedup = FollowSpedUpBy(ClaimPanel),
-                                     .Collect = FollowCollectedBy(ClaimPanel)};
-  return panel;
-}
-
 ProducerLookup MinesProducing(const MineCache& mines) {
   return FirstPlaceYielding<MineScreenOpenEvent>(mines);
 }
 
-const ResourceProducerKind& MineProducer() {
-  static const ResourceProducerKind kind{.Type = Mine::DestinationType, .Over = [](const CommonLocator& locator) {
-                                           return OverItsApi<MineApi>(
-                                               locator, [](MineApi& api) { return MinesProducing(api.Mines()); });
-                                         }};
-  return kind;
+const DestinationKindRows& MineRows() {
+  static const DestinationKindRows rows =
+      OfTheKind({.Type = Mine::DestinationType,
+                 .Card = DispatcherCardKind{.Prefix = "TrainDispatcherCard_Mine_",
+                                            .Collects = true,
+                                            .LeavesOnTick = false,
+                                            .StaysOnceHome = true,
+                                            .Read = ReadCard,
+                                            .Collect = CollectedBy(ClaimCard),
+                                            .Speedup = SpedUpBy(ClaimCard)},
+                 .Follows = TrainFollowKind{.DestinationName = "Mine",
+                                            .FirstState = DispatcherTrainState::None,
+                                            .Collects = true,
+                                            .Resends = true,
+                                            .Figures = PanelFigures,
+                                            .Tick = PanelTick,
+                                            .Speedup = FollowSpedUpBy(ClaimPanel),
+                                            .Collect = FollowCollectedBy(ClaimPanel)},
+                 .Produces = ResourceProducerKind{.Over = [](const CommonLocator& locator) {
+                   return OverItsApi<MineApi>(locator, [](MineApi& api) { return MinesProducing(api.Mines()); });
+                 }}});
+  return rows;
 }
 
 }  // namespace Tavrin::Lumex

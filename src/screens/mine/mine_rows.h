@@ -3,17 +3,13 @@
 // where it is collected; a train back home keeps its card until then.
 #pragma once
 
-#include "screens/dispatcher/dispatcher_cards.h"
-#include "screens/train_follow/train_follow_behaviours.h"
-#include "widgets/destination/resource_destination.h"
+#include "screens/kind_rows/destination_kind_rows.h"
 
 namespace Tavrin::Lumex {
 
 class MineCache;
 
-const DispatcherCardKind& MineDispatcherCard();
-const TrainFollowKind& MineFollowPanel();
-const ResourceProducerKind& MineProducer();
+const DestinationKindRows& MineRows();
 // The first mine in load order that yields the resource, over these copies.
 ProducerLookup MinesProducing(const MineCache& mines);
 

@@ -83,30 +83,22 @@ Task<> OpenDetails(QuestLogState* log, Id stationId) {
 
 }  // namespace
 
-const DispatcherCardKind& QuestStationDispatcherCard() {
-  static const DispatcherCardKind card{.DestinationType = QuestStation::DestinationType,
-                                       .Prefix = "TrainDispatcherCard_Quest_",
-                                       .Captions = Captions,
-                                       .Read = ReadCard,
-                                       .Collect = NoDispatcherClaim,
-                                       .Speedup = SpeedupCard};
-  return card;
-}
-
-const TrainFollowKind& QuestStationFollowPanel() {
-  static const TrainFollowKind panel{.DestinationType = QuestStation::DestinationType,
-                                     .DestinationName = "Quest",
-                                     .Captions = Captions,
-                                     .Figures = PanelFigures,
-                                     .Tick = DeliveryTick,
-                                     .Speedup = SpeedupPanel,
-                                     .Collect = NoFollowCollect};
-  return panel;
-}
-
-const QuestLogGiver& QuestStationQuestGiver() {
-  static const QuestLogGiver giver{.Type = QuestStation::DestinationType, .Claim = ClaimQuest, .Details = OpenDetails};
-  return giver;
+const DestinationKindRows& QuestStationRows() {
+  static const DestinationKindRows rows =
+      OfTheKind({.Type = QuestStation::DestinationType,
+                 .Card = DispatcherCardKind{.Prefix = "TrainDispatcherCard_Quest_",
+                                            .Captions = Captions,
+                                            .Read = ReadCard,
+                                            .Collect = NoDispatcherClaim,
+                                            .Speedup = SpeedupCard},
+                 .Follows = TrainFollowKind{.DestinationName = "Quest",
+                                            .Captions = Captions,
+                                            .Figures = PanelFigures,
+                                            .Tick = DeliveryTick,
+                                            .Speedup = SpeedupPanel,
+                                            .Collect = NoFollowCollect},
+                 .Gives = QuestLogGiver{.Claim = ClaimQuest, .Details = OpenDetails}});
+  return rows;
 }
 
 }  // namespace Tavrin::Lumex

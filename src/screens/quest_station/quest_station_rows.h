@@ -3,14 +3,10 @@
 // brings the train in at once, or a video takes ten minutes off, as the dialog's own captions say.
 #pragma once
 
-#include "screens/dispatcher/dispatcher_cards.h"
-#include "screens/quest_log/quest_log_state.h"
-#include "screens/train_follow/train_follow_behaviours.h"
+#include "screens/kind_rows/destination_kind_rows.h"
 
 namespace Tavrin::Lumex {
 
-const DispatcherCardKind& QuestStationDispatcherCard();
-const TrainFollowKind& QuestStationFollowPanel();
-const QuestLogGiver& QuestStationQuestGiver();
+const DestinationKindRows& QuestStationRows();
 
 }  // namespace Tavrin::Lumex

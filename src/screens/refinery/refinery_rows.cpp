@@ -79,37 +79,29 @@ Task<TrainFollowClaim> ClaimPanel(TrainFollowServices services, Train train, std
 
 }  // namespace
 
-const DispatcherCardKind& RefineryDispatcherCard() {
-  static const DispatcherCardKind card{.DestinationType = Refinery::DestinationType,
-                                       .Prefix = "TrainDispatcherCard_Refinery_",
-                                       .Collects = true,
-                                       .Read = ReadCard,
-                                       .Collect = CollectedBy(ClaimCard),
-                                       .Speedup = SpedUpBy(ClaimCard)};
-  return card;
-}
-
-const TrainFollowKind& RefineryFollowPanel() {
-  static const TrainFollowKind panel{.DestinationType = Refinery::DestinationType,
-                                     .DestinationName = "Refinery",
-                                     .Collects = true,
-                                     .Figures = PanelFigures,
-                                     .Tick = PanelTick,
-                                     .Speedup = FollowSpedUpBy(ClaimPanel),
-                                     .Collect = FollowCollectedBy(ClaimPanel)};
-  return panel;
-}
-
 ProducerLookup RefineriesProducing(const RefineryCache& refineries) {
   return FirstPlaceYielding<RefineryScreenOpenEvent>(refineries);
 }
 
-const ResourceProducerKind& RefineryProducer() {
-  static const ResourceProducerKind kind{
-      .Type = Refinery::DestinationType, .Over = [](const CommonLocator& locator) {
-        return OverItsApi<RefineryApi>(locator, [](RefineryApi& api) { return RefineriesProducing(api.Refineries()); });
-      }};
-  return kind;
+const DestinationKindRows& RefineryRows() {
+  static const DestinationKindRows rows =
+      OfTheKind({.Type = Refinery::DestinationType,
+                 .Card = DispatcherCardKind{.Prefix = "TrainDispatcherCard_Refinery_",
+                                            .Collects = true,
+                                            .Read = ReadCard,
+                                            .Collect = CollectedBy(ClaimCard),
+                                            .Speedup = SpedUpBy(ClaimCard)},
+                 .Follows = TrainFollowKind{.DestinationName = "Refinery",
+                                            .Collects = true,
+                                            .Figures = PanelFigures,
+                                            .Tick = PanelTick,
+                                            .Speedup = FollowSpedUpBy(ClaimPanel),
+                                            .Collect = FollowCollectedBy(ClaimPanel)},
+                 .Produces = ResourceProducerKind{.Over = [](const CommonLocator& locator) {
+                   return OverItsApi<RefineryApi>(
+                       locator, [](RefineryApi& api) { return RefineriesProducing(api.Refineries()); });
+                 }}});
+  return rows;
 }
 
 }  // namespace Tavrin::Lumex

@@ -3,17 +3,13 @@
 // home and is collected; a delivery train's trip ends by itself.
 #pragma once
 
-#include "screens/dispatcher/dispatcher_cards.h"
-#include "screens/train_follow/train_follow_behaviours.h"
-#include "widgets/destination/resource_destination.h"
+#include "screens/kind_rows/destination_kind_rows.h"
 
 namespace Tavrin::Lumex {
 
 class RefineryCache;
 
-const DispatcherCardKind& RefineryDispatcherCard();
-const TrainFollowKind& RefineryFollowPanel();
-const ResourceProducerKind& RefineryProducer();
+const DestinationKindRows& RefineryRows();
 // The first refinery in load order that makes the resource, over these copies.
 ProducerLookup RefineriesProducing(const RefineryCache& refineries);
 
