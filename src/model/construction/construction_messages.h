@@ -94,16 +94,7 @@ BOOST_DESCRIBE_STRUCT(ConstructionCompleteResult, (Result),
                       (CreatedType, CreatedMineDestination, CreatedRefineryDestination, CreatedQuestStation,
                        CreatedResourceGenerator, CreatedFactory, NewConstructionStageIndex, Reward, PlayerLevel))
 
-struct [[nodiscard]] ConstructionSpeedupAssignmentResult : ClaimAssignmentResult {
-  std::shared_ptr<Lumex::Train> Train;
-  // Empty after a video.
-  SpeedupResult SpeedupPrice;
-  Lumex::DispatcherReleaseRequest DispatcherReleaseRequest;
-
-  using ClaimAssignmentResult::ClaimAssignmentResult;
-};
-BOOST_DESCRIBE_STRUCT(ConstructionSpeedupAssignmentResult, (ClaimAssignmentResult),
-                      (Train, SpeedupPrice, DispatcherReleaseRequest))
+using ConstructionSpeedupAssignmentResult = DeliverySpeedupResult;
 
 // No reward when the stage has no video reward.
 using ConstructionBonusRewardResult = RewardResult;

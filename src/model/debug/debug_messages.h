@@ -26,10 +26,7 @@ struct ProceedCurrencyTransactionRequest {
 };
 BOOST_DESCRIBE_STRUCT(ProceedCurrencyTransactionRequest, (), (IsPayment, Transaction))
 
-struct [[nodiscard]] ProceedCurrencyTransactionResult : Result {
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(ProceedCurrencyTransactionResult, (Result), ())
+using ProceedCurrencyTransactionResult = Result;
 
 struct ProceedExperienceRequest {
   std::int32_t ExperienceAmount = 0;

@@ -162,10 +162,7 @@ struct [[nodiscard]] ReceiveGuaranteedFortuneWheelRewardResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ReceiveGuaranteedFortuneWheelRewardResult, (Result), (Reward, Spins))
 
-struct [[nodiscard]] ClaimFortuneWheelTokenResult : Result {
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(ClaimFortuneWheelTokenResult, (Result), ())
+using ClaimFortuneWheelTokenResult = Result;
 
 struct [[nodiscard]] DebugFortuneWheelResult : Result {
   std::int32_t ForcedReward = 0;

@@ -16,6 +16,7 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/assignment.h"
+#include "model/common/destination_texts.h"
 #include "model/common/lumex_event.h"
 #include "model/common/selection.h"
 #include "model/common/text_with.h"
@@ -261,7 +262,7 @@ struct LiveOpsScaledStageRewardData {
 namespace LiveOpsTexts {
 inline constexpr std::string_view StageRewardSource = "LiveOpsStage_{0}";
 inline constexpr std::string_view QuestRewardSource = "liveOps_quest_completed";
-inline constexpr std::string_view QuestCompletedAfterRoute = "Quest will be completed after train end route";
+using DestinationTexts::QuestCompletedAfterRoute;
 inline constexpr TextWith<Id> EventNotFound{"ClaimStage Failed:LiveOpsEvent for user {} was not found"};
 inline constexpr TextWith<Id, std::int32_t> StageAlreadyClaimed{
     "LiveOps Event {} ClaimStage Failed: Stage {} was already claimed"};
@@ -271,7 +272,7 @@ inline constexpr TextWith<Id, std::int32_t> StageDoesNotExist{
     "LiveOps Event {} ClaimStage Failed: Stage {} does not exist"};
 inline constexpr TextWith<Id> QuestNotFound{"Quest with id {} was not found"};
 inline constexpr TextWith<Id> QuestNotCompleted{"Quest with id {} doesnt have completed quest yet"};
-inline constexpr TextWith<Id> NoBalance{"User does not have currency with id: {}"};
+using DestinationTexts::NoBalance;
 // The client's own refusals.
 inline constexpr TextWith<Id, std::int32_t> ClientStageNotClaimable{"LiveOps Event {}, Stage {} is not claimable"};
 inline constexpr TextWith<Id> ClientQuestDoesNotExist{"Quest doesnt exist {}"};
