@@ -15,6 +15,7 @@
 #include "model/level/player_level.h"
 #include "model/live_ops/live_ops.h"
 #include "model/long_distance/long_distance.h"
+#include "model/map/continent.h"
 #include "model/mine/mine_messages.h"
 #include "model/quest_station/quest_station_messages.h"
 #include "model/refinery/refinery_messages.h"
@@ -31,6 +32,8 @@ std::string Sent(Request request) {
 
 TEST(SharedRequests, EachTravelsUnderItsOwnKeysInTheirOrder) {
   const std::vector<std::pair<std::string_view, std::pair<std::string, std::string>>> rows = {
+      {"LoadMinesRequest", {Sent(LoadMinesRequest{}), "{}"}},
+      {"CompleteMapRequest", {Sent(CompleteMapRequest{}), "{}"}},
       {"MineClaimAllAssignmentsRequest", {Sent(MineClaimAllAssignmentsRequest{.MineId = 7}), R"({"MineId":7})"}},
       {"MineUnlockRequest", {Sent(MineUnlockRequest{.MineId = 7}), R"({"MineId":7})"}},
       {"MineUpgradeRequest", {Sent(MineUpgradeRequest{.MineId = 7}), R"({"MineId":7})"}},

@@ -98,6 +98,9 @@ inline constexpr TextWith<Id> TrainCantBeFound{"Train with id {} cant be found"}
 inline constexpr TextWith<Id> TrainNotAssigned{"Train with id {} is not assigned"};
 inline constexpr TextWith<Id> DestinationStillAssigned{"Destination with id {} is still assigned"};
 inline constexpr TextWith<Id> NoFreeDispatchers{"No free dispatchers left in dispatching center with id {}"};
+inline constexpr TextWith<Id> NoAssigneeData{"Train with id {} could not find assignee data"};
+// A quest, at a station or of a live event, whose train has not yet come to the end of its route.
+inline constexpr std::string_view QuestCompletedAfterRoute = "Quest will be completed after train end route";
 
 // How a trip is scaled: by the train's star level, and by the tester's speed-up, which must be positive.
 struct TripPace {

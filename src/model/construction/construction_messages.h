@@ -14,6 +14,7 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
+#include "model/common/empty_request.h"
 #include "model/common/text_with.h"
 #include "model/construction/construction.h"
 #include "model/dispatcher/dispatching_center.h"
@@ -44,8 +45,7 @@ inline constexpr TextWith<Id> NotAConstructionTrip{"Train with id {} is not assi
 inline constexpr TextWith<Id> NotOnApiLevel{"construction with id {} was not found on api level"};
 }  // namespace ConstructionTexts
 
-struct LoadConstructionsRequest {};
-BOOST_DESCRIBE_STRUCT(LoadConstructionsRequest, (), ())
+using LoadConstructionsRequest = EmptyRequest;
 
 struct ConstructionCreateAssignmentRequest {
   Id TrainId = 0;

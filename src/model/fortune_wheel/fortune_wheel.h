@@ -16,6 +16,7 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "kernel/collections/random.h"
+#include "model/common/empty_request.h"
 #include "model/common/lumex_event.h"
 #include "model/common/selection.h"
 #include "model/currency/currency.h"
@@ -119,8 +120,7 @@ inline constexpr std::string_view FortuneWheelGuaranteedSource = "FortuneWheelGu
 inline constexpr std::string_view FortuneWheelTokenSource = "RV_FortuneWheelFreeToken";
 inline constexpr std::string_view FortuneWheelDebugSource = "Debug";
 
-struct LoadFortuneWheelRequest {};
-BOOST_DESCRIBE_STRUCT(LoadFortuneWheelRequest, (), ())
+using LoadFortuneWheelRequest = EmptyRequest;
 
 // An action on the free or the premium wheel.
 struct FortuneWheelRequest {

@@ -17,22 +17,24 @@
 #include "framework/protocol/answer_fields.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
-#include "model/common/destination_texts.h"
+#include "model/common/empty_request.h"
 #include "model/common/text_with.h"
 #include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/mine/mine.h"
+#include "model/mine/mine_toasts.h"
 #include "model/statistics/statistic.h"
 #include "model/train/train.h"
+#include "model/warehouse/warehouse.h"
 
 namespace Tavrin::Lumex {
 
 namespace MineTexts {
-using DestinationTexts::CurrencyDefinitionNotFound;
-using DestinationTexts::DefinitionNotFound;
-using DestinationTexts::NotFound;
+using MineToasts::CurrencyDefinitionNotFound;
+using MineToasts::DefinitionNotFound;
+using MineToasts::NotFound;
 // Also the answer to an upgrade beyond the last level row.
-using DestinationTexts::AlreadyUnlocked;
+using MineToasts::AlreadyUnlocked;
 inline constexpr std::string_view NotEnoughResource = "UI/Toasts/Mine/NotEnoughResource";
 // A replenish that would add nothing.
 inline constexpr std::string_view AlreadyFull = "UI/Toasts/Mine/AlreadyFull";
@@ -40,14 +42,13 @@ inline constexpr std::string_view ReplenishAdPlacement = "RV_Replenish_Mine";
 
 inline constexpr TextWith<Id> MineNotFound{"Mine with id {} was not found"};
 inline constexpr TextWith<Id> MineDefinitionNotFound{"Mine Definition with id {} was not found"};
-using DestinationTexts::FullWarehouse;
+using WarehouseTexts::FullWarehouse;
 inline constexpr TextWith<std::string_view> AlreadyFinishedAssignment{"{} already finished assignment"};
-using DestinationTexts::NoAssigneeData;
+using Lumex::NoAssigneeData;
 inline constexpr TextWith<Id> NotAMineTrip{"Train with id {} is not on a trip to a mine"};
 }  // namespace MineTexts
 
-struct LoadMinesRequest {};
-BOOST_DESCRIBE_STRUCT(LoadMinesRequest, (), ())
+using LoadMinesRequest = EmptyRequest;
 
 struct MineCreateAssignmentRequest {
   Id TrainId = 0;

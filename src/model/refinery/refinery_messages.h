@@ -16,20 +16,21 @@
 #include "framework/protocol/answer_fields.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
-#include "model/common/destination_texts.h"
+#include "model/common/empty_request.h"
 #include "model/common/text_with.h"
 #include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"
+#include "model/mine/mine_toasts.h"
 #include "model/refinery/refinery.h"
 #include "model/train/train.h"
 
 namespace Tavrin::Lumex {
 
 namespace RefineryTexts {
-using DestinationTexts::AlreadyUnlocked;
-using DestinationTexts::CurrencyDefinitionNotFound;
-using DestinationTexts::DefinitionNotFound;
-using DestinationTexts::NotFound;
+using MineToasts::AlreadyUnlocked;
+using MineToasts::CurrencyDefinitionNotFound;
+using MineToasts::DefinitionNotFound;
+using MineToasts::NotFound;
 inline constexpr std::string_view AdPlacement = "RV_RefineryProductionSpeedup";
 inline constexpr std::string_view SlotProduced = "Refinery/Production/Card/Produced";
 inline constexpr std::string_view ProductionSlotToastText = "Refinery/Production/Slot/Toast/Text";
@@ -40,7 +41,7 @@ inline constexpr TextWith<Id> RefineryDefinitionNotFound{"Refinery Definition wi
 // Lower-case d: the pick-up send.
 inline constexpr TextWith<Id> PickUpDefinitionNotFound{"Refinery definition with id {} was not found"};
 inline constexpr TextWith<Id> RecipeSlotNotFound{"Recipe slot definition with currency ID {} not found"};
-using DestinationTexts::NoBalance;
+using CurrencyTexts::NoBalance;
 inline constexpr TextWith<Id, Id> MissingInput{"Refinery with id {} don't have {}"};
 inline constexpr TextWith<Id, Id> NotEnoughInput{"Refinery with id {} don't have enough {}"};
 inline constexpr TextWith<Id, std::int64_t> NoSuchSlot{"Refinery with id {} don't have slot with id {}"};
@@ -57,8 +58,7 @@ inline constexpr TextWith<Id> NotADelivery{"Train with id {} is not delivering t
 inline constexpr TextWith<Id> NotAPickUp{"Train with id {} is not picking up from a refinery"};
 }  // namespace RefineryTexts
 
-struct LoadRefineriesRequest {};
-BOOST_DESCRIBE_STRUCT(LoadRefineriesRequest, (), ())
+using LoadRefineriesRequest = EmptyRequest;
 
 struct RefineryCreateSendAssignmentRequest {
   Id TrainId = 0;
