@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/json/json.h"
+#include "model/battle_pass/battle_pass.h"
 #include "model/construction/construction_messages.h"
 #include "model/depot/train_station.h"
 #include "model/factory/factory_messages.h"
@@ -117,6 +118,17 @@ TEST(SharedAnswers, EachTravelsUnderItsOwnKeysInTheirOrder) {
   EXPECT_EQ(KeysOf(RefineryUpgradeResult("Refused")), bare);
   EXPECT_EQ(KeysOf(TradeDestinationUnlockResult{}), bare);
   EXPECT_EQ(KeysOf(ClaimFortuneWheelTokenResult{}), bare);
+}
+
+TEST(SharedDefinitions, AStageRewardIsReadUnderTheSameKeysInThePassAndTheLiveEvent) {
+  const std::vector<std::string> stageReward = {"HasVideo", "IsSelectionReward", "SelectionRewardDefinition",
+                                                "RewardDefinition"};
+  EXPECT_EQ(KeysOf(BattlePassStageReward{.HasVideo = true}), stageReward);
+  EXPECT_EQ(KeysOf(LiveOpsEventStageRewardDefinition{.IsSelectionReward = true}), stageReward);
+  const auto read = FromJson<LiveOpsEventStageRewardDefinition>(
+      R"({"HasVideo":true,"IsSelectionReward":true,"SelectionRewardDefinition":{"DefinitionId":5}})");
+  EXPECT_TRUE(read.HasVideo);
+  EXPECT_EQ(read.SelectionRewardDefinition.DefinitionId, 5);
 }
 
 // A text that several kinds refuse with is written once, and each kind's table still names it.

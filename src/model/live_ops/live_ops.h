@@ -95,15 +95,7 @@ struct LiveOpsEventPinQuestChance {
 };
 BOOST_DESCRIBE_STRUCT(LiveOpsEventPinQuestChance, (), (PinKey, QuestChances))
 
-struct LiveOpsEventStageRewardDefinition {
-  bool HasVideo = false;
-  // True: the referenced table; false: the embedded one.
-  bool IsSelectionReward = false;
-  Selection<RewardTableDefinition> SelectionRewardDefinition;
-  RewardTableDefinition RewardDefinition;
-};
-BOOST_DESCRIBE_STRUCT(LiveOpsEventStageRewardDefinition, (),
-                      (HasVideo, IsSelectionReward, SelectionRewardDefinition, RewardDefinition))
+using LiveOpsEventStageRewardDefinition = StageRewardDefinition;
 
 struct LiveOpsEventStageDefinition {
   // The place in the ladder, from 0.
@@ -253,12 +245,8 @@ struct LiveOpsStageData {
   std::vector<LiveOpsEventStageDefinition> SortedStages;
 };
 
-struct LiveOpsScaledStageRewardData {
-  bool HasVideo = false;
-  bool IsSelectionReward = false;
-  Selection<RewardTableDefinition> SelectionRewardDefinition;
-  RewardTableDefinition RewardDefinition;
-};
+// A stage's reward as the player's scaling leaves it.
+struct LiveOpsScaledStageRewardData : StageRewardDefinition {};
 
 // Texts of the service and the client.
 namespace LiveOpsTexts {
