@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/json/json.h"
+#include "model/battle_pass/battle_pass.h"
 #include "model/construction/construction_messages.h"
 #include "model/depot/train_station.h"
 #include "model/factory/factory_messages.h"
@@ -15,6 +16,7 @@
 #include "model/level/player_level.h"
 #include "model/live_ops/live_ops.h"
 #include "model/long_distance/long_distance.h"
+#include "model/map/continent.h"
 #include "model/mine/mine_messages.h"
 #include "model/quest_station/quest_station_messages.h"
 #include "model/refinery/refinery_messages.h"
@@ -31,6 +33,8 @@ std::string Sent(Request request) {
 
 TEST(SharedRequests, EachTravelsUnderItsOwnKeysInTheirOrder) {
   const std::vector<std::pair<std::string_view, std::pair<std::string, std::string>>> rows = {
+      {"LoadMinesRequest", {Sent(LoadMinesRequest{}), "{}"}},
+      {"CompleteMapRequest", {Sent(CompleteMapRequest{}), "{}"}},
       {"MineClaimAllAssignmentsRequest", {Sent(MineClaimAllAssignmentsRequest{.MineId = 7}), R"({"MineId":7})"}},
       {"MineUnlockRequest", {Sent(MineUnlockRequest{.MineId = 7}), R"({"MineId":7})"}},
       {"MineUpgradeRequest", {Sent(MineUpgradeRequest{.MineId = 7}), R"({"MineId":7})"}},
@@ -97,6 +101,48 @@ TEST(SharedAnswers, EachTravelsUnderItsOwnKeysInTheirOrder) {
   EXPECT_EQ(KeysOf(ClaimLevelUpRewardResult{}), reward);
   EXPECT_EQ(KeysOf(ClaimLiveOpsEventStageResult{}), reward);
   EXPECT_EQ(KeysOf(ConstructionBonusRewardResult{}), reward);
+  const std::vector<std::string> claimAll = {"Error",   "ContextData", "RewardTable",
+                                             "TrainId", "Trains",      "DispatcherReleaseRequests"};
+  auto withLast = [](std::vector<std::string> keys, std::string last) {
+    keys.push_back(std::move(last));
+    return keys;
+  };
+  EXPECT_EQ(KeysOf(MineClaimAllAssignmentsResult("Refused")), withLast(claimAll, "Mine"));
+  EXPECT_EQ(KeysOf(RefineryClaimAllAssignmentsResult{}), withLast(claimAll, "Refinery"));
+  const std::vector<std::string> speedup = {
+      "Error", "ContextData", "RewardTable", "TrainId", "Train", "SpeedupPrice", "DispatcherReleaseRequest"};
+  EXPECT_EQ(KeysOf(ConstructionSpeedupAssignmentResult{}), speedup);
+  EXPECT_EQ(KeysOf(QuestStationSpeedupAssignmentResult("Refused")), withLast(speedup, "ShouldReleaseDispatcher"));
+  const std::vector<std::string> bare = {"Error", "ContextData"};
+  EXPECT_EQ(KeysOf(MineUnlockResult{}), bare);
+  EXPECT_EQ(KeysOf(RefineryUpgradeResult("Refused")), bare);
+  EXPECT_EQ(KeysOf(TradeDestinationUnlockResult{}), bare);
+  EXPECT_EQ(KeysOf(ClaimFortuneWheelTokenResult{}), bare);
+}
+
+TEST(SharedDefinitions, AStageRewardIsReadUnderTheSameKeysInThePassAndTheLiveEvent) {
+  const std::vector<std::string> stageReward = {"HasVideo", "IsSelectionReward", "SelectionRewardDefinition",
+                                                "RewardDefinition"};
+  EXPECT_EQ(KeysOf(BattlePassStageReward{.HasVideo = true}), stageReward);
+  EXPECT_EQ(KeysOf(LiveOpsEventStageRewardDefinition{.IsSelectionReward = true}), stageReward);
+  const auto read = FromJson<LiveOpsEventStageRewardDefinition>(
+      R"({"HasVideo":true,"IsSelectionReward":true,"SelectionRewardDefinition":{"DefinitionId":5}})");
+  EXPECT_TRUE(read.HasVideo);
+  EXPECT_EQ(read.SelectionRewardDefinition.DefinitionId, 5);
+}
+
+// A text that several kinds refuse with is written once, and each kind's table still names it.
+TEST(SharedTexts, EachKindRefusesInTheWordsItDidBefore) {
+  EXPECT_EQ(RefineryTexts::NotFound, "UI/Toasts/Mine/NotFound");
+  EXPECT_EQ(RefineryTexts::CurrencyDefinitionNotFound, MineTexts::CurrencyDefinitionNotFound);
+  EXPECT_EQ(RefineryTexts::AlreadyUnlocked, "UI/Toasts/Mine/AlreadyUnlocked");
+  EXPECT_EQ(MineTexts::DefinitionNotFound, "UI/Toasts/Mine/DefinitionNotFound");
+  EXPECT_EQ(TradeTexts::FullWarehouse(4), "This map with id:4 have full warehouse capacity");
+  EXPECT_EQ(MineTexts::NoAssigneeData(5), TradeTexts::NoAssigneeData(5));
+  EXPECT_EQ(QuestStationTexts::NoBalance(6), "User does not have currency with id: 6");
+  EXPECT_EQ(LiveOpsTexts::NoBalance(6), RefineryTexts::NoBalance(6));
+  EXPECT_EQ(QuestStationTexts::CompletedAfterTrainRoute, LiveOpsTexts::QuestCompletedAfterRoute);
+  EXPECT_EQ(LiveOpsTexts::QuestCompletedAfterRoute, "Quest will be completed after train end route");
 }
 
 }  // namespace

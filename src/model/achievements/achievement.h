@@ -13,6 +13,7 @@
 #include "base/types/id.h"
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
+#include "model/common/empty_request.h"
 #include "model/common/selection.h"
 #include "model/currency/currency.h"
 #include "model/statistics/statistic.h"
@@ -75,8 +76,7 @@ struct ClaimAchievementRequest {
 };
 BOOST_DESCRIBE_STRUCT(ClaimAchievementRequest, (), (AchievementId))
 
-struct LoadAchievementsRequest {};
-BOOST_DESCRIBE_STRUCT(LoadAchievementsRequest, (), ())
+using LoadAchievementsRequest = EmptyRequest;
 
 struct [[nodiscard]] ClaimAchievementResult : Result {
   std::optional<Lumex::Achievement> Achievement;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <boost/describe.hpp>
 
@@ -49,6 +51,16 @@ struct [[nodiscard]] ClaimAssignmentResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ClaimAssignmentResult, (Result), (RewardTable, TrainId))
 
+// The base of the answer of a claim of every finished trip at one destination whose trains held a dispatcher: the
+// trains claimed and the dispatchers they free. The destination follows, under its kind's own name.
+struct [[nodiscard]] ClaimAllTripsResult : ClaimAssignmentResult {
+  std::vector<std::shared_ptr<Lumex::Train>> Trains;
+  std::vector<DispatcherReleaseRequest> DispatcherReleaseRequests;
+
+  using ClaimAssignmentResult::ClaimAssignmentResult;
+};
+BOOST_DESCRIBE_STRUCT(ClaimAllTripsResult, (ClaimAssignmentResult), (Trains, DispatcherReleaseRequests))
+
 // The answer of a send that loads the player's resources onto the train: to a quest station or a building site.
 struct [[nodiscard]] DeliveryCreateAssignmentResult : Result {
   std::optional<Lumex::Assignment> Assignment;
@@ -70,11 +82,25 @@ struct DeliverySpeedupRequest {
 };
 BOOST_DESCRIBE_STRUCT(DeliverySpeedupRequest, (), (TrainId, SeenVideo))
 
+// The answer of a delivery's speed-up: the train, which has arrived now.
+struct [[nodiscard]] DeliverySpeedupResult : ClaimAssignmentResult {
+  std::shared_ptr<Lumex::Train> Train;
+  // Empty after a video.
+  SpeedupResult SpeedupPrice;
+  Lumex::DispatcherReleaseRequest DispatcherReleaseRequest;
+
+  using ClaimAssignmentResult::ClaimAssignmentResult;
+};
+BOOST_DESCRIBE_STRUCT(DeliverySpeedupResult, (ClaimAssignmentResult), (Train, SpeedupPrice, DispatcherReleaseRequest))
+
 inline constexpr TextWith<Id> TrainAlreadyAssigned{"Train with id {} is already assigned"};
 inline constexpr TextWith<Id> TrainCantBeFound{"Train with id {} cant be found"};
 inline constexpr TextWith<Id> TrainNotAssigned{"Train with id {} is not assigned"};
 inline constexpr TextWith<Id> DestinationStillAssigned{"Destination with id {} is still assigned"};
 inline constexpr TextWith<Id> NoFreeDispatchers{"No free dispatchers left in dispatching center with id {}"};
+inline constexpr TextWith<Id> NoAssigneeData{"Train with id {} could not find assignee data"};
+// A quest, at a station or of a live event, whose train has not yet come to the end of its route.
+inline constexpr std::string_view QuestCompletedAfterRoute = "Quest will be completed after train end route";
 
 // How a trip is scaled: by the train's star level, and by the tester's speed-up, which must be positive.
 struct TripPace {

@@ -53,16 +53,7 @@ struct BattlePassRequirement {
 };
 BOOST_DESCRIBE_STRUCT(BattlePassRequirement, (), (RequiredInt, RequiredLong, RequiredString))
 
-struct BattlePassStageReward {
-  // The claim may be doubled by a rewarded video.
-  bool HasVideo = false;
-  // True: the table `SelectionRewardDefinition` names; false: the inline `RewardDefinition`.
-  bool IsSelectionReward = false;
-  Selection<RewardTableDefinition> SelectionRewardDefinition;
-  RewardTableDefinition RewardDefinition;
-};
-BOOST_DESCRIBE_STRUCT(BattlePassStageReward, (),
-                      (HasVideo, IsSelectionReward, SelectionRewardDefinition, RewardDefinition))
+using BattlePassStageReward = StageRewardDefinition;
 
 struct BattlePassStageDefinition {
   // Added to the running total of the stages before it.

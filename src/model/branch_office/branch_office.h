@@ -13,6 +13,7 @@
 #include "base/types/id.h"
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
+#include "model/common/empty_request.h"
 #include "model/common/lumex_event.h"
 #include "model/currency/currency.h"
 #include "model/map/spawn_info.h"
@@ -52,8 +53,7 @@ inline constexpr std::string_view OfficeNotFound = "UI/Toasts/BranchOffice/Offic
 inline constexpr std::string_view OfficeLowLevel = "UI/Toasts/BranchOffice/OfficeLowLevel";
 }  // namespace BranchOfficeTexts
 
-struct LoadBranchOfficesRequest {};
-BOOST_DESCRIBE_STRUCT(LoadBranchOfficesRequest, (), ())
+using LoadBranchOfficesRequest = EmptyRequest;
 
 struct BranchOfficeUnlockRequest {
   Id BranchOfficeId = 0;

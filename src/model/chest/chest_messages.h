@@ -12,6 +12,7 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/chest/chest.h"
+#include "model/common/empty_request.h"
 #include "model/common/lumex_event.h"
 #include "model/common/text_with.h"
 #include "model/train/train.h"
@@ -30,8 +31,7 @@ inline constexpr TextWith<Id> Spent{"Chest {} has no reward left until it resets
 inline constexpr TextWith<Id, std::int32_t> SlotWithoutTable{"Slot {1} of chest {0} has no reward table"};
 }  // namespace ChestTexts
 
-struct LoadChestRequest {};
-BOOST_DESCRIBE_STRUCT(LoadChestRequest, (), ())
+using LoadChestRequest = EmptyRequest;
 
 struct ChestRequest {
   Id ChestId = 0;

@@ -14,6 +14,7 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
+#include "model/common/empty_request.h"
 #include "model/common/text_with.h"
 #include "model/construction/construction.h"
 #include "model/dispatcher/dispatching_center.h"
@@ -44,8 +45,7 @@ inline constexpr TextWith<Id> NotAConstructionTrip{"Train with id {} is not assi
 inline constexpr TextWith<Id> NotOnApiLevel{"construction with id {} was not found on api level"};
 }  // namespace ConstructionTexts
 
-struct LoadConstructionsRequest {};
-BOOST_DESCRIBE_STRUCT(LoadConstructionsRequest, (), ())
+using LoadConstructionsRequest = EmptyRequest;
 
 struct ConstructionCreateAssignmentRequest {
   Id TrainId = 0;
@@ -94,16 +94,7 @@ BOOST_DESCRIBE_STRUCT(ConstructionCompleteResult, (Result),
                       (CreatedType, CreatedMineDestination, CreatedRefineryDestination, CreatedQuestStation,
                        CreatedResourceGenerator, CreatedFactory, NewConstructionStageIndex, Reward, PlayerLevel))
 
-struct [[nodiscard]] ConstructionSpeedupAssignmentResult : ClaimAssignmentResult {
-  std::shared_ptr<Lumex::Train> Train;
-  // Empty after a video.
-  SpeedupResult SpeedupPrice;
-  Lumex::DispatcherReleaseRequest DispatcherReleaseRequest;
-
-  using ClaimAssignmentResult::ClaimAssignmentResult;
-};
-BOOST_DESCRIBE_STRUCT(ConstructionSpeedupAssignmentResult, (ClaimAssignmentResult),
-                      (Train, SpeedupPrice, DispatcherReleaseRequest))
+using ConstructionSpeedupAssignmentResult = DeliverySpeedupResult;
 
 // No reward when the stage has no video reward.
 using ConstructionBonusRewardResult = RewardResult;

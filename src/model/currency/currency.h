@@ -19,6 +19,7 @@
 #include "kernel/log/analytics_event.h"
 #include "model/common/named_enum.h"
 #include "model/common/selection.h"
+#include "model/common/text_with.h"
 #include "model/statistics/statistic.h"
 
 namespace Tavrin::Lumex {
@@ -116,6 +117,10 @@ BOOST_DESCRIBE_STRUCT(LoadCurrenciesResult, (Result), (Currencies))
 
 inline constexpr std::string_view NotEnoughCurrency = "UI/Toasts/Currency/NotEnough";
 inline constexpr std::string_view CurrencyBalanceFull = "UI/Toasts/Currency/BalanceFull";
+
+namespace CurrencyTexts {
+inline constexpr TextWith<Id> NoBalance{"User does not have currency with id: {}"};
+}  // namespace CurrencyTexts
 
 // Balances neither wrap around nor stop at zero: a payment that the teller accepted may leave a client copy negative.
 void AddAmount(Currency& currency, std::int64_t amount);

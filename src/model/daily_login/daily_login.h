@@ -17,6 +17,7 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/definition_set.h"
+#include "model/common/empty_request.h"
 #include "model/common/selection.h"
 #include "model/reward/reward_table.h"
 #include "model/statistics/statistic.h"
@@ -82,8 +83,7 @@ inline constexpr std::string_view DailyLoginStageClaimed = "Stage was already cl
 inline constexpr std::string_view DailyLoginMissingStage = "Missing reward stage ";
 inline constexpr std::string_view DailyLoginNotFound = "DailyLogin not found";
 
-struct LoadDailyLoginsRequest {};
-BOOST_DESCRIBE_STRUCT(LoadDailyLoginsRequest, (), ())
+using LoadDailyLoginsRequest = EmptyRequest;
 
 // The server pays today's stage, whatever this names.
 struct ClaimDailyLoginRequest {

@@ -9,6 +9,7 @@
 #include <boost/describe.hpp>
 
 #include "framework/protocol/action.h"
+#include "model/common/empty_request.h"
 #include "model/construction/construction_messages.h"
 #include "model/currency/currency.h"
 #include "model/level/player_level.h"
@@ -26,10 +27,7 @@ struct ProceedCurrencyTransactionRequest {
 };
 BOOST_DESCRIBE_STRUCT(ProceedCurrencyTransactionRequest, (), (IsPayment, Transaction))
 
-struct [[nodiscard]] ProceedCurrencyTransactionResult : Result {
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(ProceedCurrencyTransactionResult, (Result), ())
+using ProceedCurrencyTransactionResult = Result;
 
 struct ProceedExperienceRequest {
   std::int32_t ExperienceAmount = 0;
@@ -44,8 +42,7 @@ struct [[nodiscard]] ProceedExperienceResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ProceedExperienceResult, (Result), (PlayerLevel))
 
-struct UnlockAllRequest {};
-BOOST_DESCRIBE_STRUCT(UnlockAllRequest, (), ())
+using UnlockAllRequest = EmptyRequest;
 
 struct [[nodiscard]] UnlockAllResult : Result {
   // One answer per site that was completed, in the map's order; a site's own refusal travels inside its answer.

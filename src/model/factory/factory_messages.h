@@ -12,6 +12,7 @@
 
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
+#include "model/common/empty_request.h"
 #include "model/common/lumex_event.h"
 #include "model/common/text_with.h"
 #include "model/factory/factory.h"
@@ -40,8 +41,7 @@ inline constexpr TextWith<std::int64_t> SlotAlreadyUnlocked{"Factory storage slo
 inline constexpr TextWith<std::int64_t> NoSlotPrice{"Factory definition has no price for the place {}"};
 }  // namespace FactoryTexts
 
-struct LoadFactoriesRequest {};
-BOOST_DESCRIBE_STRUCT(LoadFactoriesRequest, (), ())
+using LoadFactoriesRequest = EmptyRequest;
 
 struct FactoryStartProductionRequest {
   Id FactoryId = 0;

@@ -16,6 +16,7 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "kernel/collections/random.h"
+#include "model/common/empty_request.h"
 #include "model/common/lumex_event.h"
 #include "model/common/selection.h"
 #include "model/currency/currency.h"
@@ -119,8 +120,7 @@ inline constexpr std::string_view FortuneWheelGuaranteedSource = "FortuneWheelGu
 inline constexpr std::string_view FortuneWheelTokenSource = "RV_FortuneWheelFreeToken";
 inline constexpr std::string_view FortuneWheelDebugSource = "Debug";
 
-struct LoadFortuneWheelRequest {};
-BOOST_DESCRIBE_STRUCT(LoadFortuneWheelRequest, (), ())
+using LoadFortuneWheelRequest = EmptyRequest;
 
 // An action on the free or the premium wheel.
 struct FortuneWheelRequest {
@@ -162,10 +162,7 @@ struct [[nodiscard]] ReceiveGuaranteedFortuneWheelRewardResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(ReceiveGuaranteedFortuneWheelRewardResult, (Result), (Reward, Spins))
 
-struct [[nodiscard]] ClaimFortuneWheelTokenResult : Result {
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(ClaimFortuneWheelTokenResult, (Result), ())
+using ClaimFortuneWheelTokenResult = Result;
 
 struct [[nodiscard]] DebugFortuneWheelResult : Result {
   std::int32_t ForcedReward = 0;

@@ -13,6 +13,7 @@
 #include "base/types/ordered_map.h"
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
+#include "model/common/empty_request.h"
 #include "model/common/lumex_event.h"
 #include "model/common/selection.h"
 #include "model/reward/reward_table.h"
@@ -65,8 +66,7 @@ std::int32_t HighestLevel(const PlayerLevelDefinition& chart);
 inline constexpr std::string_view RewardAlreadyReceived = "Reward already received";
 inline constexpr std::string_view RewardNotDefined = "Reward not defined!";
 
-struct LoadPlayerLevelRequest {};
-BOOST_DESCRIBE_STRUCT(LoadPlayerLevelRequest, (), ())
+using LoadPlayerLevelRequest = EmptyRequest;
 
 struct LoadPlayerLevelResult : Result {
   std::shared_ptr<Lumex::PlayerLevel> PlayerLevel;

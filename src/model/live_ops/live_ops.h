@@ -16,9 +16,12 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/assignment.h"
+#include "model/assignment/trip.h"
+#include "model/common/empty_request.h"
 #include "model/common/lumex_event.h"
 #include "model/common/selection.h"
 #include "model/common/text_with.h"
+#include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/map/continent.h"
 #include "model/reward/reward_table.h"
@@ -92,15 +95,7 @@ struct LiveOpsEventPinQuestChance {
 };
 BOOST_DESCRIBE_STRUCT(LiveOpsEventPinQuestChance, (), (PinKey, QuestChances))
 
-struct LiveOpsEventStageRewardDefinition {
-  bool HasVideo = false;
-  // True: the referenced table; false: the embedded one.
-  bool IsSelectionReward = false;
-  Selection<RewardTableDefinition> SelectionRewardDefinition;
-  RewardTableDefinition RewardDefinition;
-};
-BOOST_DESCRIBE_STRUCT(LiveOpsEventStageRewardDefinition, (),
-                      (HasVideo, IsSelectionReward, SelectionRewardDefinition, RewardDefinition))
+using LiveOpsEventStageRewardDefinition = StageRewardDefinition;
 
 struct LiveOpsEventStageDefinition {
   // The place in the ladder, from 0.
@@ -250,18 +245,14 @@ struct LiveOpsStageData {
   std::vector<LiveOpsEventStageDefinition> SortedStages;
 };
 
-struct LiveOpsScaledStageRewardData {
-  bool HasVideo = false;
-  bool IsSelectionReward = false;
-  Selection<RewardTableDefinition> SelectionRewardDefinition;
-  RewardTableDefinition RewardDefinition;
-};
+// A stage's reward as the player's scaling leaves it.
+struct LiveOpsScaledStageRewardData : StageRewardDefinition {};
 
 // Texts of the service and the client.
 namespace LiveOpsTexts {
 inline constexpr std::string_view StageRewardSource = "LiveOpsStage_{0}";
 inline constexpr std::string_view QuestRewardSource = "liveOps_quest_completed";
-inline constexpr std::string_view QuestCompletedAfterRoute = "Quest will be completed after train end route";
+using Lumex::QuestCompletedAfterRoute;
 inline constexpr TextWith<Id> EventNotFound{"ClaimStage Failed:LiveOpsEvent for user {} was not found"};
 inline constexpr TextWith<Id, std::int32_t> StageAlreadyClaimed{
     "LiveOps Event {} ClaimStage Failed: Stage {} was already claimed"};
@@ -271,15 +262,14 @@ inline constexpr TextWith<Id, std::int32_t> StageDoesNotExist{
     "LiveOps Event {} ClaimStage Failed: Stage {} does not exist"};
 inline constexpr TextWith<Id> QuestNotFound{"Quest with id {} was not found"};
 inline constexpr TextWith<Id> QuestNotCompleted{"Quest with id {} doesnt have completed quest yet"};
-inline constexpr TextWith<Id> NoBalance{"User does not have currency with id: {}"};
+using CurrencyTexts::NoBalance;
 // The client's own refusals.
 inline constexpr TextWith<Id, std::int32_t> ClientStageNotClaimable{"LiveOps Event {}, Stage {} is not claimable"};
 inline constexpr TextWith<Id> ClientQuestDoesNotExist{"Quest doesnt exist {}"};
 inline constexpr TextWith<std::int32_t> StageSource{"LiveOpsStage_{}"};
 }  // namespace LiveOpsTexts
 
-struct LoadLiveOpsEventsRequest {};
-BOOST_DESCRIBE_STRUCT(LoadLiveOpsEventsRequest, (), ())
+using LoadLiveOpsEventsRequest = EmptyRequest;
 
 struct [[nodiscard]] LoadLiveOpsEventsResult : Result {
   std::optional<LiveOpsEvent> Event;

@@ -231,10 +231,7 @@ std::int64_t TotalTarget(const LiveOpsEventDefinition& definition) {
 namespace {
 
 LiveOpsScaledStageRewardData Unscaled(const LiveOpsEventStageRewardDefinition& reward) {
-  return {.HasVideo = reward.HasVideo,
-          .IsSelectionReward = reward.IsSelectionReward,
-          .SelectionRewardDefinition = reward.SelectionRewardDefinition,
-          .RewardDefinition = reward.RewardDefinition};
+  return {reward};
 }
 
 template <typename Definition>

@@ -18,6 +18,7 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
+#include "model/common/empty_request.h"
 #include "model/common/selection.h"
 #include "model/common/text_with.h"
 #include "model/currency/currency.h"
@@ -172,8 +173,7 @@ inline constexpr TextWith<Id> NotOnThisSlot{"Train with id {} is not on a long-d
 inline constexpr TextWith<Id> SlotNotOnApiLevel{"ldd slot with id {} was not found on api level"};
 }  // namespace LongDistanceTexts
 
-struct LoadRequest {};
-BOOST_DESCRIBE_STRUCT(LoadRequest, (), ())
+using LoadRequest = EmptyRequest;
 
 struct CreateLDDAssignmentRequest {
   Id TrainId = 0;

@@ -15,6 +15,7 @@
 #include "base/types/id.h"
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
+#include "model/common/empty_request.h"
 #include "model/common/selection.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/map/camera_settings.h"
@@ -166,11 +167,9 @@ const MiniZoneDefinition* FindMiniZoneDefinition(const MapDefinition& map, std::
                                                  std::string_view miniZone);
 MiniZone* FindMiniZone(Map& map, std::string_view zone, std::string_view miniZone);
 
-struct LoadContinentRequest {};
-BOOST_DESCRIBE_STRUCT(LoadContinentRequest, (), ())
+using LoadContinentRequest = EmptyRequest;
 
-struct CompleteMapRequest {};
-BOOST_DESCRIBE_STRUCT(CompleteMapRequest, (), ())
+using CompleteMapRequest = EmptyRequest;
 
 struct [[nodiscard]] LoadContinentResult : Result {
   std::shared_ptr<Lumex::Continent> Continent;

@@ -12,6 +12,7 @@
 #include "base/types/id.h"
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
+#include "model/common/empty_request.h"
 
 namespace Tavrin::Lumex {
 
@@ -38,8 +39,7 @@ BOOST_DESCRIBE_STRUCT(WorldPinsVisibilityConfigDefinition, (),
 
 inline constexpr std::string_view DefaultPinVisibilityConfigName = "Default";
 
-struct LoadWorldPinsVisibilityConfigRequest {};
-BOOST_DESCRIBE_STRUCT(LoadWorldPinsVisibilityConfigRequest, (), ())
+using LoadWorldPinsVisibilityConfigRequest = EmptyRequest;
 
 struct [[nodiscard]] LoadWorldPinsVisibilityConfigResponse : Result {
   std::optional<std::vector<WorldPinsVisibilityConfigDefinition>> WorldPinsVisibilityConfigDefinitions;

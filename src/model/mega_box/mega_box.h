@@ -16,6 +16,7 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/common/definition_set.h"
+#include "model/common/empty_request.h"
 #include "model/common/selection.h"
 #include "model/currency/currency.h"
 #include "model/reward/reward_table.h"
@@ -138,8 +139,7 @@ struct ClaimMegaBoxStageRequest {
 };
 BOOST_DESCRIBE_STRUCT(ClaimMegaBoxStageRequest, (), (MegaBoxId, AdToken))
 
-struct LoadMegaBoxsRequest {};
-BOOST_DESCRIBE_STRUCT(LoadMegaBoxsRequest, (), ())
+using LoadMegaBoxsRequest = EmptyRequest;
 
 struct [[nodiscard]] ClaimMegaBoxResult : Result {
   std::optional<Lumex::MegaBox> MegaBox;

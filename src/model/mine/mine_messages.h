@@ -17,21 +17,24 @@
 #include "framework/protocol/answer_fields.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
+#include "model/common/empty_request.h"
 #include "model/common/text_with.h"
 #include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/mine/mine.h"
+#include "model/mine/mine_toasts.h"
 #include "model/statistics/statistic.h"
 #include "model/train/train.h"
+#include "model/warehouse/warehouse.h"
 
 namespace Tavrin::Lumex {
 
 namespace MineTexts {
-inline constexpr std::string_view CurrencyDefinitionNotFound = "UI/Toasts/Mine/CurrencyDefinitionNotFound";
-inline constexpr std::string_view NotFound = "UI/Toasts/Mine/NotFound";
-inline constexpr std::string_view DefinitionNotFound = "UI/Toasts/Mine/DefinitionNotFound";
+using MineToasts::CurrencyDefinitionNotFound;
+using MineToasts::DefinitionNotFound;
+using MineToasts::NotFound;
 // Also the answer to an upgrade beyond the last level row.
-inline constexpr std::string_view AlreadyUnlocked = "UI/Toasts/Mine/AlreadyUnlocked";
+using MineToasts::AlreadyUnlocked;
 inline constexpr std::string_view NotEnoughResource = "UI/Toasts/Mine/NotEnoughResource";
 // A replenish that would add nothing.
 inline constexpr std::string_view AlreadyFull = "UI/Toasts/Mine/AlreadyFull";
@@ -39,14 +42,13 @@ inline constexpr std::string_view ReplenishAdPlacement = "RV_Replenish_Mine";
 
 inline constexpr TextWith<Id> MineNotFound{"Mine with id {} was not found"};
 inline constexpr TextWith<Id> MineDefinitionNotFound{"Mine Definition with id {} was not found"};
-inline constexpr TextWith<Id> FullWarehouse{"This map with id:{} have full warehouse capacity"};
+using WarehouseTexts::FullWarehouse;
 inline constexpr TextWith<std::string_view> AlreadyFinishedAssignment{"{} already finished assignment"};
-inline constexpr TextWith<Id> NoAssigneeData{"Train with id {} could not find assignee data"};
+using Lumex::NoAssigneeData;
 inline constexpr TextWith<Id> NotAMineTrip{"Train with id {} is not on a trip to a mine"};
 }  // namespace MineTexts
 
-struct LoadMinesRequest {};
-BOOST_DESCRIBE_STRUCT(LoadMinesRequest, (), ())
+using LoadMinesRequest = EmptyRequest;
 
 struct MineCreateAssignmentRequest {
   Id TrainId = 0;
@@ -120,19 +122,14 @@ struct [[nodiscard]] MineClaimAssignmentResult : ClaimAssignmentResult {
 BOOST_DESCRIBE_STRUCT(MineClaimAssignmentResult, (ClaimAssignmentResult),
                       (Train, Mine, StatisticsChange, SpeedupPrice, DispatcherReleaseRequest))
 
-struct [[nodiscard]] MineClaimAllAssignmentsResult : ClaimAssignmentResult {
-  std::vector<std::shared_ptr<Lumex::Train>> Trains;
-  std::vector<DispatcherReleaseRequest> DispatcherReleaseRequests;
+struct [[nodiscard]] MineClaimAllAssignmentsResult : ClaimAllTripsResult {
   std::shared_ptr<Lumex::Mine> Mine;
 
-  using ClaimAssignmentResult::ClaimAssignmentResult;
+  using ClaimAllTripsResult::ClaimAllTripsResult;
 };
-BOOST_DESCRIBE_STRUCT(MineClaimAllAssignmentsResult, (ClaimAssignmentResult), (Trains, DispatcherReleaseRequests, Mine))
+BOOST_DESCRIBE_STRUCT(MineClaimAllAssignmentsResult, (ClaimAllTripsResult), (Mine))
 
-struct [[nodiscard]] MineUnlockResult : Result {
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(MineUnlockResult, (Result), ())
+using MineUnlockResult = Result;
 
 // Carries an error of its own only when the dispatching centre cannot be found; each train's fate is in its result.
 struct [[nodiscard]] MineClaimAllTrainsAssignmentResult : ClaimAssignmentResult {

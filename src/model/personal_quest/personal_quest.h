@@ -15,6 +15,7 @@
 #include "base/types/id.h"
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
+#include "model/common/empty_request.h"
 #include "model/common/selection.h"
 #include "model/currency/currency.h"
 #include "model/statistics/statistic.h"
@@ -97,8 +98,7 @@ inline constexpr std::string_view QuestNotCompleted = "Quest is not completed";
 inline constexpr std::string_view Cause = "PersonalQuest";
 }  // namespace PersonalQuestTexts
 
-struct LoadPersonalQuestsRequest {};
-BOOST_DESCRIBE_STRUCT(LoadPersonalQuestsRequest, (), ())
+using LoadPersonalQuestsRequest = EmptyRequest;
 
 struct [[nodiscard]] LoadPersonalQuestsResult : Result {
   std::vector<PersonalQuestCollection> Collections;

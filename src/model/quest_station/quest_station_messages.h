@@ -14,7 +14,9 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
+#include "model/common/empty_request.h"
 #include "model/common/text_with.h"
+#include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/level/player_level.h"
 #include "model/quest_station/quest_station.h"
@@ -22,7 +24,7 @@
 namespace Tavrin::Lumex {
 
 namespace QuestStationTexts {
-inline constexpr std::string_view CompletedAfterTrainRoute = "Quest will be completed after train end route";
+inline constexpr std::string_view CompletedAfterTrainRoute = QuestCompletedAfterRoute;
 inline constexpr std::string_view TrainAlreadyCompleted = "Train already completed its task";
 inline constexpr std::string_view StationDoesNotExist = "Quest station doesnt exist";
 inline constexpr std::string_view AllTasksDone = "QuestStation has no current task";
@@ -33,11 +35,10 @@ inline constexpr TextWith<Id> DefinitionNotFound{"QuestStation definition with i
 inline constexpr TextWith<Id> NotCompletedYet{"QuestStation with id {} doesnt have completed quest yet"};
 inline constexpr TextWith<Id> NotOnApiLevel{"questStation with id {} was not found on api level"};
 inline constexpr TextWith<Id> NotAQuestStationTrip{"Train with id {} is not assigned to a quest station"};
-inline constexpr TextWith<Id> NoBalance{"User does not have currency with id: {}"};
+using CurrencyTexts::NoBalance;
 }  // namespace QuestStationTexts
 
-struct LoadQuestStationsRequest {};
-BOOST_DESCRIBE_STRUCT(LoadQuestStationsRequest, (), ())
+using LoadQuestStationsRequest = EmptyRequest;
 
 struct QuestStationCreateAssignmentRequest {
   Id TrainId = 0;
@@ -71,18 +72,13 @@ struct [[nodiscard]] QuestStationClaimQuestResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(QuestStationClaimQuestResult, (Result), (NewQuestIndex, Reward, PlayerLevel))
 
-struct [[nodiscard]] QuestStationSpeedupAssignmentResult : ClaimAssignmentResult {
-  std::shared_ptr<Lumex::Train> Train;
-  // Empty after a video.
-  SpeedupResult SpeedupPrice;
-  Lumex::DispatcherReleaseRequest DispatcherReleaseRequest;
+struct [[nodiscard]] QuestStationSpeedupAssignmentResult : DeliverySpeedupResult {
   // The trip is over now, so its dispatcher was freed.
   bool ShouldReleaseDispatcher = false;
 
-  using ClaimAssignmentResult::ClaimAssignmentResult;
+  using DeliverySpeedupResult::DeliverySpeedupResult;
 };
-BOOST_DESCRIBE_STRUCT(QuestStationSpeedupAssignmentResult, (ClaimAssignmentResult),
-                      (Train, SpeedupPrice, DispatcherReleaseRequest, ShouldReleaseDispatcher))
+BOOST_DESCRIBE_STRUCT(QuestStationSpeedupAssignmentResult, (DeliverySpeedupResult), (ShouldReleaseDispatcher))
 
 struct QuestStationActions : ServiceActions<22> {
   static constexpr Action<LoadQuestStationsRequest, LoadQuestStationsResult> LoadQuestStations{1};

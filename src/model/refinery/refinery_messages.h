@@ -16,20 +16,22 @@
 #include "framework/protocol/answer_fields.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
+#include "model/common/empty_request.h"
 #include "model/common/text_with.h"
 #include "model/currency/currency.h"
 #include "model/dispatcher/dispatching_center.h"
+#include "model/mine/mine_toasts.h"
 #include "model/refinery/refinery.h"
 #include "model/train/train.h"
 
 namespace Tavrin::Lumex {
 
 namespace RefineryTexts {
-inline constexpr std::string_view CurrencyDefinitionNotFound = "UI/Toasts/Mine/CurrencyDefinitionNotFound";
+using MineToasts::AlreadyUnlocked;
+using MineToasts::CurrencyDefinitionNotFound;
+using MineToasts::DefinitionNotFound;
+using MineToasts::NotFound;
 inline constexpr std::string_view AdPlacement = "RV_RefineryProductionSpeedup";
-inline constexpr std::string_view NotFound = "UI/Toasts/Mine/NotFound";
-inline constexpr std::string_view DefinitionNotFound = "UI/Toasts/Mine/DefinitionNotFound";
-inline constexpr std::string_view AlreadyUnlocked = "UI/Toasts/Mine/AlreadyUnlocked";
 inline constexpr std::string_view SlotProduced = "Refinery/Production/Card/Produced";
 inline constexpr std::string_view ProductionSlotToastText = "Refinery/Production/Slot/Toast/Text";
 
@@ -39,7 +41,7 @@ inline constexpr TextWith<Id> RefineryDefinitionNotFound{"Refinery Definition wi
 // Lower-case d: the pick-up send.
 inline constexpr TextWith<Id> PickUpDefinitionNotFound{"Refinery definition with id {} was not found"};
 inline constexpr TextWith<Id> RecipeSlotNotFound{"Recipe slot definition with currency ID {} not found"};
-inline constexpr TextWith<Id> NoBalance{"User does not have currency with id: {}"};
+using CurrencyTexts::NoBalance;
 inline constexpr TextWith<Id, Id> MissingInput{"Refinery with id {} don't have {}"};
 inline constexpr TextWith<Id, Id> NotEnoughInput{"Refinery with id {} don't have enough {}"};
 inline constexpr TextWith<Id, std::int64_t> NoSuchSlot{"Refinery with id {} don't have slot with id {}"};
@@ -56,8 +58,7 @@ inline constexpr TextWith<Id> NotADelivery{"Train with id {} is not delivering t
 inline constexpr TextWith<Id> NotAPickUp{"Train with id {} is not picking up from a refinery"};
 }  // namespace RefineryTexts
 
-struct LoadRefineriesRequest {};
-BOOST_DESCRIBE_STRUCT(LoadRefineriesRequest, (), ())
+using LoadRefineriesRequest = EmptyRequest;
 
 struct RefineryCreateSendAssignmentRequest {
   Id TrainId = 0;
@@ -156,10 +157,7 @@ struct [[nodiscard]] RefineryFinishProductionResult : Result {
 BOOST_DESCRIBE_STRUCT(RefineryFinishProductionResult, (Result),
                       (RefineryProductionSlot, ProductionReward, TimeSpeedUp, SpeedupPrice))
 
-struct [[nodiscard]] RefineryUnlockResult : Result {
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(RefineryUnlockResult, (Result), ())
+using RefineryUnlockResult = Result;
 
 struct [[nodiscard]] RefineryClaimFetchAssignmentResult : ClaimAssignmentResult {
   std::shared_ptr<Lumex::Train> Train;
@@ -173,15 +171,12 @@ struct [[nodiscard]] RefineryClaimFetchAssignmentResult : ClaimAssignmentResult 
 BOOST_DESCRIBE_STRUCT(RefineryClaimFetchAssignmentResult, (ClaimAssignmentResult),
                       (Train, Refinery, SpeedupPrice, DispatcherReleaseRequest))
 
-struct [[nodiscard]] RefineryClaimAllAssignmentsResult : ClaimAssignmentResult {
-  std::vector<std::shared_ptr<Lumex::Train>> Trains;
-  std::vector<DispatcherReleaseRequest> DispatcherReleaseRequests;
+struct [[nodiscard]] RefineryClaimAllAssignmentsResult : ClaimAllTripsResult {
   std::shared_ptr<Lumex::Refinery> Refinery;
 
-  using ClaimAssignmentResult::ClaimAssignmentResult;
+  using ClaimAllTripsResult::ClaimAllTripsResult;
 };
-BOOST_DESCRIBE_STRUCT(RefineryClaimAllAssignmentsResult, (ClaimAssignmentResult),
-                      (Trains, DispatcherReleaseRequests, Refinery))
+BOOST_DESCRIBE_STRUCT(RefineryClaimAllAssignmentsResult, (ClaimAllTripsResult), (Refinery))
 
 struct [[nodiscard]] RefineryBuyProductionSlotResult : Result {
   // The `SlotIndex` of the slot bought.
@@ -192,10 +187,7 @@ struct [[nodiscard]] RefineryBuyProductionSlotResult : Result {
 };
 BOOST_DESCRIBE_STRUCT(RefineryBuyProductionSlotResult, (Result), (UnlockedSlotId, UnlockPrice))
 
-struct [[nodiscard]] RefineryUpgradeResult : Result {
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(RefineryUpgradeResult, (Result), ())
+using RefineryUpgradeResult = Result;
 
 struct [[nodiscard]] RefineryClaimSendAssignmentResult : Result {
   std::shared_ptr<Lumex::Train> Train;

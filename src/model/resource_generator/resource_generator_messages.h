@@ -12,6 +12,7 @@
 #include "base/types/id.h"
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
+#include "model/common/empty_request.h"
 #include "model/common/text_with.h"
 #include "model/resource_generator/resource_generator.h"
 
@@ -29,8 +30,7 @@ inline constexpr TextWith<Id> DefinitionNotOnApiLevel{
     "resource generator definition with id {} was not found on api level"};
 }  // namespace ResourceGeneratorTexts
 
-struct LoadResourceGeneratorsRequest {};
-BOOST_DESCRIBE_STRUCT(LoadResourceGeneratorsRequest, (), ())
+using LoadResourceGeneratorsRequest = EmptyRequest;
 
 struct [[nodiscard]] LoadResourceGeneratorsResult : Result {
   // Carries the generators under this name.

@@ -11,6 +11,7 @@
 
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
+#include "model/common/empty_request.h"
 #include "model/common/text_with.h"
 #include "model/reward/gatcha_chest.h"
 #include "model/train/train.h"
@@ -25,8 +26,7 @@ inline constexpr TextWith<Id> NotFound{"Gatcha chest with id {} was not found"};
 inline constexpr TextWith<Id> NoChestsOf{"Gatcha chests of user {} could not be loaded"};
 }  // namespace GatchaChestTexts
 
-struct LoadGatchaChestRequest {};
-BOOST_DESCRIBE_STRUCT(LoadGatchaChestRequest, (), ())
+using LoadGatchaChestRequest = EmptyRequest;
 
 struct [[nodiscard]] LoadGatchaChestResult : Result {
   // A list, under a singular name.

@@ -80,6 +80,18 @@ struct RewardTableDefinition {
 };
 BOOST_DESCRIBE_STRUCT(RewardTableDefinition, (), (Id, Name, RewardRowDefinitions, IsCumulative, RewardInfo))
 
+// The reward of a stage of the season pass or of a live event: its own table, or a table that it names.
+struct StageRewardDefinition {
+  // The claim may be doubled by a rewarded video.
+  bool HasVideo = false;
+  // True: the table `SelectionRewardDefinition` names; false: the inline `RewardDefinition`.
+  bool IsSelectionReward = false;
+  Selection<RewardTableDefinition> SelectionRewardDefinition;
+  RewardTableDefinition RewardDefinition;
+};
+BOOST_DESCRIBE_STRUCT(StageRewardDefinition, (),
+                      (HasVideo, IsSelectionReward, SelectionRewardDefinition, RewardDefinition))
+
 struct RewardRow {
   RewardTypeReference Reference;
   std::int32_t Amount = 0;

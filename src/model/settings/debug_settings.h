@@ -13,6 +13,7 @@
 #include "base/types/id.h"
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
+#include "model/common/empty_request.h"
 
 namespace Tavrin::Lumex {
 
@@ -43,8 +44,7 @@ std::string WriteDebugSettings(const LumexDebugSettings& settings);
 
 inline constexpr std::string_view DebugSettingsSessionCacheKey = "DebugSettings";
 
-struct LoadDebugSettingsRequest {};
-BOOST_DESCRIBE_STRUCT(LoadDebugSettingsRequest, (), ())
+using LoadDebugSettingsRequest = EmptyRequest;
 
 struct SetTrainSpeedMultiplierRequest {
   float TrainSpeedMultiplier = 0;

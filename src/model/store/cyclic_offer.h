@@ -12,6 +12,7 @@
 #include "base/types/id.h"
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
+#include "model/common/empty_request.h"
 #include "model/store/store.h"
 
 namespace Tavrin::Lumex {
@@ -44,11 +45,9 @@ BOOST_DESCRIBE_STRUCT(CyclicOffer, (), (Id, UserId, DefinitionId, Created, Store
 std::vector<const CyclicOfferDefinition*> CyclicOffersOfTheDay(
     const std::vector<std::shared_ptr<CyclicOfferDefinition>>& all, std::int32_t playerLevel, DateTime now);
 
-struct LoadCyclicOffersRequest {};
-BOOST_DESCRIBE_STRUCT(LoadCyclicOffersRequest, (), ())
+using LoadCyclicOffersRequest = EmptyRequest;
 
-struct DeleteCyclicOffersRequest {};
-BOOST_DESCRIBE_STRUCT(DeleteCyclicOffersRequest, (), ())
+using DeleteCyclicOffersRequest = EmptyRequest;
 
 struct [[nodiscard]] LoadCyclicOffersResult : Result {
   std::vector<CyclicOffer> Offers;

@@ -13,6 +13,7 @@
 #include "base/types/id.h"
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
+#include "model/common/empty_request.h"
 #include "model/statistics/statistic.h"
 #include "model/store/store.h"
 
@@ -78,8 +79,7 @@ struct UpsellOfferChangeData : ContextData {
 };
 BOOST_DESCRIBE_STRUCT(UpsellOfferChangeData, (ContextData), (Offers, StoreItems))
 
-struct LoadOffersRequest {};
-BOOST_DESCRIBE_STRUCT(LoadOffersRequest, (), ())
+using LoadOffersRequest = EmptyRequest;
 
 struct [[nodiscard]] LoadSpecialOffersResult : Result {
   std::vector<SpecialOffer> Offers;
@@ -105,25 +105,22 @@ struct UpsellOfferActions : ServiceActions<108> {
   static constexpr Action<LoadOffersRequest, LoadUpsellOffersResult> Load{1};
 };
 
-// What each kind of offer is made of, for the steps both kinds share.
-struct SpecialOfferKind {
-  using Definition = SpecialOfferDefinition;
-  using Offer = SpecialOffer;
-  using Change = SpecialOfferChangeData;
-  using LoadResult = LoadSpecialOffersResult;
-  static constexpr std::string_view StoreName = SpecialOffersStoreName;
-  static constexpr std::uint8_t ServiceId = SpecialOfferActions::ServiceId;
-  static constexpr auto Load = SpecialOfferActions::Load;
+// What a kind of offer is made of, for the steps both kinds share; its service and the answer of its load come with
+// its actions.
+template <typename TDefinition, typename TOffer, typename TChange, typename Actions, const std::string_view& Store>
+struct OfferKind {
+  using Definition = TDefinition;
+  using Offer = TOffer;
+  using Change = TChange;
+  using LoadResult = typename decltype(Actions::Load)::Answer;
+  static constexpr std::string_view StoreName = Store;
+  static constexpr std::uint8_t ServiceId = Actions::ServiceId;
+  static constexpr auto Load = Actions::Load;
 };
 
-struct UpsellOfferKind {
-  using Definition = UpsellOfferDefinition;
-  using Offer = UpsellOffer;
-  using Change = UpsellOfferChangeData;
-  using LoadResult = LoadUpsellOffersResult;
-  static constexpr std::string_view StoreName = UpsellOffersStoreName;
-  static constexpr std::uint8_t ServiceId = UpsellOfferActions::ServiceId;
-  static constexpr auto Load = UpsellOfferActions::Load;
-};
+using SpecialOfferKind = OfferKind<SpecialOfferDefinition, SpecialOffer, SpecialOfferChangeData, SpecialOfferActions,
+                                   SpecialOffersStoreName>;
+using UpsellOfferKind =
+    OfferKind<UpsellOfferDefinition, UpsellOffer, UpsellOfferChangeData, UpsellOfferActions, UpsellOffersStoreName>;
 
 }  // namespace Tavrin::Lumex

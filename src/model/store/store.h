@@ -16,6 +16,7 @@
 #include "base/types/id.h"
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
+#include "model/common/empty_request.h"
 #include "model/common/selection.h"
 #include "model/currency/currency.h"
 #include "model/reward/reward_table.h"
@@ -148,8 +149,7 @@ inline constexpr std::string_view PurchaseCause = "StorePurchase";
 std::string StoreNotFound(std::string_view key);
 }  // namespace StoreTexts
 
-struct LoadStoreRequest {};
-BOOST_DESCRIBE_STRUCT(LoadStoreRequest, (), ())
+using LoadStoreRequest = EmptyRequest;
 
 struct [[nodiscard]] LoadStoreResult : Result {
   std::vector<Store> Stores;

@@ -17,11 +17,13 @@
 #include "framework/protocol/action.h"
 #include "framework/protocol/records.h"
 #include "model/assignment/trip.h"
+#include "model/common/empty_request.h"
 #include "model/common/lumex_event.h"
 #include "model/common/text_with.h"
 #include "model/currency/currency.h"
 #include "model/map/spawn_info.h"
 #include "model/train/train.h"
+#include "model/warehouse/warehouse.h"
 
 namespace Tavrin::Lumex {
 
@@ -90,14 +92,13 @@ inline constexpr TextWith<Id> ClientDefinitionNotFound{"Could not find trade des
 inline constexpr TextWith<Id> CurrencyDefinitionMissing{"Currency definition with id {} doesn't exist"};
 inline constexpr TextWith<Id> ClientCurrencyDefinitionMissing{"Could not find currency definition with id: {}"};
 inline constexpr TextWith<Id> NotEnoughCurrency{"user doesn't have enough currency with definition id: {}"};
-inline constexpr TextWith<Id> NoAssigneeData{"Train with id {} could not find assignee data"};
+using Lumex::NoAssigneeData;
 inline constexpr TextWith<Id> NoTradeTrip{"Train with id {} is not on a trade"};
 inline constexpr TextWith<Id> AlreadyUnlocked{"TradeDestination with id {} is already unlocked"};
-inline constexpr TextWith<Id> FullWarehouse{"This map with id:{} have full warehouse capacity"};
+using WarehouseTexts::FullWarehouse;
 }  // namespace TradeTexts
 
-struct LoadTradeDestinationsRequest {};
-BOOST_DESCRIBE_STRUCT(LoadTradeDestinationsRequest, (), ())
+using LoadTradeDestinationsRequest = EmptyRequest;
 
 struct TradeDestinationCreateAssignmentRequest {
   Id TrainId = 0;
@@ -147,10 +148,7 @@ struct [[nodiscard]] TradeDestinationClaimAllAssignmentsResult : ClaimAssignment
 };
 BOOST_DESCRIBE_STRUCT(TradeDestinationClaimAllAssignmentsResult, (ClaimAssignmentResult), (Trains, TradeDestination))
 
-struct [[nodiscard]] TradeDestinationUnlockResult : Result {
-  using Result::Result;
-};
-BOOST_DESCRIBE_STRUCT(TradeDestinationUnlockResult, (Result), ())
+using TradeDestinationUnlockResult = Result;
 
 // The trade steps a train carries, or the refusal.
 struct TradeMultiplier {

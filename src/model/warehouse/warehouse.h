@@ -15,6 +15,7 @@
 #include "base/types/id.h"
 #include "framework/protocol/records.h"
 #include "model/common/selection.h"
+#include "model/common/text_with.h"
 #include "model/currency/currency.h"
 #include "model/map/spawn_info.h"
 
@@ -101,10 +102,12 @@ void ReserveResources(Warehouse& warehouse, const Price& granted, CurrencyDefini
 
 inline constexpr std::string_view NotEnoughSpaceInWarehouse = "Not enough space in warehouse";
 
-// The refusals of a claim of what a refinery or a factory produced, whose output goes to the warehouse.
 namespace WarehouseTexts {
+// The refusals of a claim of what a refinery or a factory produced, whose output goes to the warehouse.
 inline constexpr std::string_view NotFound = "Failed to get warehouse";
 inline constexpr std::string_view NotEnoughCapacity = "Warehouse doesn't have enough capacity";
+// The refusal of a send whose cargo the map's warehouse has no room for.
+inline constexpr TextWith<Id> FullWarehouse{"This map with id:{} have full warehouse capacity"};
 }  // namespace WarehouseTexts
 
 }  // namespace Tavrin::Lumex
