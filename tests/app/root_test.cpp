@@ -353,6 +353,13 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
       EXPECT_NO_THROW(root.Performance().GetTimeInMilliseconds(step)) << step;
     }
 
+    // The analytics vendor starts on the frame after the loading screen names the player to it, and is ready at once:
+    // the loading screen goes on to the content within a frame or two, not after the next look a tenth of a second on.
+    ASSERT_TRUE(game.RunUntil([&] { return root.Apis()->User->User() != nullptr; }));
+    const double named = game.loop.Time().RealTime;
+    ASSERT_TRUE(game.RunUntil([&] { return root.Interface()->Overlay().Target() >= 0.249F; }));
+    EXPECT_LT(game.loop.Time().RealTime - named, 0.05) << "the vendor was looked for again after a tenth of a second";
+
     // The map's pins wait in the pool while the loading screen still shows: they are made while it waits for the
     // analytics service, not in the frame that builds the map.
     const auto pool = game.locator.TryGet<Pooling::PoolManager>();
