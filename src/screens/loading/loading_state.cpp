@@ -107,6 +107,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
     performance.StartSoft();
   }
   loadingOverlay->Show();
+  PreloadPooledCopies();
 
   if (const auto statistics = FindService<StatisticsApi>()) {
     statistics->Clear();
@@ -191,7 +192,6 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   }
   performance.Add("GetUser");
   SendPerformanceEvent("GetUser");
-  PreloadPooledCopies();
   co_await WaitForD2DServiceInitializationAsync();
 
   loadingOverlay->SetText(VERIFYING_DATA_TEXT);
