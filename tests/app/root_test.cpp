@@ -353,14 +353,23 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
       EXPECT_NO_THROW(root.Performance().GetTimeInMilliseconds(step)) << step;
     }
 
-    // The map's pins wait in the pool while the loading screen still shows: they are made while it waits for the
-    // analytics service, not in the frame that builds the map.
+    // The map's pins and the welcome gift's cards are made while the server signs the player in and loads the user,
+    // and are in the pool once it has; the frames that build the map and open its first screen take them from there.
     const auto pool = game.locator.TryGet<Pooling::PoolManager>();
     ASSERT_NE(pool, nullptr);
     ASSERT_TRUE(game.RunUntil([&] { return pool->IdleCount("Pin_Simple_Destination") >= 5; }));
+    EXPECT_EQ(root.Apis()->User->User(), nullptr) << "the copies were made only once the user had loaded";
+    EXPECT_GE(pool->IdleCount("Pin_Simple_Mine"), 1u);
+    EXPECT_GE(pool->IdleCount("RewardCurrencyPoolable"), 2u);
     ASSERT_NE(game.Shown(), nullptr);
     EXPECT_EQ(game.Shown()->Name(), "LoadingState");
-    EXPECT_GE(pool->IdleCount("Pin_Simple_Mine"), 1u);
+    ASSERT_TRUE(game.RunUntil([&] { return root.Apis()->User->User() != nullptr; }));
+
+    // The analytics vendor starts on the frame after the loading screen names the player to it, and is ready at once:
+    // the loading screen goes on to the content within a frame or two, not after the next look a tenth of a second on.
+    const double named = game.loop.Time().RealTime;
+    ASSERT_TRUE(game.RunUntil([&] { return root.Interface()->Overlay().Target() >= 0.249F; }));
+    EXPECT_LT(game.loop.Time().RealTime - named, 0.05) << "the vendor was looked for again after a tenth of a second";
 
     // The loading screen signs a silent guest in and hands over; the map-loading screen builds the map and opens
     // the main map over it, or first the episode's welcome gift, which a new player is given before the map, or the

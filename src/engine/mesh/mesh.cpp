@@ -72,6 +72,11 @@ void Mesh::Append(const Mesh& other, const glm::mat4& placement, Rgb tint) {
   }
 }
 
+void Mesh::Reserve(std::size_t moreVertices, std::size_t moreIndices) {
+  vertices.reserve(vertices.size() + moreVertices);
+  indices.reserve(indices.size() + moreIndices);
+}
+
 void Mesh::ShrinkToFit() {
   vertices.shrink_to_fit();
   indices.shrink_to_fit();

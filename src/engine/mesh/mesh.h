@@ -27,6 +27,9 @@ class Mesh {
   // Adds a copy of another mesh, which the placement may also stretch or mirror, with its colours multiplied by a tint.
   void Append(const Mesh& other, const glm::mat4& placement = glm::mat4(1), Rgb tint = Rgb(1));
 
+  // Makes room for that many more vertices and indices, for a mesh about to be joined from parts of known size.
+  void Reserve(std::size_t moreVertices, std::size_t moreIndices);
+
   // A copy without the faces that look straight down, for things that are only ever seen from above.
   Mesh WithoutUndersides() const;
 

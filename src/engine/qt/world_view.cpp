@@ -673,7 +673,17 @@ namespace {
 using MeshList = std::vector<std::shared_ptr<const Mesh>>;
 
 Mesh Merged(const MeshList& meshes) {
+  // The room for the whole at once: grown part by part, the map's ground and scenery would be copied many times over.
+  std::size_t vertexCount = 0;
+  std::size_t indexCount = 0;
+  for (const std::shared_ptr<const Mesh>& mesh : meshes) {
+    if (mesh) {
+      vertexCount += mesh->Vertices().size();
+      indexCount += mesh->Indices().size();
+    }
+  }
   Mesh merged;
+  merged.Reserve(vertexCount, indexCount);
   for (const std::shared_ptr<const Mesh>& mesh : meshes) {
     if (mesh) {
       merged.Append(*mesh);

@@ -107,6 +107,7 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
     performance.StartSoft();
   }
   loadingOverlay->Show();
+  PreloadPooledCopies();
 
   if (const auto statistics = FindService<StatisticsApi>()) {
     statistics->Clear();
@@ -191,7 +192,6 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   }
   performance.Add("GetUser");
   SendPerformanceEvent("GetUser");
-  PreloadPooledCopies();
   co_await WaitForD2DServiceInitializationAsync();
 
   loadingOverlay->SetText(VERIFYING_DATA_TEXT);
@@ -391,6 +391,11 @@ Task<> LoadingState::WaitForD2DServiceInitializationAsync() {
   float elapsed = 0;
   constexpr float Timeout = 2;
   constexpr float Interval = 0.1F;
+  // The vendor starts on the frame after the player's header reached it, which was just now: that frame passes before
+  // the first look, or a vendor that is ready at once would be looked for again only a tenth of a second later.
+  if (!services->AnalyticsVendorReady()) {
+    co_await Navigation().Loop().NextFrame();
+  }
   while (true) {
     if (services->AnalyticsVendorReady()) {
       logger.Information("DevToDevAnalyticsService initialized successfully.");

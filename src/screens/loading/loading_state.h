@@ -65,10 +65,9 @@ class LoadingState : public Displayable {
   Task<> HandlePlatformLogin(bool firstTry);
   std::string CreateGuestAccount();
   bool HasStoredAccountInfo() const;
-  // Makes the copies that the pool's settings ask for, the map's pins and a reward's cards, while the analytics service
-  // readies itself: the frames of that wait are idle, and the frames that build the map and open its first screen no
-  // longer make them. They start a frame later, so that the wait's first check still comes as soon as the user is
-  // loaded.
+  // Makes the copies that the pool's settings ask for, the map's pins and a reward's cards, while the server signs the
+  // player in and loads the user, which leaves the frames idle: the frames that build the map and open its first
+  // screen no longer make them. They start on the next frame, after the overlay's first.
   void PreloadPooledCopies();
   Task<> WaitForD2DServiceInitializationAsync();
   Task<bool> GetContent();
