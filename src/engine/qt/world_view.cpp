@@ -510,13 +510,16 @@ std::unique_ptr<SceneNode> WorldView::MakeNode() {
 
 namespace {
 
-// A map's ground of 400 x 280 units makes a dozen squares, of which the map's camera sees only a part. Each square in
-// sight costs a draw call: on the fullest map, squares half this side took 32 more and saved no time.
-constexpr float SquareSide = 100;
+// A map's ground of 560 x 280 units makes some sixty squares, of which the map's camera sees a dozen. Each square in
+// sight costs a draw call, and the renderer works every corner of it through, whether the corner shows or not: on the
+// fullest map, squares of this side cost nine draw calls more than squares twice as wide, and a fifth fewer corners.
+constexpr float SquareSide = 50;
+// Only a model wider or deeper than this is cut.
+constexpr float LargestUncut = 200;
 
 bool IsCutInSquares(const Bounds& bounds) {
   const glm::vec3 size = bounds.Size();
-  return size.x > 2 * SquareSide || size.z > 2 * SquareSide;
+  return size.x > LargestUncut || size.z > LargestUncut;
 }
 
 bool IsCutInSquares(const Mesh& mesh) {
