@@ -379,10 +379,11 @@ class ProgramSymbols {
     if (at < low || at >= high) {
       return std::nullopt;
     }
-    const auto after = std::ranges::upper_bound(functions, at, {}, &Function::Start);
+    const std::uintptr_t offset = at - base;
+    const auto after = std::ranges::upper_bound(functions, offset, {}, &Function::Start);
     if (after != functions.begin()) {
       const Function& function = *std::prev(after);
-      if (at < function.Start + function.Size || (function.Size == 0 && at == function.Start)) {
+      if (offset < std::uintptr_t{function.Start} + function.Size || (function.Size == 0 && offset == function.Start)) {
         return Demangle(NameAt(function.Name).c_str());
       }
     }
@@ -395,11 +396,14 @@ class ProgramSymbols {
   using Symbol = ElfW(Sym);
   static constexpr unsigned char NativeClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
 
+  // Some tens of thousands of them stay loaded once a trace is told: each is kept in 12 bytes, which a program and
+  // its file of less than 4 GB allow.
   struct Function {
-    std::uintptr_t Start = 0;
-    std::uintptr_t Size = 0;
+    // From the program's base.
+    std::uint32_t Start = 0;
+    std::uint32_t Size = 0;
     // Where its name starts in the file; it ends with a zero.
-    std::size_t Name = 0;
+    std::uint32_t Name = 0;
   };
 
   ProgramSymbols() {
@@ -497,11 +501,14 @@ class ProgramSymbols {
         return false;
       }
       for (const Symbol& symbol : Array<Symbol>(file, section.sh_offset, section.sh_size / sizeof(Symbol))) {
+        constexpr std::uint64_t Most = UINT32_MAX;
+        const std::uint64_t nameAt = strings.sh_offset + symbol.st_name;
         if (ELF64_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_value == 0 || symbol.st_shndx == SHN_UNDEF ||
-            symbol.st_name >= table.size()) {
+            symbol.st_name >= table.size() || symbol.st_value > Most || symbol.st_size > Most || nameAt > Most) {
           continue;
         }
-        functions.push_back({base + symbol.st_value, symbol.st_size, strings.sh_offset + symbol.st_name});
+        functions.push_back({static_cast<std::uint32_t>(symbol.st_value), static_cast<std::uint32_t>(symbol.st_size),
+                             static_cast<std::uint32_t>(nameAt)});
       }
       functions.shrink_to_fit();
       return true;

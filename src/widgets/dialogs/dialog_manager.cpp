@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/process_memory.h"
 #include "base/report.h"
 #include "base/scope_guard.h"
 
@@ -114,6 +115,8 @@ void DialogManager::Hide() {
   if (auto* dialog = top.Get()) {
     pool.Despawn(*dialog);
   }
+  // What the dialog made and let go lies free between the blocks still in use, as a closed screen's does.
+  ReturnFreedPagesSoon();
 }
 
 void DialogManager::Hide(ADialog& dialog) {
@@ -124,6 +127,7 @@ void DialogManager::Hide(ADialog& dialog) {
   }
   openedDialogs.erase(found);
   pool.Despawn(dialog);
+  ReturnFreedPagesSoon();
 }
 
 void DialogManager::HideAll() {
