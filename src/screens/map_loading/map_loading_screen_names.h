@@ -4,10 +4,9 @@
 
 #include "framework/navigation/screen.h"
 #include "widgets/events/start_events.h"
+#include "world/environment/destinations/live_ops_quest_environment.h"
 
 namespace Tavrin::Lumex {
-
-struct LiveOpsEventQuestScreenOpenEvent;
 
 namespace ScreenNames {
 inline constexpr Screen<Plain, AppStartEvent, LiveOpsEventQuestScreenOpenEvent> MapLoading{"MapLoadingState"};

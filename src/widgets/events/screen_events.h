@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "base/types/fixed_text.h"
 #include "base/types/id.h"
 #include "framework/navigation/screen.h"
 #include "model/train/train.h"
@@ -35,18 +36,22 @@ struct TrainWidgetSpeedupEvent {
   std::string ConfirmAdsButtonAmountText;
 };
 
-// The screens that the widgets open, each named with the event it opens with.
-struct WarehouseScreenOpenEvent;
-namespace ScreenNames {
-inline constexpr Screen<WarehouseScreenOpenEvent> Warehouse{"WarehouseState"};
-}  // namespace ScreenNames
-
-// Opens the warehouse: from its pin on the map or from the top bar's counter.
-struct WarehouseScreenOpenEvent {
-  static constexpr auto Screen = ScreenNames::Warehouse;
+// Opens the screen registered under `Name` at the place of key `Id`, from the point on the screen where the tap that
+// opens it began. Each place's kind names its own event (`using FactoryScreenOpenEvent =
+// ScreenOpenEvent<"FactoryState">`); `AlsoOpensWith` are the other kinds of data its screen opens with.
+template <FixedText Name, typename... AlsoOpensWith>
+struct ScreenOpenEvent {
+  static constexpr Tavrin::Screen<ScreenOpenEvent, AlsoOpensWith...> Screen{Name.Chars};
   Tavrin::Id Id = 0;
   glm::vec2 StartingPosition{0};
 };
+
+// The screens that the widgets open, each named with the event it opens with. The warehouse opens from its pin on the
+// map or from the top bar's counter.
+using WarehouseScreenOpenEvent = ScreenOpenEvent<"WarehouseState">;
+namespace ScreenNames {
+inline constexpr auto Warehouse = WarehouseScreenOpenEvent::Screen;
+}  // namespace ScreenNames
 
 // Sends the player to the screen of the place that produces a resource, opened as that place's kind opens it
 // (widgets/destination/resource_destination.h).

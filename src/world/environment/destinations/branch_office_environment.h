@@ -5,24 +5,18 @@
 #include <functional>
 #include <vector>
 
-#include "framework/navigation/screen.h"
 #include "model/branch_office/branch_office.h"
 #include "model/common/definition_set.h"
+#include "widgets/events/screen_events.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
 
-struct BranchOfficeScreenOpenEvent;
-namespace ScreenNames {
-inline constexpr Screen<BranchOfficeScreenOpenEvent> BranchOffice{"BranchOfficeState"};
-}  // namespace ScreenNames
-
 // Opens the branch office screen for the office of `Id`.
-struct BranchOfficeScreenOpenEvent {
-  static constexpr auto Screen = ScreenNames::BranchOffice;
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0, 0};
-};
+using BranchOfficeScreenOpenEvent = ScreenOpenEvent<"BranchOfficeState">;
+namespace ScreenNames {
+inline constexpr auto BranchOffice = BranchOfficeScreenOpenEvent::Screen;
+}  // namespace ScreenNames
 
 class BranchOfficeEnvironmentSubSystem final
     : public AEnvironmentSubSystem<BranchOfficeScreenOpenEvent, BranchOfficeScreenOpenEvent> {

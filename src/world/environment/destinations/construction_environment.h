@@ -7,27 +7,20 @@
 #include <functional>
 
 #include "client/construction/construction_api.h"
-#include "framework/navigation/screen.h"
 #include "model/common/definition_set.h"
 #include "model/construction/construction.h"
+#include "widgets/events/screen_events.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
 
-struct ConstructionScreenOpenEvent;
 struct RewardScreenResult;
-// The building site's screen opens with its site's event, and again with what the stage's reward screen hands back.
+// Opens the construction screen for the site of `Id`; the screen opens again with what the stage's reward screen
+// hands back.
+using ConstructionScreenOpenEvent = ScreenOpenEvent<"ConstructionState", std::shared_ptr<RewardScreenResult>>;
 namespace ScreenNames {
-inline constexpr Screen<ConstructionScreenOpenEvent, std::shared_ptr<RewardScreenResult>> Construction{
-    "ConstructionState"};
+inline constexpr auto Construction = ConstructionScreenOpenEvent::Screen;
 }  // namespace ScreenNames
-
-// Opens the construction screen for the site of `Id`.
-struct ConstructionScreenOpenEvent {
-  static constexpr auto Screen = ScreenNames::Construction;
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0, 0};
-};
 
 // The site's collect event; no pin state of a site collects, so it is never sent.
 using ConstructionCollectEvent = PinCollectEvent<Construction>;

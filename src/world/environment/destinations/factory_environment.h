@@ -16,17 +16,11 @@
 
 namespace Tavrin::Lumex {
 
-struct FactoryScreenOpenEvent;
-namespace ScreenNames {
-inline constexpr Screen<FactoryScreenOpenEvent> Factory{"FactoryState"};
-}  // namespace ScreenNames
-
 // Opens the factory screen, which shows the continent's one factory whatever `Id` says.
-struct FactoryScreenOpenEvent {
-  static constexpr auto Screen = ScreenNames::Factory;
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0};
-};
+using FactoryScreenOpenEvent = ScreenOpenEvent<"FactoryState">;
+namespace ScreenNames {
+inline constexpr auto Factory = FactoryScreenOpenEvent::Screen;
+}  // namespace ScreenNames
 
 // What opens the continent's factory before it stands: who builds it, on which map and from which player level.
 struct FactoryBuilding {

@@ -14,18 +14,12 @@
 
 namespace Tavrin::Lumex {
 
-struct LiveOpsEventQuestScreenOpenEvent;
-namespace ScreenNames {
-inline constexpr Screen<LiveOpsEventQuestScreenOpenEvent> LiveOpsEventQuest{"LiveOpsEventQuestState"};
-}  // namespace ScreenNames
-
 // Opens the screen of the live event's quest of `Id`: from its pin (with where the tap began, which the screen does
 // not read), from the quest log, or once the map of a quest's pin has loaded.
-struct LiveOpsEventQuestScreenOpenEvent {
-  static constexpr auto Screen = ScreenNames::LiveOpsEventQuest;
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0};
-};
+using LiveOpsEventQuestScreenOpenEvent = ScreenOpenEvent<"LiveOpsEventQuestState">;
+namespace ScreenNames {
+inline constexpr auto LiveOpsEventQuest = LiveOpsEventQuestScreenOpenEvent::Screen;
+}  // namespace ScreenNames
 
 // No pin state of a quest collects, so this is never sent; it completes the pair of tap events.
 using LiveOpsEventQuestCollectEvent = PinCollectEvent<LiveOpsEventQuest>;

@@ -6,24 +6,18 @@
 #include <functional>
 
 #include "client/quest_station/quest_station_api.h"
-#include "framework/navigation/screen.h"
 #include "model/common/definition_set.h"
 #include "model/quest_station/quest_station.h"
+#include "widgets/events/screen_events.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
 
-struct QuestStationScreenOpenEvent;
-namespace ScreenNames {
-inline constexpr Screen<QuestStationScreenOpenEvent> QuestStation{"QuestStationState"};
-}  // namespace ScreenNames
-
 // Opens the quest station screen for the station of `Id`.
-struct QuestStationScreenOpenEvent {
-  static constexpr auto Screen = ScreenNames::QuestStation;
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0, 0};
-};
+using QuestStationScreenOpenEvent = ScreenOpenEvent<"QuestStationState">;
+namespace ScreenNames {
+inline constexpr auto QuestStation = QuestStationScreenOpenEvent::Screen;
+}  // namespace ScreenNames
 
 // Sent while a station's pin shows a collect state; the main screen opens the station for it as well.
 using QuestStationCollectEvent = PinCollectEvent<QuestStation>;

@@ -5,24 +5,18 @@
 
 #include "client/trade/trade_destination_cache.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/navigation/screen.h"
 #include "model/common/definition_set.h"
 #include "model/trade/trade_destination.h"
+#include "widgets/events/screen_events.h"
 #include "world/environment/environment_subsystem.h"
 
 namespace Tavrin::Lumex {
 
-struct TradeDestinationScreenOpenEvent;
-namespace ScreenNames {
-inline constexpr Screen<TradeDestinationScreenOpenEvent> TradeDestination{"TradeDestinationState"};
-}  // namespace ScreenNames
-
 // Opens the trade destination screen for the destination of `Id`.
-struct TradeDestinationScreenOpenEvent {
-  static constexpr auto Screen = ScreenNames::TradeDestination;
-  Tavrin::Id Id = 0;
-  glm::vec2 StartingPosition{0, 0};
-};
+using TradeDestinationScreenOpenEvent = ScreenOpenEvent<"TradeDestinationState">;
+namespace ScreenNames {
+inline constexpr auto TradeDestination = TradeDestinationScreenOpenEvent::Screen;
+}  // namespace ScreenNames
 
 // Sent while a trade destination's pin shows a train waiting to be collected.
 using PinTradeDestinationCollectEvent = PinCollectEvent<TradeDestination>;
