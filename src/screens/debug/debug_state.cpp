@@ -49,9 +49,9 @@ class TabShowing {
   // A card of `key` from the pool under `parent` for the showing of `ticket`; null when the tab hid while it was on
   // its way, and then given back by `giveBack`.
   template <typename Card, typename GiveBack>
-  Task<Card*> Spawn(Pooling::PoolManager& pool, std::uint64_t ticket, std::string key, SceneObject* parent,
+  Task<Card*> Spawn(Pooling::PoolManager* pool, std::uint64_t ticket, std::string key, SceneObject* parent,
                     GiveBack giveBack) const {
-    auto* card = co_await pool.SpawnUnderParentAsync<Card>(std::move(key), parent);
+    auto* card = co_await pool->SpawnUnderParentAsync<Card>(std::move(key), parent);
     if (!IsCurrent(ticket)) {
       giveBack(*card);
       co_return nullptr;
@@ -117,7 +117,7 @@ class CurrencyTabController final : public IDebugTabViewController, public Lifet
 
   // The spawned row, or null when the tab hid while it was on its way; it then went back to the pool.
   Task<CurrencyGroupPoolable*> SpawnRow(std::uint64_t ticket) {
-    return showing.Spawn<CurrencyGroupPoolable>(*services.Pool, ticket, WIDGET_KEY, view.currenciesContainer.Get(),
+    return showing.Spawn<CurrencyGroupPoolable>(services.Pool, ticket, WIDGET_KEY, view.currenciesContainer.Get(),
                                                 [this](CurrencyGroupPoolable& row) { GiveBack(row); });
   }
 
@@ -316,7 +316,7 @@ class TrainsTabController final : public IDebugTabViewController, public Lifetim
 
   Task<> ShowCard(std::uint64_t ticket, TrainModel model) {
     const std::string key = std::string(TrainCardPoolable::KeyPrefix) + model.Definitions().Rarity->Name;
-    auto* card = co_await showing.Spawn<TrainCardPoolable>(*services.Pool, ticket, key, view.trainContainer.Get(),
+    auto* card = co_await showing.Spawn<TrainCardPoolable>(services.Pool, ticket, key, view.trainContainer.Get(),
                                                            [this](TrainCardPoolable& late) { GiveBack(late); });
     if (!card) {
       co_return;
@@ -380,7 +380,7 @@ class GeneralTabController final : public IDebugTabViewController, public Lifeti
     const auto ticket = showing.Begin();
     view.generalTab->SetActive(true);
     for (const std::int32_t amount : ExperienceAmounts) {
-      auto* widget = co_await showing.Spawn<DebugWidget>(*services.Pool, ticket, WIDGET_KEY, view.xpContainer.Get(),
+      auto* widget = co_await showing.Spawn<DebugWidget>(services.Pool, ticket, WIDGET_KEY, view.xpContainer.Get(),
                                                          [this](DebugWidget& late) { GiveBack(late); });
       if (!widget) {
         co_return;
