@@ -51,11 +51,8 @@ Task<std::optional<TrainFollowClaim>> SpeedupPanel(TrainFollowServices services,
 Task<std::shared_ptr<QuestRewardScreenData>> ClaimStage(QuestLogState* log, ClaimQuestFromQuestLogEvent event) {
   const QuestLogScreenServices& services = log->Services();
   ConstructionApi* sites = services.Delivery.Constructions;
-  if (!sites) {
-    co_return nullptr;
-  }
   std::shared_ptr<QuestRewardScreenData> shown =
-      log->ClaimShown(co_await sites->CompleteConstruction(event.DestinationId), event);
+      co_await log->Claim(sites, &ConstructionApi::CompleteConstruction, event);
   if (!shown) {
     co_return nullptr;
   }

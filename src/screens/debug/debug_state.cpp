@@ -1,6 +1,7 @@
 #include "screens/debug/debug_state.h"
 
 #include <algorithm>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -45,9 +46,31 @@ class TabShowing {
   void End() { ++showing; }
   bool IsCurrent(std::uint64_t ticket) const { return ticket == showing; }
 
+  // A card of `key` from the pool under `parent` for the showing of `ticket`; null when the tab hid while it was on
+  // its way, and then given back by `giveBack`.
+  template <typename Card, typename GiveBack>
+  Task<Card*> Spawn(Pooling::PoolManager* pool, std::uint64_t ticket, std::string key, SceneObject* parent,
+                    GiveBack giveBack) const {
+    auto* card = co_await pool->SpawnUnderParentAsync<Card>(std::move(key), parent);
+    if (!IsCurrent(ticket)) {
+      giveBack(*card);
+      co_return nullptr;
+    }
+    co_return card;
+  }
+
  private:
   std::uint64_t showing = 0;
 };
+
+// Gives a card that is still out back to the pool, once `clear` has taken off what the tab put on it.
+template <typename Card, typename Clear>
+void GiveBackCard(Pooling::PoolManager& pool, const Ref<Card>& card, Clear clear) {
+  if (auto* spawned = card.Get(); spawned && spawned->IsSpawned()) {
+    clear(*spawned);
+    pool.Despawn(*spawned);
+  }
+}
 
 class CurrencyTabController final : public IDebugTabViewController, public Lifetime {
  public:
@@ -84,10 +107,7 @@ class CurrencyTabController final : public IDebugTabViewController, public Lifet
   }
 
   void GiveBack(const Ref<CurrencyGroupPoolable>& row) const {
-    if (auto* spawned = row.Get(); spawned && spawned->IsSpawned()) {
-      spawned->Widget().Btn().Clear();
-      services.Pool->Despawn(*spawned);
-    }
+    GiveBackCard(*services.Pool, row, [](CurrencyGroupPoolable& spawned) { spawned.Widget().Btn().Clear(); });
   }
 
   std::int32_t AmountOf(Id currency) const {
@@ -97,13 +117,8 @@ class CurrencyTabController final : public IDebugTabViewController, public Lifet
 
   // The spawned row, or null when the tab hid while it was on its way; it then went back to the pool.
   Task<CurrencyGroupPoolable*> SpawnRow(std::uint64_t ticket) {
-    auto* row = co_await services.Pool->SpawnUnderParentAsync<CurrencyGroupPoolable>(WIDGET_KEY,
-                                                                                     view.currenciesContainer.Get());
-    if (!showing.IsCurrent(ticket)) {
-      GiveBack(*row);
-      co_return nullptr;
-    }
-    co_return row;
+    return showing.Spawn<CurrencyGroupPoolable>(services.Pool, ticket, WIDGET_KEY, view.currenciesContainer.Get(),
+                                                [this](CurrencyGroupPoolable& row) { GiveBack(row); });
   }
 
   Task<> BuildAddAllRow(std::uint64_t ticket) {
@@ -296,16 +311,14 @@ class TrainsTabController final : public IDebugTabViewController, public Lifetim
   }
 
   void GiveBack(const Ref<TrainCardPoolable>& card) const {
-    if (auto* spawned = card.Get(); spawned && spawned->IsSpawned()) {
-      services.Pool->Despawn(*spawned);
-    }
+    GiveBackCard(*services.Pool, card, [](TrainCardPoolable& /*spawned*/) {});
   }
 
   Task<> ShowCard(std::uint64_t ticket, TrainModel model) {
     const std::string key = std::string(TrainCardPoolable::KeyPrefix) + model.Definitions().Rarity->Name;
-    auto* card = co_await services.Pool->SpawnUnderParentAsync<TrainCardPoolable>(key, view.trainContainer.Get());
-    if (!showing.IsCurrent(ticket)) {
-      GiveBack(*card);
+    auto* card = co_await showing.Spawn<TrainCardPoolable>(services.Pool, ticket, key, view.trainContainer.Get(),
+                                                           [this](TrainCardPoolable& late) { GiveBack(late); });
+    if (!card) {
       co_return;
     }
     const Ref<TrainCardPoolable> held(*card);
@@ -367,9 +380,9 @@ class GeneralTabController final : public IDebugTabViewController, public Lifeti
     const auto ticket = showing.Begin();
     view.generalTab->SetActive(true);
     for (const std::int32_t amount : ExperienceAmounts) {
-      auto* widget = co_await services.Pool->SpawnUnderParentAsync<DebugWidget>(WIDGET_KEY, view.xpContainer.Get());
-      if (!showing.IsCurrent(ticket)) {
-        GiveBack(*widget);
+      auto* widget = co_await showing.Spawn<DebugWidget>(services.Pool, ticket, WIDGET_KEY, view.xpContainer.Get(),
+                                                         [this](DebugWidget& late) { GiveBack(late); });
+      if (!widget) {
         co_return;
       }
       const Ref<DebugWidget> held(*widget);
@@ -391,10 +404,7 @@ class GeneralTabController final : public IDebugTabViewController, public Lifeti
 
  private:
   void GiveBack(const Ref<DebugWidget>& widget) const {
-    if (auto* spawned = widget.Get(); spawned && spawned->IsSpawned()) {
-      spawned->Btn().Clear();
-      services.Pool->Despawn(*spawned);
-    }
+    GiveBackCard(*services.Pool, widget, [](DebugWidget& spawned) { spawned.Btn().Clear(); });
   }
 
   Task<> Grant(std::int32_t amount) {

@@ -7,14 +7,6 @@
 
 namespace Tavrin::Lumex {
 
-namespace {
-
-Colour ColourOf(const RarityColor& colour) {
-  return {colour.Red, colour.Green, colour.Blue, colour.Alpha};
-}
-
-}  // namespace
-
 Task<> DeliveryViewParts::RefreshTask(Ref<DeliveryView> view, DeliverySnapshot snapshot, bool showStage) {
   QuestStationWidget& panel = *view->questStationWidget;
   panel.stationName->SetText(services.Text(snapshot.NameKey));

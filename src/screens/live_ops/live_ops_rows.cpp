@@ -34,11 +34,7 @@ std::optional<TrainFollowInfoWidgetData> PanelFigures(const TrainFollowServices&
 }
 
 Task<std::shared_ptr<QuestRewardScreenData>> ClaimQuest(QuestLogState* log, ClaimQuestFromQuestLogEvent event) {
-  LiveOpsEventApi* liveOps = log->Services().LiveOps;
-  if (!liveOps) {
-    co_return nullptr;
-  }
-  co_return log->ClaimShown(co_await liveOps->ClaimQuest(event.DestinationId), event);
+  co_return co_await log->Claim(log->Services().LiveOps, &LiveOpsEventApi::ClaimQuest, event);
 }
 
 // The quest's screen on the map of its pin: at once on the map that stands, else after that map is chosen (and

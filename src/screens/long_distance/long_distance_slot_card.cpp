@@ -1,5 +1,9 @@
 #include "screens/long_distance/long_distance_slot_card.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include <fmt/format.h>
 
 #include "engine/scene/scene_object.h"
@@ -9,6 +13,21 @@
 namespace Tavrin::Lumex {
 
 using namespace LongDistanceSlotLook;
+
+namespace {
+
+// The picture key of the reward's definition of that kind, by `key`; none, with an error, where content lacks it.
+template <typename Definition, typename Key>
+std::optional<std::string> IconKeyOf(const DefinitionSet* definitions, Id id, std::string_view kind, Key key) {
+  const auto* definition = definitions->Find<Definition>(id);
+  if (!definition) {
+    Log::Error(fmt::format("Could not find {} definition with id: {}", kind, id));
+    return std::nullopt;
+  }
+  return key(*definition);
+}
+
+}  // namespace
 
 std::vector<std::optional<RewardRow>> LongDistanceDestinationSlotRewardDataBinding::GetCommonRewards() const {
   std::vector<std::optional<RewardRow>> rows;
@@ -37,30 +56,21 @@ Task<> LongDistanceRewardComponent::LoadData(std::optional<RewardRow> row, SlotC
   amountText->SetText(fmt::format("{}", row->Amount));
   const std::string& type = row->Reference.Type;
   const Id id = row->Reference.DefinitionId;
-  std::string key;
+  std::optional<std::string> key = std::string();
   if (type == CurrencyRewardType) {
-    const auto* currency = services.Definitions->Find<CurrencyDefinition>(id);
-    if (!currency) {
-      Log::Error(fmt::format("Could not find currency definition with id: {}", id));
-      co_return;
-    }
-    key = currency->Asset2DKey.Asset2DKey;
+    key = IconKeyOf<CurrencyDefinition>(services.Definitions, id, "currency",
+                                        [](const auto& currency) { return currency.Asset2DKey.Asset2DKey; });
   } else if (type == TrainRewardType) {
-    const auto* train = services.Definitions->Find<TrainDefinition>(id);
-    if (!train) {
-      Log::Error(fmt::format("Could not find train definition with id: {}", id));
-      co_return;
-    }
-    key = train->Large2DAssetKey;
+    key = IconKeyOf<TrainDefinition>(services.Definitions, id, "train",
+                                     [](const auto& train) { return train.Large2DAssetKey; });
   } else if (type == GatchaChestRewardType) {
-    const auto* chest = services.Definitions->Find<GatchaChestDefinition>(id);
-    if (!chest) {
-      Log::Error(fmt::format("Could not find gatcha chest definition with id: {}", id));
-      co_return;
-    }
-    key = chest->Asset2DKey;
+    key = IconKeyOf<GatchaChestDefinition>(services.Definitions, id, "gatcha chest",
+                                           [](const auto& chest) { return chest.Asset2DKey; });
   }
-  co_await rewardIcon->LoadIconImage(std::move(key));
+  if (!key) {
+    co_return;
+  }
+  co_await rewardIcon->LoadIconImage(std::move(*key));
   animator->SetTrigger(RewardUnlocked);
 }
 

@@ -14,10 +14,6 @@ namespace Tavrin::Lumex {
 
 namespace {
 
-Colour ColourOf(const RarityColor& colour) {
-  return {colour.Red, colour.Green, colour.Blue, colour.Alpha};
-}
-
 float Share(std::int32_t part, std::int32_t whole) {
   return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0.0f;
 }

@@ -50,6 +50,15 @@ class QuestLogState final : public DisplayableOf<QuestLogViewController> {
     }
     return RewardOf(answer.Reward, event.DestinationAsset2DKey);
   }
+  // A giver's claim of the event's quest through `api`, as the log shows it; none where the game has no such api.
+  template <typename Api, typename Answer>
+  Task<std::shared_ptr<QuestRewardScreenData>> Claim(Api* api, Task<Answer> (Api::*claim)(Id),
+                                                     ClaimQuestFromQuestLogEvent event) {
+    if (!api) {
+      co_return nullptr;
+    }
+    co_return ClaimShown(co_await (api->*claim)(event.DestinationId), event);
+  }
   // Opens a delivery giver's screen, which turns the map's camera to its spawn point; the failure is logged, with the
   // definition id, when the spawn point is not known.
   void OpenDeliveryDetails(const SpawnInfo& spawn, ScreenOpening opening, const char* failure, Id definitionId);

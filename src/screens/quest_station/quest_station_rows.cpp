@@ -62,11 +62,7 @@ Task<std::optional<TrainFollowClaim>> SpeedupPanel(TrainFollowServices services,
 }
 
 Task<std::shared_ptr<QuestRewardScreenData>> ClaimQuest(QuestLogState* log, ClaimQuestFromQuestLogEvent event) {
-  QuestStationApi* stations = log->Services().Delivery.QuestStations;
-  if (!stations) {
-    co_return nullptr;
-  }
-  co_return log->ClaimShown(co_await stations->ClaimQuest(event.DestinationId), event);
+  co_return co_await log->Claim(log->Services().Delivery.QuestStations, &QuestStationApi::ClaimQuest, event);
 }
 
 Task<> OpenDetails(QuestLogState* log, Id stationId) {

@@ -256,6 +256,10 @@ void TrainAttributeComponentWithSlider::SetProgress(float current, float upgrade
   }
 }
 
+Colour ColourOf(const RarityColor& colour) {
+  return {colour.Red, colour.Green, colour.Blue, colour.Alpha};
+}
+
 Task<> RarityGlowComponent::Load(TrainRarityDefinition rarity) {
   std::string wanted = KeyPrefix + rarity.Name;
   if (wanted == key && glow) {

@@ -29,6 +29,7 @@
 namespace Tavrin::Lumex {
 
 class TrainModel;
+struct RarityColor;
 
 enum class EvolutionStarState { Unacquired = 0, Acquiring = 1, Acquired = 2 };
 
@@ -177,6 +178,9 @@ class TrainNamePanelPoolable : public Pooling::Poolable {
   Ref<Label> nameTxt;
 };
 BOOST_DESCRIBE_STRUCT(TrainNamePanelPoolable, (), (nameTxt))
+
+// A rarity's colour as the interface tints with it.
+Colour ColourOf(const RarityColor& colour);
 
 class RarityGlowPoolable : public Pooling::Poolable {};
 
