@@ -46,7 +46,7 @@ bool ConstructionApi::IsCurrentTaskFinished(Construction& site, DateTime now) co
 }
 
 Task<Result> ConstructionApi::Load() {
-  const ConstructionsLoadResult answer = co_await serviceFacade.LoadConstructions();
+  const ConstructionsLoadResult answer = co_await serviceFacade.Ask(ConstructionActions::LoadConstructions, {});
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }
