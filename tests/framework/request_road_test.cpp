@@ -27,6 +27,9 @@ inline constexpr Action<LoadRequest, LoadResult> Load{1};
 inline constexpr Action<LoadRequest, LoadResult> Break{2};
 inline constexpr Action<void, LoadResult> Count{3};
 inline constexpr Action<LoadRequest, LoadResult> Overload{4};
+// The load again, declared to travel compressed.
+inline constexpr Action<LoadRequest, LoadResult> LoadCompressed{
+    1, CommunicationMessageFormat::Json | CommunicationMessageFormat::Brotli};
 }  // namespace YardActions
 
 // A service that loads wagons, stores them, and can be made to fail or to refuse after it changed its table.
@@ -279,6 +282,26 @@ TEST_F(RequestRoad, WritesTheLinesOfARequestOnItsWay) {
                                    "[DBG] ServiceDispatcher Looking for instance of service ID 60",
                                    "[DBG] CommunicationHub Response: request Id 1, code 200, time 0ms",
                                    testing::MatchesRegex(R"(\[TRC\] CommunicationHub Response 1:60\.1 [0-9]+ J)")));
+}
+
+// An action is sent, and answered, in the format that its descriptor declares, plain JSON where it declares none.
+TEST_F(RequestRoad, SendsAnActionInTheFormatOfItsDescriptor) {
+  ASSERT_TRUE(Start().IsOk);
+  std::vector<std::string> formats;
+  const auto previous =
+      LogManager::SetOutput([&formats](LogLevel level, std::string_view category, std::string_view line) {
+        if (level == LogLevel::Trace && category == "CommunicationHub") {
+          formats.emplace_back(line.substr(line.rfind(' ') + 1));
+        }
+      });
+  FeatureFacade<YardActions::Service> asking(services);
+  const auto compressed = asking.Ask(YardActions::LoadCompressed, LoadRequest{0, 4}).Result();
+  const auto plain = asking.Ask(YardActions::Load, LoadRequest{0, 5}).Result();
+  LogManager::SetOutput(previous);
+
+  EXPECT_FALSE(compressed.HasError());
+  EXPECT_EQ(plain.Total, 2);
+  EXPECT_THAT(formats, testing::ElementsAre("JB", "JB", "J", "J"));
 }
 
 }  // namespace

@@ -307,8 +307,7 @@ class PlayBot {
       return false;
     }
     int sites = 0;
-    for (const auto& site :
-         Load(&ClientRoad::Constructions, &ConstructionServiceFacade::LoadConstructions).Constructions) {
+    for (const auto& site : Load(&ClientRoad::Constructions, ConstructionActions::LoadConstructions).Constructions) {
       if (site->MapId == maps.back()) {
         ++sites;
         if (!site->IsCompleted) {
@@ -362,23 +361,8 @@ class PlayBot {
     DateTime Until;
   };
 
-  // A load through the client, asked once until something changes.
-  template <typename Facade, typename Answer, typename... Arguments>
-  const Answer& Load(Facade ClientRoad::* facade, Task<Answer> (Facade::*load)(Arguments...),
-                     std::type_identity_t<Arguments>... arguments) {
-    auto& loaded = loads[std::make_pair(std::type_index(typeid(Answer)), (std::to_string(arguments) + ... + ""))];
-    if (!loaded) {
-      ++Requests;
-      auto answer = std::make_shared<Answer>((road.get()->*facade.*load)(arguments...).Result());
-      if (answer->HasError()) {
-        ADD_FAILURE() << typeid(Answer).name() << ": " << answer->Error;
-      }
-      loaded = answer;
-    }
-    return *std::static_pointer_cast<const Answer>(loaded);
-  }
-
-  // The same, for a load that the facade asks through its action, with the request given or an empty one.
+  // A load through the client, asked once until something changes: through the facade's action, with the request
+  // given or an empty one.
   template <typename Facade, ServiceId Service, typename Request, typename Answer, typename... Given>
   const Answer& Load(Facade ClientRoad::* facade, ServiceAction<Service, Request, Answer> load,
                      const Given&... request) {
@@ -566,8 +550,7 @@ class PlayBot {
   // The unfinished building sites of a map's open zones.
   std::vector<std::shared_ptr<Construction>> OpenSites(Id map) {
     std::vector<std::shared_ptr<Construction>> open;
-    for (const auto& site :
-         Load(&ClientRoad::Constructions, &ConstructionServiceFacade::LoadConstructions).Constructions) {
+    for (const auto& site : Load(&ClientRoad::Constructions, ConstructionActions::LoadConstructions).Constructions) {
       if (site->MapId == map && !site->IsCompleted &&
           IsOpen(map, site->SpawnInfo.SpawnDefinitionSelection.DefinitionId)) {
         open.push_back(site);

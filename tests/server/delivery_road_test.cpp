@@ -279,8 +279,8 @@ TEST_F(DeliveryRoad, AFinishedSiteBecomesAQuestStationOnTheMapAndInItsCopies) {
 // that the server refused again.
 TEST_F(DeliveryRoad, TheConstructionFacadeSendsADoubledRequestOnceButNotTheLoadOrARefusal) {
   ConstructionServiceFacade facade(services);
-  EXPECT_FALSE(facade.LoadConstructions().Result().HasError());
-  EXPECT_FALSE(facade.LoadConstructions().Result().HasError());
+  EXPECT_FALSE(facade.Ask(ConstructionActions::LoadConstructions, {}).Result().HasError());
+  EXPECT_FALSE(facade.Ask(ConstructionActions::LoadConstructions, {}).Result().HasError());
   const ConstructionCreateAssignmentRequest send{.TrainId = Train(0), .ConstructionId = siteId};
   EXPECT_FALSE(facade.AskOnce(ConstructionActions::CreateAssignment, send).Result().HasError());
   EXPECT_EQ(facade.AskOnce(ConstructionActions::CreateAssignment, send).Result().Error, TooManyRequestsError);

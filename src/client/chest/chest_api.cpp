@@ -24,18 +24,21 @@ std::string ChestApi::Cause() const {
   return std::string(ChestTexts::CollectCausePrefix) + (definition ? definition->Name : std::string());
 }
 
-Task<ChestResult> ChestApi::CollectChest() {
+template <typename Event, typename Answer>
+Task<Answer> ChestApi::AskOfChest(ServiceAction<ChestActions::ServiceId, ChestRequest, Answer> action) {
   if (!chest) {
-    co_return ChestResult(std::string(NoChest));
+    co_return Answer(std::string(NoChest));
   }
-  ChestResult answer = co_await serviceFacade.Ask(ChestActions::CollectChest, {.ChestId = chest->Id});
+  Answer answer = co_await serviceFacade.Ask(action, {.ChestId = chest->Id});
   if (answer.HasError() || !answer.Chest) {
     co_return answer;
   }
   chest = *answer.Chest;
   const std::string cause = Cause();
-  rewards.Distribute(answer.Reward, cause);
-  ClaimChestAnalyticsEvent event;
+  if constexpr (requires { answer.Reward; }) {
+    rewards.Distribute(answer.Reward, cause);
+  }
+  Event event;
   event.PlayerLevel = PlayerLevel();
   event.ChestId = chest->Id;
   event.ChestSource = cause;
@@ -43,21 +46,12 @@ Task<ChestResult> ChestApi::CollectChest() {
   co_return answer;
 }
 
+Task<ChestResult> ChestApi::CollectChest() {
+  return AskOfChest<ClaimChestAnalyticsEvent>(ChestActions::CollectChest);
+}
+
 Task<CancelChestResult> ChestApi::CancelChest() {
-  if (!chest) {
-    co_return CancelChestResult(std::string(NoChest));
-  }
-  CancelChestResult answer = co_await serviceFacade.Ask(ChestActions::CancelAd, {.ChestId = chest->Id});
-  if (answer.HasError() || !answer.Chest) {
-    co_return answer;
-  }
-  chest = *answer.Chest;
-  CancelChestAnalyticsEvent event;
-  event.PlayerLevel = PlayerLevel();
-  event.ChestId = chest->Id;
-  event.ChestSource = Cause();
-  analytics.Send(std::move(event));
-  co_return answer;
+  return AskOfChest<CancelChestAnalyticsEvent>(ChestActions::CancelAd);
 }
 
 }  // namespace Tavrin::Lumex

@@ -46,6 +46,10 @@ class ChestApi final : public AApi<ChestServiceFacade> {
   Task<CancelChestResult> CancelChest();
 
  private:
+  // Asks the action of the cached chest, whose copy the answer replaces, takes in the reward that the answer carries,
+  // if it carries one, and reports it as `Event` under the chest's cause. Without a cached chest it refuses unsent.
+  template <typename Event, typename Answer>
+  Task<Answer> AskOfChest(ServiceAction<ChestActions::ServiceId, ChestRequest, Answer> action);
   // "ChestCollect_" and the cached chest's definition name.
   std::string Cause() const;
   std::int32_t PlayerLevel() const { return levels ? levels->Level() : 0; }

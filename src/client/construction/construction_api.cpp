@@ -46,7 +46,7 @@ bool ConstructionApi::IsCurrentTaskFinished(Construction& site, DateTime now) co
 }
 
 Task<Result> ConstructionApi::Load() {
-  const ConstructionsLoadResult answer = co_await serviceFacade.LoadConstructions();
+  const ConstructionsLoadResult answer = co_await serviceFacade.Ask(ConstructionActions::LoadConstructions, {});
   if (answer.HasError()) {
     co_return Result(answer.Error);
   }
@@ -62,20 +62,18 @@ Task<Result> ConstructionApi::Load() {
 }
 
 Result ConstructionApi::CheckSend(Id trainId, Id constructionId, DateTime now) {
-  if (Result train = trains.CheckAvailable(trainId, now); train.HasError()) {
-    return train;
-  }
-  const Construction* cached = constructions.Find(constructionId);
-  if (cached == nullptr) {
-    return Result(std::string(ConstructionTexts::StationDoesNotExist));
-  }
-  const ConstructionDefinition* definition = DefinitionOf(*cached);
-  const ConstructionTaskDefinition* stage =
-      definition ? definition->Task(cached->CurrentConstructionTask.DefinitionIndex) : nullptr;
-  if (stage != nullptr && cached->CurrentConstructionTask.IncomingAmount >= stage->Amount) {
-    return Result(std::string(ConstructionTexts::CompletedAfterTrainRoute));
-  }
-  return {};
+  return CheckDeliverySend(
+      trains, trainId, now, constructions.Find(constructionId),
+      {.NotLoaded = ConstructionTexts::StationDoesNotExist, .Covered = ConstructionTexts::CompletedAfterTrainRoute},
+      [this](const Construction& site) -> std::optional<std::int32_t> {
+        const ConstructionDefinition* definition = DefinitionOf(site);
+        const DeliveryTask& task = site.CurrentConstructionTask;
+        const ConstructionTaskDefinition* stage = definition ? definition->Task(task.DefinitionIndex) : nullptr;
+        if (stage == nullptr) {
+          return std::nullopt;
+        }
+        return stage->Amount - task.IncomingAmount;
+      });
 }
 
 Result ConstructionApi::MirrorSend(const ConstructionCreateAssignmentResult& answer, Id constructionId) {

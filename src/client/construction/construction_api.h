@@ -63,16 +63,12 @@ struct ConstructionOutcomeCaches {
   FactoryApi* Factories = nullptr;
 };
 
-// A request equal to one sent within the same second is refused unsent, as a doubled tap; the load is let through, as
-// the mines' is, since the map asks for the sites as it opens and a refused load would leave it without them.
+// A request equal to one sent within the same second is refused unsent, as a doubled tap (`AskOnce`); the load is
+// let through (`Ask`), as the mines' is, since the map asks for the sites as it opens and a refused load would leave
+// it without them.
 class ConstructionServiceFacade final : public ContentFilteredFacade<ConstructionActions::ServiceId> {
  public:
   using ContentFilteredFacade::ContentFilteredFacade;
-
-  Task<ConstructionsLoadResult> LoadConstructions() {
-    return Ask(ConstructionActions::LoadConstructions, LoadConstructionsRequest(),
-               CommunicationMessageFormat::Json | CommunicationMessageFormat::Brotli);
-  }
 };
 
 class ConstructionApi final : public AApi<ConstructionServiceFacade>, public IDestinationKind {

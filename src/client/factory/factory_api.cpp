@@ -68,7 +68,7 @@ Task<FactoryClaimStorageSlotResult> FactoryApi::FinishProduction(std::int32_t sl
   const auto definitionOf = [&](Id id) { return definitions.Find<CurrencyDefinition>(id); };
   const std::shared_ptr<Warehouse>& warehouse = stock.TheWarehouse();
   if (warehouse && !HasCapacityToClaim(*warehouse, ResourceUnits({output}, definitionOf), stock.CapacityBonus())) {
-    co_return Answer(std::string(FactoryTexts::NoRoomToClaim));
+    co_return Answer(std::string(WarehouseTexts::NoRoomToClaim));
   }
   co_return co_await SendChecked<Answer>(
       {},

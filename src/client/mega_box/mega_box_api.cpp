@@ -9,12 +9,7 @@ Id MegaBoxListening::StatisticOf(const MegaBox& box, const DefinitionSet& defini
 
 MegaBoxApi::MegaBoxApi(ClientServices services, ClientStock& stock, StatisticsApi& statistics,
                        const DefinitionSet& definitions, PlayerLevelApi* levels)
-    : AApi(services),
-      clock(services.Clock),
-      stock(stock),
-      statistics(statistics),
-      definitions(definitions),
-      levels(levels) {}
+    : AReloadingApi(services), stock(stock), statistics(statistics), definitions(definitions), levels(levels) {}
 
 MegaBoxApi::~MegaBoxApi() {
   if (listener) {
@@ -64,18 +59,6 @@ Task<Result> MegaBoxApi::Load() {
   }
   FinishLoad();
   co_return Result(answer.Error);
-}
-
-void MegaBoxApi::OnUpdate() {
-  if (loading || !nextLoad || clock.UtcNow() < *nextLoad) {
-    return;
-  }
-  Detach(ReloadInBackground());
-}
-
-Task<> MegaBoxApi::ReloadInBackground() {
-  // A reload that fails leaves the copy as it was, and the next one tries again.
-  static_cast<void>(co_await Load());
 }
 
 Task<ClaimMegaBoxStageResult> MegaBoxApi::CollectMegaBoxStage(Id megaBoxId, std::string adToken) {

@@ -6,14 +6,13 @@
 #include <optional>
 
 #include "base/async/event.h"
-#include "base/async/lifetime.h"
 #include "base/async/task.h"
 #include "client/level/player_level_api.h"
 #include "client/reward/reward_api.h"
 #include "client/statistics/statistics_api.h"
 #include "client/statistics/target_listener.h"
 #include "client/warehouse/client_stock.h"
-#include "framework/protocol/api.h"
+#include "framework/protocol/reloading_api.h"
 #include "framework/protocol/service_facade.h"
 #include "model/mega_box/mega_box.h"
 
@@ -38,7 +37,7 @@ struct MegaBoxListening {
 using MegaBoxStatisticListener = TargetStatisticListener<MegaBox, MegaBoxListening>;
 using MegaBoxState = TargetState;
 
-class MegaBoxApi final : public AApi<MegaBoxServiceFacade>, public Lifetime {
+class MegaBoxApi final : public AReloadingApi<MegaBoxServiceFacade> {
  public:
   // Loads that found no box of the day yet, or a box already past its expiry, are tried again after this long.
   static constexpr TimeSpan RetryPause = TimeSpan::FromMinutes(1);
@@ -57,23 +56,17 @@ class MegaBoxApi final : public AApi<MegaBoxServiceFacade>, public Lifetime {
   const std::optional<Lumex::MegaBox>& MegaBox() const { return box; }
   MegaBoxStatisticListener* StatisticListener() const { return listener.get(); }
 
-  Task<Result> Load();
+  Task<Result> Load() override;
   Task<ClaimMegaBoxStageResult> CollectMegaBoxStage(Id megaBoxId, std::string adToken);
   // The token is the source of the reward's analytics.
   Task<ClaimMegaBoxResult> CollectMegaBox(Id megaBoxId, std::string adToken);
 
   bool IsLoading() const { return loading; }
 
- protected:
-  // Reloads once the box has expired; a load already running is not doubled.
-  void OnUpdate() override;
-
  private:
   void RefreshMegaBox();
   void FinishLoad();
-  Task<> ReloadInBackground();
 
-  const IClock& clock;
   ClientStock& stock;
   StatisticsApi& statistics;
   const DefinitionSet& definitions;
@@ -81,9 +74,6 @@ class MegaBoxApi final : public AApi<MegaBoxServiceFacade>, public Lifetime {
   RewardApi* rewards = nullptr;
   std::optional<Lumex::MegaBox> box;
   std::unique_ptr<MegaBoxStatisticListener> listener;
-  bool loading = false;
-  // When the next reload is due; none before the first load and while the box never expires.
-  std::optional<DateTime> nextLoad;
 };
 
 }  // namespace Tavrin::Lumex

@@ -44,6 +44,31 @@ Result CheckDeliverySpeedup(ClientStock& stock, TrainCache& trains, const Destin
   return {};
 }
 
+// What a delivery destination answers where a send is refused: the destination is not loaded, or the units on their
+// way cover its task already.
+struct DeliverySendRefusals {
+  std::string_view NotLoaded;
+  std::string_view Covered;
+};
+
+// The tests before a send: the train free, the destination loaded, and the task in hand, if it has one, not covered
+// already by the units on their way; the first that fails is the refusal. `lacking` answers how many units the
+// destination's task lacks beyond those on their way, or none without a task.
+template <typename Destination, typename Lacking>
+Result CheckDeliverySend(TrainCache& trains, Id trainId, DateTime now, const Destination* destination,
+                         DeliverySendRefusals refusals, Lacking&& lacking) {
+  if (Result train = trains.CheckAvailable(trainId, now); train.HasError()) {
+    return train;
+  }
+  if (destination == nullptr) {
+    return Result(std::string(refusals.NotLoaded));
+  }
+  if (const std::optional<std::int32_t> units = lacking(*destination); units && *units <= 0) {
+    return Result(std::string(refusals.Covered));
+  }
+  return {};
+}
+
 // After a send: the arrived trips booked as the server booked them, the new trip counted as incoming, its units paid
 // out of the balance and the warehouse's booked room, the battle-pass points, the dispatcher and the train's trip.
 void MirrorDeliverySend(ClientStock& stock, TrainCache& trains, TripDestination destination, DeliveryTask& task,

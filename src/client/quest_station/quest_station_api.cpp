@@ -56,18 +56,16 @@ bool QuestStationCache::IsCurrentTaskFinished(QuestStation& station, DateTime no
 }
 
 Result QuestStationCache::CheckSend(Id trainId, Id stationId, DateTime now) {
-  if (Result train = trains.CheckAvailable(trainId, now); train.HasError()) {
-    return train;
-  }
-  const QuestStation* station = stations.Find(stationId);
-  if (station == nullptr) {
-    return Result(std::string(QuestStationTexts::StationDoesNotExist));
-  }
-  const QuestStationTaskDefinition* task = CurrentTask(*station);
-  if (task != nullptr && station->CurrentQuestTask->IncomingAmount >= task->Amount) {
-    return Result(std::string(QuestStationTexts::CompletedAfterTrainRoute));
-  }
-  return {};
+  return CheckDeliverySend(
+      trains, trainId, now, stations.Find(stationId),
+      {.NotLoaded = QuestStationTexts::StationDoesNotExist, .Covered = QuestStationTexts::CompletedAfterTrainRoute},
+      [this](const QuestStation& station) -> std::optional<std::int32_t> {
+        const QuestStationTaskDefinition* task = CurrentTask(station);
+        if (task == nullptr) {
+          return std::nullopt;
+        }
+        return task->Amount - station.CurrentQuestTask->IncomingAmount;
+      });
 }
 
 Result QuestStationCache::CheckSpeedup(Id trainId, bool video, DateTime now) {

@@ -4,15 +4,6 @@
 
 namespace Tavrin::Lumex {
 
-namespace {
-
-// A delivery and a pick-up are claimed alike; a speed-up is paid by currency or by a video.
-RefineryClaimAssignmentRequest ClaimRequest(Id trainId, std::optional<PaidBy> speedup) {
-  return {.TrainId = trainId, .Speedup = speedup.has_value(), .SeenVideo = speedup == PaidBy::Video};
-}
-
-}  // namespace
-
 Task<Result> RefineryApi::Load() {
   co_return co_await SendChecked<Result>(
       {}, [&] { return serviceFacade.Ask(RefineryActions::LoadRefineries, {}); },
@@ -54,22 +45,25 @@ Task<Result> RefineryApi::ClaimTrip(Train train) {
   co_return co_await ClaimSendAssignment(train.Id);
 }
 
-Task<Result> RefineryApi::ClaimSendAssignment(Id trainId, std::optional<PaidBy> speedup) {
+template <typename Answer>
+Task<Result> RefineryApi::Claim(
+    ServiceAction<RefineryActions::ServiceId, RefineryClaimAssignmentRequest, Answer> action, Id trainId,
+    std::optional<PaidBy> speedup, Result (RefineryCache::*mirror)(const Answer&, bool)) {
   co_return co_await SendChecked<Result>(
       refineries.CheckClaim(trainId, speedup, clock.UtcNow()),
-      [&] { return serviceFacade.Ask(RefineryActions::ClaimSendAssignment, ClaimRequest(trainId, speedup)); },
-      [&](const RefineryClaimSendAssignmentResult& answer) {
-        return refineries.MirrorClaimDelivery(answer, speedup == PaidBy::Currency);
-      });
+      [&] {
+        return serviceFacade.Ask(
+            action, {.TrainId = trainId, .Speedup = speedup.has_value(), .SeenVideo = speedup == PaidBy::Video});
+      },
+      [&](const Answer& answer) { return (refineries.*mirror)(answer, speedup == PaidBy::Currency); });
+}
+
+Task<Result> RefineryApi::ClaimSendAssignment(Id trainId, std::optional<PaidBy> speedup) {
+  return Claim(RefineryActions::ClaimSendAssignment, trainId, speedup, &RefineryCache::MirrorClaimDelivery);
 }
 
 Task<Result> RefineryApi::ClaimFetchAssignment(Id trainId, std::optional<PaidBy> speedup) {
-  co_return co_await SendChecked<Result>(
-      refineries.CheckClaim(trainId, speedup, clock.UtcNow()),
-      [&] { return serviceFacade.Ask(RefineryActions::ClaimFetchAssignment, ClaimRequest(trainId, speedup)); },
-      [&](const RefineryClaimFetchAssignmentResult& answer) {
-        return refineries.MirrorClaimPickUp(answer, speedup == PaidBy::Currency);
-      });
+  return Claim(RefineryActions::ClaimFetchAssignment, trainId, speedup, &RefineryCache::MirrorClaimPickUp);
 }
 
 Task<RefineryStartProductionResult> RefineryApi::StartProduction(Id refineryId, std::int32_t slotIndex) {

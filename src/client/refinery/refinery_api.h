@@ -48,6 +48,12 @@ class RefineryApi final : public AApi<RefineryServiceFacade>, public IDestinatio
   Task<Result> UpgradeRefinery(Id refineryId);
 
  private:
+  // A delivery and a pick-up are claimed alike: the client's test, the request, whose speed-up is paid by currency
+  // or by a video, and the answer mirrored into the copies.
+  template <typename Answer>
+  Task<Result> Claim(ServiceAction<RefineryActions::ServiceId, RefineryClaimAssignmentRequest, Answer> action,
+                     Id trainId, std::optional<PaidBy> speedup, Result (RefineryCache::*mirror)(const Answer&, bool));
+
   const IClock& clock;
   RefineryCache refineries;
 };

@@ -75,7 +75,7 @@ Result RefineryCache::CheckFinish(Id refineryId, std::int64_t slotIndex) const {
                                      ProductionOutput(definition, *slot))};
   const std::int64_t units = ResourceUnits(output, [&](Id id) { return definitions.Find<CurrencyDefinition>(id); });
   if (!HasCapacityToClaim(*warehouse, units, stock.CapacityBonus())) {
-    return Result(std::string(NoRoomToClaim));
+    return Result(std::string(WarehouseTexts::NoRoomToClaim));
   }
   return {};
 }

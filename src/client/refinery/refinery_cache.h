@@ -18,7 +18,6 @@ std::string RefineryNotOnApiLevel(Id refineryId);
 
 inline constexpr std::string_view RefineryDefinitionMissing = "Refinery definition not found";
 inline constexpr std::string_view MissingRefinery = "Refinery with id {Id} does not exist";
-inline constexpr std::string_view NoRoomToClaim = "Insufficient capacity in Warehouse to claim reward";
 
 class RefineryCache {
  public:

@@ -60,7 +60,7 @@ void RewardApi::Distribute(const Reward& reward, const std::string& cause) {
       parts.GatchaChests->Add(chest);
     }
     if (const GatchaChestDefinition* definition = parts.Definitions.Find(chest.Definition)) {
-      SendItemReceived(chest.Id, definition->Name, GatchaChestItemType, 1, std::nullopt, cause);
+      SendItemReceived(chest.Id, definition->Name, GatchaChestRewardType, 1, std::nullopt, cause);
     }
   }
   if (reward.Experience > 0 && parts.Levels != nullptr) {
@@ -112,7 +112,7 @@ void RewardApi::SendCurrencyReceived(const CurrencyTransactionDefinition& transa
   if (currency == nullptr) {
     return;
   }
-  SendItemReceived(std::nullopt, currency->Name, CurrencyItemType, transaction.Amount, std::nullopt, cause);
+  SendItemReceived(std::nullopt, currency->Name, CurrencyRewardType, transaction.Amount, std::nullopt, cause);
 }
 
 void RewardApi::SendTrainReceived(const Train& train, const std::string& cause) {
@@ -121,7 +121,7 @@ void RewardApi::SendTrainReceived(const Train& train, const std::string& cause) 
   if (rarity == nullptr) {
     return;
   }
-  SendItemReceived(train.Id, definition->Name, TrainItemType, 1, rarity->Name, cause);
+  SendItemReceived(train.Id, definition->Name, TrainRewardType, 1, rarity->Name, cause);
 }
 
 }  // namespace Tavrin::Lumex

@@ -23,10 +23,6 @@
 
 namespace Tavrin::Lumex {
 
-inline constexpr std::string_view CurrencyItemType = "Currency";
-inline constexpr std::string_view TrainItemType = "Train";
-inline constexpr std::string_view GatchaChestItemType = "GatchaChest";
-
 class RewardApi {
  public:
   struct Parts {

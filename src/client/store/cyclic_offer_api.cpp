@@ -5,7 +5,7 @@
 namespace Tavrin::Lumex {
 
 CyclicOfferApi::CyclicOfferApi(ClientServices services, StoreApi& store, Preferences* preferences)
-    : AApi(services), clock(services.Clock), store(store), preferences(preferences) {}
+    : AReloadingApi(services), store(store), preferences(preferences) {}
 
 void CyclicOfferApi::Take(const LoadCyclicOffersResult& answer) {
   offers = answer.Offers;
@@ -33,18 +33,6 @@ Task<Result> CyclicOfferApi::Delete() {
   }
   Take(answer);
   co_return Result();
-}
-
-void CyclicOfferApi::OnUpdate() {
-  if (loading || !nextLoad || clock.UtcNow() < *nextLoad) {
-    return;
-  }
-  Detach(ReloadInBackground());
-}
-
-Task<> CyclicOfferApi::ReloadInBackground() {
-  // A reload that fails leaves the copy as it was, and the next one tries again.
-  static_cast<void>(co_await Load());
 }
 
 bool CyclicOfferApi::CanShowOfferPopup() const {

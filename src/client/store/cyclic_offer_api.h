@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "base/async/lifetime.h"
 #include "client/store/store_api.h"
+#include "framework/protocol/reloading_api.h"
 #include "model/store/cyclic_offer.h"
 #include "platform/preferences.h"
 
@@ -18,7 +18,7 @@ class CyclicOfferServiceFacade final : public FeatureFacade<CyclicOfferActions::
   using FeatureFacade::FeatureFacade;
 };
 
-class CyclicOfferApi final : public AApi<CyclicOfferServiceFacade>, public Lifetime {
+class CyclicOfferApi final : public AReloadingApi<CyclicOfferServiceFacade> {
  public:
   static constexpr std::string_view LastSeenKey = "CyclicOfferLastSeenTimestamp";
   static constexpr TimeSpan PopupPause = TimeSpan::FromSeconds(43200);
@@ -27,29 +27,21 @@ class CyclicOfferApi final : public AApi<CyclicOfferServiceFacade>, public Lifet
   // Without preferences the popup's last showing is not remembered across runs.
   CyclicOfferApi(ClientServices services, StoreApi& store, Preferences* preferences = nullptr);
 
-  // An answer with an error keeps the offers cached.
-  Task<Result> Load();
+  // An answer with an error keeps the offers cached. The next day's offers are loaded once the day is over.
+  Task<Result> Load() override;
   Task<Result> Delete();
   const std::vector<CyclicOffer>& Offers() const { return offers; }
 
   bool CanShowOfferPopup() const;
   void SetOfferPopupSeen();
 
- protected:
-  // Loads the next day's offers once the day is over.
-  void OnUpdate() override;
-
  private:
   void Take(const LoadCyclicOffersResult& answer);
-  Task<> ReloadInBackground();
 
-  const IClock& clock;
   StoreApi& store;
   Preferences* preferences;
   std::vector<CyclicOffer> offers;
   bool seenThisRun = false;
-  bool loading = false;
-  std::optional<DateTime> nextLoad;
 };
 
 }  // namespace Tavrin::Lumex

@@ -9,7 +9,9 @@
 //
 // the service registers its method under it (`Register(MineActions::Upgrade, &MineService::Upgrade)`) and the client
 // asks through it (`Ask(MineActions::Upgrade, {.MineId = id})`); a method or an ask of other types, or an action of
-// another service, does not compile. Where only the wire's id is wanted (a frame, a log), the action reads as it.
+// another service, does not compile. Where only the wire's id is wanted (a frame, a log), the action reads as it. An
+// action whose messages travel in another format than plain JSON says so where it is declared, and the client sends
+// it so: `Action<void, LoadWarehouseResult> LoadWarehouse{1, CommunicationMessageFormat::Json | Brotli}`.
 #pragma once
 
 #include "framework/host/frames.h"
@@ -24,6 +26,8 @@ struct ServiceAction {
   using Answer = TAnswer;
 
   ActionId Id = 0;
+  // How the client encodes the request, which the server's answer follows.
+  CommunicationMessageFormat Format = CommunicationMessageFormat::Json;
 
   constexpr operator ActionId() const { return Id; }  // NOLINT(google-explicit-constructor)
 };

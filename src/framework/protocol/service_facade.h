@@ -176,13 +176,12 @@ class FeatureFacade : public AServiceFacade {
 
   template <typename Request, typename Answer>
     requires(!std::is_void_v<Request>)
-  Task<Answer> Ask(ServiceAction<Service, Request, Answer> action, std::type_identity_t<Request> request,
-                   CommunicationMessageFormat format = CommunicationMessageFormat::Json) {
-    return this->template Send<Answer>(Service, action, std::move(request), format);
+  Task<Answer> Ask(ServiceAction<Service, Request, Answer> action, std::type_identity_t<Request> request) {
+    return this->template Send<Answer>(Service, action, std::move(request), action.Format);
   }
   template <typename Answer>
   Task<Answer> Ask(ServiceAction<Service, void, Answer> action) {
-    return this->template Send<Answer>(Service, action);
+    return this->template Send<Answer>(Service, action, action.Format);
   }
 };
 

@@ -100,7 +100,9 @@ using ConstructionSpeedupAssignmentResult = DeliverySpeedupResult;
 using ConstructionBonusRewardResult = RewardResult;
 
 struct ConstructionActions : ServiceActions<33> {
-  static constexpr Action<LoadConstructionsRequest, ConstructionsLoadResult> LoadConstructions{1};
+  // The sites travel compressed.
+  static constexpr Action<LoadConstructionsRequest, ConstructionsLoadResult> LoadConstructions{
+      1, CommunicationMessageFormat::Json | CommunicationMessageFormat::Brotli};
   static constexpr Action<ConstructionCreateAssignmentRequest, ConstructionCreateAssignmentResult> CreateAssignment{2};
   static constexpr Action<ConstructionCompleteRequest, ConstructionCompleteResult> CompleteConstruction{3};
   static constexpr Action<ConstructionSpeedupAssignmentRequest, ConstructionSpeedupAssignmentResult> Speedup{4};

@@ -27,7 +27,6 @@ inline constexpr std::string_view NothingProducing = "Factory is not producing a
 inline constexpr std::string_view NoFactory = "There is no factory on this continent";
 // The client's own refusals.
 inline constexpr std::string_view NotEnoughResourcesToStart = "Not enough resources to start production";
-inline constexpr std::string_view NoRoomToClaim = "Insufficient capacity in Warehouse to claim reward";
 inline constexpr std::string_view NotEnoughCurrency = "Not enough currency";
 
 inline constexpr TextWith<Id> FactoryNotFound{"Factory with id {} was not found"};

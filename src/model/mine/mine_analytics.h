@@ -8,6 +8,7 @@
 #include <boost/describe.hpp>
 
 #include "model/common/lumex_event.h"
+#include "model/mine/mine.h"
 
 namespace Tavrin::Lumex {
 
@@ -19,6 +20,11 @@ struct MineEventData {
   std::string MineName;
 };
 BOOST_DESCRIBE_STRUCT(MineEventData, (), (MineId, MineDefinitionId, MineLevel, MineName))
+
+// Those fields of a mine as it stands.
+inline MineEventData MineEventDataOf(const Mine& mine, const MineDefinition& definition) {
+  return {.MineId = mine.Id, .MineDefinitionId = definition.Id, .MineLevel = mine.Level, .MineName = definition.Name};
+}
 
 struct CreateMineAnalyticsEvent : LumexEvent<CreateMineAnalyticsEvent, "CreateMine", "MineGroup">, MineEventData {
   std::int64_t MapId = 0;

@@ -12,6 +12,7 @@
 #include <boost/json.hpp>
 
 #include "model/common/lumex_event.h"
+#include "model/train/train.h"
 
 namespace Tavrin::Lumex {
 
@@ -22,6 +23,13 @@ struct TrainEventData {
   std::string TrainName;
 };
 BOOST_DESCRIBE_STRUCT(TrainEventData, (), (TrainId, TrainDefinitionId, TrainName))
+
+// Those fields of a train; without its definition the name stays empty.
+inline TrainEventData TrainEventDataOf(const Train& train, const TrainDefinition* definition) {
+  return {.TrainId = train.Id,
+          .TrainDefinitionId = train.Definition.DefinitionId,
+          .TrainName = definition ? definition->Name : std::string()};
+}
 
 // Only the train's id, definition and name are filled by the creator; the rest keep their empty values.
 struct CreateTrainAnalyticsEvent : LumexEvent<CreateTrainAnalyticsEvent, "CreateTrain", "TrainsGroup">, TrainEventData {

@@ -106,6 +106,8 @@ namespace WarehouseTexts {
 // The refusals of a claim of what a refinery or a factory produced, whose output goes to the warehouse.
 inline constexpr std::string_view NotFound = "Failed to get warehouse";
 inline constexpr std::string_view NotEnoughCapacity = "Warehouse doesn't have enough capacity";
+// The client's own refusal of such a claim, before it is sent.
+inline constexpr std::string_view NoRoomToClaim = "Insufficient capacity in Warehouse to claim reward";
 // The refusal of a send whose cargo the map's warehouse has no room for.
 inline constexpr TextWith<Id> FullWarehouse{"This map with id:{} have full warehouse capacity"};
 }  // namespace WarehouseTexts

@@ -7,9 +7,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "base/clock.h"
 #include "framework/services/log_manager.h"
@@ -19,6 +21,7 @@
 #include "model/quest_station/delivery_task.h"
 #include "server/assignment/destination_records.h"
 #include "server/assignment/early_finish.h"
+#include "server/assignment/trip_train.h"
 #include "server/currency/currency_teller.h"
 #include "server/dispatcher/dispatcher_service.h"
 #include "server/session/session.h"
@@ -118,17 +121,16 @@ struct DispatchedTrain {
   }
 };
 
-// The speed-up of a train's trip to a quest station or a building site, once the destination has found the train
+// The speed-up of a train's trip to a quest station or a building site, as the destination makes it of the train
 // travelling to it and the destination itself: how it is paid, the destination's ad-watch counter and cause, and
-// where the trip ends now, which is `Now` unless a video takes a set time off it.
+// where the trip ends now, which is the moment of the speed-up unless a video takes a set time off it.
 struct TripSpeedup {
-  std::shared_ptr<Lumex::Train> Train;
   TripDestination Trips;
   PaidBy By = PaidBy::Currency;
   Id AdWatchStatistic = 0;
   TransactionCauseAnalyticData Cause;
-  DateTime Now;
-  DateTime Stop;
+  // Unset: the trip ends now.
+  std::optional<DateTime> Stop;
 };
 
 class DeliveryTrains {
@@ -203,33 +205,45 @@ class DeliveryTrains {
     return std::move(dispatched).ToDeliveryAnswer<Answer>(fill);
   }
 
-  // The one "Speedup" of the destinations that take deliveries task by task, from the dispatching centre to the
-  // answer: the centre, then the price of the time left, which the player must afford; then the payment or the
-  // video's count, the trip's new end, `save` for the destination's table and the trains saved, and the train's
-  // dispatcher freed if its trip is over now. A refusal is logged under the action.
-  template <typename Answer>
-  Answer SpeedUpTrip(Context& context, const TripSpeedup& speedup, const Logger& logger,
-                     const std::function<void()>& save) {
+  // The one "Speedup" of the destinations that take deliveries task by task, from the player's train to the answer:
+  // the train on its trip to the destination, as `FindTripTrain` finds it with `asked` (whose moment is now) and
+  // `locate`, then the dispatching centre, then the price of the time left to the end that `speedupOf` gives of the
+  // train and its destination, which the player must afford; then the payment or the video's count, the trip's new
+  // end, `save` for the destination's table and the trains saved, and the train's dispatcher freed if its trip is
+  // over now. A refusal is logged under the action, unless `asked` says otherwise of an ended trip.
+  template <typename Answer, typename Locate, typename SpeedupOf>
+  Answer SpeedUpTrip(Context& context, TripTrainAsked asked, Locate&& locate, SpeedupOf&& speedupOf,
+                     const Logger& logger, const std::function<void()>& save) {
     constexpr std::string_view Action = "Speedup";
+    const DateTime now = parts.Clock.UtcNow();
+    asked.Now = now;
+    auto found = FindTripTrain<Answer>(parts.Trains, parts.Definitions, context.Session, asked,
+                                       std::forward<Locate>(locate), logger, Action);
+    if (auto* refusal = std::get_if<Answer>(&found)) {
+      return std::move(*refusal);
+    }
+    const auto& [trainHeld, located] = std::get<1>(found);
+    const TripSpeedup speedup = speedupOf(*trainHeld, located);
     auto center = parts.Dispatchers.GetCurrentDispatchingCenter(context.Session);
     if (center.HasError()) {
       return Refuse<Answer>(logger, Action, center.Error());
     }
-    Lumex::Train& train = *speedup.Train;
+    Lumex::Train& train = *trainHeld;
     const auto [price, finish] =
-        PriceSpeedup(speedup.By, (train.AssigneeData->TimerData.StopJourneyTime - speedup.Now).TotalSeconds(),
+        PriceSpeedup(speedup.By, (train.AssigneeData->TimerData.StopJourneyTime - now).TotalSeconds(),
                      speedup.AdWatchStatistic, speedup.Cause);
     if (Result check = CheckEarlyFinish(parts.Stock, context.Session, finish); check.HasError()) {
       return Refuse<Answer>(logger, Action, check.Error);
     }
 
     ApplyEarlyFinish(context, parts.Stock, parts.Statistics, finish);
-    MoveStopTime(speedup.Trips, train, speedup.Stop);
+    const DateTime stop = speedup.Stop.value_or(now);
+    MoveStopTime(speedup.Trips, train, stop);
     save();
     parts.Trains.Save();
     Answer result;
     result.DispatcherReleaseRequest = {.TrainId = train.Id};
-    const bool over = speedup.Stop <= speedup.Now;
+    const bool over = stop <= now;
     if constexpr (requires { result.ShouldReleaseDispatcher; }) {
       result.ShouldReleaseDispatcher = over;
     }
@@ -237,7 +251,7 @@ class DeliveryTrains {
       // A train whose dispatcher was freed already has nothing to release.
       static_cast<void>(parts.Dispatchers.ReleaseDispatcher(*center.Data(), result.DispatcherReleaseRequest));
     }
-    result.Train = speedup.Train;
+    result.Train = trainHeld;
     result.SpeedupPrice = price;
     return result;
   }

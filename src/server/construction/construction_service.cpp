@@ -72,35 +72,24 @@ ConstructionCreateAssignmentResult ConstructionService::CreateAssignment(
 
 ConstructionSpeedupAssignmentResult ConstructionService::Speedup(Context& context,
                                                                  const ConstructionSpeedupAssignmentRequest& request) {
-  using Answer = ConstructionSpeedupAssignmentResult;
-  constexpr std::string_view Action = "Speedup";
-  const DeliveryTrainParts& trains = parts.Trains.Parts();
-  const DateTime now = trains.Clock.UtcNow();
-  auto found = FindTripTrain<Answer>(
-      trains.Trains, trains.Definitions, context.Session,
+  // The cargo is booked by the next read of the progress. A train whose stage was completed while it travelled has
+  // no entry at the site any more; only its own trip ends.
+  const auto speedupOf = [&request](const Train& /*train*/, const Located& located) {
+    const auto& [site, definition, index, stage] = located;
+    return TripSpeedup{.Trips = TripsOf(*site),
+                       .By = request.SeenVideo ? PaidBy::Video : PaidBy::Currency,
+                       .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId,
+                       .Cause = MakeCause("TrainSpeedups", definition->Name)};
+  };
+  return parts.Trains.SpeedUpTrip<ConstructionSpeedupAssignmentResult>(
+      context,
       {.TrainId = request.TrainId,
        .Kind = Construction::DestinationType,
-       .Now = now,
        .Ended = ConstructionTexts::TrainAlreadyCompleted,
        .EndedLog = RefusalLog::Logged,
        .OtherKind = ConstructionTexts::NotAConstructionTrip},
-      [&](Id siteId) { return Locate(context.Session, siteId, SiteState::Any); }, logger, Action);
-  if (auto* refusal = std::get_if<Answer>(&found)) {
-    return std::move(*refusal);
-  }
-  const auto& [train, located] = std::get<TripTrain<Located>>(found);
-  const auto& [site, definition, index, stage] = located;
-  // The cargo is booked by the next read of the progress. A train whose stage was completed while it travelled has
-  // no entry at the site any more; only its own trip ends.
-  return parts.Trains.SpeedUpTrip<Answer>(context,
-                                          {.Train = train,
-                                           .Trips = TripsOf(*site),
-                                           .By = request.SeenVideo ? PaidBy::Video : PaidBy::Currency,
-                                           .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId,
-                                           .Cause = MakeCause("TrainSpeedups", definition->Name),
-                                           .Now = now,
-                                           .Stop = now},
-                                          logger, [this] { parts.Constructions.Save(); });
+      [&](Id siteId) { return Locate(context.Session, siteId, SiteState::Any); }, speedupOf, logger,
+      [this] { parts.Constructions.Save(); });
 }
 
 void ConstructionService::CreateOutcome(const Construction& site, const ConstructionCompletedDefinition& completed,

@@ -75,9 +75,7 @@ Result TrainStationService::SellTrain(Context& context, const SellTrainRequest& 
   stations.Save();
   centers.Save();
   SellTrainAnalyticsEvent sold;
-  sold.TrainId = train->Id;
-  sold.TrainDefinitionId = definition->Id;
-  sold.TrainName = definition->Name;
+  static_cast<TrainEventData&>(sold) = TrainEventDataOf(*train, definition);
   analytics.Send(std::move(sold));
   return {};
 }

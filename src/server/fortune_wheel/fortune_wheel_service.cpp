@@ -63,16 +63,25 @@ DataResult<Reward> FortuneWheelService::Grant(Context& context, const RewardTabl
   return parts.Rewards.Distribute(context, rolled, &analytic);
 }
 
-SpinFortuneWheelResult FortuneWheelService::SpinTheWheel(Context& context, const SpinFortuneWheelRequest& request) {
-  const auto wheel = FindWheel(parts.Definitions, request.Premium);
+DataResult<FortuneWheelService::Located> FortuneWheelService::Locate(const Session& session, bool premium) const {
+  const auto wheel = FindWheel(parts.Definitions, premium);
   if (wheel.HasError()) {
-    return SpinFortuneWheelResult(wheel.Error());
+    return DataResult<Located>::Failure(wheel.Error());
   }
-  const FortuneWheelDefinition& definition = *wheel.Data();
-  const auto record = parts.Wheels.GetByUserId(context.Session.UserId);
+  auto record = parts.Wheels.GetByUserId(session.UserId);
   if (!record) {
-    return SpinFortuneWheelResult(std::string(FortuneWheelNotLoaded));
+    return DataResult<Located>::Failure(std::string(FortuneWheelNotLoaded));
   }
+  return DataResult<Located>::Success({.Definition = wheel.Data(), .Record = std::move(record)});
+}
+
+SpinFortuneWheelResult FortuneWheelService::SpinTheWheel(Context& context, const SpinFortuneWheelRequest& request) {
+  const auto located = Locate(context.Session, request.Premium);
+  if (located.HasError()) {
+    return SpinFortuneWheelResult(located.Error());
+  }
+  const FortuneWheelDefinition& definition = *located.Data().Definition;
+  const auto& record = located.Data().Record;
   const FortuneWheelRewardDefinition* tile =
       RewardLottery(definition.rewards, record->DebugForcedReward - 1, parts.Random);
   if (tile == nullptr) {
@@ -112,15 +121,12 @@ SpinFortuneWheelResult FortuneWheelService::SpinTheWheel(Context& context, const
 ReceiveGuaranteedFortuneWheelRewardResult FortuneWheelService::ReceiveGuaranteedReward(
     Context& context, const ReceiveGuaranteedFortuneWheelRewardRequest& request) {
   using Answer = ReceiveGuaranteedFortuneWheelRewardResult;
-  const auto wheel = FindWheel(parts.Definitions, request.Premium);
-  if (wheel.HasError()) {
-    return Answer(wheel.Error());
+  const auto located = Locate(context.Session, request.Premium);
+  if (located.HasError()) {
+    return Answer(located.Error());
   }
-  const FortuneWheelDefinition& definition = *wheel.Data();
-  const auto record = parts.Wheels.GetByUserId(context.Session.UserId);
-  if (!record) {
-    return Answer(std::string(FortuneWheelNotLoaded));
-  }
+  const FortuneWheelDefinition& definition = *located.Data().Definition;
+  const auto& record = located.Data().Record;
   std::int32_t& spins = SpinsOf(*record, request.Premium);
   if (spins < definition.SpinsForBonus) {
     return Answer(std::string(FortuneWheelBonusNotReached));

@@ -50,6 +50,12 @@ class FortuneWheelService final : public AService<Session, FortuneWheelActions::
   DebugFortuneWheelResult DebugIterateReward(Session& session, const DebugFortuneWheelRequest& request);
 
  private:
+  // The wheel of the kind asked for and the player's record; the first missing is the refusal.
+  struct Located {
+    const FortuneWheelDefinition* Definition = nullptr;
+    FortuneWheelRepository::Pointer Record;
+  };
+  DataResult<Located> Locate(const Session& session, bool premium) const;
   // Rolls the table and grants it; refused, granting nothing, when the warehouse has no room for it.
   DataResult<Reward> Grant(Context& context, const RewardTableDefinition& table, const char* cause);
 

@@ -353,10 +353,7 @@ MineUpgradeResult MineService::Upgrade(Context& context, const MineUpgradeReques
   parts.Mines.Save();
   parts.Statistics.UpdateStatistic(context, MinesUpgradedStatistic, 1);
   UpgradeMineAnalyticsEvent event;
-  event.MineId = mine->Id;
-  event.MineDefinitionId = definition->Id;
-  event.MineLevel = mine->Level;
-  event.MineName = definition->Name;
+  static_cast<MineEventData&>(event) = MineEventDataOf(*mine, *definition);
   parts.Analytics.Send(std::move(event));
 
   Answer result;
@@ -395,10 +392,7 @@ MineReplenishResult MineService::Replenish(Context& context, const MineReplenish
   ReplenishMine(*mine, *level, parts.Clock.UtcNow());
   parts.Mines.Save();
   ReplenishMineAnalyticsEvent event;
-  event.MineId = mine->Id;
-  event.MineDefinitionId = definition->Id;
-  event.MineLevel = mine->Level;
-  event.MineName = definition->Name;
+  static_cast<MineEventData&>(event) = MineEventDataOf(*mine, *definition);
   event.IsVideo = request.IsVideo;
   parts.Analytics.Send(std::move(event));
   Answer result;

@@ -38,10 +38,7 @@ std::vector<std::shared_ptr<Mine>> MinesCreator::Create(const std::vector<const 
   for (const auto& mine : created) {
     const MineDefinition* definition = definitions.Find(mine->Definition);
     CreateMineAnalyticsEvent event;
-    event.MineId = mine->Id;
-    event.MineDefinitionId = definition->Id;
-    event.MineLevel = mine->Level;
-    event.MineName = definition->Name;
+    static_cast<MineEventData&>(event) = MineEventDataOf(*mine, *definition);
     event.MapId = mapId;
     analytics.Send(std::move(event));
   }

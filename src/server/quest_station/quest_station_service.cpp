@@ -109,39 +109,28 @@ QuestStationClaimQuestResult QuestStationService::ClaimQuest(Context& context,
 
 QuestStationSpeedupAssignmentResult QuestStationService::Speedup(Context& context,
                                                                  const QuestStationSpeedupAssignmentRequest& request) {
-  using Answer = QuestStationSpeedupAssignmentResult;
-  constexpr std::string_view Action = "Speedup";
-  const DeliveryTrainParts& trains = parts.Trains.Parts();
-  const DateTime now = trains.Clock.UtcNow();
-  auto found = FindTripTrain<Answer>(
-      trains.Trains, trains.Definitions, context.Session,
-      {.TrainId = request.TrainId,
-       .Kind = QuestStation::DestinationType,
-       .Now = now,
-       .Ended = [](std::string_view) { return std::string(QuestStationTexts::TrainAlreadyCompleted); },
-       .OtherKind = QuestStationTexts::NotAQuestStationTrip},
-      [&](Id stationId) { return Locate(context.Session, stationId); }, logger, Action);
-  if (auto* refusal = std::get_if<Answer>(&found)) {
-    return std::move(*refusal);
-  }
-  const auto& [train, located] = std::get<TripTrain<Located>>(found);
-  const auto& [station, definition, currentTask] = located;
   // A video takes the task's own time off the trip; the time of the task the train was sent for is not kept, so the
   // current one stands for it.
-  DateTime stop = now;
-  if (request.SeenVideo) {
-    const QuestStationTaskDefinition* task = CurrentTaskOf(*station, *definition);
-    const double seconds = task != nullptr ? task->RvSpeedUpTime : 0.0;
-    stop = train->AssigneeData->TimerData.StopJourneyTime - TimeSpan::FromSeconds(seconds);
-  }
-  return parts.Trains.SpeedUpTrip<Answer>(context,
-                                          {.Train = train,
-                                           .Trips = TripsOf(*station),
-                                           .By = request.SeenVideo ? PaidBy::Video : PaidBy::Currency,
-                                           .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId,
-                                           .Now = now,
-                                           .Stop = stop},
-                                          logger, [this] { parts.Stations.Save(); });
+  const auto speedupOf = [&request](const Train& train, const Located& located) {
+    const auto& [station, definition, currentTask] = located;
+    TripSpeedup speedup{.Trips = TripsOf(*station),
+                        .By = request.SeenVideo ? PaidBy::Video : PaidBy::Currency,
+                        .AdWatchStatistic = definition->AdWatchStatistic.DefinitionId};
+    if (request.SeenVideo) {
+      const QuestStationTaskDefinition* task = CurrentTaskOf(*station, *definition);
+      const double seconds = task != nullptr ? task->RvSpeedUpTime : 0.0;
+      speedup.Stop = train.AssigneeData->TimerData.StopJourneyTime - TimeSpan::FromSeconds(seconds);
+    }
+    return speedup;
+  };
+  return parts.Trains.SpeedUpTrip<QuestStationSpeedupAssignmentResult>(
+      context,
+      {.TrainId = request.TrainId,
+       .Kind = QuestStation::DestinationType,
+       .Ended = [](std::string_view) { return std::string(QuestStationTexts::TrainAlreadyCompleted); },
+       .OtherKind = QuestStationTexts::NotAQuestStationTrip},
+      [&](Id stationId) { return Locate(context.Session, stationId); }, speedupOf, logger,
+      [this] { parts.Stations.Save(); });
 }
 
 }  // namespace Tavrin::Lumex

@@ -97,10 +97,7 @@ std::vector<TrainReceiveResult> TrainCreator::Create(const Context& context, std
       continue;
     }
     CreateTrainAnalyticsEvent created;
-    created.TrainId = result.Train->Id;
-    created.TrainDefinitionId = result.Train->Definition.DefinitionId;
-    const TrainDefinition* definition = definitions.Find(result.Train->Definition);
-    created.TrainName = definition ? definition->Name : std::string();
+    static_cast<TrainEventData&>(created) = TrainEventDataOf(*result.Train, definitions.Find(result.Train->Definition));
     analytics.Send(created);
   }
   return results;

@@ -79,9 +79,7 @@ Result TrainService::UpgradeTrainStarLevel(Context& context, const UpgradeTrainS
   statistics.UpdateStatistic(context, definition->UpgradeTrainStatistic.DefinitionId, 1);
   const TrainStatusDefinition* status = definitions.Find(definition->StatusDefinitionId);
   UpgradeTrainStarLevelAnalyticsEvent upgraded;
-  upgraded.TrainId = train->Id;
-  upgraded.TrainDefinitionId = definition->Id;
-  upgraded.TrainName = definition->Name;
+  static_cast<TrainEventData&>(upgraded) = TrainEventDataOf(*train, definition);
   upgraded.StarLevel = train->StarLevel;
   upgraded.TrainStatus = status != nullptr ? status->Name : std::string();
   upgraded.TrainRarity = definition->RarityDefinitionId.DefinitionId;
@@ -112,9 +110,7 @@ Result TrainService::EvolveTrain(Context& context, const EvolveTrainRequest& req
   train->Evolution.Level = next->Level;
   trains.Save();
   EvolveTrainAnalyticsEvent evolved;
-  evolved.TrainId = train->Id;
-  evolved.TrainDefinitionId = definition->Id;
-  evolved.TrainName = definition->Name;
+  static_cast<TrainEventData&>(evolved) = TrainEventDataOf(*train, definition);
   evolved.StarLevel = train->StarLevel;
   evolved.TrainRarity = rarity->Id;
   analytics.Send(std::move(evolved));
