@@ -234,15 +234,23 @@ TEST(Scenery, CloudsCoverAZoneWithinItsOutline) {
   library.AddFolder(ContentFolder() / "models");
   const MapDescription map = LoadMapDescription(ContentFolder() / "world" / "colorado.json");
   for (const MapZone& zone : map.Zones) {
-    const Mesh clouds = BuildZoneClouds(map, zone, library);
-    ASSERT_FALSE(clouds.IsEmpty()) << "zone " << zone.Id;
+    const std::vector<MeshCopies> clouds = BuildZoneClouds(map, zone, library);
+    ASSERT_FALSE(BoundsOf(clouds).IsEmpty()) << "zone " << zone.Id;
+    for (const MeshCopies& copies : clouds) {
+      for (const glm::mat4& placement : copies.Placements) {
+        // A renderer turns a copy's normals as its corners, which holds only for a copy sized alike every way.
+        const float across = glm::length(glm::vec3(placement[0]));
+        EXPECT_NEAR(glm::length(glm::vec3(placement[1])), across, 1e-4f) << "zone " << zone.Id;
+        EXPECT_NEAR(glm::length(glm::vec3(placement[2])), across, 1e-4f) << "zone " << zone.Id;
+      }
+    }
     glm::vec2 low{1e9f};
     glm::vec2 high{-1e9f};
     for (const MapPoint& corner : zone.Outline) {
       low = glm::min(low, corner.Ground());
       high = glm::max(high, corner.Ground());
     }
-    const Bounds& bounds = clouds.GetBounds();
+    const Bounds bounds = BoundsOf(clouds);
     // A cloud at the edge may reach a little over it, never far into the next zone.
     EXPECT_GT(bounds.Min.x, low.x - 15) << "zone " << zone.Id;
     EXPECT_LT(bounds.Max.x, high.x + 15) << "zone " << zone.Id;
@@ -250,7 +258,7 @@ TEST(Scenery, CloudsCoverAZoneWithinItsOutline) {
     EXPECT_LT(bounds.Max.z, high.y + 15) << "zone " << zone.Id;
     EXPECT_GT(bounds.Min.y, 10) << "clouds float over the hills";
   }
-  EXPECT_TRUE(BuildZoneClouds(map, MapZone{}, library).IsEmpty());
+  EXPECT_TRUE(BuildZoneClouds(map, MapZone{}, library).empty());
 }
 
 TEST(Landscape, EveryShippedMapBuilds) {

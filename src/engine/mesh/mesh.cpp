@@ -108,6 +108,42 @@ glm::mat4 Placed(glm::vec3 position, float degrees, glm::vec3 scale) {
   return glm::scale(glm::rotate(moved, glm::radians(degrees), glm::vec3(0, 1, 0)), scale);
 }
 
+Mesh Merged(std::span<const MeshCopies> copies) {
+  std::size_t vertexCount = 0;
+  std::size_t indexCount = 0;
+  for (const MeshCopies& entry : copies) {
+    if (entry.Shape) {
+      vertexCount += entry.Shape->Vertices().size() * entry.Placements.size();
+      indexCount += entry.Shape->Indices().size() * entry.Placements.size();
+    }
+  }
+  Mesh merged;
+  merged.Reserve(vertexCount, indexCount);
+  for (const MeshCopies& entry : copies) {
+    for (const glm::mat4& placement : entry.Placements) {
+      if (entry.Shape) {
+        merged.Append(*entry.Shape, placement);
+      }
+    }
+  }
+  return merged;
+}
+
+Bounds BoundsOf(std::span<const MeshCopies> copies) {
+  Bounds bounds;
+  for (const MeshCopies& entry : copies) {
+    if (!entry.Shape || entry.Shape->IsEmpty()) {
+      continue;
+    }
+    for (const glm::mat4& placement : entry.Placements) {
+      for (const Vertex& vertex : entry.Shape->Vertices()) {
+        bounds.Include(glm::vec3(placement * glm::vec4(vertex.Position, 1)));
+      }
+    }
+  }
+  return bounds;
+}
+
 std::vector<std::vector<std::uint32_t>> TrianglesBySquare(const Mesh& mesh, float side) {
   std::map<std::pair<int, int>, std::vector<std::uint32_t>> squares;
   const auto& corners = mesh.Indices();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -50,6 +51,17 @@ class Mesh {
   std::vector<std::uint32_t> indices;
   Bounds bounds;
 };
+
+// One mesh placed many times over, such as the heaps of a zone's clouds. A renderer keeps the mesh once and draws it
+// at each placement, which turns, moves and sizes it alike along every axis: a stretch belongs in the mesh.
+struct MeshCopies {
+  std::shared_ptr<const Mesh> Shape;
+  std::vector<glm::mat4> Placements;
+};
+
+// The copies as one mesh, those of each entry in turn, and the box that this mesh would fill.
+Mesh Merged(std::span<const MeshCopies> copies);
+Bounds BoundsOf(std::span<const MeshCopies> copies);
 
 // Moves by `position` after turning `degrees` about the upright axis (+z towards +x) and scaling.
 glm::mat4 Placed(glm::vec3 position, float degrees = 0, glm::vec3 scale = glm::vec3(1));

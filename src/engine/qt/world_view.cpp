@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include <QColor>
@@ -17,7 +18,9 @@
 #include <QQuick3DObject>
 #include <QQuickWindow>
 #include <QVector3D>
+#include <QVector4D>
 #include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "base/paths.h"
 #include "base/report.h"
@@ -31,6 +34,8 @@ namespace Tavrin {
 struct ModelDrawing {
   // Models in their own colours, untinted and opaque, may share this material lit once a corner (plain_lit.vert).
   QPointer<QObject> PlainMaterial;
+  // The same for the parts of a model of copies, each copy lit where its placement puts it (plain_lit_copies.vert).
+  QPointer<QObject> PlainCopiesMaterial;
   // No shadow falls, so the plain material looks as the lit one does, and what lies out of the camera's sight casts
   // nothing into it: large models are drawn in squares of the ground, of which Qt leaves out those out of sight.
   bool Shadowless = false;
@@ -230,6 +235,33 @@ QQuick3DObject* ItemOf(SceneNode* node) {
   return nullptr;
 }
 
+// The placements of a part of a model of copies, handed to Qt as its table: white, so that the mesh keeps its colours.
+class PlacementTable final : public QQuick3DInstancing {
+ public:
+  explicit PlacementTable(std::vector<glm::mat4> value) : placements(std::move(value)) {}
+
+ protected:
+  QByteArray getInstanceBuffer(int* instanceCount) override {
+    QByteArray table(static_cast<qsizetype>(placements.size() * sizeof(InstanceTableEntry)), Qt::Uninitialized);
+    auto* entries = reinterpret_cast<InstanceTableEntry*>(table.data());
+    // Qt's axes mirror z, so a placement is seen through the mirror on both sides: a mirrored corner is mirrored
+    // back, placed, and mirrored again.
+    const glm::mat4 mirror = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1));
+    for (const glm::mat4& placement : placements) {
+      const glm::mat4 seen = mirror * placement * mirror;
+      const auto row = [&seen](int at) { return QVector4D(seen[0][at], seen[1][at], seen[2][at], seen[3][at]); };
+      *entries++ = {row(0), row(1), row(2), QVector4D(1, 1, 1, 1), QVector4D()};
+    }
+    if (instanceCount != nullptr) {
+      *instanceCount = static_cast<int>(placements.size());
+    }
+    return table;
+  }
+
+ private:
+  std::vector<glm::mat4> placements;
+};
+
 // One form of a model's mesh, made the first time it is shown: the whole mesh where shadows fall, and where none
 // fall its simpler form or, for a large mesh, that form's squares. A quality draws only some of them, and each form
 // made holds a copy of its geometry in Qt's keeping; the form never shown is never made.
@@ -265,13 +297,15 @@ class WorldNode final : public WorldNodeOf<ModelNode> {
   // form keeps its geometry, and only its visibility follows the quality: Qt 6.4 forgets a geometry's data when a
   // model lets it go, and draws nothing when it is given back. `lowestForm` does not exist when the whole mesh is
   // also drawn where no shadow falls; `squareForm` exists for a large mesh, whose squares are drawn there instead.
+  // `seenThroughForm`, where it exists, is drawn in place of all three while the look is seen through.
   WorldNode(QQuick3DObject* made, QQuick3DObject* worldRoot, std::shared_ptr<ModelDrawing> modelDrawing,
-            ModelForm wholeForm, ModelForm lowestForm, ModelForm squareForm)
+            ModelForm wholeForm, ModelForm lowestForm, ModelForm squareForm, ModelForm seenThroughForm = ModelForm())
       : WorldNodeOf(made, worldRoot),
         drawing(std::move(modelDrawing)),
         whole(std::move(wholeForm)),
         lowest(std::move(lowestForm)),
-        squares(std::move(squareForm)) {
+        squares(std::move(squareForm)),
+        seenThrough(std::move(seenThroughForm)) {
     changed = drawing->Changed.Subscribe([this] { Redraw(); });
     Redraw();
   }
@@ -298,6 +332,14 @@ class WorldNode final : public WorldNodeOf<ModelNode> {
         }
       }
     };
+    const bool throughShown = seenThrough.Exists() && Look().Opacity < 1;
+    show(seenThrough, throughShown);
+    if (throughShown) {
+      show(whole, false);
+      show(lowest, false);
+      show(squares, false);
+      return;
+    }
     if (lowest.Exists()) {
       show(whole, !atLowest);
       show(lowest, atLowest && !inSquares);
@@ -315,8 +357,10 @@ class WorldNode final : public WorldNodeOf<ModelNode> {
     lit->setProperty("diffuseColor", ToColour(Look().Tint));
     lit->setProperty("opacity", Look().Opacity);
     QObject* chosen = lit;
-    if (drawing && drawing->Shadowless && drawing->PlainMaterial && Look() == ModelLook()) {
-      chosen = drawing->PlainMaterial;
+    if (drawing && drawing->Shadowless && Look() == ModelLook()) {
+      const bool copies = part.property("instancing").value<QQuick3DInstancing*>() != nullptr;
+      QObject* plain = copies ? drawing->PlainCopiesMaterial : drawing->PlainMaterial;
+      chosen = plain ? plain : lit;
     }
     QQmlListReference materials(&part, "materials");
     if (materials.count() == 1 && materials.at(0) == chosen) {
@@ -330,6 +374,7 @@ class WorldNode final : public WorldNodeOf<ModelNode> {
   ModelForm whole;
   ModelForm lowest;
   ModelForm squares;
+  ModelForm seenThrough;
   Subscription changed;
 };
 
@@ -466,15 +511,19 @@ void WorldView::MakePlainMaterial() {
   const auto shaders = ContentFolder() / "ui" / "Lumex" / "shaders";
   QQmlComponent component(&engine);
   component.setData(PlainMaterialQml, QUrl::fromLocalFile("world_plain_material.qml"));
-  QObject* made = component.create();
-  if (!made) {
-    throw std::runtime_error("The world's plain material cannot be made: " + component.errorString().toStdString());
-  }
-  made->setParent(view);
-  made->setProperty("vertexShader", QUrl::fromLocalFile(QString::fromStdString((shaders / "plain_lit.vert").string())));
-  made->setProperty("fragmentShader",
-                    QUrl::fromLocalFile(QString::fromStdString((shaders / "plain_lit.frag").string())));
-  drawing->PlainMaterial = made;
+  const auto make = [&](const char* vertexShader) {
+    QObject* made = component.create();
+    if (!made) {
+      throw std::runtime_error("The world's plain material cannot be made: " + component.errorString().toStdString());
+    }
+    made->setParent(view);
+    made->setProperty("vertexShader", QUrl::fromLocalFile(QString::fromStdString((shaders / vertexShader).string())));
+    made->setProperty("fragmentShader",
+                      QUrl::fromLocalFile(QString::fromStdString((shaders / "plain_lit.frag").string())));
+    return made;
+  };
+  drawing->PlainMaterial = make("plain_lit.vert");
+  drawing->PlainCopiesMaterial = make("plain_lit_copies.vert");
 }
 
 QQuick3DObject* WorldView::Create(QQmlComponent& component) {
@@ -827,6 +876,40 @@ std::unique_ptr<ModelNode> WorldView::MakeMergedModel(MeshList meshes, MeshList 
   return std::make_unique<WorldNode>(model, root, drawing, std::move(whole), ModelForm(), std::move(squares));
 }
 
+std::unique_ptr<ModelNode> WorldView::MakeModelOfCopies(std::vector<MeshCopies> copies) {
+  QQuick3DObject* model = CreateModel();
+  if (!model) {
+    return std::make_unique<ModelNode>();
+  }
+  // A part for each mesh, which holds the mesh once in Qt's keeping and draws it at each placement. The parts go with
+  // the model. Qt 6.4 can draw a part seen through at the placements of another, once parts made before have gone, so
+  // while the look is seen through, as the clouds' is at the highest level and as they fade, the merged mesh is drawn.
+  const QPointer<QQuick3DObject> owner(model);
+  ModelForm through([this, owner, copies]() -> std::vector<QQuick3DObject*> {
+    QQuick3DObject* made = owner ? MakePart(owner, OwnedBy(*owner, new MeshGeometry(Merged(copies)))) : nullptr;
+    return made ? std::vector{made} : std::vector<QQuick3DObject*>();
+  });
+  ModelForm whole([this, owner, copies = std::move(copies)]() {
+    std::vector<QQuick3DObject*> made;
+    for (const MeshCopies& entry : copies) {
+      if (!owner || !entry.Shape || entry.Shape->IsEmpty() || entry.Placements.empty()) {
+        continue;
+      }
+      auto* geometry = new MeshGeometry(*entry.Shape);
+      // Qt judges whether the part is in sight by its geometry's box alone, wherever the copies stand.
+      geometry->SetBox(BoundsOf(std::span(&entry, 1)));
+      QQuick3DObject* part = MakePart(owner, OwnedBy(*owner, geometry));
+      auto* table = new PlacementTable(entry.Placements);
+      table->setParent(part);
+      part->setProperty("instancing", QVariant::fromValue(static_cast<QQuick3DInstancing*>(table)));
+      made.push_back(part);
+    }
+    return made;
+  });
+  return std::make_unique<WorldNode>(model, root, drawing, std::move(whole), ModelForm(), ModelForm(),
+                                     std::move(through));
+}
+
 void WorldView::SetCamera(const CameraView& cameraView) {
   if (!camera) {
     return;
@@ -867,11 +950,13 @@ void WorldView::SetLighting(const Lighting& lighting) {
   sun->setProperty("brightness", strength);
   sun->setProperty("ambientColor", ToColour(lighting.Ambient));
 
-  // The same light for the plain material, in the linear terms that the lit material works in.
-  if (QObject* plain = drawing->PlainMaterial) {
-    plain->setProperty("ambientLight", QVector3D(ambient.r, ambient.g, ambient.b));
-    plain->setProperty("sunLight", QVector3D(sunLight.r, sunLight.g, sunLight.b));
-    plain->setProperty("towardsSun", ToQt(glm::normalize(lighting.TowardsSun)));
+  // The same light for the plain materials, in the linear terms that the lit material works in.
+  for (QObject* plain : {drawing->PlainMaterial.data(), drawing->PlainCopiesMaterial.data()}) {
+    if (plain != nullptr) {
+      plain->setProperty("ambientLight", QVector3D(ambient.r, ambient.g, ambient.b));
+      plain->setProperty("sunLight", QVector3D(sunLight.r, sunLight.g, sunLight.b));
+      plain->setProperty("towardsSun", ToQt(glm::normalize(lighting.TowardsSun)));
+    }
   }
 }
 

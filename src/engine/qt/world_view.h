@@ -36,6 +36,7 @@ class WorldView final : public IWorldStage {
                                                   std::shared_ptr<const Mesh> simpler) override;
   std::unique_ptr<ModelNode> MakeMergedModel(std::vector<std::shared_ptr<const Mesh>> meshes,
                                              std::vector<std::shared_ptr<const Mesh>> simpler) override;
+  std::unique_ptr<ModelNode> MakeModelOfCopies(std::vector<MeshCopies> copies) override;
   std::unique_ptr<InstancedModelNode> MakeInstancedModel(std::shared_ptr<const Mesh> mesh) override;
   void SetCamera(const CameraView& view) override;
   void SetSky(Rgb colour) override;

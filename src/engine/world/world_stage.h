@@ -91,6 +91,12 @@ class IWorldStage {
                                                      std::vector<std::shared_ptr<const Mesh>> /*simpler*/) {
     return MakeModel(nullptr);
   }
+  // A model of copies of a few meshes, drawn as the mesh that they make together would be, at every quality, and
+  // moved and tinted as one, such as the heaps over a zone of the map: a stage that draws copies keeps each mesh once
+  // where the merged mesh would hold every copy. This one draws the merged mesh.
+  virtual std::unique_ptr<ModelNode> MakeModelOfCopies(std::vector<MeshCopies> copies) {
+    return MakeModel(std::make_shared<const Mesh>(Merged(copies)));
+  }
   // Copies of the mesh, seen through and unlit by shadows, as smoke is; a stage that draws nothing keeps the list.
   virtual std::unique_ptr<InstancedModelNode> MakeInstancedModel(std::shared_ptr<const Mesh> /*mesh*/) {
     return std::make_unique<InstancedModelNode>();
@@ -114,6 +120,9 @@ class UndrawnStage final : public IWorldStage {
  public:
   std::unique_ptr<SceneNode> MakeNode() override { return std::make_unique<SceneNode>(); }
   std::unique_ptr<ModelNode> MakeModel(std::shared_ptr<const Mesh>) override { return std::make_unique<ModelNode>(); }
+  std::unique_ptr<ModelNode> MakeModelOfCopies(std::vector<MeshCopies>) override {
+    return std::make_unique<ModelNode>();
+  }
   void SetCamera(const CameraView& view) override { Camera = view; }
   void SetSky(Rgb colour) override { Sky = colour; }
   void SetLighting(const Lighting& lighting) override { Light = lighting; }

@@ -118,11 +118,10 @@ std::vector<SceneryPlacement> PlaceScenery(const MapDescription& map, const Terr
   return placements;
 }
 
-Mesh BuildZoneClouds(const MapDescription& map, const MapZone& zone, ModelLibrary& library) {
+std::vector<MeshCopies> BuildZoneClouds(const MapDescription& map, const MapZone& zone, ModelLibrary& library) {
   constexpr float Spacing = 18;
-  Mesh mesh;
   if (zone.Outline.empty() || !library.Contains("Cloud")) {
-    return mesh;
+    return {};
   }
   glm::vec2 low = zone.Outline.front().Ground();
   glm::vec2 high = low;
@@ -130,8 +129,15 @@ Mesh BuildZoneClouds(const MapDescription& map, const MapZone& zone, ModelLibrar
     low = glm::min(low, corner.Ground());
     high = glm::max(high, corner.Ground());
   }
-  const Mesh& cloud = library.Get("Cloud")->Geometry;
-  const Mesh* wisp = library.Contains("CloudWisp") ? &library.Get("CloudWisp")->Geometry : nullptr;
+  // A heap is flatter than the library's cloud: the mesh is squashed once, and each copy only sized, so that its
+  // placement sizes it alike along every axis.
+  auto heap = std::make_shared<Mesh>();
+  heap->Append(library.Get("Cloud")->Geometry, Placed({}, 0, {1.2f, 0.5f, 1.2f}));
+  MeshCopies heaps{.Shape = std::move(heap)};
+  MeshCopies wisps;
+  if (library.Contains("CloudWisp")) {
+    wisps.Shape = std::make_shared<const Mesh>(library.Get("CloudWisp")->Geometry);
+  }
   const int seed = map.Seed * 104729 + static_cast<int>(zone.Id);
   int index = 0;
   // A jittered grid covers the zone to its edges; a cloud whose centre falls outside it is left out, so that the
@@ -146,16 +152,23 @@ Mesh BuildZoneClouds(const MapDescription& map, const MapZone& zone, ModelLibrar
         const float height = 19 + 6 * Scatter(index, 4, seed);
         // Most heaps lie across the view, as clouds drift with one wind.
         const float turn = 80 + 30 * Scatter(index, 5, seed) + (Scatter(index, 8, seed) < 0.3f ? 180 : 0);
-        mesh.Append(cloud, Placed({point.x, height, point.y}, turn, glm::vec3(size * 1.2f, size * 0.5f, size * 1.2f)));
+        heaps.Placements.push_back(Placed({point.x, height, point.y}, turn, glm::vec3(size)));
       }
       const glm::vec2 between = point + glm::vec2(Spacing, Spacing) * 0.5f;
-      if (wisp != nullptr && Scatter(index, 6, seed) < 0.6f && IsInside(between, zone.Outline)) {
+      if (wisps.Shape && Scatter(index, 6, seed) < 0.6f && IsInside(between, zone.Outline)) {
         const float size = 2.2f + 0.8f * Scatter(index, 7, seed);
-        mesh.Append(*wisp, Placed({between.x, 15 + 2 * Scatter(index, 9, seed), between.y}, 90, glm::vec3(size)));
+        wisps.Placements.push_back(
+            Placed({between.x, 15 + 2 * Scatter(index, 9, seed), between.y}, 90, glm::vec3(size)));
       }
     }
   }
-  return mesh;
+  std::vector<MeshCopies> clouds;
+  for (MeshCopies* entry : {&heaps, &wisps}) {
+    if (!entry->Placements.empty()) {
+      clouds.push_back(std::move(*entry));
+    }
+  }
+  return clouds;
 }
 
 Mesh BuildScenery(std::span<const SceneryPlacement> placements, ModelLibrary& library) {

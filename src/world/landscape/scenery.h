@@ -26,8 +26,8 @@ std::vector<SceneryPlacement> PlaceScenery(const MapDescription& map, const Terr
 // All of them merged into one mesh. A model that the library lacks is reported and left out.
 Mesh BuildScenery(std::span<const SceneryPlacement> placements, ModelLibrary& library);
 
-// The clouds that hide a zone the player has not opened yet, as one mesh over its outline. Empty when the library
-// has no "Cloud".
-Mesh BuildZoneClouds(const MapDescription& map, const MapZone& zone, ModelLibrary& library);
+// The clouds that hide a zone the player has not opened yet, over its outline: the heaps and the wisps, each a mesh
+// placed many times over. None when the library has no "Cloud".
+std::vector<MeshCopies> BuildZoneClouds(const MapDescription& map, const MapZone& zone, ModelLibrary& library);
 
 }  // namespace Tavrin::Lumex

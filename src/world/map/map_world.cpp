@@ -545,16 +545,17 @@ void MapWorld::CoverLockedZones(const MapDefinition& definition) {
     if (zone == nullptr || zone->IsUnlocked()) {
       continue;
     }
-    auto mesh = Finished(BuildZoneClouds(shape, shape.Zones[index], library));
-    if (mesh->IsEmpty()) {
+    std::vector<MeshCopies> cover = BuildZoneClouds(shape, shape.Zones[index], library);
+    const Bounds bounds = BoundsOf(cover);
+    if (bounds.IsEmpty()) {
       continue;
     }
     SceneObject& group = part->Root->CreateChild("Clouds_" + zoneDefinition.Name);
     auto& clouds = group.AddBehaviour<CloudParent>(cloudQuality);
     clouds.Materials = CloudLooks;
-    clouds.Middle = glm::vec3(mesh->GetBounds().Min + mesh->GetBounds().Max) * 0.5f;
+    clouds.Middle = bounds.Centre();
     clouds.Clouds.emplace_back(
-        group.CreateChild("Cloud", settings.Stage.MakeModel(mesh)).AddBehaviour<AnimatedCloud>());
+        group.CreateChild("Cloud", settings.Stage.MakeModelOfCopies(std::move(cover))).AddBehaviour<AnimatedCloud>());
     part->Covers.Cover(zoneDefinition.Name, clouds);
   }
 }
@@ -571,8 +572,9 @@ void MapWorld::AddSiteClouds(Part& built, const std::string& key, RootStageCompo
     // Each group of the map lies differently from the zones' clouds and from the others.
     const MapZone cover{.Id = 1000 + 10 * (spawn - shape.Spawns.data()) + static_cast<std::int64_t>(index),
                         .Outline = ground.Outline};
-    auto mesh = Finished(BuildZoneClouds(shape, cover, library));
-    if (mesh->IsEmpty()) {
+    std::vector<MeshCopies> copies = BuildZoneClouds(shape, cover, library);
+    const Bounds bounds = BoundsOf(copies);
+    if (bounds.IsEmpty()) {
       continue;
     }
     // Left hidden, as a site loaded at the very stage that parts them has seen them go; a stage below shows them.
@@ -581,7 +583,7 @@ void MapWorld::AddSiteClouds(Part& built, const std::string& key, RootStageCompo
     auto& clouds = group.AddBehaviour<CloudParent>(cloudQuality);
     clouds.Materials = CloudLooks;
     clouds.UnlockStage = ground.UnlockStage;
-    clouds.Middle = glm::vec3(mesh->GetBounds().Min + mesh->GetBounds().Max) * 0.5f;
+    clouds.Middle = bounds.Centre();
     // Held while a destination's screen or a site's cut scene holds the view, or a screen that hides the world, such
     // as a reward's, stands over the map.
     clouds.Held = [&built, shown = CommonLocator::Global().TryGet<WorldShowSwitch>()] {
@@ -597,11 +599,11 @@ void MapWorld::AddSiteClouds(Part& built, const std::string& key, RootStageCompo
       return RevealSeconds;
     };
     clouds.Clouds.emplace_back(
-        group.CreateChild("Cloud", settings.Stage.MakeModel(mesh)).AddBehaviour<AnimatedCloud>());
+        group.CreateChild("Cloud", settings.Stage.MakeModelOfCopies(std::move(copies))).AddBehaviour<AnimatedCloud>());
     stages.StageComponents.emplace_back(clouds);
     // The lock over the ground stands amid the clouds until they part.
     SceneObject& place = built.Root->CreateChild(fmt::format("LockedPin_{}_{}", key, index));
-    place.SetWorldPosition({clouds.Middle.x, (mesh->GetBounds().Min.y + mesh->GetBounds().Max.y) / 2, clouds.Middle.z});
+    place.SetWorldPosition(bounds.Centre());
     auto& marker = place.AddBehaviour<PinStageComponent>(environment, pins);
     marker.EnabledStage = 0;
     marker.DisabledStage = ground.UnlockStage;
@@ -651,9 +653,9 @@ void MapWorld::PlaceZoneComponents(const MapDefinition& definition) {
       const auto cover = std::ranges::find(covers, miniZoneDefinition.Name, &MapMiniZone::Name);
       if (cover != covers.end()) {
         const MapZone ground{.Outline = cover->Outline};
-        auto mesh = Finished(BuildZoneClouds(shape, ground, library));
-        if (!mesh->IsEmpty()) {
-          SceneObject& clouds = miniObject.CreateChild("Cover", settings.Stage.MakeModel(mesh));
+        std::vector<MeshCopies> copies = BuildZoneClouds(shape, ground, library);
+        if (!BoundsOf(copies).IsEmpty()) {
+          SceneObject& clouds = miniObject.CreateChild("Cover", settings.Stage.MakeModelOfCopies(std::move(copies)));
           miniZone.Container = clouds;
           // The cover's clouds look as the zones' do at each quality.
           auto& looks = miniObject.AddBehaviour<DynamicQualityMaterialSwitcher>(cloudQuality);

@@ -308,6 +308,54 @@ TEST(WorldPictureInAWindow, CopiesOfAModelShowFarFromItsOwnPlaceAtEveryLevel) {
   }
 }
 
+// A model of copies draws as the mesh that the copies make together, at every level and whatever the model's own
+// placement and look: the copies turned every way and sized, over a ground drawn apart.
+TEST(WorldPictureInAWindow, CopiesOfMeshesDrawAsTheMeshTheyMakeTogether) {
+  const std::unique_ptr<WorldWindow> window = OpenAlone();
+  if (!window) {
+    return;
+  }
+  IWorldStage& stage = window->Stage();
+  stage.SetLighting({.TowardsSun = {0.4f, 1, -0.6f}, .Sun = Rgb(0.55f), .Ambient = RgbFromHex(0x8a8f99)});
+  const glm::vec3 eye(20, 60, -70);
+  stage.SetCamera({.Placement = Pose::Facing(eye, -eye), .FieldOfView = 50});
+  const auto ground = stage.MakeModel(FoldedGround());
+  auto squashed = std::make_shared<Mesh>();
+  squashed->Append(MakeShape({.Size = {6, 12, 4}}, RgbFromHex(0xc0503a)), Placed({}, 0, {1.2f, 0.5f, 1.2f}));
+  std::vector<MeshCopies> copies{
+      {.Shape = squashed},
+      {.Shape = std::make_shared<Mesh>(
+           MakeShape({.Kind = ShapeKind::Dome, .Size = {7, 3, 5}, .Sides = 10}, RgbFromHex(0xe8eef4)))}};
+  for (int index = 0; index < 8; ++index) {
+    const auto along = static_cast<float>(index);
+    copies[index % 3 == 1 ? 1 : 0].Placements.push_back(
+        Placed({-50 + 14 * along, 2 * along, -10 + 3 * along}, 47 * along, glm::vec3(1 + 0.15f * along)));
+  }
+  const auto merged = std::make_shared<const Mesh>(Merged(copies));
+  const std::vector<std::pair<glm::vec3, ModelLook>> placements{{{}, {}},
+                                                                {{6, 2, -4}, {.Tint = Rgb(0.8f), .Opacity = 0.7f}}};
+  for (const QualityLevel level : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High}) {
+    stage.SetQuality(level);
+    const Picture bare = window->Grab();
+    for (const auto& [position, look] : placements) {
+      const auto context = testing::Message() << "level " << static_cast<int>(level) << ", opacity " << look.Opacity;
+      Picture whole;
+      {
+        const auto model = stage.MakeModel(merged);
+        model->SetLocalPosition(position);
+        model->SetLook(look);
+        whole = window->Grab();
+      }
+      const auto model = stage.MakeModelOfCopies(copies);
+      model->SetLocalPosition(position);
+      model->SetLook(look);
+      const Picture drawn = window->Grab();
+      EXPECT_LT(PixelsApart(whole, drawn, 2), Size.x * Size.y / 1000) << context;
+      EXPECT_GT(PixelsApart(drawn, bare, 2), Size.x * Size.y / 100) << context << ": the copies show";
+    }
+  }
+}
+
 // A model made again from a mesh whose models have all gone, as a depot's train is when the player sees it once more,
 // draws as the first one did.
 TEST(WorldPictureInAWindow, AModelMadeAgainFromTheMeshOfOneThatWentDrawsAsTheFirstDid) {

@@ -1,4 +1,4 @@
-// The colour that the corners worked out (plain_lit.vert), as it stands.
+// The colour that the corners worked out (plain_lit.vert, plain_lit_copies.vert), as it stands.
 VARYING vec3 shade;
 
 void MAIN()
