@@ -236,6 +236,9 @@ TEST(Scenery, CloudsCoverAZoneWithinItsOutline) {
   for (const MapZone& zone : map.Zones) {
     const Mesh clouds = BuildZoneClouds(map, zone, library);
     ASSERT_FALSE(clouds.IsEmpty()) << "zone " << zone.Id;
+    // Built at its final size, so that keeping it for the map costs no copy.
+    EXPECT_EQ(clouds.Vertices().capacity(), clouds.Vertices().size()) << "zone " << zone.Id;
+    EXPECT_EQ(clouds.Indices().capacity(), clouds.Indices().size()) << "zone " << zone.Id;
     glm::vec2 low{1e9f};
     glm::vec2 high{-1e9f};
     for (const MapPoint& corner : zone.Outline) {

@@ -1,5 +1,8 @@
 #include "world/landscape/scenery.h"
 
+#include <utility>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "base/report.h"
@@ -133,6 +136,9 @@ Mesh BuildZoneClouds(const MapDescription& map, const MapZone& zone, ModelLibrar
   const Mesh& cloud = library.Get("Cloud")->Geometry;
   const Mesh* wisp = library.Contains("CloudWisp") ? &library.Get("CloudWisp")->Geometry : nullptr;
   const int seed = map.Seed * 104729 + static_cast<int>(zone.Id);
+  // The heaps and wisps are placed first and joined once the room for all of them is made, so that the mesh is built
+  // at its final size rather than copied each time it outgrows its room, and again when it is finished.
+  std::vector<std::pair<const Mesh*, glm::mat4>> pieces;
   int index = 0;
   // A jittered grid covers the zone to its edges; a cloud whose centre falls outside it is left out, so that the
   // clouds follow the outline. The heaps float high; the wisps lie lower, half a step off them, so that the cover
@@ -146,14 +152,26 @@ Mesh BuildZoneClouds(const MapDescription& map, const MapZone& zone, ModelLibrar
         const float height = 19 + 6 * Scatter(index, 4, seed);
         // Most heaps lie across the view, as clouds drift with one wind.
         const float turn = 80 + 30 * Scatter(index, 5, seed) + (Scatter(index, 8, seed) < 0.3f ? 180 : 0);
-        mesh.Append(cloud, Placed({point.x, height, point.y}, turn, glm::vec3(size * 1.2f, size * 0.5f, size * 1.2f)));
+        pieces.emplace_back(&cloud,
+                            Placed({point.x, height, point.y}, turn, glm::vec3(size * 1.2f, size * 0.5f, size * 1.2f)));
       }
       const glm::vec2 between = point + glm::vec2(Spacing, Spacing) * 0.5f;
       if (wisp != nullptr && Scatter(index, 6, seed) < 0.6f && IsInside(between, zone.Outline)) {
         const float size = 2.2f + 0.8f * Scatter(index, 7, seed);
-        mesh.Append(*wisp, Placed({between.x, 15 + 2 * Scatter(index, 9, seed), between.y}, 90, glm::vec3(size)));
+        pieces.emplace_back(wisp,
+                            Placed({between.x, 15 + 2 * Scatter(index, 9, seed), between.y}, 90, glm::vec3(size)));
       }
     }
+  }
+  std::size_t vertices = 0;
+  std::size_t indices = 0;
+  for (const auto& [piece, placement] : pieces) {
+    vertices += piece->Vertices().size();
+    indices += piece->Indices().size();
+  }
+  mesh.Reserve(vertices, indices);
+  for (const auto& [piece, placement] : pieces) {
+    mesh.Append(*piece, placement);
   }
   return mesh;
 }
