@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -18,6 +19,7 @@
 #include "engine/qt/quick_host.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
+#include "kernel/log/stack_trace.h"
 #include "platform/data_folder.h"
 #include "platform/device_info.h"
 #include "platform/preferences.h"
@@ -127,6 +129,9 @@ int Play(const Options& options) {
 
 int main(int argumentCount, char** arguments) {
   using namespace Tavrin::Lumex;
+  // The start's warnings tell their stacks, and the first reads the names of the program's functions: they are read
+  // on a thread of their own while the window opens.
+  const std::jthread names([] { Tavrin::StackTrace::ReadProgramNames(); });
   Tavrin::LimitRetainedFreeMemory();
   const std::vector<std::string_view> given(arguments + 1, arguments + argumentCount);
   std::string error;

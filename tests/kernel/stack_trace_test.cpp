@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -35,6 +36,15 @@ TEST(StackTrace, NamesTheProgramsFunctionsAndTheLibrariesFrames) {
                                         "std::char_traits<char>, std::allocator<char> > (), "));
   // The C library's frames come from its own table.
   EXPECT_THAT(trace, testing::HasSubstr("  at __libc_start_main\n"));
+}
+
+// The table of names read on another thread, as the program's start has it read, while a trace is told here.
+TEST(StackTrace, TellsTheSameNamesWhileTheyAreReadAhead) {
+  std::jthread reading([] { StackTrace::ReadProgramNames(); });
+  const std::string trace = CaptureThroughAFunctionObject();
+  reading.join();
+  EXPECT_THAT(trace, testing::HasSubstr("  at testing::Test::Run()\n"));
+  EXPECT_EQ(CaptureThroughAFunctionObject(), trace);
 }
 
 // Names that the system's demangler gives up on, as newer compilers write them with constraints and requires-clauses,

@@ -590,6 +590,10 @@ StackTrace StackTrace::Capture(std::size_t skipFrames) {
   return trace;
 }
 
+void StackTrace::ReadProgramNames() {
+  static_cast<void>(ProgramSymbols::Get());
+}
+
 std::string StackTrace::ToString() const {
   std::string text;
   for (std::size_t index = 0; index < count; ++index) {

@@ -216,7 +216,18 @@ MapWorld::PreparedLandscape MapWorld::StartLandscape(const std::filesystem::path
           throw;
         }
         description.set_value(read);
-        return BuildLandscape(read, library);
+        Landscape shape = BuildLandscape(read, library);
+        // The meshes give back their spare room here rather than on the main thread as the map sets them down.
+        for (Mesh* mesh : {&shape.Ground, &shape.Water, &shape.Glints[0], &shape.Glints[1], &shape.Track,
+                           &shape.Scenery, &shape.SimpleTrack}) {
+          mesh->ShrinkToFit();
+        }
+        for (std::vector<Mesh>* rails : {&shape.DepotRails, &shape.SimpleDepotRails}) {
+          for (Mesh& rail : *rails) {
+            rail.ShrinkToFit();
+          }
+        }
+        return shape;
       });
   return started;
 }
