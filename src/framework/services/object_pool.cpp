@@ -35,7 +35,7 @@ void PoolManager::Initialize(std::shared_ptr<AssetManager> assetManager, std::st
   }
 }
 
-Task<> PoolManager::Preload(Pace pace) {
+Task<> PoolManager::Preload() {
   std::optional<PoolableSettingsAsset> settings;
   if (assets) {
     try {
@@ -56,8 +56,7 @@ Task<> PoolManager::Preload(Pace pace) {
   std::vector<Task<>> making;
   for (const auto& setting : settings->PoolableSettings) {
     for (int count = 0; count < setting.PreloadCount; ++count) {
-      const int framesBefore = pace == Pace::OneAFrame ? static_cast<int>(making.size()) : 0;
-      making.push_back(InstantiateIdle(setting.AssetKey, framesBefore));
+      making.push_back(InstantiateIdle(setting.AssetKey));
     }
   }
   co_await WhenAll(std::move(making));
@@ -84,10 +83,7 @@ Task<> PoolManager::Preload(PoolableSetting setting) {
   co_await WhenAll(std::move(making));
 }
 
-Task<> PoolManager::InstantiateIdle(std::string key, int framesBefore) {
-  for (int frame = 0; frame < framesBefore; ++frame) {
-    co_await loop.NextFrame();
-  }
+Task<> PoolManager::InstantiateIdle(std::string key) {
   SceneObject& parent = *home;
   SceneObject* made = co_await assets->InstantiateAsync(key, parent.WorldPosition(), parent.WorldRotation(), &parent);
   if (!made) {
