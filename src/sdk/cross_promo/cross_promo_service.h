@@ -166,4 +166,9 @@ class CrossPromoService final : public ICoreService, public IAdQueueHost {
   std::function<std::shared_ptr<IAdvertisingIdService>()> advertising;
 };
 
+// The library's running service; null while none runs.
+std::shared_ptr<CrossPromoService> CurrentCrossPromoService();
+// The same for a step that cannot go on without it: throws while none runs.
+std::shared_ptr<CrossPromoService> RunningCrossPromoService();
+
 }  // namespace Ombrel::CrossPromo
