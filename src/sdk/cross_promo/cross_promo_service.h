@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sdk/core/core_service.h"
+#include "sdk/core/program_class.h"
 #include "sdk/cross_promo/ad_filter.h"
 #include "sdk/cross_promo/ad_queue.h"
 #include "sdk/cross_promo/assets_download_manager.h"
@@ -25,15 +26,8 @@
 
 namespace Ombrel::CrossPromo {
 
-struct ClickTargetType {
-  std::string Name;
-  std::function<std::shared_ptr<IClickTarget>()> Create;
-};
-
-struct ImpressionTargetType {
-  std::string Name;
-  std::function<std::shared_ptr<IImpressionTarget>()> Create;
-};
+using ClickTargetType = ProgramClass<IClickTarget>;
+using ImpressionTargetType = ProgramClass<IImpressionTarget>;
 
 // The concrete targets of this build, in the order the service makes them: the Android and web click targets, the
 // web-request and default impression targets.
