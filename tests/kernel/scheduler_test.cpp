@@ -1,9 +1,16 @@
 #include "kernel/async/scheduler.h"
 
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include "kernel/app/application_error.h"
 #include "kernel/async/job_manager.h"
+#include "kernel/async/weak_default.h"
 #include "kernel/async/worker.h"
 #include "kernel/registry/instance_provider.h"
 #include "kernel_fixtures.h"
@@ -94,6 +101,40 @@ TEST(Scheduler, SecondSchedulerIsGivenTheFirstOnesWorkerAndLeavesIt) {
   first->Dispose();
   EXPECT_TRUE(worker->IsCancellationRequested());
   EXPECT_EQ(WorkerFactory::Find("Scheduler"), nullptr);
+}
+
+// Many threads that ask at once share the one instance made; once its owner lets it go the next ask makes another,
+// and a make that throws leaves nothing held.
+TEST(WeakDefault, MakesOneForAllWhoAskAtOnceAndAnotherOnceTheOwnerLetsGo) {
+  WeakDefault<int> held;
+  std::atomic<int> made = 0;
+  std::vector<std::shared_ptr<int>> seen(8);
+  {
+    std::vector<std::jthread> askers;
+    for (auto& each : seen) {
+      askers.emplace_back([&] {
+        each = held.GetOrMake([&] {
+          ++made;
+          return std::make_shared<int>(1);
+        });
+      });
+    }
+  }
+  EXPECT_EQ(made, 1);
+  for (const auto& each : seen) {
+    EXPECT_EQ(each, seen.front());
+  }
+  EXPECT_EQ(held.Get(), seen.front());
+
+  seen.clear();
+  EXPECT_EQ(held.Get(), nullptr) << "held weakly";
+  EXPECT_THROW(held.GetOrMake([]() -> std::shared_ptr<int> { throw std::runtime_error("not yet"); }),
+               std::runtime_error);
+  EXPECT_EQ(held.Get(), nullptr);
+  const auto next = held.GetOrMake([] { return std::make_shared<int>(2); });
+  EXPECT_EQ(*held.Get(), 2);
+  held.Reset();
+  EXPECT_EQ(held.Get(), nullptr);
 }
 
 // A job that counts its runs and then does what the test asks.

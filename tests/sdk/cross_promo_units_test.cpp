@@ -363,6 +363,13 @@ TEST_F(CrossPromoUnits, MoreGamesTellsItsPageTheInstalledAppsAndImpressesEachApp
   EXPECT_EQ(server.RequestsTo("/mg/a").size(), 1U);
   EXPECT_EQ(server.RequestsTo("/mg/b").size(), 1U);
   EXPECT_TRUE(logged.Contains("[MoreGamesController]  Could not find analytics data for unknown."));
+  // Data that is no record is logged and does nothing.
+  webView.Raise(Tavrin::WebViewAdClass::MoreGames, ad->Uid(), "impression", "[1]");
+  webView.Raise(Tavrin::WebViewAdClass::MoreGames, ad->Uid(), "click", "not json");
+  Run(1);
+  EXPECT_TRUE(logged.Contains("[MoreGamesController]  Encountered error deserializing callback data [1]."));
+  EXPECT_TRUE(logged.Contains("[MoreGamesController]  error deserializing callback data not json."));
+  EXPECT_THAT(events.Raised, ElementsAre("Shown"));
 
   webView.Raise(Tavrin::WebViewAdClass::MoreGames, ad->Uid(), "click", R"({"type": "app", "platformId": "a"})");
   EXPECT_THAT(events.Raised, ElementsAre("Shown", "Clicked")) << "the click is told before it is tracked";

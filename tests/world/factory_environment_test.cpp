@@ -43,6 +43,9 @@ TEST(FactoryEnvironment, ShowsThePlainPinButWaitsForItsZoneOnTheGatedMap) {
   current = &factory;
   subsystem.Load(2);
   ASSERT_NE(subsystem.Destinations().Find(86), nullptr) << "keyed by the definition";
+  EXPECT_EQ(spawnPoints.GetSpawnPointByEntity(Factory::DestinationType, 2),
+            subsystem.Destinations().at(86).SpawnPoint.Get())
+      << "found on the map by the factory's own id";
   EXPECT_TRUE(validator.DestinationsByDefinitionId.at("Factory").contains(86));
   // A tutorial step that waits for the factory finds it standing; placed again, the spawn point keeps its one mark.
   EXPECT_TRUE(marks.Actions.IsRegistered("Factory_86_exist"));

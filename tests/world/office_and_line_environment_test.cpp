@@ -94,6 +94,9 @@ TEST(LongDistanceEnvironment, OpensTheLineOfTheMapFromItsStationAndStandsWithout
   hasLine = true;
   subsystem.LoadAll(Map);
   ASSERT_NE(subsystem.Destinations().Find(Map), nullptr) << "the line's key is its map";
+  EXPECT_EQ(map.spawnPoints.GetSpawnPointByEntity(LongDistanceDestinationSlot::DestinationType, 40),
+            subsystem.Destinations().at(Map).SpawnPoint.Get())
+      << "found on the map by the line's own id";
   subsystem.RegisterEvents(map.bus, false);
   subsystem.Update();
   EXPECT_TRUE(Shows<HidePinState>(subsystem, subsystem.Destinations().at(Map)));

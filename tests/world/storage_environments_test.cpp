@@ -90,6 +90,9 @@ TEST(WarehouseEnvironment, ShowsTheUpgradeWhileTheNextLevelIsWithinReach) {
   map.definitions.Put(definition);
   WarehouseEnvironmentSubSystem subsystem(map.Context(), map.stock, map.definitions, [] { return 1; });
   subsystem.LoadAll(99);
+  EXPECT_EQ(map.spawnPoints.GetSpawnPointByEntity(WarehouseEnvironmentSubSystem::DestinationType, 2),
+            subsystem.Destinations().at(7).SpawnPoint.Get())
+      << "found on the map by the warehouse's own id";
   subsystem.RegisterEvents(map.bus, false);
   subsystem.Update();
   subsystem.TapPin(7);
@@ -193,8 +196,8 @@ namespace {
 struct FailingKind final : AEnvironmentSubSystem<WarehouseScreenOpenEvent, WarehouseScreenOpenEvent> {
   using AEnvironmentSubSystem::AEnvironmentSubSystem;
   void LoadAll(Id) override {
-    Place(1, first, "", "First", {});
-    Place(2, second, "", "Second", {});
+    Place(1, {}, first, "", "First", {});
+    Place(2, {}, second, "", "Second", {});
   }
   void Load(Id) override {}
   void Update() override {

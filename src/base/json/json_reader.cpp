@@ -417,10 +417,13 @@ class DirectReader final : public JsonTextHandler {
   bool InDetour() const { return detour.Depth > 0; }
   bool WholeDocumentIsNext() const { return records.empty() && next.Type; }
 
+  // How an event moves the depth of the detour it is passed to.
+  enum class Nesting { Same, Deeper, Shallower };
+
   // Each of the following takes an event that does not reach the records: any after a stop, and those inside the
   // detour, which are added to its tree if it has one. False for an event that is to be read.
   template <typename Forward>
-  bool PassedValue(Forward forward) {
+  bool PassedValue(Forward forward, Nesting nesting = Nesting::Same) {
     if (HasStopped()) {
       return true;
     }
@@ -428,6 +431,11 @@ class DirectReader final : public JsonTextHandler {
       return false;
     }
     AddToTree(forward);
+    if (nesting == Nesting::Deeper) {
+      ++detour.Depth;
+    } else if (nesting == Nesting::Shallower && --detour.Depth == 0) {
+      EndDetour();
+    }
     return true;
   }
 
@@ -440,30 +448,12 @@ class DirectReader final : public JsonTextHandler {
   template <typename Forward>
   bool PassedIntoContainer(Forward forward) {
     ListHasItems();
-    if (HasStopped()) {
-      return true;
-    }
-    if (!InDetour()) {
-      return false;
-    }
-    AddToTree(forward);
-    ++detour.Depth;
-    return true;
+    return PassedValue(forward, Nesting::Deeper);
   }
 
   template <typename Forward>
   bool PassedOutOfContainer(Forward forward) {
-    if (HasStopped()) {
-      return true;
-    }
-    if (!InDetour()) {
-      return false;
-    }
-    AddToTree(forward);
-    if (--detour.Depth == 0) {
-      EndDetour();
-    }
-    return true;
+    return PassedValue(forward, Nesting::Shallower);
   }
 
   template <typename Forward>

@@ -139,6 +139,19 @@ float OutBounce(float share) {
   return Strength * share * share + 0.984375f;
 }
 
+// The power curves, of t to the power `n`: easing in, easing out, and in over the first half and out over the second.
+float PowerIn(float t, float n) {
+  return std::pow(t, n);
+}
+
+float PowerOut(float t, float n) {
+  return 1 - std::pow(1 - t, n);
+}
+
+float PowerInOut(float t, float n) {
+  return t < 0.5f ? std::pow(2.0f, n - 1) * std::pow(t, n) : 1 - std::pow(-2 * t + 2, n) / 2;
+}
+
 }  // namespace
 
 float ApplyEase(Ease ease, float t) {
@@ -158,29 +171,29 @@ float ApplyEase(Ease ease, float t) {
     case Ease::InOutSine:
       return -(std::cos(pi_v<float> * t) - 1) / 2;
     case Ease::InQuad:
-      return t * t;
+      return PowerIn(t, 2);
     case Ease::OutQuad:
-      return 1 - (1 - t) * (1 - t);
+      return PowerOut(t, 2);
     case Ease::InOutQuad:
-      return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+      return PowerInOut(t, 2);
     case Ease::InCubic:
-      return t * t * t;
+      return PowerIn(t, 3);
     case Ease::OutCubic:
-      return 1 - std::pow(1 - t, 3.0f);
+      return PowerOut(t, 3);
     case Ease::InOutCubic:
-      return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+      return PowerInOut(t, 3);
     case Ease::InQuart:
-      return std::pow(t, 4.0f);
+      return PowerIn(t, 4);
     case Ease::OutQuart:
-      return 1 - std::pow(1 - t, 4.0f);
+      return PowerOut(t, 4);
     case Ease::InOutQuart:
-      return t < 0.5f ? 8 * std::pow(t, 4.0f) : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+      return PowerInOut(t, 4);
     case Ease::InQuint:
-      return std::pow(t, 5.0f);
+      return PowerIn(t, 5);
     case Ease::OutQuint:
-      return 1 - std::pow(1 - t, 5.0f);
+      return PowerOut(t, 5);
     case Ease::InOutQuint:
-      return t < 0.5f ? 16 * std::pow(t, 5.0f) : 1 - std::pow(-2 * t + 2, 5.0f) / 2;
+      return PowerInOut(t, 5);
     case Ease::InExpo:
       return t == 0 ? 0 : std::pow(2.0f, 10 * t - 10);
     case Ease::OutExpo:

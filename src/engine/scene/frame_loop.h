@@ -111,22 +111,12 @@ class FrameLoop final : public Lifetime {
   // Searches every open scene.
   template <typename T>
   T* Find(Inactive inactive = Inactive::Skip) const {
-    for (auto* scene : Scenes()) {
-      if (auto* found = scene->Find<T>(inactive)) {
-        return found;
-      }
-    }
-    return nullptr;
+    return FirstFound(Scenes(), [inactive](const Scene* scene) { return scene->template Find<T>(inactive); });
   }
 
   template <typename T>
   std::vector<T*> FindAll(Inactive inactive = Inactive::Skip) const {
-    std::vector<T*> found;
-    for (auto* scene : Scenes()) {
-      auto more = scene->FindAll<T>(inactive);
-      found.insert(found.end(), more.begin(), more.end());
-    }
-    return found;
+    return AllFound(Scenes(), [inactive](const Scene* scene) { return scene->template FindAll<T>(inactive); });
   }
 
   // The window.

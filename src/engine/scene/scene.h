@@ -2,6 +2,7 @@
 // loop keeps one more, whose objects survive every load.
 #pragma once
 
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,6 +14,28 @@
 namespace Tavrin {
 
 class FrameLoop;
+
+// A search over several places in their order, where `find` searches one: the first that it finds, or null.
+template <typename Places, typename Find>
+auto FirstFound(const Places& places, Find find) -> decltype(find(*std::begin(places))) {
+  for (const auto& place : places) {
+    if (auto* found = find(place)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+// The same search for all that `find` answers, which is a list for each place.
+template <typename Places, typename Find>
+auto AllFound(const Places& places, Find find) -> decltype(find(*std::begin(places))) {
+  decltype(find(*std::begin(places))) found;
+  for (const auto& place : places) {
+    auto more = find(place);
+    found.insert(found.end(), more.begin(), more.end());
+  }
+  return found;
+}
 
 class Scene final : public Lifetime {
  public:
@@ -31,22 +54,12 @@ class Scene final : public Lifetime {
   // The first T in the scene, in the order of its roots and their trees.
   template <typename T>
   T* Find(Inactive inactive = Inactive::Skip) const {
-    for (const auto& root : roots) {
-      if (auto* found = root->FindInChildren<T>(inactive)) {
-        return found;
-      }
-    }
-    return nullptr;
+    return FirstFound(roots, [inactive](const auto& root) { return root->template FindInChildren<T>(inactive); });
   }
 
   template <typename T>
   std::vector<T*> FindAll(Inactive inactive = Inactive::Skip) const {
-    std::vector<T*> found;
-    for (const auto& root : roots) {
-      auto more = root->FindAllInChildren<T>(inactive);
-      found.insert(found.end(), more.begin(), more.end());
-    }
-    return found;
+    return AllFound(roots, [inactive](const auto& root) { return root->template FindAllInChildren<T>(inactive); });
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <any>
 
 #include "kernel/app/application_error.h"
+#include "kernel/async/weak_default.h"
 #include "kernel/async/worker.h"
 #include "kernel/log/log.h"
 #include "kernel/registry/instance_provider.h"
@@ -33,13 +34,8 @@ class SchedulerRun final : public IWorkerImplementor {
   TimeSpan period;
 };
 
-struct DefaultScheduler {
-  std::mutex Mutex;
-  std::weak_ptr<Scheduler> Observed;
-};
-
-DefaultScheduler& Observed() {
-  static auto* observed = new DefaultScheduler;
+WeakDefault<Scheduler>& Observed() {
+  static auto* observed = new WeakDefault<Scheduler>;
   return *observed;
 }
 
@@ -73,17 +69,12 @@ std::shared_ptr<Scheduler> Scheduler::Create(std::string name, TimeSpan interval
 }
 
 std::shared_ptr<Scheduler> Scheduler::Default() {
-  auto& observed = Observed();
-  {
-    const std::scoped_lock lock(observed.Mutex);
-    if (auto alive = observed.Observed.lock()) {
-      return alive;
-    }
+  if (auto alive = Observed().Get()) {
+    return alive;
   }
   // Outside the lock: making the registry's scheduler may build queues that ask for it.
   auto registered = InstanceProvider::TryGet<Scheduler>();
-  const std::scoped_lock lock(observed.Mutex);
-  observed.Observed = registered;
+  Observed().Set(registered);
   return registered;
 }
 

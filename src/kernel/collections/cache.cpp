@@ -2,18 +2,14 @@
 
 #include "kernel/app/application_error.h"
 #include "kernel/async/scheduler.h"
+#include "kernel/async/weak_default.h"
 #include "kernel/registry/instance_provider.h"
 
 namespace Tavrin {
 namespace {
 
-struct DefaultCache {
-  std::mutex Mutex;
-  std::weak_ptr<CustomCache> Reference;
-};
-
-DefaultCache& Default() {
-  static auto* held = new DefaultCache;
+WeakDefault<CustomCache>& Default() {
+  static auto* held = new WeakDefault<CustomCache>;
   return *held;
 }
 
@@ -25,22 +21,15 @@ CacheTable& CacheFactory::Caches() {
 }
 
 std::shared_ptr<CustomCache> CacheHelper::Cache() {
-  auto& held = Default();
-  if (auto cache = held.Reference.lock()) {
+  return Default().GetOrMake([] {
+    if (!InstanceProvider::IsReady()) {
+      throw ApplicationError("Cannot create 'CustomCache' instance before Application.OnPrepare() is not done!");
+    }
+    auto cache = InstanceProvider::Get<CustomCache>();
+    cache->Initialize(Scheduler::Default().get());
+    CacheFactory::Caches().Add(cache->Name(), cache);
     return cache;
-  }
-  const std::scoped_lock lock(held.Mutex);
-  if (auto cache = held.Reference.lock()) {
-    return cache;
-  }
-  if (!InstanceProvider::IsReady()) {
-    throw ApplicationError("Cannot create 'CustomCache' instance before Application.OnPrepare() is not done!");
-  }
-  auto cache = InstanceProvider::Get<CustomCache>();
-  held.Reference = cache;
-  cache->Initialize(Scheduler::Default().get());
-  CacheFactory::Caches().Add(cache->Name(), cache);
-  return cache;
+  });
 }
 
 void CacheHelper::Add(const std::string& key, std::any value) {
@@ -48,9 +37,7 @@ void CacheHelper::Add(const std::string& key, std::any value) {
 }
 
 void CacheHelper::Destroy() {
-  auto& held = Default();
-  const std::scoped_lock lock(held.Mutex);
-  held.Reference.reset();
+  Default().Reset();
 }
 
 std::int32_t CacheSeconds(DateTime utc) {

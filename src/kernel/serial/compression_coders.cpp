@@ -2,36 +2,29 @@
 
 namespace Tavrin {
 
+ZlibCoder::ZlibCoder(ZlibStream::Direction direction, ZlibFrame frame) : stream(direction, frame) {}
+ZlibCoder::~ZlibCoder() = default;
+
+void ZlibCoder::Reset() {
+  stream.Reset();
+}
+
+void ZlibCoder::Free() {
+  stream.End();
+}
+
 DeflateEncoder::DeflateEncoder() : DeflateEncoder(ZlibFrame::RawDeflate) {}
-DeflateEncoder::DeflateEncoder(ZlibFrame frame) : stream(ZlibStream::Direction::Compress, frame) {}
-DeflateEncoder::~DeflateEncoder() = default;
+DeflateEncoder::DeflateEncoder(ZlibFrame frame) : ZlibCoder(ZlibStream::Direction::Compress, frame) {}
 
 std::string DeflateEncoder::Encode(std::string_view bytes) {
   return stream.Run(bytes, std::string::npos);
 }
 
-void DeflateEncoder::Reset() {
-  stream.Reset();
-}
-
-void DeflateEncoder::Free() {
-  stream.End();
-}
-
 DeflateDecoder::DeflateDecoder() : DeflateDecoder(ZlibFrame::RawDeflate) {}
-DeflateDecoder::DeflateDecoder(ZlibFrame frame) : stream(ZlibStream::Direction::Expand, frame) {}
-DeflateDecoder::~DeflateDecoder() = default;
+DeflateDecoder::DeflateDecoder(ZlibFrame frame) : ZlibCoder(ZlibStream::Direction::Expand, frame) {}
 
 std::string DeflateDecoder::Decode(std::string_view bytes, std::size_t limit) {
   return stream.Run(bytes, limit);
-}
-
-void DeflateDecoder::Reset() {
-  stream.Reset();
-}
-
-void DeflateDecoder::Free() {
-  stream.End();
 }
 
 GZipEncoder::GZipEncoder() : DeflateEncoder(ZlibFrame::Gzip) {}

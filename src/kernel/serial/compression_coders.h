@@ -13,45 +13,44 @@
 
 namespace Tavrin {
 
-class DeflateEncoder : public Poolable {
+// What the deflate coders share: one zlib stream, kept from message to message, reset when the pool takes the coder
+// back and ended when the pool lets it go.
+class ZlibCoder : public Poolable {
  public:
-  DeflateEncoder();
-  ~DeflateEncoder() override;
-  DeflateEncoder(const DeflateEncoder&) = delete;
-  DeflateEncoder& operator=(const DeflateEncoder&) = delete;
-
-  // The whole message compressed. Throws CodecError when zlib fails.
-  std::string Encode(std::string_view bytes);
+  ~ZlibCoder() override;
+  ZlibCoder(const ZlibCoder&) = delete;
+  ZlibCoder& operator=(const ZlibCoder&) = delete;
 
   void Reset() override;
   void Free() override;
 
  protected:
-  explicit DeflateEncoder(ZlibFrame frame);
+  ZlibCoder(ZlibStream::Direction direction, ZlibFrame frame);
 
- private:
   ZlibStream stream;
 };
 
-class DeflateDecoder : public Poolable {
+class DeflateEncoder : public ZlibCoder {
+ public:
+  DeflateEncoder();
+
+  // The whole message compressed. Throws CodecError when zlib fails.
+  std::string Encode(std::string_view bytes);
+
+ protected:
+  explicit DeflateEncoder(ZlibFrame frame);
+};
+
+class DeflateDecoder : public ZlibCoder {
  public:
   DeflateDecoder();
-  ~DeflateDecoder() override;
-  DeflateDecoder(const DeflateDecoder&) = delete;
-  DeflateDecoder& operator=(const DeflateDecoder&) = delete;
 
   // The whole message expanded. Throws CodecError for corrupt data and for data that grows past the limit; data that
   // merely stops early gives what it held.
   std::string Decode(std::string_view bytes, std::size_t limit = DefaultDecompressionLimit);
 
-  void Reset() override;
-  void Free() override;
-
  protected:
   explicit DeflateDecoder(ZlibFrame frame);
-
- private:
-  ZlibStream stream;
 };
 
 class GZipEncoder final : public DeflateEncoder {

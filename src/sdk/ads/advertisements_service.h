@@ -18,6 +18,7 @@
 #include "sdk/ads/ad_contracts.h"
 #include "sdk/ads/advertisements_config.h"
 #include "sdk/core/core_service.h"
+#include "sdk/core/program_class.h"
 
 namespace Tavrin {
 class FrameLoop;
@@ -58,14 +59,8 @@ class AdvertisementsRegistry {
     // May throw; the class is then left out.
     std::function<std::shared_ptr<IAdState>()> Create;
   };
-  struct ControllerClass {
-    std::string Name;
-    std::function<std::shared_ptr<IAdUnitControllerBase>()> Create;
-  };
-  struct SelectorClass {
-    std::string Name;
-    std::function<std::shared_ptr<ISelectorMarker>()> Create;
-  };
+  using ControllerClass = ProgramClass<IAdUnitControllerBase>;
+  using SelectorClass = ProgramClass<ISelectorMarker>;
   struct Kind {
     std::type_index Type;
     AdResultKindInfo Info;

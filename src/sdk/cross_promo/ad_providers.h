@@ -83,7 +83,6 @@ class CrossPromoProviderBase : public StateEventBase,
   }
 
  protected:
-  static std::shared_ptr<CrossPromoService> Service() { return Core::GetService<CrossPromoService>(); }
   virtual void OnHiddenHandler();
   virtual void OnAdShownHandler();
   // False when no ad was handed out.
@@ -177,7 +176,7 @@ void AddCrossPromoAdProviders(AdvertisementsRegistry& registry);
 
 template <AdResultKind T>
 bool CrossPromoProviderBase<T>::IsReady() const {
-  const auto service = Service();
+  const auto service = CurrentCrossPromoService();
   if (!service) {
     Log::Error("[Advertisements:CrossPromoProvider] No Cross-Promotion service found.");
     return false;
@@ -187,7 +186,7 @@ bool CrossPromoProviderBase<T>::IsReady() const {
 
 template <AdResultKind T>
 void CrossPromoProviderBase<T>::Prepare(std::string placement) {
-  const auto service = Service();
+  const auto service = CurrentCrossPromoService();
   if (!service) {
     Log::Error("[" + ClassName() + ":Prepare] No cross promo service sound, aborting");
     return;
@@ -267,7 +266,7 @@ Tavrin::Task<> CrossPromoProviderBase<T>::WaitForAdReady(Tavrin::CancellationTok
 template <AdResultKind T>
 bool CrossPromoProviderBase<T>::GetAndSubscribeAd() {
   Unsubscribe();
-  const auto service = Service();
+  const auto service = CurrentCrossPromoService();
   currentAd = service ? service->GetAd(Unit(), currentPlacement) : nullptr;
   Log::Info(
       fmt::format("[{}] Getting and subscribing ad. New ad exists ? {}", ClassName(), currentAd ? "True" : "False"));

@@ -87,13 +87,7 @@ Tavrin::Task<> ApiGetRequest::Transfer() {
   if (timeoutSeconds > 0) {
     sending.Timeout = std::chrono::milliseconds(static_cast<std::int64_t>(timeoutSeconds * 1000));
   }
-  Tavrin::IHttpClient* client = CurrentCrossPromoPlatform().Http;
-  if (!client) {
-    response = Tavrin::HttpResponse{.Failure = "There is no HTTP client",
-                                    .FailureKind = Tavrin::HttpFailureKind::NoConnection};
-    co_return;
-  }
-  response = co_await client->Send(std::move(sending));
+  response = co_await SendThroughPlatform(std::move(sending));
 }
 
 Tavrin::Task<> ApiGetRequest::SendAsync() {

@@ -21,20 +21,13 @@ namespace {
 constexpr std::string_view GooglePlayHost = "play.google.com";
 
 Tavrin::Task<Tavrin::HttpResponse> Get(std::string url, bool followRedirects) {
-  Tavrin::IHttpClient* client = CurrentCrossPromoPlatform().Http;
-  if (!client) {
-    Tavrin::HttpResponse none;
-    none.Failure = "No HTTP client";
-    none.FailureKind = Tavrin::HttpFailureKind::NoConnection;
-    co_return none;
-  }
-  co_return co_await client->Send(Tavrin::HttpRequest{.Method = "GET",
-                                                      .Url = std::move(url),
-                                                      .Headers = {},
-                                                      .ContentType = {},
-                                                      .Body = {},
-                                                      .Timeout = std::nullopt,
-                                                      .FollowRedirects = followRedirects});
+  return SendThroughPlatform(Tavrin::HttpRequest{.Method = "GET",
+                                                 .Url = std::move(url),
+                                                 .Headers = {},
+                                                 .ContentType = {},
+                                                 .Body = {},
+                                                 .Timeout = std::nullopt,
+                                                 .FollowRedirects = followRedirects});
 }
 
 // A link that a server named is opened only as an http or https page; anything else fails the target.

@@ -399,4 +399,16 @@ Tavrin::Task<> CrossPromoService::WalkImpressionTargets(std::shared_ptr<Displaye
   }
 }
 
+std::shared_ptr<CrossPromoService> CurrentCrossPromoService() {
+  return Core::GetService<CrossPromoService>();
+}
+
+std::shared_ptr<CrossPromoService> RunningCrossPromoService() {
+  auto service = CurrentCrossPromoService();
+  if (!service) {
+    throw std::runtime_error("The cross-promotion service is not running");
+  }
+  return service;
+}
+
 }  // namespace Ombrel::CrossPromo

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sdk/core/core_service.h"
+#include "sdk/core/program_class.h"
 #include "sdk/cross_promo/ad_filter.h"
 #include "sdk/cross_promo/ad_queue.h"
 #include "sdk/cross_promo/assets_download_manager.h"
@@ -25,15 +26,8 @@
 
 namespace Ombrel::CrossPromo {
 
-struct ClickTargetType {
-  std::string Name;
-  std::function<std::shared_ptr<IClickTarget>()> Create;
-};
-
-struct ImpressionTargetType {
-  std::string Name;
-  std::function<std::shared_ptr<IImpressionTarget>()> Create;
-};
+using ClickTargetType = ProgramClass<IClickTarget>;
+using ImpressionTargetType = ProgramClass<IImpressionTarget>;
 
 // The concrete targets of this build, in the order the service makes them: the Android and web click targets, the
 // web-request and default impression targets.
@@ -165,5 +159,10 @@ class CrossPromoService final : public ICoreService, public IAdQueueHost {
   std::shared_ptr<AssetsDownloadManager> assetsDownloadManager;
   std::function<std::shared_ptr<IAdvertisingIdService>()> advertising;
 };
+
+// The library's running service; null while none runs.
+std::shared_ptr<CrossPromoService> CurrentCrossPromoService();
+// The same for a step that cannot go on without it: throws while none runs.
+std::shared_ptr<CrossPromoService> RunningCrossPromoService();
 
 }  // namespace Ombrel::CrossPromo

@@ -37,11 +37,6 @@ Tavrin::Task<bool> WebRequestImpressionTarget::ExecuteImpression(AdUnit, std::sh
 }
 
 Tavrin::Task<bool> WebRequestImpressionTarget::ExecuteImpression(std::shared_ptr<DisplayedAdInfo> adInfo,
-                                                                 std::vector<std::string> impressionEndpoints) {
-  return ExecuteImpression(std::move(adInfo), std::move(impressionEndpoints), true);
-}
-
-Tavrin::Task<bool> WebRequestImpressionTarget::ExecuteImpression(std::shared_ptr<DisplayedAdInfo> adInfo,
                                                                  std::vector<std::string> impressionEndpoints,
                                                                  bool processUrls) {
   if (impressionEndpoints.empty()) {
@@ -94,11 +89,6 @@ Tavrin::Task<bool> DefaultImpressionTarget::ExecuteImpression(AdUnit, std::share
     anySent = co_await SendThroughHandler(link) || anySent;
   }
   co_return anySent;
-}
-
-Tavrin::Task<bool> DefaultImpressionTarget::ExecuteImpression(std::shared_ptr<DisplayedAdInfo> adInfo,
-                                                              std::vector<std::string> impressionEndpoints) {
-  return ExecuteImpression(std::move(adInfo), std::move(impressionEndpoints), true);
 }
 
 Tavrin::Task<bool> DefaultImpressionTarget::ExecuteImpression(std::shared_ptr<DisplayedAdInfo> adInfo,

@@ -7,34 +7,42 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sdk/cross_promo/interfaces.h"
 
 namespace Ombrel::CrossPromo {
 
-class WebRequestImpressionTarget final : public IImpressionTarget {
+// What both targets share: they keep no state, so starting and stopping do nothing, and the given links are
+// reported through the main operation with their placeholders filled in.
+class ImpressionTarget : public IImpressionTarget {
+ public:
+  void Initialize() override {}
+  void Deinitialize() override {}
+  Tavrin::Task<bool> ExecuteImpression(std::shared_ptr<DisplayedAdInfo> adInfo,
+                                       std::vector<std::string> impressionEndpoints) final {
+    return ExecuteImpression(std::move(adInfo), std::move(impressionEndpoints), true);
+  }
+  using IImpressionTarget::ExecuteImpression;
+};
+
+class WebRequestImpressionTarget final : public ImpressionTarget {
  public:
   static constexpr std::chrono::milliseconds Timeout{10000};
 
   std::int32_t Priority() const override { return 1; }
-  void Initialize() override {}
-  void Deinitialize() override {}
+  using ImpressionTarget::ExecuteImpression;
   Tavrin::Task<bool> ExecuteImpression(AdUnit unit, std::shared_ptr<DisplayedAdInfo> adInfo) override;
-  Tavrin::Task<bool> ExecuteImpression(std::shared_ptr<DisplayedAdInfo> adInfo,
-                                       std::vector<std::string> impressionEndpoints) override;
   Tavrin::Task<bool> ExecuteImpression(std::shared_ptr<DisplayedAdInfo> adInfo,
                                        std::vector<std::string> impressionEndpoints, bool processUrls) override;
 };
 
-class DefaultImpressionTarget final : public IImpressionTarget {
+class DefaultImpressionTarget final : public ImpressionTarget {
  public:
   std::int32_t Priority() const override { return 0; }
-  void Initialize() override {}
-  void Deinitialize() override {}
+  using ImpressionTarget::ExecuteImpression;
   Tavrin::Task<bool> ExecuteImpression(AdUnit unit, std::shared_ptr<DisplayedAdInfo> adInfo) override;
-  Tavrin::Task<bool> ExecuteImpression(std::shared_ptr<DisplayedAdInfo> adInfo,
-                                       std::vector<std::string> impressionEndpoints) override;
   Tavrin::Task<bool> ExecuteImpression(std::shared_ptr<DisplayedAdInfo> adInfo,
                                        std::vector<std::string> impressionEndpoints, bool processUrls) override;
 };

@@ -27,17 +27,6 @@ Tavrin::HttpRequest JsonPost(std::string_view serverUrl, std::string_view apiRou
           .FollowRedirects = false};
 }
 
-Tavrin::Task<Tavrin::HttpResponse> Send(Tavrin::HttpRequest request) {
-  Tavrin::IHttpClient* client = CurrentCrossPromoPlatform().Http;
-  if (!client) {
-    Tavrin::HttpResponse none;
-    none.Failure = "There is no HTTP client";
-    none.FailureKind = Tavrin::HttpFailureKind::NoConnection;
-    co_return none;
-  }
-  co_return co_await client->Send(std::move(request));
-}
-
 // Seconds printed as the shortest text that reads back the same: 0.5, 1, 30.
 std::string Seconds(double seconds) {
   return fmt::format("{}", seconds);
@@ -166,7 +155,7 @@ Tavrin::Task<std::optional<std::string>> NetworkHandler::SendJsonPostAsync(std::
       if (retries.Attempts() > 1) {
         Log::Info(fmt::format("{} Querying {} on retry attempt {}.", logPrefix, request.Url, retries.Attempts()));
       }
-      const Tavrin::HttpResponse response = co_await Send(request);
+      const Tavrin::HttpResponse response = co_await SendThroughPlatform(request);
       if (response.FailureKind != Tavrin::HttpFailureKind::None) {
         SetOffline(true);
         if (response.FailureKind == Tavrin::HttpFailureKind::NoConnection) {
@@ -220,7 +209,7 @@ Tavrin::Task<std::optional<std::string>> NetworkHandler::SendJsonPostAsyncNoRetr
                                                                                     std::string payload,
                                                                                     std::string logPrefix) {
   const auto self = shared_from_this();
-  const Tavrin::HttpResponse response = co_await Send(JsonPost(serverUrl, apiRoute, std::move(payload)));
+  const Tavrin::HttpResponse response = co_await SendThroughPlatform(JsonPost(serverUrl, apiRoute, std::move(payload)));
   switch (response.FailureKind) {
     case Tavrin::HttpFailureKind::None:
       break;
@@ -265,7 +254,7 @@ Tavrin::Task<bool> NetworkHandler::SendGetAsync(std::string url, std::string log
       co_return false;
     }
     while (retries.Next()) {
-      const Tavrin::HttpResponse response = co_await Send(request);
+      const Tavrin::HttpResponse response = co_await SendThroughPlatform(request);
       if (response.FailureKind == Tavrin::HttpFailureKind::None) {
         SetOffline(false);
         StartCachedRequestRoutine();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace Ombrel::CrossPromo {
 
@@ -36,6 +37,15 @@ void UseCrossPromoPlatform(CrossPromoPlatform platform) {
 
 const CrossPromoPlatform& CurrentCrossPromoPlatform() {
   return Shared();
+}
+
+Tavrin::Task<Tavrin::HttpResponse> SendThroughPlatform(Tavrin::HttpRequest request) {
+  Tavrin::IHttpClient* client = Shared().Http;
+  if (!client) {
+    co_return Tavrin::HttpResponse{.Failure = "There is no HTTP client",
+                                   .FailureKind = Tavrin::HttpFailureKind::NoConnection};
+  }
+  co_return co_await client->Send(std::move(request));
 }
 
 const Tavrin::IPackageManager& Packages() {

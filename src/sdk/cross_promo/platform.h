@@ -51,6 +51,9 @@ struct CrossPromoPlatform {
 void UseCrossPromoPlatform(CrossPromoPlatform platform);
 const CrossPromoPlatform& CurrentCrossPromoPlatform();
 
+// Sends through the module's HTTP client; without one, the answer is a failure to connect.
+Tavrin::Task<Tavrin::HttpResponse> SendThroughPlatform(Tavrin::HttpRequest request);
+
 const Tavrin::IPackageManager& Packages();
 Tavrin::IWebViewAds& WebViewAds();
 // Changes whenever WebViewAds() may answer with another library, even one that took the last one's address: what was

@@ -202,28 +202,20 @@ TesterElementPtr RecordingElementFactory::GetSlider(const std::string& text, flo
 namespace {
 
 // Keeps the bar's caption on its element, where `Texts` reads it.
-class RecordedProgressBar final : public IProgressBar {
+class RecordedProgressBar final : public DisplayOnElement<IProgressBar, RecordedElement> {
  public:
-  explicit RecordedProgressBar(std::shared_ptr<RecordedElement> element) : element(std::move(element)) {}
-  TesterElementPtr GetVisualElement() override { return element; }
+  using DisplayOnElement::DisplayOnElement;
 
  protected:
   void Redraw() override { element->Text = Text(); }
-
- private:
-  std::shared_ptr<RecordedElement> element;
 };
 
-class RecordedBoolStatus final : public IBoolStatusDisplay {
+class RecordedBoolStatus final : public DisplayOnElement<IBoolStatusDisplay, RecordedElement> {
  public:
-  explicit RecordedBoolStatus(std::shared_ptr<RecordedElement> element) : element(std::move(element)) {}
-  TesterElementPtr GetVisualElement() override { return element; }
+  using DisplayOnElement::DisplayOnElement;
 
  protected:
   void Redraw() override { element->On = Value(); }
-
- private:
-  std::shared_ptr<RecordedElement> element;
 };
 
 }  // namespace

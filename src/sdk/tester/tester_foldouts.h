@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/async/event.h"
@@ -106,6 +107,18 @@ class IBoolStatusDisplay {
 
  private:
   bool value = false;
+};
+
+// A bar or a marker drawn on one element that a factory made, which is what it shows as: `Display` is the kind of
+// display, `Element` the factory's element.
+template <typename Display, typename Element>
+class DisplayOnElement : public Display {
+ public:
+  explicit DisplayOnElement(std::shared_ptr<Element> element) : element(std::move(element)) {}
+  TesterElementPtr GetVisualElement() override { return element; }
+
+ protected:
+  std::shared_ptr<Element> element;
 };
 
 class ILogFoldout;

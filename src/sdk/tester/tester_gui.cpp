@@ -144,8 +144,8 @@ std::shared_ptr<TesterGUIConfigNode> TesterConfig() {
 
 template <typename T>
 PrefsParam<T>::PrefsParam(Tavrin::Preferences& preferences, std::string_view name, T fallback)
-    : preferences(preferences), key(GetKey(name)), lastValue(std::move(fallback)) {
-  if (!preferences.HasKey(key)) {
+    : StoredParam(preferences, GetKey(name)), lastValue(std::move(fallback)) {
+  if (!HasValue()) {
     return;
   }
   const auto stored = preferences.GetString(key);
@@ -166,9 +166,7 @@ void PrefsParam<T>::SetValue(const T& value) {
     return;
   }
   lastValue = value;
-  preferences.SetString(key, ToText(value));
-  preferences.Save();
-  OnChanged.Raise();
+  Store(ToText(value));
 }
 
 template class PrefsParam<bool>;
@@ -177,7 +175,7 @@ template class PrefsParam<std::string>;
 
 template <typename T>
 PrefsParamPrefs<T>::PrefsParamPrefs(Tavrin::Preferences& preferences, std::string_view name, T fallback)
-    : preferences(preferences), key(GetKey(name)), fallback(std::move(fallback)) {}
+    : StoredParam(preferences, GetKey(name)), fallback(std::move(fallback)) {}
 
 template <typename T>
 T PrefsParamPrefs<T>::Value() const {
@@ -198,9 +196,7 @@ T PrefsParamPrefs<T>::Value() const {
 template <typename T>
 void PrefsParamPrefs<T>::SetValue(const T& value) {
   Log::InfoFormat("Writing {0} = {1}", key, ToText(value));
-  preferences.SetString(key, ToText(value));
-  preferences.Save();
-  OnChanged.Raise();
+  Store(ToText(value));
 }
 
 template class PrefsParamPrefs<bool>;

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <boost/describe.hpp>
@@ -169,9 +170,31 @@ BOOST_DESCRIBE_STRUCT(TesterGUIConfigNode, (),
 // ("display", and the launcher's "CornerSize") count where the present ones are missing.
 std::shared_ptr<TesterGUIConfigNode> TesterConfig();
 
+// What both forms of a stored setting share: the preferences and the key it is kept under, and the writing of a new
+// value, which is saved at once and told.
+class StoredParam {
+ public:
+  bool HasValue() const { return preferences.HasKey(key); }
+  const std::string& Key() const { return key; }
+
+  Tavrin::Event<> OnChanged;
+
+ protected:
+  StoredParam(Tavrin::Preferences& preferences, std::string key) : preferences(preferences), key(std::move(key)) {}
+
+  void Store(const std::string& text) {
+    preferences.SetString(key, text);
+    preferences.Save();
+    OnChanged.Raise();
+  }
+
+  Tavrin::Preferences& preferences;
+  std::string key;
+};
+
 // One value a tester set, kept in the preferences as text ("True", "False", "0.5") under "TesterGuiPrefs_" + name.
 template <typename T>
-class PrefsParam {
+class PrefsParam : public StoredParam {
  public:
   static std::string GetKey(std::string_view name) { return "TesterGuiPrefs_" + std::string(name); }
 
@@ -180,14 +203,8 @@ class PrefsParam {
   const T& Value() const { return lastValue; }
   // Writes and tells only when the value changes.
   void SetValue(const T& value);
-  bool HasValue() const { return preferences.HasKey(key); }
-  const std::string& Key() const { return key; }
-
-  Tavrin::Event<> OnChanged;
 
  private:
-  Tavrin::Preferences& preferences;
-  std::string key;
   T lastValue;
 };
 
@@ -202,25 +219,19 @@ extern template class PrefsParam<std::string>;
 // A second form of a stored value, under "PrefsParam_" + name, that reads the store at every ask and writes at every
 // set. The overlay keeps its own values as PrefsParam.
 template <typename T>
-class PrefsParamPrefs {
+class PrefsParamPrefs : public StoredParam {
  public:
   static std::string GetKey(std::string_view name) { return "PrefsParam_" + std::string(name); }
 
   PrefsParamPrefs(Tavrin::Preferences& preferences, std::string_view name, T fallback = T{});
 
-  bool IsSet() const { return preferences.HasKey(key); }
-  bool HasValue() const { return IsSet(); }
+  bool IsSet() const { return HasValue(); }
   // The stored value, or the default while none is stored or its text does not read as one.
   T Value() const;
   // Stores the value, also when unchanged, and tells it.
   void SetValue(const T& value);
-  const std::string& Key() const { return key; }
-
-  Tavrin::Event<> OnChanged;
 
  private:
-  Tavrin::Preferences& preferences;
-  std::string key;
   T fallback;
 };
 

@@ -190,10 +190,9 @@ struct OverlayElement final : TesterElement, std::enable_shared_from_this<Overla
 std::shared_ptr<OverlayElement> AsOverlay(const TesterElementPtr& element);
 
 // The bar's prefab binds its fill and colours to these properties.
-class OverlayProgressBar final : public IProgressBar {
+class OverlayProgressBar final : public DisplayOnElement<IProgressBar, OverlayElement> {
  public:
-  explicit OverlayProgressBar(std::shared_ptr<OverlayElement> element) : element(std::move(element)) {}
-  TesterElementPtr GetVisualElement() override { return element; }
+  using DisplayOnElement::DisplayOnElement;
 
  protected:
   void Redraw() override {
@@ -204,21 +203,14 @@ class OverlayProgressBar final : public IProgressBar {
     item.SetProperty("warning", IsWarning());
     item.SetProperty("opacity", IsActive() ? 1.0 : 0.4);
   }
-
- private:
-  std::shared_ptr<OverlayElement> element;
 };
 
-class OverlayBoolStatus final : public IBoolStatusDisplay {
+class OverlayBoolStatus final : public DisplayOnElement<IBoolStatusDisplay, OverlayElement> {
  public:
-  explicit OverlayBoolStatus(std::shared_ptr<OverlayElement> element) : element(std::move(element)) {}
-  TesterElementPtr GetVisualElement() override { return element; }
+  using DisplayOnElement::DisplayOnElement;
 
  protected:
   void Redraw() override { Ui(*element->object).SetProperty("lit", Value()); }
-
- private:
-  std::shared_ptr<OverlayElement> element;
 };
 
 }  // namespace Ombrel

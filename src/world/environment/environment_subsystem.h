@@ -100,6 +100,13 @@ struct EnvironmentDestination {
   }
 };
 
+// The record that stands on a placed destination's spawn point, by which the map finds the point again: its kind's
+// destination type and its id. A destination that stands for no record yet has an empty kind.
+struct StandingRecord {
+  std::string_view Kind;
+  Tavrin::Id Id = 0;
+};
+
 // How a destination's pin looks before its first state: its prefab, picture, recipes and name.
 struct PinLook {
   std::string AssetKey;
@@ -267,24 +274,29 @@ class AEnvironmentSubSystem : public IEnvironmentSubSystem {
 
  protected:
   // Sets the destination's model down on the spawn point of its spawn definition, shows its pin named `name`, binds
-  // the taps on both and adds it to the table. False, with an error, when the key is placed already.
-  bool Place(Id key, const SpawnDefinition& spawn, std::string_view modelKey, const std::string& name, PinLook look) {
+  // the taps on both, tells the map that `record` stands there and adds it to the table. Null, with an error, when
+  // the key is placed already.
+  SpawnPointComponent* Place(Id key, StandingRecord record, const SpawnDefinition& spawn, std::string_view modelKey,
+                             const std::string& name, PinLook look) {
     if (destinations.Find(key) != nullptr) {
       Log::Error(fmt::format("Destination {} is placed already", key));
-      return false;
+      return nullptr;
     }
     SpawnPointComponent& point = context.SpawnPoints->GetSpawnPoint(spawn.Name);
     point.SpawnDefinition = &spawn;
     if (context.Models != nullptr) {
       point.LoadModel(*context.Models, modelKey, spawn.Name);
     }
-    PlacePin(key, point, name, std::move(look));
-    return true;
+    PlacePin(key, record, point, name, std::move(look));
+    return &point;
   }
 
-  // Shows the pin named `name` on the spawn point, binds the taps and adds the destination to the table, without a
-  // model or a spawn definition. The key is not placed yet.
-  void PlacePin(Id key, SpawnPointComponent& point, const std::string& name, PinLook look) {
+  // Shows the pin named `name` on the spawn point, binds the taps, tells the map that `record` stands there and adds
+  // the destination to the table, without a model or a spawn definition. The key is not placed yet.
+  void PlacePin(Id key, StandingRecord record, SpawnPointComponent& point, const std::string& name, PinLook look) {
+    if (!record.Kind.empty()) {
+      context.SpawnPoints->RegisterEntityWithSpawnPoint(record.Kind, record.Id, point);
+    }
     point.RegisterClickActionHandler([this, key] { TapPin(key); }, [this, key] { TapModel(key); });
     // A destination placed while a screen hides the map's pins comes hidden with them.
     point.MapPinController(context.Pins.Pool).SetPinVisibility(pinsShown);

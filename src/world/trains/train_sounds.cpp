@@ -1,5 +1,7 @@
 #include "world/trains/train_sounds.h"
 
+#include <initializer_list>
+
 #include "engine/scene/scene_object.h"
 #include "framework/services/audio_manager.h"
 #include "world/trains/train_manager.h"
@@ -11,10 +13,15 @@ namespace {
 constexpr float RunningShare = 0.12f;
 constexpr float HornShare = 0.25f;
 
-void Collect(std::vector<CarVoice*>& voices, const std::unique_ptr<CarVoice>& voice) {
-  if (voice) {
-    voices.push_back(voice.get());
+// Those of the voices that the car has.
+std::vector<CarVoice*> Present(std::initializer_list<const std::unique_ptr<CarVoice>*> voices) {
+  std::vector<CarVoice*> present;
+  for (const std::unique_ptr<CarVoice>* voice : voices) {
+    if (*voice) {
+      present.push_back(voice->get());
+    }
   }
+  return present;
 }
 
 }  // namespace
@@ -56,22 +63,11 @@ LocomotiveSounds& AddLocomotiveSounds(SceneObject& locomotive, const TrainSoundC
 }
 
 std::vector<CarVoice*> GetAudioSources(const LocomotiveSounds& sounds) {
-  std::vector<CarVoice*> voices;
-  Collect(voices, sounds.Wheels);
-  Collect(voices, sounds.Engine);
-  Collect(voices, sounds.Horn);
-  Collect(voices, sounds.Bell);
-  Collect(voices, sounds.Brakes);
-  Collect(voices, sounds.WagonConnection);
-  return voices;
+  return Present({&sounds.Wheels, &sounds.Engine, &sounds.Horn, &sounds.Bell, &sounds.Brakes, &sounds.WagonConnection});
 }
 
 std::vector<CarVoice*> GetAudioSources(const WagonSounds& sounds) {
-  std::vector<CarVoice*> voices;
-  Collect(voices, sounds.Wheels);
-  Collect(voices, sounds.Brakes);
-  Collect(voices, sounds.WagonConnection);
-  return voices;
+  return Present({&sounds.Wheels, &sounds.Brakes, &sounds.WagonConnection});
 }
 
 void SetVolume(LocomotiveBehaviour& locomotive, float volume) {

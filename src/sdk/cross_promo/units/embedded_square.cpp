@@ -19,14 +19,6 @@
 
 namespace Ombrel::CrossPromo {
 
-namespace {
-
-std::shared_ptr<CrossPromoService> Service() {
-  return Core::GetService<CrossPromoService>();
-}
-
-}  // namespace
-
 EmbeddedSquare::EmbeddedSquare(std::string assetUrl, std::shared_ptr<DisplayedAdInfo> adInfo)
     : assetUrl(std::move(assetUrl)), adInfo(std::move(adInfo)) {}
 
@@ -94,7 +86,7 @@ void EmbeddedSquare::ShowInternal() {
 }
 
 void EmbeddedSquare::ExecuteImpression() {
-  if (const auto service = Service()) {
+  if (const auto service = CurrentCrossPromoService()) {
     service->ExecuteImpression(AdUnit::EmbeddedSquare, adInfo, true);
   }
 }
@@ -114,7 +106,7 @@ void EmbeddedSquare::Next() {
     ShowFailed.Raise();
     return;
   }
-  const auto service = Service();
+  const auto service = CurrentCrossPromoService();
   const auto next = service ? std::dynamic_pointer_cast<EmbeddedSquare>(
                                   service->GetAd(AdUnit::EmbeddedSquare, adInfo->placementIdentifier))
                             : nullptr;
@@ -160,7 +152,7 @@ void EmbeddedSquare::Click() {
     if (!CanBeUsed() || currentClickTask) {
       return;
     }
-    const auto service = Service();
+    const auto service = CurrentCrossPromoService();
     if (service) {
       currentClickTask.emplace(service->ExecuteClickAsync(AdUnit::EmbeddedSquare, adInfo));
     }

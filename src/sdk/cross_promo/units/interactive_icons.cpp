@@ -17,10 +17,6 @@ namespace Ombrel::CrossPromo {
 
 namespace {
 
-std::shared_ptr<CrossPromoService> Service() {
-  return Core::GetService<CrossPromoService>();
-}
-
 // The bytes of a file on the device; none when it cannot be read.
 std::optional<std::string> ReadBytes(const std::string& path) {
   try {
@@ -203,7 +199,7 @@ void InteractiveIcon::Impress() {
     return;
   }
   impressionTracked = true;
-  if (const auto service = Service()) {
+  if (const auto service = CurrentCrossPromoService()) {
     service->ExecuteImpression(AdUnit::InteractiveIcon, std::make_shared<DisplayedAdInfo>(adInfo), false);
   }
 }
@@ -216,10 +212,7 @@ Tavrin::Task<> InteractiveIcon::ClickAsync() {
   const auto self = shared_from_this();
   Log::Info(fmt::format("CP Interactive icon {} has been clicked.", id));
   try {
-    const auto service = Service();
-    if (!service) {
-      throw std::runtime_error("The cross-promotion service is not running");
-    }
+    const auto service = RunningCrossPromoService();
     adInfo.alreadyClicked =
         co_await service->ExecuteClickAsync(AdUnit::InteractiveIcon, std::make_shared<DisplayedAdInfo>(adInfo));
     Clicked.Raise();

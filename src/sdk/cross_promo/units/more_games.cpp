@@ -38,17 +38,21 @@ MoreGamesController*& Shared() {
   return controller;
 }
 
+// The record of a callback's data; none, after logging the error `failure` with the data, when the data is no such
+// record.
 template <typename Record>
-std::optional<Record> Read(const std::string& data) {
+std::optional<Record> Read(const std::string& data, std::string_view failure) {
+  std::optional<Record> record;
   try {
-    const Tavrin::JsonValue json = Tavrin::ParseJson(data);
-    if (!json.is_object()) {
-      return std::nullopt;
+    if (const Tavrin::JsonValue json = Tavrin::ParseJson(data); json.is_object()) {
+      record = Tavrin::FromJsonValue<Record>(json);
     }
-    return Tavrin::FromJsonValue<Record>(json);
   } catch (const Tavrin::JsonError&) {
-    return std::nullopt;
   }
+  if (!record) {
+    Log::Error(fmt::format("{} {} {}.", MoreGamesController::LogPreamble, failure, data));
+  }
+  return record;
 }
 
 std::optional<bool> ReadBoolean(std::string_view data) {
@@ -275,9 +279,8 @@ void MoreGamesController::OnHidden() {
 
 void MoreGamesController::OnClick(const std::string& data) {
   Log::Info(fmt::format("{} Registered click {}.", LogPreamble, data));
-  const auto click = Read<MoreGamesClickCallbackData>(data);
+  const auto click = Read<MoreGamesClickCallbackData>(data, "error deserializing callback data");
   if (!click) {
-    Log::Error(fmt::format("{} error deserializing callback data {}.", LogPreamble, data));
     return;
   }
   Tavrin::Detach(HandleClick(click->platformId));
@@ -317,12 +320,10 @@ Tavrin::Task<> MoreGamesController::HandleClick(std::string productId) {
 
 void MoreGamesController::OnImpression(const std::string& data) {
   Log::Info(fmt::format("{} Registered impression {}.", LogPreamble, data));
-  const auto impression = Read<MoreGamesImpressionCallbackData>(data);
-  if (!impression) {
-    Log::Error(fmt::format("{} Encountered error deserializing callback data {}.", LogPreamble, data));
-    return;
+  if (const auto impression =
+          Read<MoreGamesImpressionCallbackData>(data, "Encountered error deserializing callback data")) {
+    HandleImpression(impression->platformIds);
   }
-  HandleImpression(impression->platformIds);
 }
 
 void MoreGamesController::HandleImpression(const std::vector<std::string>& ids) {

@@ -33,10 +33,6 @@ struct WebAppImpressEvent {
 };
 BOOST_DESCRIBE_STRUCT(WebAppImpressEvent, (), (data))
 
-std::shared_ptr<CrossPromoService> Service() {
-  return Core::GetService<CrossPromoService>();
-}
-
 bool IsMp4(std::string_view url) {
   return url.ends_with(".mp4");
 }
@@ -135,13 +131,13 @@ void FullscreenAd::Impress() {
     return;
   }
   impressionTracked = true;
-  if (const auto service = Service()) {
+  if (const auto service = CurrentCrossPromoService()) {
     service->ExecuteImpression(kind.Unit, CopyOfAdInfo(), true);
   }
 }
 
 void FullscreenAd::Impress(const std::string&, const std::vector<std::string>& impressionEndpoints) {
-  if (const auto service = Service()) {
+  if (const auto service = CurrentCrossPromoService()) {
     service->ExecuteImpression(CopyOfAdInfo(), impressionEndpoints, true);
   }
 }
@@ -154,10 +150,7 @@ Tavrin::Task<> FullscreenAd::ClickAsync() {
   const auto self = shared_from_this();
   const bool rewarded = kind.Unit == AdUnit::Rewarded;
   try {
-    const auto service = Service();
-    if (!service) {
-      throw std::runtime_error("The cross-promotion service is not running");
-    }
+    const auto service = RunningCrossPromoService();
     const bool handled = co_await service->ExecuteClickAsync(kind.Unit, CopyOfAdInfo());
     // The rewarded unit stores the outcome before it tells of the click, the interstitial after.
     if (rewarded) {
@@ -181,10 +174,7 @@ void FullscreenAd::Click(const std::string& appId, const std::vector<std::string
 Tavrin::Task<> FullscreenAd::SplitClickAsync(std::string appId, std::vector<std::string> clickEndpoints) {
   const auto self = shared_from_this();
   try {
-    const auto service = Service();
-    if (!service) {
-      throw std::runtime_error("The cross-promotion service is not running");
-    }
+    const auto service = RunningCrossPromoService();
     const bool handled = co_await service->ExecuteClickAsync(kind.Unit, CopyOfAdInfo(), appId, clickEndpoints);
     Clicked.Raise();
     adInfo->alreadyClicked = handled;
@@ -403,7 +393,7 @@ void Banner::Show() {
     Exceptions::Throw(std::logic_error(std::string(FullscreenAd::DisposedMessage)));
     return;
   }
-  const auto service = Service();
+  const auto service = CurrentCrossPromoService();
   if (service && service->IsFullscreenAdCurrentlyDisplayed()) {
     Log::Warning(
         "[CP] Attempted to show a banner on top of a fullscreen ad. Cannot show a banner over the fullscreen ad.");
@@ -453,7 +443,7 @@ void Banner::Impress() {
     return;
   }
   impressionTracked = true;
-  if (const auto service = Service()) {
+  if (const auto service = CurrentCrossPromoService()) {
     service->ExecuteImpression(AdUnit::Banner, std::make_shared<DisplayedAdInfo>(*adInfo), true);
   }
 }
@@ -466,10 +456,7 @@ Tavrin::Task<> Banner::ClickAsync() {
   const auto self = shared_from_this();
   Log::Info("CP Banner has been clicked.");
   try {
-    const auto service = Service();
-    if (!service) {
-      throw std::runtime_error("The cross-promotion service is not running");
-    }
+    const auto service = RunningCrossPromoService();
     adInfo->alreadyClicked =
         co_await service->ExecuteClickAsync(AdUnit::Banner, std::make_shared<DisplayedAdInfo>(*adInfo));
     Clicked.Raise();

@@ -20,11 +20,8 @@ void BranchOfficeEnvironmentSubSystem::LoadAll(Id mapId) {
       Log::Error(fmt::format("The map has no spawn point {} for branch office {}", spawn->Name, office.Id));
       continue;
     }
-    if (Place(office.Id, *spawn, definition->Asset3DKey, definition->Name,
-              {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKey})) {
-      context.SpawnPoints->RegisterEntityWithSpawnPoint(DestinationType, office.Id,
-                                                        *destinations.at(office.Id).SpawnPoint);
-    }
+    Place(office.Id, {DestinationType, office.Id}, *spawn, definition->Asset3DKey, definition->Name,
+          {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKey});
   }
 }
 

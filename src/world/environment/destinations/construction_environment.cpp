@@ -79,7 +79,7 @@ void ConstructionEnvironmentSubSystem::LoadConstruction(const Construction& site
     icons.push_back(currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
   }
   const std::string modelKey = definition->Asset3DKey ? definition->Asset3DKey->Asset3DKey : std::string();
-  if (!Place(site.Id, *spawn, modelKey, definition->Name,
+  if (!Place(site.Id, {Construction::DestinationType, site.Id}, *spawn, modelKey, definition->Name,
              {.AssetKey = std::string(GetAssetKey(*definition)),
               .ImageKey = definition->Small2DAssetKey ? definition->Small2DAssetKey->Asset2DKey : std::string(),
               .Recipes = std::move(icons)})) {
@@ -89,8 +89,6 @@ void ConstructionEnvironmentSubSystem::LoadConstruction(const Construction& site
   if (initializeStage) {
     initializeStage(spawn->Name, site.CurrentConstructionTask.DefinitionIndex);
   }
-  context.SpawnPoints->RegisterEntityWithSpawnPoint(Construction::DestinationType, site.Id,
-                                                    *destinations.at(site.Id).SpawnPoint);
 }
 
 const ConstructionTaskDefinition* ConstructionEnvironmentSubSystem::CurrentTask(const Construction& site) const {

@@ -71,8 +71,10 @@ void FactoryEnvironmentSubSystem::StandLockedFactory() {
         context.SpawnPoints->GetSpawnPoint((*spawn)->Name).Model() != nullptr) {
       continue;
     }
-    if (Place(definition->Id, **spawn, definition->Asset3DKey, definition->Name,
-              {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey})) {
+    // No factory stands there yet, so none is told to the map.
+    if (Place(definition->Id, {}, **spawn, definition->Asset3DKey, definition->Name,
+              {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey}) !=
+        nullptr) {
       lockedFactoryShown = true;
     }
     return;
@@ -100,14 +102,14 @@ void FactoryEnvironmentSubSystem::LoadFactory() {
     destinations.erase(definition->Id);
     lockedFactoryShown = false;
   }
-  if (!Place(definition->Id, *spawn, definition->Asset3DKey, definition->Name,
-             {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey})) {
+  SpawnPointComponent* point =
+      Place(definition->Id, {Factory::DestinationType, factory->Id}, *spawn, definition->Asset3DKey, definition->Name,
+            {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey});
+  if (point == nullptr) {
     return;
   }
   context.Validator->AddDestination(std::string(Factory::DestinationType), definition->Id);
-  AttachOnboardingMark(*destinations.at(definition->Id).SpawnPoint, fmt::format("Factory_{}_exist", definition->Id));
-  context.SpawnPoints->RegisterEntityWithSpawnPoint(Factory::DestinationType, factory->Id,
-                                                    *destinations.at(definition->Id).SpawnPoint);
+  AttachOnboardingMark(*point, fmt::format("Factory_{}_exist", definition->Id));
 }
 
 std::unique_ptr<APinState> FactoryEnvironmentSubSystem::GetMapPinState(std::string_view mapName, bool available) {

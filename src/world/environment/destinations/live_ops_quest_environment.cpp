@@ -47,12 +47,11 @@ void LiveOpsEventQuestEnvironmentSubSystem::LoadQuest(const LiveOpsEventQuest& q
     Log::Error(fmt::format("Destination {} is placed already", quest.Id));
     return;
   }
-  SpawnPointComponent& point = context.SpawnPoints->GetSpawnPoint(option->Spawn);
-  PlacePin(quest.Id, point, definition->Name,
+  PlacePin(quest.Id, {LiveOpsEventQuest::DestinationType, quest.Id}, context.SpawnPoints->GetSpawnPoint(option->Spawn),
+           definition->Name,
            {.AssetKey = std::string(AssetKey),
             .ImageKey = definition->AvatarPin.Asset2DKey,
             .Recipes = {RequiredIconOf(quest)}});
-  context.SpawnPoints->RegisterEntityWithSpawnPoint(LiveOpsEventQuest::DestinationType, quest.Id, point);
 }
 
 std::unique_ptr<APinState> LiveOpsEventQuestEnvironmentSubSystem::GetMapPinState(const LiveOpsEventQuest& quest) const {

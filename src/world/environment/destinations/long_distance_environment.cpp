@@ -17,11 +17,8 @@ void LongDistanceEnvironmentSubSystem::LoadAll(Id mapId) {
       }
       continue;
     }
-    if (Place(mapId, *spawn, ModelKey, definition->Name,
-              {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKey})) {
-      context.SpawnPoints->RegisterEntityWithSpawnPoint(LongDistanceDestinationSlot::DestinationType, destination->Id,
-                                                        *destinations.at(mapId).SpawnPoint);
-    }
+    Place(mapId, {LongDistanceDestinationSlot::DestinationType, destination->Id}, *spawn, ModelKey, definition->Name,
+          {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKey});
     // One line a map: a second station would open the same screen.
     break;
   }

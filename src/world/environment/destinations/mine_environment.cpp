@@ -9,13 +9,11 @@ void MineEnvironmentSubSystem::LoadRecord(const Mine& mine, const SpawnDefinitio
   if (definition == nullptr) {
     return;
   }
-  if (!Place(mine.Id, spawn, definition->Asset3DKey, definition->Name,
-             {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey})) {
-    return;
+  if (Place(mine.Id, {Mine::DestinationType, mine.Id}, spawn, definition->Asset3DKey, definition->Name,
+            {.AssetKey = std::string(AssetKey), .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey}) !=
+      nullptr) {
+    context.Validator->AddDestination(std::string(Mine::DestinationType), definition->Id);
   }
-  context.SpawnPoints->RegisterEntityWithSpawnPoint(Mine::DestinationType, mine.Id,
-                                                    *destinations.at(mine.Id).SpawnPoint);
-  context.Validator->AddDestination(std::string(Mine::DestinationType), definition->Id);
 }
 
 std::unique_ptr<APinState> MineEnvironmentSubSystem::GetMapPinState(const Mine& mine, const MineLevelDefinition& level,

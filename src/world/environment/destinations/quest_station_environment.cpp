@@ -17,14 +17,10 @@ void QuestStationEnvironmentSubSystem::LoadRecord(const QuestStation& station, c
     icons.push_back(currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
   }
   context.Validator->AddDestination(std::string(QuestStation::DestinationType), definition->Id);
-  if (!Place(station.Id, spawn, definition->Asset3DKey, definition->Name,
-             {.AssetKey = std::string(AssetKey),
-              .ImageKey = definition->Small2DAssetKey.value_or(std::string()),
-              .Recipes = std::move(icons)})) {
-    return;
-  }
-  context.SpawnPoints->RegisterEntityWithSpawnPoint(QuestStation::DestinationType, station.Id,
-                                                    *destinations.at(station.Id).SpawnPoint);
+  Place(station.Id, {QuestStation::DestinationType, station.Id}, spawn, definition->Asset3DKey, definition->Name,
+        {.AssetKey = std::string(AssetKey),
+         .ImageKey = definition->Small2DAssetKey.value_or(std::string()),
+         .Recipes = std::move(icons)});
 }
 
 std::unique_ptr<APinState> QuestStationEnvironmentSubSystem::GetMapPinState(QuestStation& station, bool available) {

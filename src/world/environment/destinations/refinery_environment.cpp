@@ -14,16 +14,16 @@ void RefineryEnvironmentSubSystem::LoadRecord(const Refinery& refinery, const Sp
     const CurrencyDefinition* currency = definitions.Find(input.CurrencyDefinitionSelection);
     icons.push_back(currency != nullptr ? currency->Asset2DKey.Asset2DKey : std::string());
   }
-  if (!Place(refinery.Id, spawn, definition->Asset3DKey, definition->Name,
-             {.AssetKey = std::string(AssetKey),
-              .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey,
-              .Recipes = std::move(icons)})) {
+  SpawnPointComponent* point =
+      Place(refinery.Id, {Refinery::DestinationType, refinery.Id}, spawn, definition->Asset3DKey, definition->Name,
+            {.AssetKey = std::string(AssetKey),
+             .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey,
+             .Recipes = std::move(icons)});
+  if (point == nullptr) {
     return;
   }
-  context.SpawnPoints->RegisterEntityWithSpawnPoint(Refinery::DestinationType, refinery.Id,
-                                                    *destinations.at(refinery.Id).SpawnPoint);
   context.Validator->AddDestination(std::string(Refinery::DestinationType), definition->Id);
-  AttachOnboardingMark(*destinations.at(refinery.Id).SpawnPoint, fmt::format("Refinery_{}_exist", definition->Id));
+  AttachOnboardingMark(*point, fmt::format("Refinery_{}_exist", definition->Id));
 }
 
 RefineryPinStateData RefineryEnvironmentSubSystem::GetPinStateData(const Refinery& refinery,

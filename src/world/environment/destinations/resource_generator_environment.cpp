@@ -15,12 +15,9 @@ void ResourceGeneratorEnvironmentSubSystem::LoadRecord(const ResourceGenerator& 
     Log::Error(fmt::format("Could not find definition with id: {}", definition->Id));
     return;
   }
-  if (!Place(generator.Id, spawn, definition->Asset3DKey, definition->Name,
-             {.AssetKey = std::string(AssetKey), .ImageKey = currency->Asset2DKey.Asset2DKey, .HasIconStroke = true})) {
-    return;
-  }
-  context.SpawnPoints->RegisterEntityWithSpawnPoint(ResourceGenerator::DestinationType, generator.Id,
-                                                    *destinations.at(generator.Id).SpawnPoint);
+  Place(generator.Id, {ResourceGenerator::DestinationType, generator.Id}, spawn, definition->Asset3DKey,
+        definition->Name,
+        {.AssetKey = std::string(AssetKey), .ImageKey = currency->Asset2DKey.Asset2DKey, .HasIconStroke = true});
 }
 
 std::unique_ptr<APinState> ResourceGeneratorEnvironmentSubSystem::GetMapPinState(

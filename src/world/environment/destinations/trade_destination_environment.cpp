@@ -40,14 +40,11 @@ void TradeDestinationEnvironmentSubSystem::LoadTradeDestination(const SpawnDefin
     }
     icons.push_back(currency->Asset2DKey.Asset2DKey);
   }
-  if (!Place(destination.Id, spawn, definition->Asset3DKey, definition->Name,
-             {.AssetKey = std::string(AssetKey),
-              .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey,
-              .Recipes = std::move(icons)})) {
-    return;
-  }
-  context.SpawnPoints->RegisterEntityWithSpawnPoint(TradeDestination::DestinationType, destination.Id,
-                                                    *destinations.at(destination.Id).SpawnPoint);
+  Place(destination.Id, {TradeDestination::DestinationType, destination.Id}, spawn, definition->Asset3DKey,
+        definition->Name,
+        {.AssetKey = std::string(AssetKey),
+         .ImageKey = definition->Asset2DKeyDefinitionPinPoint.Asset2DKey,
+         .Recipes = std::move(icons)});
 }
 
 std::unique_ptr<APinState> TradeDestinationEnvironmentSubSystem::GetMapPinState(const TradeDestination& destination) {

@@ -17,13 +17,9 @@ void WarehouseEnvironmentSubSystem::LoadAll(Id /*mapId*/) {
   if (spawn == nullptr) {
     return;
   }
-  const Id key = warehouseDefinition->Id;
-  if (!Place(key, *spawn, warehouseDefinition->Asset3DKey, warehouseDefinition->Name,
-             {.AssetKey = std::string(AssetKey),
-              .ImageKey = warehouseDefinition->Asset2DKeyDefinitionPinPoint.Asset2DKey})) {
-    return;
-  }
-  context.SpawnPoints->RegisterEntityWithSpawnPoint(DestinationType, warehouse->Id, *destinations.at(key).SpawnPoint);
+  Place(warehouseDefinition->Id, {DestinationType, warehouse->Id}, *spawn, warehouseDefinition->Asset3DKey,
+        warehouseDefinition->Name,
+        {.AssetKey = std::string(AssetKey), .ImageKey = warehouseDefinition->Asset2DKeyDefinitionPinPoint.Asset2DKey});
 }
 
 void WarehouseEnvironmentSubSystem::Load(Id id) {
