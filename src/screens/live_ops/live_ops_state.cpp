@@ -176,7 +176,7 @@ Task<> LiveOpsState::OnClaimEvent(LiveOpsClaimEvent event) {
   const LiveOpsEventStageDefinition stage = stages[static_cast<std::size_t>(event.StageIndex)];
   const RewardTableDefinition* table =
       services.Common.Definitions
-          ? LiveOpsTrack::RewardTableOf(stage.LiveOpsEventStageRewardDefinition, *services.Common.Definitions)
+          ? BattlePassTrack::RewardTableOf(stage.LiveOpsEventStageRewardDefinition, *services.Common.Definitions)
           : nullptr;
   // The API has already taken the reward into the client's copies.
   const Reward reward = result.Reward.value_or(Reward{});
