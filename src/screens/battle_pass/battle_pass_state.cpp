@@ -4,7 +4,6 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "model/reward/reward_extension.h"
 #include "screens/gacha/gacha_cards.h"
@@ -26,10 +25,6 @@ constexpr const char* StageNameText = "UI/BattlePass/StageName";
 }  // namespace
 
 // The services.
-
-void BattlePassScreenServices::FillFromLocator() {
-  FillDescribedFromLocator(*this);
-}
 
 BattlePassTrackServices BattlePassScreenServices::Track() const {
   return {.Definitions = Common.Definitions,

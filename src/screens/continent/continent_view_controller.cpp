@@ -4,16 +4,11 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_events.h"
 #include "world/environment/destinations/factory_environment.h"
 
 namespace Tavrin::Lumex {
-
-void ContinentScreenServices::FillFromLocator() {
-  FillDescribedFromLocator(*this);
-}
 
 Task<> ContinentViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   ContinentView* view = View();

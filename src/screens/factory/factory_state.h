@@ -21,8 +21,6 @@ namespace Tavrin::Lumex {
 struct FactoryScreenServices {
   DestinationServices Common;
   FactoryApi* Factory = nullptr;
-
-  void FillFromLocator();
 };
 BOOST_DESCRIBE_STRUCT(FactoryScreenServices, (), (Common, Factory))
 

@@ -2,7 +2,6 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "model/live_ops/live_ops.h"
 #include "model/reward/reward_extension.h"
@@ -17,13 +16,7 @@
 
 namespace Tavrin::Lumex {
 
-namespace {}  // namespace
-
 // The services.
-
-void LiveOpsScreenServices::FillFromLocator() {
-  FillDescribedFromLocator(*this);
-}
 
 LiveOpsTrackServices LiveOpsScreenServices::Track() const {
   return {.Definitions = Common.Definitions,

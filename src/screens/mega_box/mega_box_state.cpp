@@ -9,7 +9,6 @@
 #include "client/ads/ads_manager.h"
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_opening.h"
 #include "screens/rewards/rewarded_video.h"
@@ -29,10 +28,6 @@ std::string GoalTextKey(std::string_view statistic) {
 }
 
 }  // namespace
-
-void MegaBoxScreenServices::FillFromLocator() {
-  FillDescribedFromLocator(*this);
-}
 
 // A stage card.
 

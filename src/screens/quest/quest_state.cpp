@@ -4,7 +4,6 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/quest/quest_screen_names.h"
 #include "screens/rewards/reward_opening.h"
@@ -21,10 +20,6 @@ namespace {
 constexpr const char* QuestInterstitialSource = "achievements";
 
 }  // namespace
-
-void QuestScreenServices::FillFromLocator() {
-  FillDescribedFromLocator(*this);
-}
 
 QuestTabServices QuestScreenServices::Tabs() const {
   return {.Pool = Common.Pool,

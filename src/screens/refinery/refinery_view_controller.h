@@ -22,9 +22,6 @@ struct RefineryScreenServices {
   DestinationServices Common;
   RefineryApi* Refineries = nullptr;
   ContinentApi* Continent = nullptr;
-
-  // Takes what is unset from the common locator.
-  void FillFromLocator();
 };
 BOOST_DESCRIBE_STRUCT(RefineryScreenServices, (), (Common, Refineries, Continent))
 
