@@ -122,17 +122,15 @@ BattlePassViewController::~BattlePassViewController() {
 
 Task<> BattlePassViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   BattlePassView& view = *View();
-  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
+  DestinationTopBar::RegisterCurrencies(services->Common, view, Events());
   view.closeButton->AddEventTrigger([this] { Close(); });
   viewCancellationTokenSource = std::make_unique<CancellationSource>();
   co_return;
 }
 
 Task<> BattlePassViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
-  if (auto* view = dynamic_cast<BattlePassView*>(SpawnedView())) {
-    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
-                                  DestinationTopBar::Leaving::Empties);
-  }
+  DestinationTopBar::UnregisterCurrencies<BattlePassView>(services->Common, SpawnedView(),
+                                                          DestinationTopBar::Leaving::Empties);
   co_return;
 }
 

@@ -134,7 +134,7 @@ std::int32_t FortuneWheelViewController::SpinsOf(bool premium) const {
 
 Task<> FortuneWheelViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   FortuneWheelView& view = *View();
-  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
+  DestinationTopBar::RegisterCurrencies(services->Common, view, Events());
   view.closeScreenBtn->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
   view.openPremiumWheelButton->AddEventTrigger([this] {
     if (!lastWheelOpenedPremium && !IsSpinning()) {

@@ -36,17 +36,15 @@ LiveOpsViewController::~LiveOpsViewController() {
 Task<> LiveOpsViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   LiveOpsView& view = *View();
   view.scrollRect->SetInteractable(true);
-  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
+  DestinationTopBar::RegisterCurrencies(services->Common, view, Events());
   view.closeButton->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
   view.tutorialScreen->TryShow(services->Marks);
   co_return;
 }
 
 Task<> LiveOpsViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
-  if (auto* view = dynamic_cast<LiveOpsView*>(SpawnedView())) {
-    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
-                                  DestinationTopBar::Leaving::Empties);
-  }
+  DestinationTopBar::UnregisterCurrencies<LiveOpsView>(services->Common, SpawnedView(),
+                                                       DestinationTopBar::Leaving::Empties);
   co_return;
 }
 

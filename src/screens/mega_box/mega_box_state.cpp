@@ -65,16 +65,14 @@ bool MegaBoxViewController::VideoReady() const {
 
 Task<> MegaBoxViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   MegaBoxView& view = *View();
-  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
+  DestinationTopBar::RegisterCurrencies(services->Common, view, Events());
   view.closeScreenBtn->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
   co_return;
 }
 
 Task<> MegaBoxViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
-  if (auto* view = dynamic_cast<MegaBoxView*>(SpawnedView())) {
-    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
-                                  DestinationTopBar::Leaving::Keeps);
-  }
+  DestinationTopBar::UnregisterCurrencies<MegaBoxView>(services->Common, SpawnedView(),
+                                                       DestinationTopBar::Leaving::Keeps);
   ClearStages();
   co_return;
 }

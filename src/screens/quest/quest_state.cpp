@@ -116,7 +116,7 @@ Task<> QuestViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   tabServices = services->Tabs();
   QuestView& view = *View();
   AttachOnboardingHook(view.Object(), OnGetViewKey());
-  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
+  DestinationTopBar::RegisterCurrencies(services->Common, view, Events());
   view.closeScreenBtn->SetOnboardingKey(std::string(CloseButtonOnboardingKey));
   view.closeScreenBtn->AddEventTrigger([this] {
     const auto close = [self = Ref<QuestViewController>(this)](bool /*shown*/) {
