@@ -58,7 +58,7 @@ std::shared_ptr<TextRowDialogData> LongDistanceUpgradeDialogData(const LongDista
 
 LongDistanceTravelState::LongDistanceTravelState(ViewVortexManager& manager, LongDistanceScreenServices screenServices)
     : ADestinationState(manager, std::make_unique<LongDistanceTravelViewController>(screenServices),
-                        screenServices.Common.Dialogs, screenServices.Common.Environment),
+                        screenServices.Common),
       services(std::move(screenServices)) {}
 
 LongDistanceTravelState::~LongDistanceTravelState() {

@@ -285,12 +285,13 @@ class ADestinationState : public ADestinationRoutes {
       : ADestinationRoutes(manager, std::make_unique<TViewController>()),
         dialogManager(ResolveDependency<DialogManager>()),
         environmentComponent(CommonLocator::Global().TryGet<IEnvironmentComponent>()) {}
-  // With the dialog manager and the map's environment given rather than looked up; either may be null.
-  ADestinationState(ViewVortexManager& manager, std::unique_ptr<TViewController> controller, DialogManager* dialogs,
-                    IEnvironmentComponent* environment)
+  // With the dialog manager and the map's environment of the screen's services rather than looked up; either may be
+  // null.
+  ADestinationState(ViewVortexManager& manager, std::unique_ptr<TViewController> controller,
+                    const DestinationServices& common)
       : ADestinationRoutes(manager, std::move(controller)),
-        dialogManager(std::shared_ptr<void>(), dialogs),
-        environmentComponent(std::shared_ptr<void>(), environment) {}
+        dialogManager(std::shared_ptr<void>(), common.Dialogs),
+        environmentComponent(std::shared_ptr<void>(), common.Environment) {}
 
   TViewController& ViewController() const { return static_cast<TViewController&>(Controller()); }
 
