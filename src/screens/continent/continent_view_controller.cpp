@@ -53,11 +53,7 @@ void ContinentViewController::RefreshDispatcherWidget() {
   if (!shown) {
     return;
   }
-  view->trainDispatcherWidget->Use(DispatcherWidgetServices{.Dispatchers = services->Dispatchers,
-                                                            .Trains = services->Common.Trains,
-                                                            .Clock = services->Common.Clock,
-                                                            .Texts = services->Common.Texts,
-                                                            .Assignments = services->Common.Assignments});
+  view->trainDispatcherWidget->Use(DispatcherWidgetServices::Of(services->Dispatchers, services->Common));
   view->trainDispatcherWidget->Refresh();
 }
 
