@@ -58,8 +58,6 @@ class FactoryViewController final : public ClosedByBackKey<FactoryView, &Factory
 
 class FactoryState final : public ADestinationRoutes {
  public:
-  static constexpr const char* AdPlacement = "RV_FactoryProductionSpeedup";
-
   FactoryState(ViewVortexManager& manager, FactoryScreenServices services);
   ~FactoryState() override;
 

@@ -16,7 +16,7 @@ Result MineTrainScrollSubViewController::CanSendTrain(const TrainViewDataModel& 
     case MineLoad::Empty:
       return Result(MineTrainTexts::EmptyMine);
     case MineLoad::WarehouseFull:
-      return Result(MineTrainTexts::FullWarehouse);
+      return Result(TrainScrollSubViewConstants::FullWarehouseKey);
     case MineLoad::Ready:
       break;
   }

@@ -164,7 +164,7 @@ Task<> QuestViewController::LoadTabs(const std::map<Id, PersonalQuestCollection>
   QuestView& view = *View();
   co_await SetButton(QuestConstants::ACHIEVEMENT_TAB_KEY,
                      std::make_unique<AchievementTabController>(*view.achievementTabView, Events(), tabServices), 3);
-  co_await SetButton(QuestConstants::DAILY_LOGIN_TAB_KEY,
+  co_await SetButton(std::string(DailyLoginTabKey),
                      std::make_unique<DailyLoginTabController>(*view.dailyLoginTabView, Events(), tabServices), 0);
   if (!collections || !services->Common.Definitions) {
     co_return;
@@ -301,9 +301,9 @@ Task<> QuestState::OnTransitionOut(TransitionInfoPtr /*info*/) {
 
 Task<> QuestState::ShowFirstSection(std::string sectionKey) {
   QuestViewController& controller = ViewController();
-  if (sectionKey == QuestConstants::DAILY_LOGIN_TAB_KEY) {
+  if (sectionKey == DailyLoginTabKey) {
     controller.ShowDailyLoginInfoPanel();
-    co_await controller.ShowTab(QuestConstants::DAILY_LOGIN_TAB_KEY);
+    co_await controller.ShowTab(std::string(DailyLoginTabKey));
     co_return;
   }
   if (const auto* collections = Collections(); collections && services.Common.Definitions) {
@@ -327,7 +327,7 @@ Task<> QuestState::OnQuestTabChangeHandler(QuestChangeTabEvent event) {
     co_await controller.ShowTab(event.TabKey);
     co_return;
   }
-  if (event.TabKey == QuestConstants::DAILY_LOGIN_TAB_KEY) {
+  if (event.TabKey == DailyLoginTabKey) {
     controller.ShowDailyLoginInfoPanel();
     co_await controller.ShowTab(event.TabKey);
     co_return;
@@ -360,7 +360,7 @@ void QuestState::OnQuestAvailabilityValueChanged() {
   const bool loginDue = login && login->DailyLogin() && services.Common.Definitions && services.Common.Clock &&
                         DailyLoginRules::GetCurrentStage(*login->DailyLogin(), services.Common.Clock->UtcNow()) ==
                             DailyLoginRules::GetNextStage(*login->DailyLogin(), *services.Common.Definitions);
-  controller.UpdateNotification(QuestConstants::DAILY_LOGIN_TAB_KEY, loginDue);
+  controller.UpdateNotification(std::string(DailyLoginTabKey), loginDue);
   const auto* collections = Collections();
   if (!collections || !services.Common.Definitions) {
     return;

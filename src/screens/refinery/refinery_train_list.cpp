@@ -110,7 +110,7 @@ Task<> RefinerySendTrainScrollSubViewController::InitializeResourceOffer() {
   if (!card || !input) {
     co_return;
   }
-  co_await card->Load(0, services.Text(RefineryTrainTexts::GetMoreResources), input->Asset2DKey.Asset2DKey);
+  co_await card->Load(0, services.Text(TrainScrollSubViewConstants::GetMoreResourcesKey), input->Asset2DKey.Asset2DKey);
   const Id inputId = InputId();
   card->trainBtn->AddEventTrigger(WhileAlive([this, inputId] {
     if (auto producer = GetResourceSourceDestination(inputId)) {
@@ -139,7 +139,7 @@ std::int32_t RefineryFetchTrainScrollSubViewController::Fetch(const TrainViewDat
 Result RefineryFetchTrainScrollSubViewController::CanSendTrain(const TrainViewDataModel& model) {
   const auto& warehouse = services.Stock->TheWarehouse();
   if (!warehouse || !HasCapacity(*warehouse, services.Stock->CapacityBonus())) {
-    return Result(RefineryTrainTexts::FullWarehouse);
+    return Result(TrainScrollSubViewConstants::FullWarehouseKey);
   }
   if (Fetch(model) < 1) {
     return Result(RefineryTrainTexts::NotEnoughMaterials);

@@ -26,7 +26,6 @@ struct RefineryScreenServices {
 BOOST_DESCRIBE_STRUCT(RefineryScreenServices, (), (Common, Refineries, Continent))
 
 namespace RefineryAds {
-inline constexpr const char* ProductionPlacement = "RV_RefineryProductionSpeedup";
 inline constexpr const char* WatchAdsIcon = "Icon_WatchAds";
 }  // namespace RefineryAds
 

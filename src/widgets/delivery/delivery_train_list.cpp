@@ -78,7 +78,7 @@ Task<> DeliveryTrainScrollSubViewController::InitializeResourceOffer() {
     co_return;
   }
   const auto* currency = services.Definitions->Find<CurrencyDefinition>(snapshot->CurrencyId);
-  co_await card->Load(0, services.Text(GetMoreResourcesKey),
+  co_await card->Load(0, services.Text(TrainScrollSubViewConstants::GetMoreResourcesKey),
                       currency ? currency->Asset2DKey.Asset2DKey : std::string());
   card->trainBtn->AddEventTrigger(WhileAlive([this, currency = snapshot->CurrencyId] {
     if (const auto producer = GetResourceSourceDestination(currency)) {
