@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "framework/protocol/service_facade.h"
+#include "model/mine/mine_toasts.h"
+
 namespace Tavrin::Lumex {
 
 std::string FormatTimer(TimeSpan remaining) {
@@ -29,8 +32,8 @@ std::string CurrenciesInWords(const Price& given, const DefinitionSet* definitio
 }
 
 bool ToastConstants::IsIgnoredMessage(std::string_view message) {
-  static constexpr std::array<std::string_view, 3> IgnoredMessages = {
-      "General/Communication/TooManyRequests", "UI/Toasts/Mine/AlreadyUnlocked", "Construction with id"};
+  static constexpr std::array<std::string_view, 3> IgnoredMessages = {TooManyRequestsError, MineToasts::AlreadyUnlocked,
+                                                                      "Construction with id"};
   for (const auto ignored : IgnoredMessages) {
     if (message == ignored) {
       return true;

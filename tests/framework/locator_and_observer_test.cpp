@@ -60,6 +60,32 @@ TEST(CommonLocator, FillsTheDescribedMembersLeftUnsetByTheirTypesAndKeepsTheOthe
   EXPECT_EQ(services.Vault, nullptr);
 }
 
+// Services that nest another screen's, both described alone.
+struct CountyServices {
+  TownServices Town;
+  Fair* Show = nullptr;
+};
+BOOST_DESCRIBE_STRUCT(CountyServices, (), (Town, Show))
+
+TEST(CommonLocator, FillsAHolderDescribedAloneWithTheHoldersItNestsAndOneWithItsOwnFillByThatAlone) {
+  CommonLocator locator;
+  const auto shop = std::make_shared<Shop>();
+  const auto fair = std::make_shared<Fair>();
+  locator.Register<IShop>(shop);
+  locator.Register<Fair>(fair);
+  CountyServices county;
+
+  FillServicesFromLocator(county, locator);
+
+  EXPECT_EQ(county.Show, fair.get());
+  EXPECT_EQ(county.Town.Market, shop.get());
+  EXPECT_EQ(county.Town.Show, fair.get());
+  EXPECT_EQ(county.Town.Common.fills, 1);
+  Square square;
+  FillServicesFromLocator(square, locator);
+  EXPECT_EQ(square.fills, 1);
+}
+
 TEST(CommonLocator, KeepsTheFirstObjectOfEachTypeAndFindsItOnlyUnderThatType) {
   CommonLocator locator;
   const auto shop = std::make_shared<Shop>();

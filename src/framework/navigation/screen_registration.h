@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/navigation_records.h"
 #include "framework/navigation/view_vortex_manager.h"
 
@@ -19,7 +20,7 @@ DisplayableDefinition MadeOverServices(std::string name, Services services, Disp
       .Options = std::move(options),
       .Make = [services = std::move(services)](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
         Services made = services;
-        made.FillFromLocator();
+        FillServicesFromLocator(made);
         if constexpr (requires { made.HasScreen; }) {
           if (!made.HasScreen) {
             made.HasScreen = [&manager](const std::string& screen) { return manager.IsRegistered(screen); };

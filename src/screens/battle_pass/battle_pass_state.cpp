@@ -4,7 +4,6 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "model/reward/reward_extension.h"
 #include "screens/gacha/gacha_cards.h"
@@ -26,10 +25,6 @@ constexpr const char* StageNameText = "UI/BattlePass/StageName";
 }  // namespace
 
 // The services.
-
-void BattlePassScreenServices::FillFromLocator() {
-  FillDescribedFromLocator(*this);
-}
 
 BattlePassTrackServices BattlePassScreenServices::Track() const {
   return {.Definitions = Common.Definitions,
@@ -127,17 +122,15 @@ BattlePassViewController::~BattlePassViewController() {
 
 Task<> BattlePassViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   BattlePassView& view = *View();
-  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
+  DestinationTopBar::RegisterCurrencies(services->Common, view, Events());
   view.closeButton->AddEventTrigger([this] { Close(); });
   viewCancellationTokenSource = std::make_unique<CancellationSource>();
   co_return;
 }
 
 Task<> BattlePassViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
-  if (auto* view = dynamic_cast<BattlePassView*>(SpawnedView())) {
-    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
-                                  DestinationTopBar::Leaving::Empties);
-  }
+  DestinationTopBar::UnregisterCurrencies<BattlePassView>(services->Common, SpawnedView(),
+                                                          DestinationTopBar::Leaving::Empties);
   co_return;
 }
 

@@ -44,7 +44,6 @@ struct BattlePassScreenServices {
   // Whether the game has the screen of that name; the registration sets it where it is unset.
   std::function<bool(const std::string&)> HasScreen;
 
-  void FillFromLocator();
   BattlePassTrackServices Track() const;
   BattlePassDialogServices Dialogs() const;
   // The player's balance of the season's points.

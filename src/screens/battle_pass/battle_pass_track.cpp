@@ -13,6 +13,7 @@
 #include "engine/ui/interface_node.h"
 #include "model/dispatcher/dispatching_center.h"
 #include "model/reward/reward_extension.h"
+#include "screens/gacha/gacha_cards.h"
 
 namespace Tavrin::Lumex {
 
@@ -65,12 +66,9 @@ BattlePassTrack::StageTarget BattlePassTrack::TargetOf(const BattlePass& pass, c
   return target;
 }
 
-const RewardTableDefinition* BattlePassTrack::RewardTableOf(const BattlePassStageReward& reward,
+const RewardTableDefinition* BattlePassTrack::RewardTableOf(const StageRewardDefinition& reward,
                                                             const DefinitionSet& definitions) {
-  if (reward.IsSelectionReward) {
-    return definitions.Find(reward.SelectionRewardDefinition);
-  }
-  return &reward.RewardDefinition;
+  return reward.IsSelectionReward ? definitions.Find(reward.SelectionRewardDefinition) : &reward.RewardDefinition;
 }
 
 float BattlePassTrack::SliderValue(const BattlePassDefinition& definition, const BattlePass& pass,
@@ -138,9 +136,7 @@ std::string BattlePassTrack::IconKey(const RewardTableDefinition& table, const D
 }
 
 bool BattlePassTrack::ContainsTrain(const RewardTableDefinition& table) {
-  return std::ranges::any_of(table.RewardRowDefinitions, [](const RewardRowDefinition& row) {
-    return row.Reference.Type == "TrainRarity" || row.Reference.Type == "GlobalTrainRarity";
-  });
+  return std::ranges::any_of(table.RewardRowDefinitions, NamesTrainRarity);
 }
 
 std::int32_t BattlePassTrack::WaitingRewards(const BattlePass& pass, std::int32_t stageIndex, bool isLastStage,

@@ -132,8 +132,9 @@ struct StageTarget {
   bool IsLast = false;
 };
 StageTarget TargetOf(const BattlePass& pass, const BattlePassDefinition& definition, std::int32_t stageIndex);
-// The reward table a stage reward gives.
-const RewardTableDefinition* RewardTableOf(const BattlePassStageReward& reward, const DefinitionSet& definitions);
+// The reward table a stage reward of the season or of a live event gives: the referenced one for a selection reward,
+// else its own.
+const RewardTableDefinition* RewardTableOf(const StageRewardDefinition& reward, const DefinitionSet& definitions);
 // The share of the progress bar: each stage an equal part, the current one filled by the points gained inside it.
 float SliderValue(const BattlePassDefinition& definition, const BattlePass& pass, std::int32_t points);
 // What the buy-stage button asks for the rest of the current stage.

@@ -68,8 +68,7 @@ Task<> BranchOfficeViewController::ShowUnlockPrice(std::string label, std::int32
 }
 
 BranchOfficeState::BranchOfficeState(ViewVortexManager& manager, BranchOfficeScreenServices screenServices)
-    : ADestinationState(manager, std::make_unique<BranchOfficeViewController>(screenServices),
-                        screenServices.Common.Dialogs, screenServices.Common.Environment),
+    : ADestinationState(manager, std::make_unique<BranchOfficeViewController>(screenServices), screenServices.Common),
       services(std::move(screenServices)) {}
 
 BranchOfficeState::~BranchOfficeState() {

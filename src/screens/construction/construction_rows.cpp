@@ -70,14 +70,10 @@ Task<std::shared_ptr<QuestRewardScreenData>> ClaimStage(QuestLogState* log, Clai
 
 Task<> OpenDetails(QuestLogState* log, Id siteId) {
   ConstructionApi* sites = log->Services().Delivery.Constructions;
-  if (!sites) {
-    co_return;
-  }
-  if (const Construction* site = sites->GetConstruction(siteId)) {
-    log->OpenDeliveryDetails(site->SpawnInfo, OpeningOf(ConstructionScreenOpenEvent{.Id = siteId}),
-                             "Could not find construction spawn point with definition id: {0}",
-                             site->DefinitionId.DefinitionId);
-  }
+  log->OpenDeliveryDetails<ConstructionScreenOpenEvent>(
+      sites ? sites->GetConstruction(siteId) : nullptr,
+      "Could not find construction spawn point with definition id: {0}");
+  co_return;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/host/locator_fill.h"
 #include "kernel/log/log.h"
 #include "screens/continent/continent_screen_names.h"
 #include "screens/map_loading/map_loading_screen_names.h"
@@ -149,7 +150,7 @@ void RegisterContinentScreen(ViewVortexManager& navigation, ContinentScreenServi
       DisplayableDefinition{.Name = ScreenNames::Continent,
                             .Make = [services, shown](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
                               ContinentScreenServices made = services;
-                              made.FillFromLocator();
+                              FillServicesFromLocator(made);
                               return std::make_unique<ContinentState>(manager, std::move(made), shown);
                             }});
 }

@@ -4,16 +4,11 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "widgets/events/main_screen_events.h"
 #include "widgets/events/screen_events.h"
 #include "world/environment/destinations/factory_environment.h"
 
 namespace Tavrin::Lumex {
-
-void ContinentScreenServices::FillFromLocator() {
-  FillDescribedFromLocator(*this);
-}
 
 Task<> ContinentViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   ContinentView* view = View();
@@ -58,11 +53,7 @@ void ContinentViewController::RefreshDispatcherWidget() {
   if (!shown) {
     return;
   }
-  view->trainDispatcherWidget->Use(DispatcherWidgetServices{.Dispatchers = services->Dispatchers,
-                                                            .Trains = services->Common.Trains,
-                                                            .Clock = services->Common.Clock,
-                                                            .Texts = services->Common.Texts,
-                                                            .Assignments = services->Common.Assignments});
+  view->trainDispatcherWidget->Use(DispatcherWidgetServices::Of(services->Dispatchers, services->Common));
   view->trainDispatcherWidget->Refresh();
 }
 

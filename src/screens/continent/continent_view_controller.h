@@ -30,7 +30,6 @@ struct ContinentScreenServices {
   TrainDispatcherApi* Dispatchers = nullptr;
   UserApi* Users = nullptr;
 
-  void FillFromLocator();
   std::int64_t PlayerLevel() const { return Common.PlayerLevel ? Common.PlayerLevel() : 0; }
   ContinentWidgetServices Widgets() const {
     return {.Mines = Mines,

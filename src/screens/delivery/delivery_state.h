@@ -66,8 +66,7 @@ class ADeliveryState : public ADestinationState<DeliveryViewController<TView>> {
 
   ADeliveryState(ViewVortexManager& manager, DeliveryScreenServices screenServices, DeliveryKind kind,
                  std::unique_ptr<Controller> controller)
-      : ADestinationState<Controller>(manager, std::move(controller), screenServices.Common.Dialogs,
-                                      screenServices.Common.Environment),
+      : ADestinationState<Controller>(manager, std::move(controller), screenServices.Common),
         services(std::move(screenServices)),
         kind(std::move(kind)),
         prefs(services.Marks ? std::make_unique<PlayerPrefsUtils>(*services.Marks) : nullptr),

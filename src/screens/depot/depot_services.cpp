@@ -3,14 +3,9 @@
 #include <fmt/format.h>
 
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "kernel/log/log.h"
 
 namespace Tavrin::Lumex {
-
-void DepotScreenServices::FillFromLocator() {
-  FillDescribedFromLocator(*this);
-}
 
 DepotScenes& DepotScreenServices::DepotsOf(FrameLoop& loop) {
   if (!Depots || &Depots->Loop() != &loop) {

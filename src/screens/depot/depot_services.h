@@ -21,7 +21,6 @@ struct DepotScreenServices {
   // Shared by every opening; made on the first when none is given.
   std::shared_ptr<DepotScenes> Depots;
 
-  void FillFromLocator();
   bool HasEssentials() const { return Common.HasEssentials() && TrainModels && Continent; }
   // The depots of this frame loop, kept in the locator across openings.
   DepotScenes& DepotsOf(FrameLoop& loop);

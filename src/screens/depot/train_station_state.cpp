@@ -102,7 +102,7 @@ Task<> TrainStationState::BuyTrainSlot() {
   if (!next) {
     co_return;
   }
-  const Result bought = co_await depot->Facade().BuyTrainSlot();
+  const Result bought = co_await depot->Facade().Ask(TrainStationActions::BuyTrainSlot);
   if (bought.HasError()) {
     services.Common.Toast(bought.Error, ToastType::Error);
     co_return;

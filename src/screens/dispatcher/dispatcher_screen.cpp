@@ -32,11 +32,7 @@ constexpr const char* CollectOnCardsText = "UI/States/TrainDispatcher/CollectOnC
 
 Task<> TrainDispatcherViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   TrainDispatcherView* view = View();
-  view->trainDispatcherWidget->Use(DispatcherWidgetServices{.Dispatchers = services->Dispatchers,
-                                                            .Trains = services->Common.Trains,
-                                                            .Clock = services->Common.Clock,
-                                                            .Texts = services->Common.Texts,
-                                                            .Assignments = services->Common.Assignments});
+  view->trainDispatcherWidget->Use(DispatcherWidgetServices::Of(services->Dispatchers, services->Common));
   RefreshWidget();
   if (services->Common.TopBar) {
     co_await services->Common.TopBar->Refresh();

@@ -4,7 +4,6 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
@@ -24,10 +23,6 @@ Task<Result> AsResult(Task<T> answer) {
 }
 
 }  // namespace
-
-void FactoryScreenServices::FillFromLocator() {
-  FillDescribedFromLocator(*this);
-}
 
 FactoryViewController::~FactoryViewController() {
   EndLifetime();

@@ -21,8 +21,6 @@ namespace Tavrin::Lumex {
 struct FactoryScreenServices {
   DestinationServices Common;
   FactoryApi* Factory = nullptr;
-
-  void FillFromLocator();
 };
 BOOST_DESCRIBE_STRUCT(FactoryScreenServices, (), (Common, Factory))
 
@@ -60,8 +58,6 @@ class FactoryViewController final : public ClosedByBackKey<FactoryView, &Factory
 
 class FactoryState final : public ADestinationRoutes {
  public:
-  static constexpr const char* AdPlacement = "RV_FactoryProductionSpeedup";
-
   FactoryState(ViewVortexManager& manager, FactoryScreenServices services);
   ~FactoryState() override;
 

@@ -40,6 +40,20 @@ const char* TriggerInto(FactoryStorageCardState state, FactoryStorageCardState f
   }
 }
 
+// Moves a card to the state, playing the trigger into it from the one it showed; false where it shows it already.
+template <typename State>
+bool MoveCard(State& current, State state, Animator* animator) {
+  if (state == current) {
+    return false;
+  }
+  const char* trigger = TriggerInto(state, current);
+  current = state;
+  if (animator && trigger) {
+    animator->SetTrigger(trigger);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string FactoryCardServices::IconOf(Id currencyId) const {
@@ -52,14 +66,7 @@ std::string FactoryCardServices::FormatTime(TimeSpan span) const {
 }
 
 void FactoryProductionCard::SetStateNew(FactoryProductionCardState state) {
-  if (state == currentState) {
-    return;
-  }
-  const char* trigger = TriggerInto(state, currentState);
-  currentState = state;
-  if (auto* animator = cardAnimator.Get(); animator && trigger) {
-    animator->SetTrigger(trigger);
-  }
+  MoveCard(currentState, state, cardAnimator.Get());
 }
 
 Task<> FactoryProductionCard::Load(Factory factory, FactoryCardServices services) {
@@ -109,13 +116,8 @@ void FactoryProductionCard::UpdateSpeedupButton(const FactoryProductionSlot& slo
 Task<> FactoryStorageCard::SetStateNew(FactoryStorageCardState state,
                                        std::optional<CurrencyTransactionDefinition> shown,
                                        const FactoryCardServices* services) {
-  if (state == currentState) {
+  if (!MoveCard(currentState, state, cardAnimator.Get())) {
     co_return;
-  }
-  const char* trigger = TriggerInto(state, currentState);
-  currentState = state;
-  if (auto* animator = cardAnimator.Get(); animator && trigger) {
-    animator->SetTrigger(trigger);
   }
   if (state == FactoryStorageCardState::Show && shown && services) {
     currencyAmount->SetText(AmountFormat::Single(shown->Amount));

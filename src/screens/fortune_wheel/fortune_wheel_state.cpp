@@ -4,7 +4,6 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_opening.h"
 #include "screens/rewards/rewarded_video.h"
@@ -33,10 +32,6 @@ std::optional<StoreItemModel> TokenItem(StoreApi* store, Id definition) {
 }
 
 }  // namespace
-
-void FortuneWheelScreenServices::FillFromLocator() {
-  FillDescribedFromLocator(*this);
-}
 
 // The token purchase dialog.
 
@@ -139,7 +134,7 @@ std::int32_t FortuneWheelViewController::SpinsOf(bool premium) const {
 
 Task<> FortuneWheelViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   FortuneWheelView& view = *View();
-  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
+  DestinationTopBar::RegisterCurrencies(services->Common, view, Events());
   view.closeScreenBtn->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
   view.openPremiumWheelButton->AddEventTrigger([this] {
     if (!lastWheelOpenedPremium && !IsSpinning()) {

@@ -132,7 +132,6 @@ struct FortuneWheelScreenServices {
   PurchaseHelper* Purchases = nullptr;
   std::function<bool(const std::string&)> HasScreen;
 
-  void FillFromLocator();
   FortuneWheelContentComponent::Services Panel() const {
     std::function<bool()> videoReady;
     if (AdsManager* ads = Common.Ads) {

@@ -205,11 +205,11 @@ GachaRewardModel GearReward(const RewardRowDefinition& row, std::size_t index) {
   return reward;
 }
 
-bool NamesRarity(const RewardRowDefinition& row) {
-  return row.Reference.Type == "TrainRarity" || row.Reference.Type == "GlobalTrainRarity";
-}
-
 }  // namespace
+
+bool NamesTrainRarity(const RewardRowDefinition& row) {
+  return row.Reference.Type == TrainRarityRewardType || row.Reference.Type == GlobalTrainRarityRewardType;
+}
 
 std::vector<GachaRewardModel> RewardTableContent(const RewardTableDefinition& table, bool isTrain,
                                                  const DefinitionSet& definitions) {
@@ -229,11 +229,11 @@ std::vector<GachaRewardModel> OfferContent(const RewardTableDefinition& table, c
   const auto& rows = table.RewardRowDefinitions;
   for (std::size_t index = 0; index < rows.size(); ++index) {
     const RewardRowDefinition& row = rows[index];
-    if (row.Reference.Type == "Train") {
+    if (row.Reference.Type == TrainRewardType) {
       const TrainDefinition* train = definitions.Find(Selection<TrainDefinition>(row.Reference.DefinitionId));
       rewards.push_back(RarityReward(row, train ? definitions.Find(train->RarityDefinitionId) : nullptr));
       rewards.back().Id = row.Reference.DefinitionId;
-    } else if (NamesRarity(row)) {
+    } else if (NamesTrainRarity(row)) {
       rewards.push_back(
           RarityReward(row, definitions.Find(Selection<TrainRarityDefinition>(row.Reference.DefinitionId))));
     } else {

@@ -154,6 +154,8 @@ class GachaContentDialog : public ADialogOf<GachaContentDialogData> {
 };
 BOOST_DESCRIBE_STRUCT(GachaContentDialog, (ADialog), (infoText, otherInfoText, boxImage, contentWidget))
 
+// A row that gives any train of a rarity, rather than one train or a currency.
+bool NamesTrainRarity(const RewardRowDefinition& row);
 // What a reward table can give, in row order, for its odds. With `isTrain` each row is any train of the rarity that
 // its reference selects; otherwise each is the row's least amount of its currency, with the row's place as its id.
 std::vector<GachaRewardModel> RewardTableContent(const RewardTableDefinition& table, bool isTrain,

@@ -32,7 +32,6 @@ bool AnyConverted(const Reward& reward) {
 }  // namespace
 
 void GachaScreenServices::FillFromLocator() {
-  Depot.FillFromLocator();
   FillDescribedFromLocator(*this);
   if (!IsPastMainOnboardingStep) {
     if (const auto onboarding = CommonLocator::Global().TryGet<OnboardingApi>()) {

@@ -34,7 +34,7 @@ struct GachaScreenServices {
 
   void FillFromLocator();
 };
-BOOST_DESCRIBE_STRUCT(GachaScreenServices, (), (EvolutionTutorial))
+BOOST_DESCRIBE_STRUCT(GachaScreenServices, (), (Depot, EvolutionTutorial))
 
 class GachaRewardViewController : public ViewController<GachaRewardView> {
  public:

@@ -6,7 +6,6 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
@@ -62,11 +61,6 @@ std::optional<GachaType> GachaTypeOfItemName(std::string_view itemName) {
 
 std::string GetTrainsGachaStoreKey(std::string_view mapName) {
   return std::string(TrainPreviewConstants::TrainsGachaKeyPrefix) + std::string(mapName);
-}
-
-void TrainPreviewServices::FillFromLocator() {
-  Depot.FillFromLocator();
-  FillDescribedFromLocator(*this);
 }
 
 // The view controller.

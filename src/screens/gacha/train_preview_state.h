@@ -34,10 +34,9 @@ struct TrainPreviewServices {
   StoreApi* Store = nullptr;
   PurchaseHelper* Purchases = nullptr;
 
-  void FillFromLocator();
   const DestinationServices& Common() const { return Depot.Common; }
 };
-BOOST_DESCRIBE_STRUCT(TrainPreviewServices, (), (Store, Purchases))
+BOOST_DESCRIBE_STRUCT(TrainPreviewServices, (), (Depot, Store, Purchases))
 
 class TrainPreviewView : public GameView {
  public:

@@ -14,7 +14,7 @@ void RegisterLiveOpsScreens(ViewVortexManager& navigation, LiveOpsScreenServices
       .Name = LiveOpsQuestScreen::Name,
       .Make = [services, questServices](ViewVortexManager& manager) -> std::unique_ptr<Displayable> {
         LiveOpsScreenServices liveOps = services;
-        liveOps.FillFromLocator();
+        FillServicesFromLocator(liveOps);
         DeliveryScreenServices made = questServices;
         made.FillFromLocator();
         return std::make_unique<LiveOpsEventQuestState>(manager, std::move(made), liveOps.LiveOps);

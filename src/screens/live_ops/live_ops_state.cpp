@@ -2,7 +2,6 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "model/live_ops/live_ops.h"
 #include "model/reward/reward_extension.h"
@@ -17,13 +16,7 @@
 
 namespace Tavrin::Lumex {
 
-namespace {}  // namespace
-
 // The services.
-
-void LiveOpsScreenServices::FillFromLocator() {
-  FillDescribedFromLocator(*this);
-}
 
 LiveOpsTrackServices LiveOpsScreenServices::Track() const {
   return {.Definitions = Common.Definitions,
@@ -43,17 +36,15 @@ LiveOpsViewController::~LiveOpsViewController() {
 Task<> LiveOpsViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   LiveOpsView& view = *View();
   view.scrollRect->SetInteractable(true);
-  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
+  DestinationTopBar::RegisterCurrencies(services->Common, view, Events());
   view.closeButton->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
   view.tutorialScreen->TryShow(services->Marks);
   co_return;
 }
 
 Task<> LiveOpsViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
-  if (auto* view = dynamic_cast<LiveOpsView*>(SpawnedView())) {
-    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
-                                  DestinationTopBar::Leaving::Empties);
-  }
+  DestinationTopBar::UnregisterCurrencies<LiveOpsView>(services->Common, SpawnedView(),
+                                                       DestinationTopBar::Leaving::Empties);
   co_return;
 }
 
@@ -176,7 +167,7 @@ Task<> LiveOpsState::OnClaimEvent(LiveOpsClaimEvent event) {
   const LiveOpsEventStageDefinition stage = stages[static_cast<std::size_t>(event.StageIndex)];
   const RewardTableDefinition* table =
       services.Common.Definitions
-          ? LiveOpsTrack::RewardTableOf(stage.LiveOpsEventStageRewardDefinition, *services.Common.Definitions)
+          ? BattlePassTrack::RewardTableOf(stage.LiveOpsEventStageRewardDefinition, *services.Common.Definitions)
           : nullptr;
   // The API has already taken the reward into the client's copies.
   const Reward reward = result.Reward.value_or(Reward{});

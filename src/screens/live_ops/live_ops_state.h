@@ -40,7 +40,6 @@ struct LiveOpsScreenServices {
   // Whether the game has the screen of that name; the registration sets it where it is unset.
   std::function<bool(const std::string&)> HasScreen;
 
-  void FillFromLocator();
   LiveOpsTrackServices Track() const;
 };
 BOOST_DESCRIBE_STRUCT(LiveOpsScreenServices, (), (Common, LiveOps, Marks))

@@ -8,6 +8,7 @@
 #include "client/ads/ads_manager.h"
 #include "engine/scene/scene_object.h"
 #include "model/reward/reward_extension.h"
+#include "screens/gacha/gacha_cards.h"
 #include "widgets/events/screen_events.h"
 #include "widgets/top_bar/widget_controller.h"
 
@@ -29,16 +30,6 @@ std::string LiveOpsTrackServices::FormatTime(TimeSpan span) const {
 }
 
 // The figures.
-
-const RewardTableDefinition* LiveOpsTrack::RewardTableOf(const LiveOpsEventStageRewardDefinition& reward,
-                                                         const DefinitionSet& definitions) {
-  return reward.IsSelectionReward ? definitions.Find(reward.SelectionRewardDefinition) : &reward.RewardDefinition;
-}
-
-const RewardTableDefinition* LiveOpsTrack::RewardTableOf(const LiveOpsScaledStageRewardData& reward,
-                                                         const DefinitionSet& definitions) {
-  return reward.IsSelectionReward ? definitions.Find(reward.SelectionRewardDefinition) : &reward.RewardDefinition;
-}
 
 LiveOpsTrack::StageProgress LiveOpsTrack::CurrentStageProgress(const LiveOpsEventDefinition& definition,
                                                                std::int64_t value) {
@@ -91,15 +82,16 @@ Task<> LiveOpsFinalRewardWidget::Setup(LiveOpsEventStageModel stageModel, LiveOp
     events->FireEvent(event);
   });
   const RewardTableDefinition* table =
-      services.Definitions ? LiveOpsTrack::RewardTableOf(stage.LiveOpsEventStageRewardDefinition, *services.Definitions)
-                           : nullptr;
+      services.Definitions
+          ? BattlePassTrack::RewardTableOf(stage.LiveOpsEventStageRewardDefinition, *services.Definitions)
+          : nullptr;
   bool namesTrain = false;
   bool containsRarity = false;
   if (table) {
     for (const RewardRowDefinition& row : table->RewardRowDefinitions) {
-      if (row.Reference.Type == "TrainRarity" || row.Reference.Type == "GlobalTrainRarity") {
+      if (NamesTrainRarity(row)) {
         containsRarity = true;
-      } else if (row.Reference.Type == "Train") {
+      } else if (row.Reference.Type == TrainRewardType) {
         namesTrain = true;
         if (const auto* train = services.Definitions->Find(Selection<TrainDefinition>(row.Reference.DefinitionId))) {
           itemName->SetText(services.Text(train->Name));
@@ -135,7 +127,7 @@ void LiveOpsRewardController::InitializeWidgetDictionaries(std::int32_t count) {
 Task<> LiveOpsRewardController::UpdateWidget(LiveOpsRewardWidget* widget, LiveOpsScaledStageRewardData stageReward,
                                              LiveOpsEventStageModel stage) {
   const RewardTableDefinition* table =
-      services.Definitions ? LiveOpsTrack::RewardTableOf(stageReward, *services.Definitions) : nullptr;
+      services.Definitions ? BattlePassTrack::RewardTableOf(stageReward, *services.Definitions) : nullptr;
   std::string amountText =
       table && services.Definitions ? BattlePassTrack::AmountText(*table, *services.Definitions, services.Texts) : "1";
   co_await widget->UpdateWidget(
@@ -169,7 +161,7 @@ Task<> LiveOpsRewardController::SetupRewardWidgets(const LiveOpsEventStatisticLi
       co_return;
     }
     const auto& reward = stage.LiveOpsEventStageRewardDefinition;
-    widget->SetupButton(index, events, LiveOpsTrack::RewardTableOf(reward, *services.Definitions),
+    widget->SetupButton(index, events, BattlePassTrack::RewardTableOf(reward, *services.Definitions),
                         services.CanShowRewardContents);
     const LiveOpsEventStageModel model = listener->GetStage(index);
     co_await UpdateWidget(

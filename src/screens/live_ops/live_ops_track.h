@@ -52,12 +52,6 @@ struct LiveOpsTrackServices {
 
 // The figures of the track and its panel, from the event's rules.
 namespace LiveOpsTrack {
-// The table a stage reward gives: the referenced one for a selection reward, else its own.
-const RewardTableDefinition* RewardTableOf(const LiveOpsEventStageRewardDefinition& reward,
-                                           const DefinitionSet& definitions);
-const RewardTableDefinition* RewardTableOf(const LiveOpsScaledStageRewardData& reward,
-                                           const DefinitionSet& definitions);
-
 // The stage in progress as the panel shows it: the units gained inside it against its target, and its number.
 struct StageProgress {
   std::int64_t Amount = 0;

@@ -58,7 +58,7 @@ std::shared_ptr<TextRowDialogData> LongDistanceUpgradeDialogData(const LongDista
 
 LongDistanceTravelState::LongDistanceTravelState(ViewVortexManager& manager, LongDistanceScreenServices screenServices)
     : ADestinationState(manager, std::make_unique<LongDistanceTravelViewController>(screenServices),
-                        screenServices.Common.Dialogs, screenServices.Common.Environment),
+                        screenServices.Common),
       services(std::move(screenServices)) {}
 
 LongDistanceTravelState::~LongDistanceTravelState() {
@@ -338,7 +338,7 @@ Task<> LongDistanceTravelState::SendTrain(TrainWidgetSendEvent event) {
   const Id trainId = event.Train->Id;
   const LongDistanceDestinationSlot* slot = services.Lines->FindSlot(selectedTrainSlot);
   if (slot && slot->Assignment.Find(trainId)) {
-    ShowToast(LongDistanceScreenTexts::DestinationAlreadyAssigned, ToastType::Default);
+    ShowToast(std::string(TrainIsAlreadyAssignedDestination), ToastType::Default);
     Log::Error(fmt::format("LDD have already assigned train with id: {}", trainId));
     co_return;
   }

@@ -21,7 +21,6 @@ namespace LongDistanceScreenTexts {
 inline constexpr const char* TrainsHeader = "UI/States/Destination/TrainsHeader/DeliverReward";
 inline constexpr const char* CollectRewardsBeforeUpgrade = "UI/Toasts/LDD/CollectRewardsBeforeUpgrade";
 inline constexpr const char* SuccessfulUpgrade = "UI/Toasts/Shared/SuccessfulUpgrade";
-inline constexpr const char* DestinationAlreadyAssigned = "UI/Toasts/Train/DestinationAlreadyAssigned";
 inline constexpr const char* UpgradeDialogKey = "Office_Popup_ConfirmPurchase_Flexible";
 }  // namespace LongDistanceScreenTexts
 

@@ -8,20 +8,11 @@ namespace Tavrin::Lumex {
 AvailableTrains LongDistanceTravelTrainScrollSubViewController::GetDestinationsAvailableTrains(
     const std::vector<const Train*>& allTrains, DateTime now, const std::string& destinationType,
     Id /*destinationId*/) {
-  AvailableTrains available;
-  for (const Train* train : allTrains) {
-    const bool idle = !train->HasActiveAssignment(now);
-    // A trip names its slot, so a train out on the line is listed whichever slot is selected.
-    const bool here = train->AssigneeData && train->AssigneeData->DestinationType == destinationType && listData &&
-                      listData->IsSlotOfLine && listData->IsSlotOfLine(train->AssigneeData->DestinationId);
-    if (idle || here) {
-      available.TrainIds.push_back(train->Id);
-    }
-  }
-  if (available.TrainIds.empty()) {
-    available.EmptyReason = TrainScrollSubViewConstants::AllEnRoute;
-  }
-  return available;
+  // A trip names its slot, so a train out on the line is listed whichever slot is selected.
+  return IdleTrainsAnd(allTrains, now, [&](const Train& train) {
+    return train.AssigneeData && train.AssigneeData->DestinationType == destinationType && listData &&
+           listData->IsSlotOfLine && listData->IsSlotOfLine(train.AssigneeData->DestinationId);
+  });
 }
 
 Task<> LongDistanceTravelTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widget, Id /*trainId*/) {

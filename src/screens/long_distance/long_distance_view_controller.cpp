@@ -2,14 +2,9 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "widgets/formatting.h"
 
 namespace Tavrin::Lumex {
-
-void LongDistanceScreenServices::FillFromLocator() {
-  FillDescribedFromLocator(*this);
-}
 
 Task<LongDistanceDestinationSlotPoolable*> LongDistanceTravelView::GetSlotById(Id slotId, Pooling::PoolManager* pool) {
   if (LongDistanceDestinationSlotPoolable* shown = ShownSlot(slotId)) {

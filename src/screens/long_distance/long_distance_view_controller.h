@@ -25,8 +25,6 @@ struct LongDistanceUpgradeEvent {};
 struct LongDistanceScreenServices {
   DestinationServices Common;
   LongDistanceDestinationApi* Lines = nullptr;
-
-  void FillFromLocator();
 };
 BOOST_DESCRIBE_STRUCT(LongDistanceScreenServices, (), (Common, Lines))
 

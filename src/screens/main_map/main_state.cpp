@@ -261,7 +261,7 @@ bool MainState::IsDailyLoginTabDue() const {
 
 bool MainState::OpenDailyLoginTab() {
   return IsDailyLoginTabDue() &&
-         Open({ScreenNames::Quests, OpenQuestScreenEvent{.SectionKey = QuestScreenSections::DailyLoginTab}});
+         Open({ScreenNames::Quests, OpenQuestScreenEvent{.SectionKey = std::string(DailyLoginTabKey)}});
 }
 
 Task<> MainState::AnimateReward(RewardScreenResultPtr result) {
@@ -462,7 +462,7 @@ Task<bool> MainState::WaitForOfferSlot() {
 
 Task<> MainState::ShowOfferDialogSequence() {
   if (services.CyclicOffers && services.CyclicOffers->CanShowOfferPopup() && CanShowStartPopups()) {
-    std::vector<StoreItemModel> cyclic = OffersOnSale({OfferStores::Cyclic});
+    std::vector<StoreItemModel> cyclic = OffersOnSale({CyclicOffersStoreName});
     if (!cyclic.empty()) {
       services.CyclicOffers->SetOfferPopupSeen();
       if (!co_await WaitForOfferSlot() || !co_await ViewController().ShowOfferDialog(std::move(cyclic), InFront())) {
@@ -477,7 +477,7 @@ Task<> MainState::ShowOfferDialogSequence() {
 }
 
 Task<bool> MainState::ShowAvailableOffers(std::size_t count) {
-  std::vector<StoreItemModel> offers = OffersOnSale({OfferStores::Special, OfferStores::Upsell});
+  std::vector<StoreItemModel> offers = OffersOnSale({SpecialOffersStoreName, UpsellOffersStoreName});
   offers.resize(std::min(count, offers.size()));
   for (StoreItemModel& offer : offers) {
     if (!co_await WaitForOfferSlot() || !co_await ViewController().ShowOfferDialog({std::move(offer)}, InFront())) {
@@ -488,7 +488,7 @@ Task<bool> MainState::ShowAvailableOffers(std::size_t count) {
 }
 
 Task<> MainState::ShowUpsellOfferPopup() {
-  std::vector<StoreItemModel> upsell = OffersOnSale({OfferStores::Upsell});
+  std::vector<StoreItemModel> upsell = OffersOnSale({UpsellOffersStoreName});
   if (upsell.empty() || !co_await WaitForOfferSlot()) {
     co_return;
   }

@@ -119,24 +119,12 @@ BOOST_DESCRIBE_STRUCT(MainStateServices, (),
                        Texts, Episodes, Onboarding, Quality, WorldShown, LevelUpOffer, Store, CyclicOffers,
                        SpecialOffers, UpsellOffers, Analytics, Performance, FrameRates, Purchases))
 
-// The sections of the quest screen that the map opens.
-namespace QuestScreenSections {
-inline constexpr const char* DailyLoginTab = "DailyLoginTab";
-}  // namespace QuestScreenSections
-
 namespace MainStateTexts {
 // What a tap on the factory says before it stands: {0} who builds it, {1} the map, {2} the level.
 inline constexpr const char* FactoryLocked = "UI/Toasts/Factory/Locked";
 // What a map chest held: {0} its currencies and amounts.
 inline constexpr const char* MapChestHeld = "UI/Toasts/MapChest/Held";
 }  // namespace MainStateTexts
-
-// The stores whose offers pop up over the map.
-namespace OfferStores {
-inline constexpr const char* Cyclic = "CyclicOffers";
-inline constexpr const char* Special = "Offers";
-inline constexpr const char* Upsell = "UpsellOffers";
-}  // namespace OfferStores
 
 class MainState : public DisplayableOf<MainViewController> {
  public:

@@ -9,7 +9,6 @@
 #include "client/ads/ads_manager.h"
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/rewards/reward_opening.h"
 #include "screens/rewards/rewarded_video.h"
@@ -29,10 +28,6 @@ std::string GoalTextKey(std::string_view statistic) {
 }
 
 }  // namespace
-
-void MegaBoxScreenServices::FillFromLocator() {
-  FillDescribedFromLocator(*this);
-}
 
 // A stage card.
 
@@ -70,16 +65,14 @@ bool MegaBoxViewController::VideoReady() const {
 
 Task<> MegaBoxViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   MegaBoxView& view = *View();
-  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
+  DestinationTopBar::RegisterCurrencies(services->Common, view, Events());
   view.closeScreenBtn->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
   co_return;
 }
 
 Task<> MegaBoxViewController::OnTransitionOut(TransitionInfoPtr /*info*/) {
-  if (auto* view = dynamic_cast<MegaBoxView*>(SpawnedView())) {
-    DestinationTopBar::Unregister(services->Common, {view->currencyWidgetController.Get()},
-                                  DestinationTopBar::Leaving::Keeps);
-  }
+  DestinationTopBar::UnregisterCurrencies<MegaBoxView>(services->Common, SpawnedView(),
+                                                       DestinationTopBar::Leaving::Keeps);
   ClearStages();
   co_return;
 }

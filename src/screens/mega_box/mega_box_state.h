@@ -103,8 +103,6 @@ struct MegaBoxScreenServices {
   DestinationServices Common;
   MegaBoxApi* MegaBoxes = nullptr;
   std::function<bool(const std::string&)> HasScreen;
-
-  void FillFromLocator();
 };
 BOOST_DESCRIBE_STRUCT(MegaBoxScreenServices, (), (Common, MegaBoxes))
 

@@ -12,8 +12,7 @@
 namespace Tavrin::Lumex {
 
 MineState::MineState(ViewVortexManager& manager, MineScreenServices screenServices)
-    : ADestinationState(manager, std::make_unique<MineViewController>(screenServices), screenServices.Common.Dialogs,
-                        screenServices.Common.Environment),
+    : ADestinationState(manager, std::make_unique<MineViewController>(screenServices), screenServices.Common),
       services(std::move(screenServices)) {}
 
 MineState::~MineState() {

@@ -16,7 +16,7 @@ Result MineTrainScrollSubViewController::CanSendTrain(const TrainViewDataModel& 
     case MineLoad::Empty:
       return Result(MineTrainTexts::EmptyMine);
     case MineLoad::WarehouseFull:
-      return Result(MineTrainTexts::FullWarehouse);
+      return Result(TrainScrollSubViewConstants::FullWarehouseKey);
     case MineLoad::Ready:
       break;
   }
@@ -54,11 +54,7 @@ Task<> MineTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widget, 
   widget->currencyWidget->fadeGroup->SetAlpha(1);
   SetCurrencyAmount(*widget, *model);
   co_await widget->currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(listData->CurrencyRewardAsset2DKey);
-  if (auto* points = widget->battlePassCurrencyWidget.Get()) {
-    co_await points->uiIconStrokeGroup->LoadIconImage("Icon_Rsc_BattlePass_S_Stroke");
-    // The points a trip earns show only while a battle pass season runs.
-    points->Object().SetActive(services.BattlePassActive && services.BattlePassActive());
-  }
+  co_await ShowTripPoints(widget, Preview(*model).Points);
 }
 
 Task<> MineTrainScrollSubViewController::OnUpdate(Id trainId) {

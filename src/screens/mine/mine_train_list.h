@@ -21,7 +21,6 @@ struct MineDestinationTrainSubControllerData : TrainSubControllerData {
 
 namespace MineTrainTexts {
 inline constexpr const char* EmptyMine = "UI/States/Mine/EmptyMine";
-inline constexpr const char* FullWarehouse = "UI/States/Mine/FullWarehouse";
 inline constexpr const char* NoFreeDispatcher = "UI/States/Mine/NoFreeDispatcher";
 }  // namespace MineTrainTexts
 

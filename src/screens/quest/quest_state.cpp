@@ -4,7 +4,6 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "screens/quest/quest_screen_names.h"
 #include "screens/rewards/reward_opening.h"
@@ -21,10 +20,6 @@ namespace {
 constexpr const char* QuestInterstitialSource = "achievements";
 
 }  // namespace
-
-void QuestScreenServices::FillFromLocator() {
-  FillDescribedFromLocator(*this);
-}
 
 QuestTabServices QuestScreenServices::Tabs() const {
   return {.Pool = Common.Pool,
@@ -121,7 +116,7 @@ Task<> QuestViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   tabServices = services->Tabs();
   QuestView& view = *View();
   AttachOnboardingHook(view.Object(), OnGetViewKey());
-  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
+  DestinationTopBar::RegisterCurrencies(services->Common, view, Events());
   view.closeScreenBtn->SetOnboardingKey(std::string(CloseButtonOnboardingKey));
   view.closeScreenBtn->AddEventTrigger([this] {
     const auto close = [self = Ref<QuestViewController>(this)](bool /*shown*/) {
@@ -169,7 +164,7 @@ Task<> QuestViewController::LoadTabs(const std::map<Id, PersonalQuestCollection>
   QuestView& view = *View();
   co_await SetButton(QuestConstants::ACHIEVEMENT_TAB_KEY,
                      std::make_unique<AchievementTabController>(*view.achievementTabView, Events(), tabServices), 3);
-  co_await SetButton(QuestConstants::DAILY_LOGIN_TAB_KEY,
+  co_await SetButton(std::string(DailyLoginTabKey),
                      std::make_unique<DailyLoginTabController>(*view.dailyLoginTabView, Events(), tabServices), 0);
   if (!collections || !services->Common.Definitions) {
     co_return;
@@ -306,9 +301,9 @@ Task<> QuestState::OnTransitionOut(TransitionInfoPtr /*info*/) {
 
 Task<> QuestState::ShowFirstSection(std::string sectionKey) {
   QuestViewController& controller = ViewController();
-  if (sectionKey == QuestConstants::DAILY_LOGIN_TAB_KEY) {
+  if (sectionKey == DailyLoginTabKey) {
     controller.ShowDailyLoginInfoPanel();
-    co_await controller.ShowTab(QuestConstants::DAILY_LOGIN_TAB_KEY);
+    co_await controller.ShowTab(std::string(DailyLoginTabKey));
     co_return;
   }
   if (const auto* collections = Collections(); collections && services.Common.Definitions) {
@@ -332,7 +327,7 @@ Task<> QuestState::OnQuestTabChangeHandler(QuestChangeTabEvent event) {
     co_await controller.ShowTab(event.TabKey);
     co_return;
   }
-  if (event.TabKey == QuestConstants::DAILY_LOGIN_TAB_KEY) {
+  if (event.TabKey == DailyLoginTabKey) {
     controller.ShowDailyLoginInfoPanel();
     co_await controller.ShowTab(event.TabKey);
     co_return;
@@ -365,7 +360,7 @@ void QuestState::OnQuestAvailabilityValueChanged() {
   const bool loginDue = login && login->DailyLogin() && services.Common.Definitions && services.Common.Clock &&
                         DailyLoginRules::GetCurrentStage(*login->DailyLogin(), services.Common.Clock->UtcNow()) ==
                             DailyLoginRules::GetNextStage(*login->DailyLogin(), *services.Common.Definitions);
-  controller.UpdateNotification(QuestConstants::DAILY_LOGIN_TAB_KEY, loginDue);
+  controller.UpdateNotification(std::string(DailyLoginTabKey), loginDue);
   const auto* collections = Collections();
   if (!collections || !services.Common.Definitions) {
     return;

@@ -37,7 +37,6 @@ struct QuestScreenServices {
   // Whether the game has the screen of that name; the registration sets it where it is unset.
   std::function<bool(const std::string&)> HasScreen;
 
-  void FillFromLocator();
   QuestTabServices Tabs() const;
 };
 BOOST_DESCRIBE_STRUCT(QuestScreenServices, (), (Common, Achievements, PersonalQuests, DailyLogin))

@@ -186,7 +186,7 @@ void DailyLoginInfoPanel::UpdateTime() {
     return;
   }
   const TimeSpan left = DailyLoginRules::GetTimeLeft(*dailyLogin, *services->Definitions, services->Clock->UtcNow());
-  timeTxt->SetText(services->Text(QuestConstants::DailyLoginTimerText, "time", services->FormatTime(left)));
+  timeTxt->SetText(services->Text(DailyLoginTimerTextKey, "time", services->FormatTime(left)));
 }
 
 Task<> DailyLoginTabController::Show() {
@@ -260,7 +260,7 @@ Task<> DailyLoginTabController::SpawnPoolable(std::int32_t index, std::string im
     }
   });
   std::string amount = min == max ? fmt::format("{}", min) : fmt::format("{} - {}", min, max);
-  std::string day = services.Text(QuestConstants::DayText, "day", std::to_string(index + 1));
+  std::string day = services.Text(DailyLoginDayTextKey, "day", std::to_string(index + 1));
   co_await made->Setup(std::move(day), std::move(imageKey), std::move(amount), smallImage);
   if (!card || !services.DailyLogin->DailyLogin()) {
     co_return;

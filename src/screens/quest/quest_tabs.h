@@ -35,14 +35,11 @@ namespace Tavrin::Lumex {
 namespace QuestConstants {
 inline constexpr const char* QUEST_VIEW = "QuestView";
 inline constexpr const char* ACHIEVEMENT_TAB_KEY = "Quest/Achievement/Tab";
-inline constexpr const char* DAILY_LOGIN_TAB_KEY = "DailyLoginTab";
 inline constexpr const char* ACHIEVEMENT_CARD = "AchievementCard";
 inline constexpr const char* ACHIEVEMENT_AD_PLACEMENT = "RV_Achievement";
 inline constexpr const char* PERSONAL_QUEST_CARD = "PersonalQuestCard";
 inline constexpr const char* DAILY_TAB_KEY = "DailyQuestStagePoolable";
 inline constexpr const char* DAILY_LAST_TAB_KEY = "DailyQuestLastStagePoolable";
-inline constexpr const char* DayText = "DailyLogin/Day";
-inline constexpr const char* DailyLoginTimerText = "DailyLogin/Tab_timer";
 // Progress over the target.
 inline constexpr const char* ProgressFormat = "<color=#D17A00>{0}</color>/{1}";
 // What a tap on the claim of a stage not reached yet says: the stage's task and how far it has come.

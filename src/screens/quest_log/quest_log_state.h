@@ -59,9 +59,15 @@ class QuestLogState final : public DisplayableOf<QuestLogViewController> {
     }
     co_return ClaimShown(co_await (api->*claim)(event.DestinationId), event);
   }
-  // Opens a delivery giver's screen, which turns the map's camera to its spawn point; the failure is logged, with the
-  // definition id, when the spawn point is not known.
-  void OpenDeliveryDetails(const SpawnInfo& spawn, ScreenOpening opening, const char* failure, Id definitionId);
+  // Opens a delivery giver's screen (`OpenEvent` for its id), which turns the map's camera to its spawn point; the
+  // failure is logged, with the definition id, when the spawn point is not known. Nothing opens for a giver not found.
+  template <typename OpenEvent, typename Giver>
+  void OpenDeliveryDetails(const Giver* giver, const char* failure) {
+    if (giver) {
+      OpenDeliveryDetails(giver->SpawnInfo, OpeningOf(OpenEvent{.Id = giver->Id}), failure,
+                          giver->DefinitionId.DefinitionId);
+    }
+  }
   // Shows that screen, where the game has it.
   void OpenIfRegistered(ScreenOpening opening) { ShowIfRegistered(std::move(opening)); }
   // Shows that screen.
@@ -76,6 +82,7 @@ class QuestLogState final : public DisplayableOf<QuestLogViewController> {
 
  private:
   QuestLogList Gather() const;
+  void OpenDeliveryDetails(const SpawnInfo& spawn, ScreenOpening opening, const char* failure, Id definitionId);
   void MarkAllVisibleQuestsAsSeen();
 
   Task<> OnClaimQuest(ClaimQuestFromQuestLogEvent event);

@@ -67,14 +67,10 @@ Task<std::shared_ptr<QuestRewardScreenData>> ClaimQuest(QuestLogState* log, Clai
 
 Task<> OpenDetails(QuestLogState* log, Id stationId) {
   QuestStationApi* stations = log->Services().Delivery.QuestStations;
-  if (!stations) {
-    co_return;
-  }
-  if (const QuestStation* station = stations->Stations().Find(stationId)) {
-    log->OpenDeliveryDetails(station->SpawnInfo, OpeningOf(QuestStationScreenOpenEvent{.Id = stationId}),
-                             "Could not find quest station spawn point with definition id: {0}",
-                             station->DefinitionId.DefinitionId);
-  }
+  log->OpenDeliveryDetails<QuestStationScreenOpenEvent>(
+      stations ? stations->Stations().Find(stationId) : nullptr,
+      "Could not find quest station spawn point with definition id: {0}");
+  co_return;
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ void RefineryProduction::WatchAd(std::int32_t slotIndex) {
   if (!services.Common.Ads) {
     return;
   }
-  services.Common.Ads->ShowAd(RefineryAds::ProductionPlacement,
+  services.Common.Ads->ShowAd(std::string(RefineryTexts::AdPlacement),
                               [this, slotIndex] { hooks.Run(SpeedUpProduction(slotIndex, true)); });
 }
 

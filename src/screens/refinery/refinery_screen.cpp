@@ -1,16 +1,11 @@
 #include "screens/refinery/refinery_screen.h"
 
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "widgets/events/screen_events.h"
 #include "world/environment/destinations/refinery_environment.h"
 
 namespace Tavrin::Lumex {
-
-void RefineryScreenServices::FillFromLocator() {
-  FillDescribedFromLocator(*this);
-}
 
 void RegisterRefineryScreen(ViewVortexManager& navigation, RefineryScreenServices services) {
   navigation.RegisterDisplayable(MadeOverServices<RefineryState>(ScreenNames::Refinery, services));

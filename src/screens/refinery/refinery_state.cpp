@@ -11,8 +11,7 @@
 namespace Tavrin::Lumex {
 
 RefineryState::RefineryState(ViewVortexManager& manager, RefineryScreenServices screenServices)
-    : ADestinationState(manager, std::make_unique<RefineryViewController>(screenServices),
-                        screenServices.Common.Dialogs, screenServices.Common.Environment),
+    : ADestinationState(manager, std::make_unique<RefineryViewController>(screenServices), screenServices.Common),
       services(std::move(screenServices)),
       production(services, ViewController(),
                  {.Run = [this](Task<> request) { Detach(ProtectedTask(std::move(request))); },

@@ -20,19 +20,10 @@ AvailableTrains RefineryTrains(const std::vector<const Train*>& allTrains, DateT
     return {.EmptyReason = TrainScrollSubViewConstants::AllEnRoute};
   }
   const std::vector<Id>& trips = refinery->*tripsOfTheBar;
-  AvailableTrains available;
-  for (const Train* train : allTrains) {
-    const bool here = train->AssigneeData && train->AssigneeData->DestinationType == Refinery::DestinationType &&
-                      train->AssigneeData->DestinationId == refinery->Id &&
-                      std::ranges::find(trips, train->Id) != trips.end();
-    if (!train->HasActiveAssignment(now) || here) {
-      available.TrainIds.push_back(train->Id);
-    }
-  }
-  if (available.TrainIds.empty()) {
-    available.EmptyReason = TrainScrollSubViewConstants::AllEnRoute;
-  }
-  return available;
+  return IdleTrainsAnd(allTrains, now, [&](const Train& train) {
+    return train.AssigneeData && train.AssigneeData->DestinationType == Refinery::DestinationType &&
+           train.AssigneeData->DestinationId == refinery->Id && std::ranges::find(trips, train.Id) != trips.end();
+  });
 }
 
 namespace {
@@ -98,11 +89,7 @@ Task<> RefinerySendTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* 
   // A train with nothing to take shows a plain nought.
   widget->currencyWidget->amount->SetText(preview.Units > 0 ? fmt::format("-{}", preview.Units) : std::string("0"));
   co_await widget->currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(input->Asset2DKey.Asset2DKey);
-  if (auto* points = widget->battlePassCurrencyWidget.Get()) {
-    points->amount->SetText(AmountFormat::Increase(preview.Points));
-    co_await points->uiIconStrokeGroup->LoadIconImage(RefineryTrainTexts::PointsIcon);
-    points->Object().SetActive(services.BattlePassActive && services.BattlePassActive());
-  }
+  co_await ShowTripPoints(widget, preview.Points);
 }
 
 Task<> RefinerySendTrainScrollSubViewController::OnValueChange(Id trainId) {
@@ -123,7 +110,7 @@ Task<> RefinerySendTrainScrollSubViewController::InitializeResourceOffer() {
   if (!card || !input) {
     co_return;
   }
-  co_await card->Load(0, services.Text(RefineryTrainTexts::GetMoreResources), input->Asset2DKey.Asset2DKey);
+  co_await card->Load(0, services.Text(TrainScrollSubViewConstants::GetMoreResourcesKey), input->Asset2DKey.Asset2DKey);
   const Id inputId = InputId();
   card->trainBtn->AddEventTrigger(WhileAlive([this, inputId] {
     if (auto producer = GetResourceSourceDestination(inputId)) {
@@ -152,7 +139,7 @@ std::int32_t RefineryFetchTrainScrollSubViewController::Fetch(const TrainViewDat
 Result RefineryFetchTrainScrollSubViewController::CanSendTrain(const TrainViewDataModel& model) {
   const auto& warehouse = services.Stock->TheWarehouse();
   if (!warehouse || !HasCapacity(*warehouse, services.Stock->CapacityBonus())) {
-    return Result(RefineryTrainTexts::FullWarehouse);
+    return Result(TrainScrollSubViewConstants::FullWarehouseKey);
   }
   if (Fetch(model) < 1) {
     return Result(RefineryTrainTexts::NotEnoughMaterials);

@@ -27,9 +27,6 @@ struct RefineryFetchTrainSubControllerData : TrainSubControllerData {
 namespace RefineryTrainTexts {
 inline constexpr const char* NotEnoughMaterials = "QuestStation/Error/NotEnoughMaterials";
 inline constexpr const char* AllSent = "QuestStation/Error/AllNeededMaterialsWasSent";
-inline constexpr const char* FullWarehouse = "UI/States/Mine/FullWarehouse";
-inline constexpr const char* GetMoreResources = "UI/Buttons/GetMoreResources";
-inline constexpr const char* PointsIcon = "Icon_Rsc_BattlePass_S_Stroke";
 }  // namespace RefineryTrainTexts
 
 // What an idle train would carry and earn.

@@ -218,7 +218,7 @@ Task<> RefineryViewController::LoadProductionSlot(RefineryModel model, RefineryP
   card->produceButton->AddEventTrigger([this, index] { Events().FireEvent(StartProductionEvent{index}); });
   co_await card->watchAdButton->SetupIconStrokeButton(services.Common.Text(RefineryTextKeys::WatchAds),
                                                       RefineryAds::WatchAdsIcon);
-  const bool adReady = services.Common.Ads && services.Common.Ads->IsRewardedReady(RefineryAds::ProductionPlacement);
+  const bool adReady = services.Common.Ads && services.Common.Ads->IsRewardedReady(RefineryTexts::AdPlacement);
   // A video that cannot be filled is not offered as if it could: the button looks refused and a tap says why.
   if (adReady) {
     card->watchAdButton->SetState(UIButtonState::Default);

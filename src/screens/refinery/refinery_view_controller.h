@@ -22,14 +22,10 @@ struct RefineryScreenServices {
   DestinationServices Common;
   RefineryApi* Refineries = nullptr;
   ContinentApi* Continent = nullptr;
-
-  // Takes what is unset from the common locator.
-  void FillFromLocator();
 };
 BOOST_DESCRIBE_STRUCT(RefineryScreenServices, (), (Common, Refineries, Continent))
 
 namespace RefineryAds {
-inline constexpr const char* ProductionPlacement = "RV_RefineryProductionSpeedup";
 inline constexpr const char* WatchAdsIcon = "Icon_WatchAds";
 }  // namespace RefineryAds
 

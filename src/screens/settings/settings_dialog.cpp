@@ -313,36 +313,37 @@ void SettingsDialog::CancelSignUp() {
 
 Task<> SettingsDialog::ContinueOnLocalProgress(AccountManager::LoginResult guest, AccountManager::LoginResult platform,
                                                bool hidePopup) {
-  const Result moved = co_await account.User->MoveAccount(
-      {.SourceAccount = {.AccountLinkId = guest.AccountID, .AccountLinkType = guest.Type},
-       .MovingAccount = {.AccountLinkId = platform.AccountID, .AccountLinkType = platform.Type}});
-  if (hidePopup) {
-    HideConfirmationDialog();
+  // The platform account is linked only where the guest's progress moved onto it.
+  if (co_await MoveProgress(guest, platform, hidePopup)) {
+    account.Navigation->Reload();
   }
-  if (moved.HasError()) {
-    // The platform account was not linked: the player stays the guest they were.
-    account.Account->SetAccountID({});
-    ShowFailure(moved.Error, SettingsTexts::MoveFailed);
-    co_return;
-  }
-  account.Navigation->Reload();
 }
 
 Task<> SettingsDialog::ContinueOnSecondProgress(AccountManager::LoginResult guest,
                                                 AccountManager::LoginResult platform) {
-  const Result moved = co_await account.User->MoveAccount(
-      {.SourceAccount = {.AccountLinkId = platform.AccountID, .AccountLinkType = platform.Type},
-       .MovingAccount = {.AccountLinkId = guest.AccountID, .AccountLinkType = guest.Type}});
-  HideConfirmationDialog();
-  if (moved.HasError()) {
-    // Nothing moved, so the guest keeps playing on the progress they have.
-    account.Account->SetAccountID({});
-    ShowFailure(moved.Error, SettingsTexts::MoveFailed);
+  // Where nothing moved, the guest keeps playing on the progress they have.
+  if (!co_await MoveProgress(platform, guest, true)) {
     co_return;
   }
   account.Startup->Storage.RemoveUserId(account.Startup->ServerType, RemoveDeviceKey::No);
   account.Account->SetAccountID(platform.AccountID);
   Reload();
+}
+
+Task<bool> SettingsDialog::MoveProgress(AccountManager::LoginResult source, AccountManager::LoginResult moving,
+                                        bool hidePopup) {
+  const Result moved = co_await account.User->MoveAccount(
+      {.SourceAccount = {.AccountLinkId = source.AccountID, .AccountLinkType = source.Type},
+       .MovingAccount = {.AccountLinkId = moving.AccountID, .AccountLinkType = moving.Type}});
+  if (hidePopup) {
+    HideConfirmationDialog();
+  }
+  if (moved.HasError()) {
+    account.Account->SetAccountID({});
+    ShowFailure(moved.Error, SettingsTexts::MoveFailed);
+    co_return false;
+  }
+  co_return true;
 }
 
 void SettingsDialog::OnSwitchAccount() {

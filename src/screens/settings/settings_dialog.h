@@ -179,6 +179,9 @@ class SettingsDialog : public ADialogOf<SettingsDialogData> {
   Task<> ContinueOnLocalProgress(AccountManager::LoginResult guest, AccountManager::LoginResult platform,
                                  bool hidePopup);
   Task<> ContinueOnSecondProgress(AccountManager::LoginResult guest, AccountManager::LoginResult platform);
+  // Moves the progress of one account onto the other, closing the question first where asked; a refusal leaves the
+  // player the guest they were and is told. Whether the progress moved.
+  Task<bool> MoveProgress(AccountManager::LoginResult source, AccountManager::LoginResult moving, bool hidePopup);
   // The answer's error as the player reads it, with the flow's own text when it names none.
   void ShowFailure(const std::string& error, const char* fallback);
   void ShowPopup(const std::string& header, const std::string& message,

@@ -137,7 +137,7 @@ std::vector<std::string> ShopViewController::AvailableTabs() const {
 
 Task<> ShopViewController::OnTransitionIn(TransitionInfoPtr /*info*/) {
   ShopView& view = *View();
-  DestinationTopBar::Register(services->Common, {view.currencyWidgetController.Get()}, Events());
+  DestinationTopBar::RegisterCurrencies(services->Common, view, Events());
   view.titleTxt->SetText(services->Common.Text(ShopScreenTexts::Title));
   view.closeScreenBtn->AddEventTrigger([this] { Events().FireEvent(ScreenCloseEvent{}); });
   for (const auto& tab : view.tabButtons) {

@@ -12,7 +12,7 @@ namespace Tavrin::Lumex {
 
 TradeDestinationState::TradeDestinationState(ViewVortexManager& manager, TradeScreenServices screenServices)
     : ADestinationState(manager, std::make_unique<TradeDestinationViewController>(screenServices),
-                        screenServices.Common.Dialogs, screenServices.Common.Environment),
+                        screenServices.Common),
       services(std::move(screenServices)) {}
 
 TradeDestinationState::~TradeDestinationState() {

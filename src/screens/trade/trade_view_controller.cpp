@@ -2,13 +2,8 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 
 namespace Tavrin::Lumex {
-
-void TradeScreenServices::FillFromLocator() {
-  FillDescribedFromLocator(*this);
-}
 
 TradeDestinationViewController::~TradeDestinationViewController() {
   EndLifetime();

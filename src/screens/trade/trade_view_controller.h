@@ -16,8 +16,6 @@ namespace Tavrin::Lumex {
 struct TradeScreenServices {
   DestinationServices Common;
   TradeDestinationApi* Trades = nullptr;
-
-  void FillFromLocator();
 };
 BOOST_DESCRIBE_STRUCT(TradeScreenServices, (), (Common, Trades))
 

@@ -6,7 +6,6 @@
 
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
-#include "framework/host/locator_fill.h"
 #include "kernel/log/log.h"
 #include "model/quest_station/delivery_task.h"
 #include "widgets/destination/destination_steps.h"
@@ -15,11 +14,6 @@
 #include "world/trains/train_spawner.h"
 
 namespace Tavrin::Lumex {
-
-void TrainFollowServices::FillFromLocator() {
-  Destinations.FillFromLocator();
-  FillDescribedFromLocator(*this);
-}
 
 // The widget.
 

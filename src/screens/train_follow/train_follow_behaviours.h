@@ -42,11 +42,10 @@ struct TrainFollowServices {
   TrainApi* Trains = nullptr;
   std::vector<const TrainFollowKind*> Kinds;
 
-  void FillFromLocator();
   const DestinationServices& Common() const { return Destinations.Common; }
   DateTime Now() const { return Destinations.Common.Clock->UtcNow(); }
 };
-BOOST_DESCRIBE_STRUCT(TrainFollowServices, (), (Trains))
+BOOST_DESCRIBE_STRUCT(TrainFollowServices, (), (Destinations, Trains))
 
 // The figures a widget shows, read once when it is set up.
 struct TrainFollowInfoWidgetData {

@@ -5,6 +5,7 @@
 #include "base/scope_guard.h"
 #include "engine/scene/scene_object.h"
 #include "framework/host/common_locator.h"
+#include "framework/host/locator_fill.h"
 #include "framework/navigation/screen_registration.h"
 #include "framework/navigation/view_vortex_manager.h"
 #include "kernel/log/log.h"
@@ -24,7 +25,7 @@ constexpr const char* SpeedupPlacement = "RV_Speed_Up";
 }  // namespace
 
 void TrainFollowScreenServices::FillFromLocator() {
-  Follow.FillFromLocator();
+  FillServicesFromLocator(Follow);
   if (!PinCovers) {
     CommonLocator& locator = CommonLocator::Global();
     locator.TryRegister<Lumex::PinCovers>([] { return std::make_shared<Lumex::PinCovers>(); });

@@ -39,6 +39,15 @@ struct DispatcherWidgetServices {
   const IClock* Clock = nullptr;
   const ITextsApi* Texts = nullptr;
   AssignmentLookup Assignments;
+
+  // The dispatchers' API beside what the widget reads of a screen's common services.
+  static DispatcherWidgetServices Of(TrainDispatcherApi* dispatchers, const DestinationServices& common) {
+    return {.Dispatchers = dispatchers,
+            .Trains = common.Trains,
+            .Clock = common.Clock,
+            .Texts = common.Texts,
+            .Assignments = common.Assignments};
+  }
 };
 
 class TrainDispatcherExpandableWidget : public Behaviour {

@@ -45,7 +45,7 @@ std::string RewardRowIcon(const RewardRowDefinition& row, const DefinitionSet& d
     return chest ? chest->Asset2DKey : std::string();
   }
   if (type == ExperienceRewardType) {
-    return "Icon_XP";
+    return std::string(ExperienceRewardAssetKey);
   }
   return {};
 }

@@ -78,7 +78,7 @@ Task<> DeliveryTrainScrollSubViewController::InitializeResourceOffer() {
     co_return;
   }
   const auto* currency = services.Definitions->Find<CurrencyDefinition>(snapshot->CurrencyId);
-  co_await card->Load(0, services.Text(GetMoreResourcesKey),
+  co_await card->Load(0, services.Text(TrainScrollSubViewConstants::GetMoreResourcesKey),
                       currency ? currency->Asset2DKey.Asset2DKey : std::string());
   card->trainBtn->AddEventTrigger(WhileAlive([this, currency = snapshot->CurrencyId] {
     if (const auto producer = GetResourceSourceDestination(currency)) {
@@ -100,13 +100,8 @@ Task<> DeliveryTrainScrollSubViewController::SetCurrencyWidget(TrainWidget* widg
   const auto* currency = services.Definitions->Find(Selection<CurrencyDefinition>(snapshot->CurrencyId));
   co_await widget->currencyWidget->uiIconStrokeGroup->LoadIconStrokeImage(currency ? currency->Asset2DKey.Asset2DKey
                                                                                    : std::string());
-  if (auto* points = widget->battlePassCurrencyWidget.Get()) {
-    points->amount->SetText(AmountFormat::Increase(units * listData->Kind.PointsPerUnit));
-    co_await points->uiIconStrokeGroup->LoadIconImage("Icon_Rsc_BattlePass_S_Stroke");
-    // A kind whose trips earn no points shows none, as does a trip with nothing to carry.
-    points->Object().SetActive(listData->Kind.PointsPerUnit > 0 && units > 0 && services.BattlePassActive &&
-                               services.BattlePassActive());
-  }
+  // A kind whose trips earn no points shows none, as does a trip with nothing to carry.
+  co_await ShowTripPoints(widget, units * listData->Kind.PointsPerUnit, listData->Kind.PointsPerUnit > 0 && units > 0);
 }
 
 Task<> DeliveryTrainScrollSubViewController::OnUpdate(Id trainId) {

@@ -78,8 +78,6 @@ struct DeliveryTrainSubControllerData : TrainSubControllerData {
 
 class DeliveryTrainScrollSubViewController final : public TrainDestinationListOf<DeliveryTrainSubControllerData> {
  public:
-  static constexpr const char* GetMoreResourcesKey = "UI/Buttons/GetMoreResources";
-
   using TrainDestinationListOf::TrainDestinationListOf;
 
   AvailableTrains GetDestinationsAvailableTrains(const std::vector<const Train*>& allTrains, DateTime now,

@@ -117,6 +117,17 @@ class DestinationTopBar {
                        EventBuilder& events);
   static void Unregister(const DestinationServices& services, std::initializer_list<WidgetController*> lists,
                          Leaving leaving);
+  // The same for a view's `currencyWidgetController` alone; taken out only while that view still stands.
+  template <typename TView>
+  static void RegisterCurrencies(const DestinationServices& services, TView& view, EventBuilder& events) {
+    Register(services, {view.currencyWidgetController.Get()}, events);
+  }
+  template <typename TView>
+  static void UnregisterCurrencies(const DestinationServices& services, GameView* spawned, Leaving leaving) {
+    if (auto* view = dynamic_cast<TView*>(spawned)) {
+      Unregister(services, {view->currencyWidgetController.Get()}, leaving);
+    }
+  }
   // A screen's own list of currencies: in the top bar's registry while the screen shows, set up alone without a top
   // bar; emptied and taken out again when it goes.
   static void RegisterList(const DestinationServices& services, CurrencyWidgetController& list, EventBuilder& events);
@@ -274,12 +285,13 @@ class ADestinationState : public ADestinationRoutes {
       : ADestinationRoutes(manager, std::make_unique<TViewController>()),
         dialogManager(ResolveDependency<DialogManager>()),
         environmentComponent(CommonLocator::Global().TryGet<IEnvironmentComponent>()) {}
-  // With the dialog manager and the map's environment given rather than looked up; either may be null.
-  ADestinationState(ViewVortexManager& manager, std::unique_ptr<TViewController> controller, DialogManager* dialogs,
-                    IEnvironmentComponent* environment)
+  // With the dialog manager and the map's environment of the screen's services rather than looked up; either may be
+  // null.
+  ADestinationState(ViewVortexManager& manager, std::unique_ptr<TViewController> controller,
+                    const DestinationServices& common)
       : ADestinationRoutes(manager, std::move(controller)),
-        dialogManager(std::shared_ptr<void>(), dialogs),
-        environmentComponent(std::shared_ptr<void>(), environment) {}
+        dialogManager(std::shared_ptr<void>(), common.Dialogs),
+        environmentComponent(std::shared_ptr<void>(), common.Environment) {}
 
   TViewController& ViewController() const { return static_cast<TViewController&>(Controller()); }
 

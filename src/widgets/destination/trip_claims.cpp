@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "widgets/destination/destination_steps.h"
+#include "widgets/train_list/trains_scroll_sub_view.h"
 
 namespace Tavrin::Lumex {
 
@@ -38,7 +39,7 @@ void SendDeliveryFinished(const DestinationServices& common, const Train& train,
 std::optional<Id> MineToResendTo(const DestinationServices& common, const MineApi* mines, const Train& train) {
   const Warehouse* warehouse = common.Stock ? common.Stock->TheWarehouse().get() : nullptr;
   if (!warehouse || !HasCapacity(*warehouse, common.Stock->CapacityBonus())) {
-    common.Toast(ResendFullWarehouse, ToastType::Error);
+    common.Toast(TrainScrollSubViewConstants::FullWarehouseKey, ToastType::Error);
     return std::nullopt;
   }
   const std::optional<AssigneeData>& last = train.AssigneeData ? train.AssigneeData : train.PreviousAssigneeData;

@@ -42,7 +42,6 @@ Task<EndedTrip> SpeedUpConstructionTrip(DestinationServices common, Construction
 
 // A train that a card sends again to the mine of its running or last trip, as the dispatchers' window and a followed
 // train's panel send it.
-inline constexpr const char* ResendFullWarehouse = "UI/States/Mine/FullWarehouse";
 
 // The mine that the train goes back to; none while the warehouse has no room (which the toast says) or for a train that
 // has not been sent anywhere.

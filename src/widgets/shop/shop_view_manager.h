@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "client/store/store_api.h"
+#include "model/store/cyclic_offer.h"
+#include "model/store/offer.h"
 #include "platform/preferences.h"
 #include "widgets/top_bar/widget_controller.h"
 
@@ -25,7 +27,8 @@ class ShopViewManager final : public IShopViewManager {
  public:
   static constexpr std::string_view SeenKey = "Shop-SeenItems";
   // The stores of the offers' tab.
-  static constexpr std::string_view OfferStores[] = {"Offers", "CyclicOffers", "UpsellOffers"};
+  static constexpr std::string_view OfferStores[] = {SpecialOffersStoreName, CyclicOffersStoreName,
+                                                     UpsellOffersStoreName};
   static constexpr std::string_view GachaStorePrefix = "GachaTrains_";
 
   // Without preferences what was seen is forgotten with the game.

@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "kernel/log/log.h"
+#include "widgets/controls/value_widgets.h"
 #include "widgets/events/screen_events.h"
 
 namespace Tavrin::Lumex {
@@ -59,6 +60,14 @@ bool TrainDestinationScrollSubViewController::ShowTripTime(Id trainId) {
     card->SetTime(model->TimeOnRails, services.Texts);
   }
   return true;
+}
+
+Task<> TrainDestinationScrollSubViewController::ShowTripPoints(TrainWidget* widget, std::int32_t points, bool earns) {
+  if (auto* counter = widget ? widget->battlePassCurrencyWidget.Get() : nullptr) {
+    counter->amount->SetText(AmountFormat::Increase(points));
+    co_await counter->uiIconStrokeGroup->LoadIconImage(TripPointsIcon);
+    counter->Object().SetActive(earns && services.BattlePassActive && services.BattlePassActive());
+  }
 }
 
 Task<> TrainDestinationScrollSubViewController::OnUpdate(Id trainId) {

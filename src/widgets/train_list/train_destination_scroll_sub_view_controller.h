@@ -5,6 +5,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,7 @@ class TrainDestinationScrollSubViewController : public TrainScrollSubViewControl
  public:
   static constexpr const char* SpeedupLabelKey = "UI/Buttons/Speedup";
   static constexpr const char* SendTrainKey = "UI/States/TradeDestination/SendTrain";
+  static constexpr const char* TripPointsIcon = "Icon_Rsc_BattlePass_S_Stroke";
 
   using TrainScrollSubViewController::TrainScrollSubViewController;
 
@@ -39,6 +41,9 @@ class TrainDestinationScrollSubViewController : public TrainScrollSubViewControl
  protected:
   // Writes the trip time on the train's card; false when the list has no row for the train.
   bool ShowTripTime(Id trainId);
+  // The battle-pass points that the card's trip would earn, beside the season's icon; shown while a season runs and
+  // `earns` holds.
+  Task<> ShowTripPoints(TrainWidget* widget, std::int32_t points, bool earns = true);
   Task<> OnCreateWidget(TrainWidget* widget, Id trainId) override;
   void OnWidgetTimerTick(TrainWidget& widget, const TrainViewDataModel& model) override;
 

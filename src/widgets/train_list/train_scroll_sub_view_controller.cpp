@@ -390,19 +390,10 @@ AvailableTrains TrainScrollSubViewController::GetDestinationsAvailableTrains(con
                                                                              DateTime now,
                                                                              const std::string& destinationType,
                                                                              Id destinationId) {
-  AvailableTrains available;
-  for (const Train* train : allTrains) {
-    const bool idle = !train->HasActiveAssignment(now);
-    const bool here = train->AssigneeData && train->AssigneeData->DestinationType == destinationType &&
-                      train->AssigneeData->DestinationId == destinationId;
-    if (idle || here) {
-      available.TrainIds.push_back(train->Id);
-    }
-  }
-  if (available.TrainIds.empty()) {
-    available.EmptyReason = TrainScrollSubViewConstants::AllEnRoute;
-  }
-  return available;
+  return IdleTrainsAnd(allTrains, now, [&](const Train& train) {
+    return train.AssigneeData && train.AssigneeData->DestinationType == destinationType &&
+           train.AssigneeData->DestinationId == destinationId;
+  });
 }
 
 std::int32_t TrainScrollSubViewController::CargoOf(const Train& train) const {

@@ -3,6 +3,7 @@
 // `TrainDestinationScrollSubViewController` (train_destination_scroll_sub_view_controller.h).
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,22 @@ struct AvailableTrains {
   std::vector<Id> TrainIds;
   std::string EmptyReason;
 };
+
+// Of all trains given, in their order: the idle ones and those whose trip `isHere` counts as the list's; with none,
+// the reason that all are under way.
+template <std::predicate<const Train&> Here>
+AvailableTrains IdleTrainsAnd(const std::vector<const Train*>& allTrains, DateTime now, Here isHere) {
+  AvailableTrains available;
+  for (const Train* train : allTrains) {
+    if (!train->HasActiveAssignment(now) || isHere(*train)) {
+      available.TrainIds.push_back(train->Id);
+    }
+  }
+  if (available.TrainIds.empty()) {
+    available.EmptyReason = TrainScrollSubViewConstants::AllEnRoute;
+  }
+  return available;
+}
 
 class TrainScrollSubViewController : public Lifetime {
  public:

@@ -25,6 +25,8 @@ namespace Tavrin::Lumex {
 namespace TrainScrollSubViewConstants {
 inline constexpr const char* NoAvailableTrainsKey = "UI/TrainScrollSubView/NoAvailableTrains";
 inline constexpr const char* GetMoreResourcesKey = "UI/Buttons/GetMoreResources";
+// Why a train cannot go, or be sent again, for a load that the warehouse has no room for.
+inline constexpr const char* FullWarehouseKey = "UI/States/Mine/FullWarehouse";
 inline constexpr const char* GetMoreDispatchersKey = "UI/States/Dispatchers/HireButton";
 // The picture of the offer that leads to hiring dispatchers.
 inline constexpr const char* DispatcherOfferIcon = "Icon_Dispatcher";

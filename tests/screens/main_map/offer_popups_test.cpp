@@ -125,7 +125,7 @@ struct OfferPopupsTest : testing::Test {
     Dialog().OnBackButton();
     game.Settle(2);
   }
-  std::string DaysOffer() const { return store->GetStoreContent(OfferStores::Cyclic).at(0).Definition->Name; }
+  std::string DaysOffer() const { return store->GetStoreContent(CyclicOffersStoreName).at(0).Definition->Name; }
 
   ScreenGame game;
   // When the slow screen's view is made.
@@ -183,10 +183,10 @@ TEST_F(NewPlayerOfferPopupsTest, TheGearsUpsellWaitsForTheFirstTrainUpgrade) {
 }
 
 TEST_F(OfferPopupsTest, TheGearsUpsellEndsAfterItsDay) {
-  ASSERT_THAT(store->GetStoreContent(OfferStores::Upsell), testing::SizeIs(1));
-  EXPECT_FALSE(store->GetStoreContent(OfferStores::Upsell).at(0).IsExpired(game.clock.UtcNow()));
+  ASSERT_THAT(store->GetStoreContent(UpsellOffersStoreName), testing::SizeIs(1));
+  EXPECT_FALSE(store->GetStoreContent(UpsellOffersStoreName).at(0).IsExpired(game.clock.UtcNow()));
   game.clock.Advance(TimeSpan::FromDays(1) + TimeSpan::FromSeconds(1));
-  EXPECT_TRUE(store->GetStoreContent(OfferStores::Upsell).at(0).IsExpired(game.clock.UtcNow()));
+  EXPECT_TRUE(store->GetStoreContent(UpsellOffersStoreName).at(0).IsExpired(game.clock.UtcNow()));
   cyclic->SetOfferPopupSeen();
   ShowMap();
   EXPECT_THAT(NextDialog(), IsEmpty());

@@ -14,6 +14,7 @@
 #include "client/train/train_dispatcher_api.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/interface_node.h"
+#include "framework/host/locator_fill.h"
 #include "model/mine/mine.h"
 #include "model/reward/item_received_event.h"
 #include "model/train/train_analytics.h"
@@ -412,7 +413,7 @@ TEST(TrainFollowScreen, ARefusedRefinerySpeedupShowsItsTextAndIsNotReportedAsDon
   FollowGame play(0);
   TrainFollowServices services{
       .Destinations = {.Common = {.Trains = play.game.trains.get()}, .Refineries = play.refineries.get()}};
-  services.FillFromLocator();
+  FillServicesFromLocator(services);
   // A train out to a refinery, and no gem to finish its trip with: the refusal is a text key.
   Train& delivering = *play.game.trains->Find(play.trainIds[0]);
   delivering.AssigneeData =
