@@ -112,6 +112,12 @@ QGuiApplication& Application(Display shown) {
   }
   // Frames are drawn on this thread, in step with the frame loop.
   qputenv("QSG_RENDER_LOOP", "basic");
+  // What changes the interface or the world asks the window system for a frame, which it hands back after this many
+  // milliseconds. The frame loop draws the frame itself; at none, the ask comes back while the same step handles its
+  // events, so that the step knows whether there is anything new to draw.
+  if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) {
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+  }
   // Qt sizes the one texture that holds the interface's small images by the window, 2048 by 1024 texels at 1280x720
   // and twice that on a larger screen, and takes all of it at once; the game's icons fill a small part of it.
   for (const char* side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {
@@ -151,6 +157,12 @@ struct QuickHost::Private : QObject {
   bool canvasRoot = false;
   std::uint64_t canvasCheck = 0;
   TimeSpan lastGameTime;
+  // Steps draw the frames themselves: the window system's own requests to draw, which whatever changes on the window
+  // makes, are only noted, so that the window draws once a step, and only when something on it asked for it. While
+  // the host idles, the window draws of itself.
+  bool idling = false;
+  bool drawAsked = true;
+  bool drawing = false;
   // The time stamp of pointer events, in milliseconds of frames run, as a window system counts it.
   qint64 eventTime = 0;
   Subscription blockerChanged;
@@ -267,6 +279,10 @@ struct QuickHost::Private : QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == window.get()) {
+      if (event->type() == QEvent::UpdateRequest && !idling && !drawing) {
+        drawAsked = true;
+        return true;
+      }
       FollowDevices(event);
       if (event->type() == QEvent::KeyPress) {
         const auto key = static_cast<QKeyEvent*>(event)->key();
@@ -457,9 +473,14 @@ void QuickHost::Step(TimeSpan elapsed) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
   host.RootTheCanvas();
-  // The frame is drawn now, as a display would ask for it; a window with nothing changed draws nothing.
-  QEvent request(QEvent::UpdateRequest);
-  QCoreApplication::sendEvent(host.window.get(), &request);
+  // The frame is drawn now, as a display would ask for it, when anything has asked for it since the last.
+  if (host.drawAsked) {
+    host.drawAsked = false;
+    host.drawing = true;
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(host.window.get(), &request);
+    host.drawing = false;
+  }
 }
 
 void QuickHost::Advance(TimeSpan span) {
@@ -472,9 +493,15 @@ void QuickHost::Advance(TimeSpan span) {
 void QuickHost::Idle(TimeSpan realTime) {
   QElapsedTimer clock;
   clock.start();
+  self->idling = true;
+  if (self->drawAsked) {
+    self->drawAsked = false;
+    self->window->requestUpdate();
+  }
   while (clock.elapsed() < static_cast<qint64>(realTime.TotalMilliseconds())) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
+  self->idling = false;
 }
 
 int QuickHost::Run() {

@@ -24,6 +24,15 @@ QImage PaintShape(const ShapeLook& look, QSize box) {
   if (box.isEmpty()) {
     return picture;
   }
+  if (look.Lip.alpha() > 0) {
+    const ShapeLook face{
+        .Radius = look.Radius, .Fill = look.Fill, .Border = look.Border, .BorderWidth = look.BorderWidth};
+    const ShapeLook lip{.Radius = look.Radius, .Fill = look.Lip, .Border = QColor(0, 0, 0, 0)};
+    QPainter painter(&picture);
+    painter.drawImage(0, look.LipTop, PaintShape(lip, QSize(box.width(), box.height() - look.LipTop)));
+    painter.drawImage(0, 0, PaintShape(face, QSize(box.width(), look.FaceHeight)));
+    return picture;
+  }
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF outer(1, 1, box.width(), box.height());
@@ -98,7 +107,7 @@ QImage ShapeImages::Paint(const QString& id) {
   bool fillRead = false;
   bool borderRead = false;
   bool widthRead = false;
-  const ShapeLook look{
+  ShapeLook look{
       .Radius = parts.value(0).toDouble(&radiusRead),
       .Fill = QColor::fromRgba(parts.value(1).toUInt(&fillRead, 16)),
       .Border = QColor::fromRgba(parts.value(2).toUInt(&borderRead, 16)),
@@ -114,7 +123,18 @@ QImage ShapeImages::Paint(const QString& id) {
   bool boxHeightRead = false;
   const QSize box(extent.value(0).toInt(&boxWidthRead), extent.value(1).toInt(&boxHeightRead));
   const bool partRead = part != ShapePart::Whole || partName == "whole";
-  if (parts.size() != 6 || !radiusRead || !fillRead || !borderRead || !widthRead || !partRead || !boxWidthRead ||
+  bool lipRead = parts.size() == 6;
+  if (parts.size() == 9) {
+    bool faceRead = false;
+    bool topRead = false;
+    bool colourRead = false;
+    look.FaceHeight = parts.value(6).toInt(&faceRead);
+    look.LipTop = parts.value(7).toInt(&topRead);
+    look.Lip = QColor::fromRgba(parts.value(8).toUInt(&colourRead, 16));
+    lipRead = faceRead && topRead && colourRead && look.FaceHeight >= 0 && look.FaceHeight <= box.height() &&
+              look.LipTop >= 0 && look.LipTop <= box.height();
+  }
+  if (!lipRead || !radiusRead || !fillRead || !borderRead || !widthRead || !partRead || !boxWidthRead ||
       !boxHeightRead || box.width() < 0 || box.height() < 0 || box.width() > 4096 || box.height() > 4096) {
     ReportError("A shape was asked for without its look: " + id.toStdString());
     return {};

@@ -2,9 +2,13 @@
 // Qt's shared texture atlas, in batches that merge with the icons beside them whatever the transform above them,
 // rather than as smoothed geometry, which Qt draws apart under any scale or turn.
 //   image://shape/<radius>/<fill AARRGGBB>/<border AARRGGBB>/<border width>/<part>/<width>x<height>
+//   image://shape/<...as above...>/<face height>/<lip top>/<lip AARRGGBB>
 // The part is "whole", the box as it is, or "left", "middle" and "right": the slices of a box that stretches in width,
 // a corner and one column of the box's middle each side, and that middle column alone. Each picture holds its part
-// of the box in a clear margin of one unit, which smooths even a straight edge when the box is turned.
+// of the box in a clear margin of one unit, which smooths even a straight edge when the box is turned. The longer form
+// is a raised control's face on its lip: the face is a box of that look, as wide and the given height high, from the
+// top; the lip, a box of the same width and corners in the lip's colour, from the lip's top down to the bottom, lies
+// under it. Both are one picture, drawn once.
 #pragma once
 
 #include <mutex>
@@ -40,11 +44,16 @@ struct ShapeLook {
   QColor Fill;
   QColor Border;
   double BorderWidth = 0;
+  // A lip of no colour is none; otherwise the face takes FaceHeight from the top, and the lip the rest from LipTop.
+  QColor Lip = QColor(0, 0, 0, 0);
+  int FaceHeight = 0;
+  int LipTop = 0;
 };
 
 enum class ShapePart { Whole, Left, Middle, Right };
 
-// The box, painted as a rectangle item draws it, with its border inside its edge, in a clear margin of one unit.
+// The box, painted as a rectangle item draws it, with its border inside its edge, in a clear margin of one unit; with a
+// lip, the face painted over the lip, as the two drawn one over the other.
 QImage PaintShape(const ShapeLook& look, QSize box);
 // A part of a box of that look and size; the slices are those of a box just wide enough for its two corners.
 QImage PaintShapePart(const ShapeLook& look, ShapePart part, QSize box);

@@ -1,16 +1,20 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <gmock/gmock.h>
 
 #include "base/paths.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/timeline.h"
+#include "engine/camera/projection.h"
 #include "engine/mesh/model_picture.h"
 #include "engine/qt/masked_images.h"
 #include "engine/qt/quick_host.h"
@@ -610,6 +614,75 @@ TEST(MaskedImages, AreCutByTheShaderInAWindow) {
   }
   ASSERT_GT(host.FramesDrawn(), 0U) << "the window never drew a frame";
   ExpectTheMaskToCut(loop, host);
+}
+
+// Whatever changes on the window asks the window system for a frame as well, which the steps draw themselves: the
+// window draws once a step while the world moves, every drawing shown, and not at all while nothing changes. Real
+// time passes between the steps, as in the game, so that the window system's answer comes back meanwhile.
+TEST(WindowFrames, AreDrawnOnceAStepAndOnlyWhenSomethingChangedInAWindow) {
+  if (!std::getenv("DISPLAY")) {
+    GTEST_SKIP() << "no display";
+  }
+  if (!Testing::RunsAlone()) {
+    return;
+  }
+  FrameLoop loop;
+  AssetCatalog catalog;
+  const BehaviourTypes behaviours;
+  QuickHost host{loop, catalog, behaviours, HostOptions{.Shown = Display::Window}};
+  const auto step = [&host] {
+    host.Step(TimeSpan::FromSeconds(1.0 / 60));
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (host.FramesDrawn() == 0 && std::chrono::steady_clock::now() < deadline) {
+    step();
+  }
+  ASSERT_GT(host.FramesDrawn(), 0U) << "the window never drew a frame";
+  // The display server may still show and lay out the window, and each time it asks for a drawing of its own.
+  for (int frame = 0; frame < 30; ++frame) {
+    step();
+  }
+  QQuickWindow* window = nullptr;
+  for (auto* shown : QGuiApplication::topLevelWindows()) {
+    if (auto* quick = qobject_cast<QQuickWindow*>(shown); quick && quick->isVisible()) {
+      window = quick;
+    }
+  }
+  ASSERT_NE(window, nullptr);
+  // Another window of the same display that comes and goes over this one has it drawn again, as it should.
+  struct Drawings : QObject {
+    int Drawn = 0;
+    int Exposed = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      Exposed += event->type() == QEvent::Expose ? 1 : 0;
+      return QObject::eventFilter(watched, event);
+    }
+  } drawings;
+  window->installEventFilter(&drawings);
+  QObject::connect(
+      window, &QQuickWindow::afterRendering, &drawings, [&drawings] { ++drawings.Drawn; }, Qt::DirectConnection);
+
+  constexpr int Moving = 40;
+  const auto shownBefore = host.FramesDrawn();
+  for (int frame = 0; frame < Moving; ++frame) {
+    CameraView view;
+    view.Placement = Pose::Facing({0, 100 + static_cast<float>(frame % 2), -100}, {0, -1, 1});
+    host.World().SetCamera(view);
+    step();
+  }
+  EXPECT_EQ(host.FramesDrawn() - shownBefore, static_cast<std::uint64_t>(Moving));
+  EXPECT_EQ(drawings.Drawn - drawings.Exposed, Moving) << "each frame is drawn once";
+
+  // What the last drawing itself asked for is drawn by the next step; then nothing changes.
+  step();
+  drawings.Drawn = 0;
+  drawings.Exposed = 0;
+  for (int frame = 0; frame < 20; ++frame) {
+    step();
+  }
+  EXPECT_EQ(drawings.Drawn - drawings.Exposed, 0) << "a window with nothing changed draws nothing";
+  window->removeEventFilter(&drawings);
 }
 
 // Each sprite's vector says where it lies in its texture; zero is the whole texture.

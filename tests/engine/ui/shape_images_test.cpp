@@ -49,7 +49,9 @@ QImage Laid(const ShapeLook& look, int width, int height) {
 TEST(ShapePictures, SlicedAndLaidOutLookAsTheWholeBoxAtEveryWidth) {
   const ShapeLook pill{.Radius = 20, .Fill = QColor("#24384a"), .Border = QColor("#1a2936"), .BorderWidth = 2};
   const ShapeLook card{.Radius = 14, .Fill = QColor(255, 248, 234, 235)};
-  for (const auto& [look, height] : {std::pair(pill, 40), std::pair(card, 72)}) {
+  const ShapeLook lipped{
+      .Radius = 20, .Fill = QColor("#3aa757"), .Lip = QColor("#2b7d41"), .FaceHeight = 76, .LipTop = 8};
+  for (const auto& [look, height] : {std::pair(pill, 40), std::pair(card, 72), std::pair(lipped, 84)}) {
     for (const int width : {2 * static_cast<int>(look.Radius) + 2, 88, 131}) {
       const QImage whole = PaintShape(look, {width, height});
       EXPECT_LE(LargestDifference(Laid(look, width, height), whole), 1) << width << " x " << height;
@@ -71,6 +73,41 @@ TEST(ShapePictures, HaveAClearMarginAndABorderInsideTheirEdge) {
   EXPECT_EQ(box.pixel(1, 1), QColor("#e2503c").rgba()) << "a box without radius is square to its corner";
 }
 
+// A raised control's face on its lip, one picture, looks as the two pictures of lip and face drawn one over the other:
+// a button's lip shows below its face, a pin's at the sides of its rounder bottom.
+TEST(ShapePictures, OfAFaceOnItsLipLookAsTheFaceDrawnOverTheLip) {
+  const QColor lipColour("#d9c7a5");
+  struct Case {
+    ShapeLook Face;
+    QSize Box;
+    int FaceHeight;
+    int LipTop;
+    QPoint Lip;
+  };
+  const ShapeLook button{.Radius = 22, .Fill = QColor("#fff8ea"), .Border = QColor("#3aa757"), .BorderWidth = 3};
+  const ShapeLook pin{.Radius = 52, .Fill = QColor("#fff8ea")};
+  for (const auto& [face, box, faceHeight, lipTop, lip] :
+       {Case{button, {150, 84}, 76, 8, {75, 83}}, Case{pin, {104, 100}, 100, 20, {14, 88}}}) {
+    ShapeLook lipped = face;
+    lipped.Lip = lipColour;
+    lipped.FaceHeight = faceHeight;
+    lipped.LipTop = lipTop;
+    const QImage picture = PaintShape(lipped, box);
+    ASSERT_EQ(picture.size(), box + QSize(2, 2));
+
+    QImage apart(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    apart.fill(Qt::transparent);
+    QPainter painter(&apart);
+    painter.drawImage(0, lipTop,
+                      PaintShape({.Radius = face.Radius, .Fill = lipColour}, {box.width(), box.height() - lipTop}));
+    painter.drawImage(0, 0, PaintShape(face, {box.width(), faceHeight}));
+    painter.end();
+    EXPECT_LE(LargestDifference(picture, apart), 1) << faceHeight << " over " << lipTop;
+    EXPECT_EQ(picture.pixel(box.width() / 2, 30), QColor("#fff8ea").rgba()) << "the face";
+    EXPECT_EQ(picture.pixel(lip), lipColour.rgba()) << "the lip";
+  }
+}
+
 TEST(ShapePictures, AreAskedForByTheirLookAndARefusedAddressIsReported) {
   Testing::ReportedErrors errors;
   ShapeImages images;
@@ -79,13 +116,23 @@ TEST(ShapePictures, AreAskedForByTheirLookAndARefusedAddressIsReported) {
   EXPECT_EQ(size, QSize(22, 42)) << "the corner and a column of the middle, in a margin, whatever size is asked";
   EXPECT_EQ(left.size(), size);
   EXPECT_EQ(images.requestImage("20/ff24384a/00000000/0/whole/88x40", &size, {}).size(), QSize(90, 42));
+  const QImage lipped = images.requestImage("20/ff3aa757/00000000/0/whole/88x48/40/8/ff2b7d41", &size, {});
+  EXPECT_EQ(lipped, PaintShape({.Radius = 20,
+                                .Fill = QColor::fromRgba(0xff3aa757),
+                                .Border = QColor::fromRgba(0),
+                                .Lip = QColor::fromRgba(0xff2b7d41),
+                                .FaceHeight = 40,
+                                .LipTop = 8},
+                               {88, 48}));
   EXPECT_THAT(errors.Take(), testing::IsEmpty());
 
-  for (const char* refused : {"20/ff24384a/ff1a2936/2", "20/ff24384a/ff1a2936/2/sideways/0x40",
-                              "x/ff24384a/ff1a2936/2/whole/8x4", "20/ff24384a/ff1a2936/2/whole/99999x40"}) {
+  for (const char* refused :
+       {"20/ff24384a/ff1a2936/2", "20/ff24384a/ff1a2936/2/sideways/0x40", "x/ff24384a/ff1a2936/2/whole/8x4",
+        "20/ff24384a/ff1a2936/2/whole/99999x40", "20/ff3aa757/00000000/0/whole/88x48/40/60/ff2b7d41",
+        "20/ff3aa757/00000000/0/whole/88x48/40/8"}) {
     EXPECT_TRUE(images.requestImage(refused, &size, {}).isNull()) << refused;
   }
-  EXPECT_EQ(errors.Take().size(), 4U);
+  EXPECT_EQ(errors.Take().size(), 6U);
 }
 
 TEST(ShapePictures, AskedForAgainAreTheKeptPictureOfTheirOwnAddress) {

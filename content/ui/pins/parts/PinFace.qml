@@ -35,12 +35,7 @@ Item {
         color: Theme.lip
         radius: 4
     }
-    RoundedBox {
-        anchors.fill: disc
-        anchors.topMargin: Theme.lipHeight / 2
-        radius: width / 2
-        color: Theme.lip
-    }
+    // The disc on its lip, which peeks out below it: one picture.
     RoundedBox {
         id: disc
         width: face.diameter
@@ -48,6 +43,8 @@ Item {
         y: face.pressed ? Theme.lipHeight / 4 : 0
         radius: width / 2
         color: face.enabled ? Theme.card : Theme.disabled
+        lipColor: Theme.lip
+        lipTop: Theme.lipHeight / 2
         Behavior on y { NumberAnimation { duration: 80 } }
     }
     MouseArea {
