@@ -35,6 +35,15 @@ DateTime GetTotalDuration(const BattlePass& pass, const BattlePassDefinition& de
   return pass.StartingDate + definition.Duration + definition.DownTime;
 }
 
+DateTime GetShownSeasonEnd(const BattlePass& pass, const BattlePassDefinition& definition,
+                           const DefinitionSet& definitions, DateTime now) {
+  const BattlePassScheduleDefinition* schedule = definitions.Find(pass.ScheduleDefinition);
+  if (pass.Status != BattlePassStatus::Inactive || schedule == nullptr) {
+    return GetTotalDuration(pass, definition);
+  }
+  return GetLatestTimePoint(*schedule, now) + definition.Duration + definition.DownTime;
+}
+
 bool IsBattlePassActive(const BattlePass& pass) {
   return pass.Status == BattlePassStatus::Active || pass.Status == BattlePassStatus::Downtime;
 }

@@ -176,6 +176,10 @@ bool IsRequirementSatisfied(const BattlePassRequirement& requirement, std::int32
                             std::string_view lastMapName);
 // The end of the season's down time.
 DateTime GetTotalDuration(const BattlePass& pass, const BattlePassDefinition& definition);
+// The end of the season that the pass shows, to the end of its down time. An inactive pass has no season of its own (a
+// new player's starts at the earliest date): it shows the season that its schedule runs now, which its start joins.
+DateTime GetShownSeasonEnd(const BattlePass& pass, const BattlePassDefinition& definition,
+                           const DefinitionSet& definitions, DateTime now);
 // Active or in down time.
 bool IsBattlePassActive(const BattlePass& pass);
 // Moves an active pass into down time or expiry; the offset brings only the expiry forward.

@@ -120,8 +120,7 @@ void BattlePassPremiumOfferDialog::OnTick() {
   const auto& current = track.BattlePass ? track.BattlePass->BpModel() : std::optional<BattlePassModel>();
   const bool timed = current && current->Definition && track.Clock;
   const std::optional<TimeSpan> left =
-      timed ? SeasonTimeLeft(current, BattlePassRules::GetTotalDuration(current->BattlePass, *current->Definition) -
-                                          track.Clock->UtcNow())
+      timed ? SeasonTimeLeft(current, TimeToSeasonEnd(*current, track.Definitions, track.Clock->UtcNow()))
             : std::nullopt;
   if (left) {
     timerSection->SetupTimerSection(*left, track.Text(BattlePassTexts::OfferEnds), true, track.Texts);

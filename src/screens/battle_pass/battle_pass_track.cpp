@@ -587,7 +587,7 @@ Task<> BattlePassLeftContainerController::Setup(BattlePassModel model, std::int3
   speedupText->SetText(
       Replace(services.Text(BattlePassTexts::Speedup), "{0}", std::to_string(speedup ? speedup->StageGain : 0)));
   if (services.Clock) {
-    UpdateTimer(BattlePassRules::GetTotalDuration(pass, definition) - services.Clock->UtcNow());
+    UpdateTimer(TimeToSeasonEnd(model, services.Definitions, services.Clock->UtcNow()));
   }
   co_await image->SetImage(definition.Asset2DKey.Asset2DKey);
   const std::int32_t required = BattlePassTrack::TargetOf(pass, definition, current).Points;
@@ -598,7 +598,14 @@ void BattlePassLeftContainerController::UpdateTimer(const BattlePassModel& model
   if (!setUp || !services.Clock || !model.Definition) {
     return;
   }
-  UpdateTimer(BattlePassRules::GetTotalDuration(model.BattlePass, *model.Definition) - services.Clock->UtcNow());
+  UpdateTimer(TimeToSeasonEnd(model, services.Definitions, services.Clock->UtcNow()));
+}
+
+TimeSpan TimeToSeasonEnd(const BattlePassModel& model, const DefinitionSet* definitions, DateTime now) {
+  const DateTime end = definitions != nullptr
+                           ? BattlePassRules::GetShownSeasonEnd(model.BattlePass, *model.Definition, *definitions, now)
+                           : BattlePassRules::GetTotalDuration(model.BattlePass, *model.Definition);
+  return end - now;
 }
 
 std::optional<TimeSpan> SeasonTimeLeft(const std::optional<BattlePassModel>& current, TimeSpan timeLeft) {

@@ -343,6 +343,9 @@ BOOST_DESCRIBE_STRUCT(BattlePassRewardController, (),
 // The time left in the current season, to the end of its down time; none once the season is over: its status says it
 // ended, or its end lies at or before the clock, as it may for a moment before the status next follows the clock.
 std::optional<TimeSpan> SeasonTimeLeft(const std::optional<BattlePassModel>& current, TimeSpan timeLeft);
+// The time from now to the end of the season that the model shows (`GetShownSeasonEnd`); without the definitions, to
+// the end of the pass's own season.
+TimeSpan TimeToSeasonEnd(const BattlePassModel& model, const DefinitionSet* definitions, DateTime now);
 
 class BattlePassLeftContainerController : public Behaviour {
  public:

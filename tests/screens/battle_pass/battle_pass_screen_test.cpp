@@ -54,12 +54,13 @@ class ShopStandIn : public Displayable {
   std::string& tab;
 };
 
-// A new player who has reached level 2, which starts the season at the pass's first load, with that many gems.
-ScreenGame::SaveEdit LevelTwo(std::int32_t gems) {
-  return [gems](const std::string& table, boost::json::object& json) {
+// A new player with that much experience and that many gems; 40 is level 2, which starts the season at the pass's first
+// load.
+ScreenGame::SaveEdit NewPlayer(std::int32_t gems, std::int32_t experience) {
+  return [gems, experience](const std::string& table, boost::json::object& json) {
     if (table == "PlayerLevelTable") {
       for (auto& [id, record] : json["Data"].as_object()) {
-        record.as_object()["Experience"] = 40;
+        record.as_object()["Experience"] = experience;
       }
     }
     if (table != "CurrenciesTable") {
@@ -86,8 +87,8 @@ ScreenGame::SaveEdit LevelTwo(std::int32_t gems) {
 
 struct BattlePassGame {
   explicit BattlePassGame(std::int32_t gems = 65, bool premium = false, bool withSpeedup = true,
-                          std::int32_t points = 0)
-      : game(LevelTwo(gems)),
+                          std::int32_t points = 0, std::int32_t experience = 40)
+      : game(NewPlayer(gems, experience)),
         store(std::make_shared<StoreApi>(*game.services, *game.stock, *game.definitions)),
         purchases(std::make_shared<PurchaseHelper>(*store, nullptr)),
         pass(std::make_shared<BattlePassApi>(*game.services, BattlePassClientParts{.Stock = *game.stock,
@@ -402,6 +403,37 @@ TEST_F(BattlePassScreenTest, SaysTheSeasonHasEndedOnceItsEndIsBehindTheClock) {
     game.Settle(12);
     EXPECT_EQ(Season().timerText->Text(), "The season has ended") << seconds;
   }
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
+}
+
+// Below the season's level a new player's pass has started no season: it shows the one that the schedule runs now,
+// which reaching the level joins, and follows the schedule over a season's start, never saying that a season has ended.
+struct BattlePassBelowItsLevel : testing::Test, BattlePassGame {
+  BattlePassBelowItsLevel() : BattlePassGame(65, false, true, 0, 0) {}
+};
+
+TEST_F(BattlePassBelowItsLevel, ShowsTheSeasonThatTheScheduleRunsNow) {
+  ASSERT_EQ(pass->BpModel()->BattlePass.Status, BattlePassStatus::Inactive);
+  Visited();
+  Open();
+  Season().button->Click();
+  game.Settle();
+  auto* offer = Top<BattlePassPremiumOfferDialog>();
+  ASSERT_NE(offer, nullptr);
+  // From Monday noon: mid-season, an hour before the next season starts on Monday 1 February, and an hour after.
+  const std::vector<std::pair<TimeSpan, TimeSpan>> cases = {
+      {TimeSpan(), TimeSpan::FromHours(660)},
+      {TimeSpan::FromHours(659), TimeSpan::FromHours(1)},
+      {TimeSpan::FromHours(2), TimeSpan::FromHours(28 * 24 - 1)},
+  };
+  for (const auto& [advance, left] : cases) {
+    game.clock.Advance(advance);
+    game.Settle(12);
+    EXPECT_EQ(Season().timerText->Text(), game.texts->FormatTime(left)) << left.TotalHours();
+    EXPECT_THAT(offer->timerSection->timerText->Text(), testing::HasSubstr(game.texts->FormatTime(left)))
+        << left.TotalHours();
+  }
+  EXPECT_EQ(pass->BpModel()->BattlePass.Status, BattlePassStatus::Inactive);
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }
 
