@@ -1,6 +1,7 @@
 // lumex [--data DIR]: the game. Opens its window, holds the player's folder against a second copy of the game, and
 // starts the game in its fixed order.
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "base/paths.h"
 #include "base/process_memory.h"
 #include "engine/assets/asset_catalog.h"
+#include "engine/audio/audio_device.h"
 #include "engine/qt/graphics_renderer.h"
 #include "engine/qt/quick_host.h"
 #include "engine/scene/frame_loop.h"
@@ -82,6 +84,9 @@ int Play(const Options& options) {
   const std::string deviceId = LoadDeviceIdentifier(*folder);
   Preferences preferences(*folder / "preferences.json");
 
+  // The machine's sound output, current for as long as the game plays: every sound is made on it and goes before it.
+  // A machine without one plays silently.
+  const std::unique_ptr<AudioDevice> sound = AudioDevice::OpenDefault();
   AssetCatalog catalog;
   catalog.AddFolder(ContentFolder());
   const BehaviourTypes behaviours = GameBehaviours();
