@@ -65,8 +65,14 @@ void GameInterface::MakeDeveloperTools() {
   if (debugMenu || layers == nullptr) {
     return;
   }
-  debugMenu = loop.Instantiate(DebugMenuViewController::AssetKey, layers).Require<DebugMenuViewController>();
+  // The menu's layer stands under the testers' overlay, as every layer made before it; the menu comes into it.
+  SceneObject& menuLayer = loop.Instantiate("ScreenLayer", layers);
+  menuLayer.SetName("DebugMenuLayer");
   testerOverlay = loop.Instantiate(Ombrel::TesterOverlayView::AssetKey, layers).Require<Ombrel::TesterOverlayView>();
+  debugMenu =
+      layers->AddBehaviour<DebugMenuOpener>([this, into = Ref<SceneObject>(menuLayer)]() -> DebugMenuViewController& {
+        return loop.Instantiate(DebugMenuViewController::AssetKey, into.Get()).Require<DebugMenuViewController>();
+      });
 }
 
 GameInterface::~GameInterface() {

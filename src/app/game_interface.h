@@ -38,12 +38,13 @@ class GameInterface {
   TooltipManager& Tooltips() { return *tooltips; }
   OnboardingManager& Onboarding() { return *onboarding; }
   LoadingOverlay& Overlay() { return *overlay; }
-  // Makes the debug menu and the testers' overlay over every layer made so far; once.
+  // Makes the testers' overlay over every layer made so far, and what makes the debug menu under it when a tester
+  // first asks for it; once.
   void MakeDeveloperTools();
   bool HasDeveloperTools() const { return debugMenu.Get() != nullptr; }
   // Once made.
   Ombrel::TesterOverlayView& TesterOverlay() { return *testerOverlay; }
-  DebugMenuViewController& DebugMenu() { return *debugMenu; }
+  DebugMenuOpener& DebugMenu() { return *debugMenu; }
   // "Connecting" while the game connects to its server, "Connected :)" once it has.
   ConnectionNotification& ConnectionNotice() { return *connectionNotice; }
   Pooling::PoolManager& Pool() { return *pool; }
@@ -64,7 +65,7 @@ class GameInterface {
   std::shared_ptr<ViewVortexManager> navigation;
   Ref<LoadingOverlay> overlay;
   Ref<ConnectionNotification> connectionNotice;
-  Ref<DebugMenuViewController> debugMenu;
+  Ref<DebugMenuOpener> debugMenu;
   Ref<Ombrel::TesterOverlayView> testerOverlay;
   std::shared_ptr<DialogManager> dialogs;
   std::shared_ptr<ToastManager> toasts;

@@ -47,6 +47,19 @@ TEST(StackTrace, TellsTheSameNamesWhileTheyAreReadAhead) {
   EXPECT_EQ(CaptureThroughAFunctionObject(), trace);
 }
 
+[[gnu::noinline, clang::disable_tail_calls]] std::string CaptureAfterTheSymbolsWentAway() {
+  return StackTrace::Capture().ToString();
+}
+
+// The symbol table let go after a trace is read again for the next trace that tells a frame not told before.
+TEST(StackTrace, NamesTheProgramsFunctionsAgainOnceItsSymbolsWereLetGo) {
+  EXPECT_THAT(CaptureThroughAFunctionObject(), testing::HasSubstr("  at testing::Test::Run()\n"));
+  StackTrace::ReleaseSymbols(std::chrono::milliseconds(0));
+  const std::string trace = CaptureAfterTheSymbolsWentAway();
+  EXPECT_THAT(trace, testing::HasSubstr("  at Tavrin::(anonymous namespace)::CaptureAfterTheSymbolsWentAway"));
+  EXPECT_THAT(trace, testing::HasSubstr("  at testing::Test::Run()\n")) << "a frame told before keeps its text";
+}
+
 // Names that the system's demangler gives up on, as newer compilers write them with constraints and requires-clauses,
 // still read as scopes and names; the rest read in full, and a name that is not C++ stays as it is.
 TEST(StackTrace, DemanglesEveryNameItCanRead) {

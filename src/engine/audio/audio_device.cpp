@@ -108,11 +108,20 @@ unsigned AudioDevice::BufferOf(AudioClip& clip) {
   if (clip.buffer != 0 && clip.bufferDevice == serial) {
     return clip.buffer;
   }
+  const std::vector<std::int16_t>* samples = nullptr;
+  try {
+    samples = &clip.DecodedSamples();
+  } catch (const AudioError& failure) {
+    ReportError(failure.what());
+    return 0;
+  }
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   const ALenum format = clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-  alBufferData(buffer, format, clip.samples.data(), static_cast<ALsizei>(clip.samples.size() * sizeof(std::int16_t)),
+  alBufferData(buffer, format, samples->data(), static_cast<ALsizei>(samples->size() * sizeof(std::int16_t)),
                clip.sampleRate);
+  // The device copies the samples into a buffer of its own.
+  clip.ReleaseSamples();
   clip.buffer = buffer;
   clip.bufferDevice = serial;
   return buffer;

@@ -5,6 +5,7 @@
 #include "base/process_memory.h"
 #include "base/report.h"
 #include "framework/navigation/displayable.h"
+#include "kernel/log/stack_trace.h"
 
 namespace Tavrin {
 
@@ -169,7 +170,9 @@ Task<> ScreenSubsystem::DisplayAcknowledgedScreen(TransitionInfoPtr info) {
   co_await showing->Binding.Instance->InstantiateView();
   if (displayed) {
     co_await displayed->Binding.Instance->TransitionOut(info);
-    // What the closed screen made and let go lies free between the blocks still in use, where the allocator keeps it.
+    // What the closed screen made and let go lies free between the blocks still in use, where the allocator keeps it;
+    // the symbols read to tell the traces of warnings go with it, once the warnings have paused.
+    StackTrace::ReleaseSymbols();
     ReturnFreedPagesSoon();
   }
   displayed = showing;

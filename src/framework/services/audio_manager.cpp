@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/report.h"
+#include "engine/audio/audio_device.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/interface_node.h"
 #include "framework/host/common_locator.h"
@@ -165,6 +166,17 @@ AudioManager::~AudioManager() {
   decoders.clear();
 }
 
+namespace {
+
+// Whether a clip read now may be heard: on a machine without sound the samples are left in the file until a device
+// that sounds plays them.
+bool DeviceSounds() {
+  const AudioDevice* device = AudioDevice::Current();
+  return device != nullptr && !device->IsSilent();
+}
+
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioManager::LoadClip(const AssetCatalog& catalog, const std::string& key) {
   if (const auto found = clips.find(key); found != clips.end()) {
     return found->second;
@@ -175,7 +187,7 @@ std::shared_ptr<AudioClip> AudioManager::LoadClip(const AssetCatalog& catalog, c
     return nullptr;
   }
   try {
-    auto clip = AudioClip::Load(asset->Entry->File);
+    auto clip = DeviceSounds() ? AudioClip::Load(asset->Entry->File) : AudioClip::Open(asset->Entry->File);
     clips.emplace(key, clip);
     return clip;
   } catch (const AudioError& failure) {
@@ -199,9 +211,10 @@ Task<std::shared_ptr<AudioClip>> AudioManager::LoadClipInBackground(const AssetC
   // is dropped unset, and the task that waited for it was cancelled already, as the manager went.
   TaskSource<std::shared_ptr<AudioClip>> decoded;
   auto done = std::make_shared<std::atomic<bool>>(false);
-  auto decode = [file = asset->Entry->File, decoded, done, &mainThread](const std::stop_token& stop) {
+  auto decode = [file = asset->Entry->File, decoded, done, &mainThread,
+                 sounds = DeviceSounds()](const std::stop_token& stop) {
     try {
-      if (auto clip = AudioClip::Load(file, stop)) {
+      if (auto clip = sounds ? AudioClip::Load(file, stop) : AudioClip::Open(file)) {
         mainThread.Post([decoded, clip = std::move(clip)] { decoded.SetResult(clip); });
       }
     } catch (...) {

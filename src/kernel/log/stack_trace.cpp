@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -362,15 +364,37 @@ std::string Demangle(const char* symbol) {
 
 namespace {
 
-// The program's own functions, sorted by address and read once from the symbol table of its file. The program keeps no
+// The program's own functions, sorted by address and read from the symbol table of its file. The program keeps no
 // dynamic symbol table of its functions, which would stay loaded all the while it runs for the sake of the few traces
-// that are told: the file's table is read the first time a frame of the program is told, and a name is read from the
-// file when a frame needs it. A program whose table was stripped tells its frames by module and offset.
+// that are told: the file's table is read when a frame of the program is told, and a name is read from the file when
+// a frame needs it. A program whose table was stripped tells its frames by module and offset.
 class ProgramSymbols {
  public:
-  static const ProgramSymbols& Get() {
-    static const ProgramSymbols symbols;
-    return symbols;
+  ProgramSymbols(const ProgramSymbols&) = delete;
+  ProgramSymbols& operator=(const ProgramSymbols&) = delete;
+  ~ProgramSymbols() {
+    if (program >= 0) {
+      ::close(program);
+    }
+  }
+
+  // The table, read at the first frame told since it was let go; under the lock, for traces are told on any thread.
+  template <typename Use>
+  static auto With(Use use) {
+    const std::scoped_lock lock(Mutex());
+    std::unique_ptr<ProgramSymbols>& read = Read();
+    if (!read) {
+      read.reset(new ProgramSymbols);
+    }
+    LastUse() = std::chrono::steady_clock::now();
+    return use(*read);
+  }
+
+  static void Release(std::chrono::milliseconds unlessUsedWithin) {
+    const std::scoped_lock lock(Mutex());
+    if (std::chrono::steady_clock::now() - LastUse() >= unlessUsedWithin) {
+      Read().reset();
+    }
   }
 
   // The frame's text when the address lies in the program; none when it lies elsewhere, in a library.
@@ -530,6 +554,21 @@ class ProgramSymbols {
     return {reinterpret_cast<const T*>(file.data() + offset), count};
   }
 
+  static std::mutex& Mutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+
+  static std::chrono::steady_clock::time_point& LastUse() {
+    static std::chrono::steady_clock::time_point last;
+    return last;
+  }
+
+  static std::unique_ptr<ProgramSymbols>& Read() {
+    static std::unique_ptr<ProgramSymbols> read;
+    return read;
+  }
+
   std::vector<Function> functions;
   // The program's file, open for the names of its functions.
   int program = -1;
@@ -540,7 +579,8 @@ class ProgramSymbols {
 };
 
 std::string LookUpFrame(void* address) {
-  if (auto described = ProgramSymbols::Get().Describe(address)) {
+  if (auto described =
+          ProgramSymbols::With([address](const ProgramSymbols& symbols) { return symbols.Describe(address); })) {
     return std::move(*described);
   }
   Dl_info info{};
@@ -591,7 +631,11 @@ StackTrace StackTrace::Capture(std::size_t skipFrames) {
 }
 
 void StackTrace::ReadProgramNames() {
-  static_cast<void>(ProgramSymbols::Get());
+  ProgramSymbols::With([](const ProgramSymbols& /*symbols*/) { return 0; });
+}
+
+void StackTrace::ReleaseSymbols(std::chrono::milliseconds unlessUsedWithin) {
+  ProgramSymbols::Release(unlessUsedWithin);
 }
 
 std::string StackTrace::ToString() const {

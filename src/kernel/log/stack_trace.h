@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -24,6 +25,12 @@ class StackTrace {
 
   // One line a frame, innermost first, each "  at " and the function, or its module and offset when it has no name.
   std::string ToString() const;
+
+  // Lets go of the program's symbol table, about a megabyte and a half, which the next trace that tells a new frame of
+  // the program reads again: the warnings of a start read it, and it would stay all the while the game runs. A table
+  // that told a frame within the time is kept: warnings that come some tenths of a second apart, as a start's do, would
+  // read it again for each, at a couple of milliseconds a time. The frames told so far keep their text.
+  static void ReleaseSymbols(std::chrono::milliseconds unlessUsedWithin = std::chrono::seconds(1));
 
  private:
   static constexpr std::size_t MaximumFrames = 48;

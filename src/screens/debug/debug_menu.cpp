@@ -67,6 +67,18 @@ bool IsDebugGesture(const std::vector<glm::vec2>& touches, int minTouchCount, fl
   return second.x >= 0 && second.x <= maxTouchPosition && second.y >= 0 && second.y <= maxTouchPosition;
 }
 
+bool MakesDebugGesture(const PointerInput& pointer, const std::function<float()>& pixelsPerUnit) {
+  if (pointer.PointerCount() < static_cast<std::size_t>(DebugMenuViewController::MinTouchCount)) {
+    return false;
+  }
+  const float scale = pixelsPerUnit ? pixelsPerUnit() : 1.0f;
+  std::vector<glm::vec2> touches = pointer.Positions();
+  for (auto& touch : touches) {
+    touch *= scale;
+  }
+  return IsDebugGesture(touches, DebugMenuViewController::MinTouchCount, DebugMenuViewController::MaxTouchPosition);
+}
+
 void DebugMenuPasswordPopup::Show(std::function<void(bool)> answer) {
   onValidPass = std::move(answer);
   Object().SetActive(true);
@@ -186,15 +198,7 @@ void DebugMenuViewController::Update() {
   if (!IsWatching() || inputs.Pointer == nullptr) {
     return;
   }
-  if (inputs.Pointer->PointerCount() < static_cast<std::size_t>(MinTouchCount)) {
-    return;
-  }
-  const float scale = inputs.PixelsPerUnit ? inputs.PixelsPerUnit() : 1.0f;
-  std::vector<glm::vec2> touches = inputs.Pointer->Positions();
-  for (auto& touch : touches) {
-    touch *= scale;
-  }
-  if (IsDebugGesture(touches, MinTouchCount, MaxTouchPosition)) {
+  if (MakesDebugGesture(*inputs.Pointer, inputs.PixelsPerUnit)) {
     ShowPasswordPopup();
   }
 }
@@ -242,6 +246,35 @@ void DebugMenuViewController::HideAll() {
     shownContent->SetActive(false);
   }
   isMenuActive = false;
+}
+
+void DebugMenuOpener::Attach(DebugMenuViewController::Inputs given) {
+  inputs = std::move(given);
+  if (auto* made = menu.Get()) {
+    made->Attach(inputs);
+    return;
+  }
+  keys = {};
+  if (inputs.Pointer != nullptr) {
+    keys = inputs.Pointer->KeyPressed.Subscribe([this](FunctionKey key) {
+      if (key == FunctionKey::F10 && !menu) {
+        Open();
+      }
+    });
+  }
+}
+
+void DebugMenuOpener::Update() {
+  if (!menu && inputs.Pointer != nullptr && MakesDebugGesture(*inputs.Pointer, inputs.PixelsPerUnit)) {
+    Open();
+  }
+}
+
+void DebugMenuOpener::Open() {
+  DebugMenuViewController& made = make();
+  menu = made;
+  made.Attach(inputs);
+  made.ShowPasswordPopup();
 }
 
 }  // namespace Tavrin::Lumex

@@ -98,6 +98,9 @@ class DebugMenuViewModel : public Behaviour {
 BOOST_DESCRIBE_STRUCT(DebugMenuViewModel, (),
                       (closeBtn, systemBtn, consoleBtn, onboardingBtn, debugBtn, miscBtn, sections))
 
+// Whether the pointer's touches, scaled from canvas units to window pixels, make the gesture of the menu.
+bool MakesDebugGesture(const PointerInput& pointer, const std::function<float()>& pixelsPerUnit);
+
 class DebugMenuViewController : public SceneSingleton<DebugMenuViewController> {
  public:
   static constexpr const char* AssetKey = "DebugMenu";
@@ -148,5 +151,31 @@ class DebugMenuViewController : public SceneSingleton<DebugMenuViewController> {
   Subscription keys;
 };
 BOOST_DESCRIBE_STRUCT(DebugMenuViewController, (), (closeBtn, content, menu, popup, viewModel))
+
+// Watches for the gesture and F10 until the menu is made, and makes it at the first of them: its view weighs as much
+// as a screen's, and only a tester ever opens it. Made, the menu watches for itself and stays for the process, with
+// its count of wrong codes.
+class DebugMenuOpener : public Behaviour {
+ public:
+  using MakeMenu = std::function<DebugMenuViewController&()>;
+
+  explicit DebugMenuOpener(MakeMenu make) : make(std::move(make)) {}
+
+  // What the menu is attached to once made.
+  void Attach(DebugMenuViewController::Inputs given);
+  // Null until the menu is first asked for.
+  DebugMenuViewController* Menu() const { return menu.Get(); }
+
+ protected:
+  void Update() override;
+
+ private:
+  void Open();
+
+  MakeMenu make;
+  DebugMenuViewController::Inputs inputs;
+  Ref<DebugMenuViewController> menu;
+  Subscription keys;
+};
 
 }  // namespace Tavrin::Lumex

@@ -138,6 +138,29 @@ TEST(Audio, ReadsSoundFilesAndNamesOneItCannotRead) {
               testing::ThrowsMessage<AudioError>(testing::HasSubstr("missing/Sfx_None.wav")));
 }
 
+// A clip opened without its samples, or one whose samples went to a device, decodes its file when a device that has
+// no buffer of it plays it: it is heard on each of two devices in turn, as long as a clip read whole.
+TEST(Audio, AClipHeldWithoutItsSamplesIsDecodedWhenADeviceFirstPlaysIt) {
+  const auto file = ContentFolder() / "sounds" / "Sfx_Build.wav";
+  const auto opened = AudioClip::Open(file);
+  const auto loaded = AudioClip::Load(file);
+  EXPECT_EQ(opened->Name(), "Sfx_Build");
+  EXPECT_GT(opened->Seconds(), 0.1f);
+  EXPECT_EQ(opened->Seconds(), loaded->Seconds());
+  EXPECT_EQ(opened->Channels(), loaded->Channels());
+  for (int round = 0; round < 2; ++round) {
+    const auto device = AudioDevice::OpenRecorder(Rate);
+    for (const auto& clip : {opened, loaded}) {
+      AudioSource source;
+      source.Play(clip);
+      const auto mixed = device->Render(Rate / 10);
+      EXPECT_GT((Loudness(mixed, 0) + Loudness(mixed, 1)) / 2, 0.005f) << "round " << round;
+    }
+  }
+  EXPECT_THAT([] { AudioClip::Open("missing/Sfx_None.wav"); },
+              testing::ThrowsMessage<AudioError>(testing::HasSubstr("missing/Sfx_None.wav")));
+}
+
 TEST(Audio, WithoutADeviceEverythingWorksAndNothingIsHeard) {
   ASSERT_EQ(AudioDevice::Current(), nullptr);
   AudioSource source;

@@ -165,6 +165,55 @@ TEST_F(DebugMenu, TwoWrongCodesAndThenTheRightOneOpenTheMenuAndTheThirdLocksIt) 
   EXPECT_THAT(ui.problems.Take(), IsEmpty());
 }
 
+// The menu is made at the first F10 or gesture, which asks for the code at once, and the one made serves every later
+// opening: a wrong code counts towards the lock however the menu came.
+TEST(DebugMenuOpening, TheFirstAskMakesTheMenuAndItServesEveryOpeningAfter) {
+  for (const bool byGesture : {false, true}) {
+    Testing::Interface ui;
+    int made = 0;
+    auto& opener = ui.canvas.AddBehaviour<DebugMenuOpener>([&]() -> DebugMenuViewController& {
+      ++made;
+      return ui.loop.Instantiate(DebugMenuViewController::AssetKey, &ui.canvas).Require<DebugMenuViewController>();
+    });
+    opener.Attach({.Pointer = &ui.host.Pointer(), .AccessCodeSha256 = HashOf("GateWQR7361")});
+    ui.Frames();
+    EXPECT_EQ(opener.Menu(), nullptr) << "nothing is made before a tester asks";
+
+    PointerInput& pointer = ui.host.Pointer();
+    if (byGesture) {
+      for (int finger = 1; finger <= 6; ++finger) {
+        pointer.Press(finger, finger == 2 ? glm::vec2(140, 140) : glm::vec2(500.0f + 60.0f * finger, 500));
+      }
+    } else {
+      pointer.PressKey(FunctionKey::F10);
+    }
+    ui.Frames();
+    if (byGesture) {
+      for (int finger = 1; finger <= 6; ++finger) {
+        pointer.Release(finger, {0, 0});
+      }
+    }
+    DebugMenuViewController* menu = opener.Menu();
+    ASSERT_NE(menu, nullptr) << byGesture;
+    EXPECT_TRUE(menu->popup->Object().ActiveInHierarchy()) << "the first ask shows the popup";
+    menu->popup->inputField->SetText("wrong");
+    menu->popup->confirmBtn->Click();
+    ui.Frames();
+
+    pointer.PressKey(FunctionKey::F10);
+    ui.Frames();
+    EXPECT_EQ(opener.Menu(), menu);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(menu->popup->Object().ActiveInHierarchy());
+    menu->popup->inputField->SetText("GateWQR7361");
+    menu->popup->confirmBtn->Click();
+    ui.Frames();
+    EXPECT_TRUE(menu->menu->ActiveInHierarchy());
+    EXPECT_EQ(menu->WrongPassCount(), 1);
+    EXPECT_THAT(ui.problems.Take(), IsEmpty());
+  }
+}
+
 TEST_F(DebugMenu, TheBuildsSettingDecidesTheCode) {
   controller->Attach({.Pointer = &ui.host.Pointer(), .AccessCodeSha256 = HashOf("OtherCode42")});
   F10();
