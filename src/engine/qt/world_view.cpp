@@ -410,11 +410,28 @@ class InstanceTable final : public QQuick3DInstancing {
 class InstancedWorldNode final : public WorldNodeOf<InstancedModelNode> {
  public:
   // `ownGeometry` is the model's alone, so that its box can follow the copies; null for an empty mesh.
+  //
+  // Qt readies a material the first time that it draws it, and smoke's is of its own: made when the first puff shows,
+  // it would stall that frame. Until its first copies come, the model draws one copy that is wholly seen through, in
+  // sight wherever the camera looks, so that its material is readied with the first frame that draws the view.
   InstancedWorldNode(QQuick3DObject* made, QQuick3DObject* worldRoot, InstanceTable* instanceTable,
                      MeshGeometry* ownGeometry, const Bounds& meshBounds)
-      : WorldNodeOf(made, worldRoot), table(instanceTable), geometry(ownGeometry), copied(meshBounds) {}
+      : WorldNodeOf(made, worldRoot), table(instanceTable), geometry(ownGeometry), copied(meshBounds) {
+    if (table && geometry && !copied.IsEmpty() && node) {
+      table->SetInstances({{.Opacity = 0}});
+      geometry->SetBox({.Min = glm::vec3(-Everywhere), .Max = glm::vec3(Everywhere)});
+      node->setProperty("visible", true);
+      readying = true;
+    }
+  }
 
   void SetInstances(std::vector<ModelInstance> value) override {
+    // The unseen copy stays until there is a copy to show.
+    if (readying && value.empty()) {
+      InstancedModelNode::SetInstances(std::move(value));
+      return;
+    }
+    readying = false;
     if (table) {
       table->SetInstances(value);
     }
@@ -435,9 +452,11 @@ class InstancedWorldNode final : public WorldNodeOf<InstancedModelNode> {
   }
 
  private:
+  static constexpr float Everywhere = 1e6f;
   QPointer<InstanceTable> table;
   QPointer<MeshGeometry> geometry;
   Bounds copied;
+  bool readying = false;
 };
 
 std::unique_ptr<QQmlComponent> CompiledComponent(QQmlEngine& engine, const char* qml, const char* name) {

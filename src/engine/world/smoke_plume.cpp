@@ -30,15 +30,17 @@ void SmokePlume::OnDisable() {
 }
 
 void SmokePlume::Emit() {
+  puffs.push_back({glm::vec3(Object().WorldMatrix() * glm::vec4(Mark, 1)), 0});
+}
+
+void SmokePlume::Update() {
+  // The model is made with the plume rather than with its first puff, so that the stage readies it with the rest of
+  // the world.
   if (!cloud) {
     auto node = stage.MakeInstancedModel(PuffMesh());
     cloudNode = node.get();
     cloud = Object().OwnerScene().CreateObject("Smoke", std::move(node));
   }
-  puffs.push_back({glm::vec3(Object().WorldMatrix() * glm::vec4(Mark, 1)), 0});
-}
-
-void SmokePlume::Update() {
   const float seconds = Time().DeltaTime;
   for (Puff& puff : puffs) {
     puff.Age += seconds;

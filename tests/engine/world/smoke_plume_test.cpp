@@ -32,6 +32,12 @@ TEST(SmokePlume, PuffsRiseFromTheMarkSwellFadeAndGo) {
     return found;
   };
 
+  // The model comes with the plume's first frame, before its first puff, so that the stage readies it early.
+  loop.RunFrame(TimeSpan::FromMilliseconds(20));
+  ASSERT_EQ(plume.PuffCount(), 0u);
+  ASSERT_NE(smoke(), nullptr);
+  EXPECT_TRUE(smoke()->Instances().empty());
+
   run(0.3f);
   ASSERT_EQ(plume.PuffCount(), 1u);
   ASSERT_NE(smoke(), nullptr);

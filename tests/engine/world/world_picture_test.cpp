@@ -308,6 +308,30 @@ TEST(WorldPictureInAWindow, CopiesOfAModelShowFarFromItsOwnPlaceAtEveryLevel) {
   }
 }
 
+// A model of copies draws nothing until it is given copies, though it draws an unseen one for Qt to ready its
+// material: the picture stays as it was to the byte, and then shows the copies.
+TEST(WorldPictureInAWindow, CopiesOfAModelShowNothingBeforeTheFirstCopies) {
+  const std::unique_ptr<WorldWindow> window = OpenAlone();
+  if (!window) {
+    return;
+  }
+  IWorldStage& stage = window->Stage();
+  const glm::vec3 eye(0, 6, -12);
+  stage.SetCamera({.Placement = Pose::Facing(eye, -eye), .FieldOfView = 40});
+  const auto ground = stage.MakeModel(FoldedGround());
+  for (const QualityLevel level : {QualityLevel::Low, QualityLevel::Medium}) {
+    stage.SetQuality(level);
+    const Picture empty = window->Grab();
+    const auto copies = stage.MakeInstancedModel(std::make_shared<Mesh>(MakeShape({.Size = {4, 4, 4}}, Rgb(1, 0, 0))));
+    EXPECT_EQ(window->Grab().Bytes, empty.Bytes) << "level " << static_cast<int>(level);
+    copies->SetInstances({});
+    EXPECT_EQ(window->Grab().Bytes, empty.Bytes) << "level " << static_cast<int>(level);
+    copies->SetInstances({{.Position = glm::vec3(0, 1, 0)}});
+    const Rgb middle = PixelAt(window->Grab(), glm::vec2(Size) / 2.0f);
+    EXPECT_GT(middle.r, middle.g + 0.3f) << "level " << static_cast<int>(level);
+  }
+}
+
 // A model of copies draws as the mesh that the copies make together, at every level and whatever the model's own
 // placement and look: the copies turned every way and sized, over a ground drawn apart.
 TEST(WorldPictureInAWindow, CopiesOfMeshesDrawAsTheMeshTheyMakeTogether) {
