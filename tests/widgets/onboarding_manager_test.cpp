@@ -232,6 +232,36 @@ TEST_F(OnboardingPresenter, SkipOnTheMapsWindowAsksTheHookAndTheTextWindowsButto
   EXPECT_EQ(skips, 1) << "the window went with the end on its way";
 }
 
+// The game makes the tutorial's layer once its start has come to rest: a step due before then waits for it, and the
+// layer given later shows it and takes its buttons as the one made first does.
+TEST_F(OnboardingPresenter, AManagerWithoutItsLayerShowsItsStepOnceTheLayerIsGiven) {
+  OnboardingLayerView& later = ui.loop.Instantiate("OnboardingLayer", &ui.canvas).Require<OnboardingLayerView>();
+  OnboardingManager waiting{{.Onboarding = Borrowed(onboarding),
+                             .Actions = Borrowed(actions),
+                             .Targets = Borrowed(targets),
+                             .Waits = Borrowed(waits),
+                             .BackButtons = &ui.backButtons,
+                             .World = [this] { return &world; },
+                             .Camera = [] { return nullptr; }}};
+  // Only the manager under test runs its step.
+  layer.OnUpdate = nullptr;
+  Pend(1, R"({"OnboardingKey": "MainView", "OnboardingTextWindowDefinitions": [{"TextKey": "onboarding/Welcome"}],
+      "OnboardingButtonActionDefinitions": [{"OnboardingButtonKey": "OnboardingContinue"}]})");
+  waiting.RegisterHook(hook);
+  ui.Frames();
+  EXPECT_FALSE(waiting.HasLayer());
+  EXPECT_EQ(waiting.ShownStepId(), 0) << "no step shows without the layer";
+  waiting.Attach(later);
+  ASSERT_TRUE(waiting.HasLayer());
+  ui.Frames();
+  ASSERT_TRUE(Shown(*later.textWindow));
+  EXPECT_EQ(later.message->Text(), "onboarding/Welcome");
+  EXPECT_NE(waiting.ShownStepId(), 0);
+  UIButton::Of(*later.continueButton).Click();
+  ui.Frames();
+  EXPECT_THAT(road.Sent, ElementsAre("OnboardingContinue")) << "the later layer's button ends the step";
+}
+
 TEST_F(OnboardingPresenter, APromptApartFromTheStepsWaitsWhileAStepShowsAndComesBackAfterIt) {
   manager.RegisterHook(hook);
   manager.ShowPrompt({.TextKey = "onboarding/Shards1"});
