@@ -73,6 +73,16 @@ class OnboardingPresenter : public testing::Test {
 
   bool Shown(const Group& part) const { return part.Object().ActiveInHierarchy(); }
 
+  OnboardingManagerServices Services() {
+    return {.Onboarding = Borrowed(onboarding),
+            .Actions = Borrowed(actions),
+            .Targets = Borrowed(targets),
+            .Waits = Borrowed(waits),
+            .BackButtons = &ui.backButtons,
+            .World = [this] { return &world; },
+            .Camera = [] { return nullptr; }};
+  }
+
   Testing::Interface ui;
   ActionRegister actions;
   OnboardingTargets targets;
@@ -84,14 +94,7 @@ class OnboardingPresenter : public testing::Test {
   OnboardingApi onboarding{plugin};
   ConfirmationDialog& dialog = ui.loop.Instantiate("ConfirmationDialog", &ui.canvas).Require<ConfirmationDialog>();
   OnboardingLayerView& layer = ui.loop.Instantiate("OnboardingLayer", &ui.canvas).Require<OnboardingLayerView>();
-  OnboardingManager manager{layer,
-                            {.Onboarding = Borrowed(onboarding),
-                             .Actions = Borrowed(actions),
-                             .Targets = Borrowed(targets),
-                             .Waits = Borrowed(waits),
-                             .BackButtons = &ui.backButtons,
-                             .World = [this] { return &world; },
-                             .Camera = [] { return nullptr; }}};
+  OnboardingManager manager{layer, Services()};
   SceneObject& mapView = ui.canvas.CreateChild("MapView");
   OnboardingStepComponent& hook = mapView.AddBehaviour<OnboardingStepComponent>("MainView");
   int sent = 0;
@@ -236,13 +239,7 @@ TEST_F(OnboardingPresenter, SkipOnTheMapsWindowAsksTheHookAndTheTextWindowsButto
 // layer given later shows it and takes its buttons as the one made first does.
 TEST_F(OnboardingPresenter, AManagerWithoutItsLayerShowsItsStepOnceTheLayerIsGiven) {
   OnboardingLayerView& later = ui.loop.Instantiate("OnboardingLayer", &ui.canvas).Require<OnboardingLayerView>();
-  OnboardingManager waiting{{.Onboarding = Borrowed(onboarding),
-                             .Actions = Borrowed(actions),
-                             .Targets = Borrowed(targets),
-                             .Waits = Borrowed(waits),
-                             .BackButtons = &ui.backButtons,
-                             .World = [this] { return &world; },
-                             .Camera = [] { return nullptr; }}};
+  OnboardingManager waiting{Services()};
   // Only the manager under test runs its step.
   layer.OnUpdate = nullptr;
   Pend(1, R"({"OnboardingKey": "MainView", "OnboardingTextWindowDefinitions": [{"TextKey": "onboarding/Welcome"}],
