@@ -17,7 +17,10 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
   windows.SetName("Windows");
   overlay = loop.Instantiate(LoadingOverlay::AssetKey, &canvas).Require<LoadingOverlay>();
   SceneObject& dialogLayer = loop.Instantiate("DialogLayer", &canvas);
-  dialogsLayer = dialogLayer;
+  // The tutorial's own layer comes later, into this place over the dialogs and under the toasts.
+  SceneObject& tutorial = loop.Instantiate("ScreenLayer", &canvas);
+  tutorial.SetName("Tutorial");
+  tutorialPlace = tutorial;
   SceneObject& toastLayer = loop.Instantiate("ToastLayer", &canvas);
   connectionNotice = loop.Instantiate("ConnectionNotification", &canvas).Require<ConnectionNotification>();
   // Hidden until the connection has something to say.
@@ -61,15 +64,11 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
 }
 
 void GameInterface::MakeOnboardingLayer() {
-  SceneObject* layers = canvas.Get();
-  SceneObject* dialogs = dialogsLayer.Get();
-  if (onboarding->HasLayer() || layers == nullptr || dialogs == nullptr) {
+  SceneObject* place = tutorialPlace.Get();
+  if (onboarding->HasLayer() || place == nullptr) {
     return;
   }
-  auto& layer = loop.Instantiate(OnboardingLayerView::AssetKey, layers).Require<OnboardingLayerView>();
-  // Over the dialogs, under the toasts and whatever else was made since.
-  layer.Object().SetSiblingIndex(dialogs->SiblingIndex() + 1);
-  onboarding->Attach(layer);
+  onboarding->Attach(loop.Instantiate(OnboardingLayerView::AssetKey, place).Require<OnboardingLayerView>());
 }
 
 void GameInterface::MakeDeveloperTools() {

@@ -65,7 +65,7 @@ class GameInterface {
   std::optional<ViewProvider> windowViews;
   std::shared_ptr<ViewVortexManager> navigation;
   Ref<LoadingOverlay> overlay;
-  Ref<SceneObject> dialogsLayer;
+  Ref<SceneObject> tutorialPlace;
   Ref<ConnectionNotification> connectionNotice;
   Ref<DebugMenuViewController> debugMenu;
   Ref<Ombrel::TesterOverlayView> testerOverlay;

@@ -388,16 +388,18 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     EXPECT_TRUE(game.RunUntil([&] { return root.Interface()->HasDeveloperTools(); }, 2))
         << "the developer tools come once the first screen over the map rests";
     EXPECT_TRUE(root.Interface()->Onboarding().HasLayer()) << "and the tutorial's layer with them";
+    // The tutorial's layer stands over the dialogs and under the toasts, as though made with them.
     std::vector<std::string> layers;
     for (const auto& child : root.Interface()->Canvas().Children()) {
-      if (child->PrefabKey().ends_with("Layer")) {
-        layers.push_back(child->PrefabKey());
-      }
+      layers.push_back(child->PrefabKey() == "ScreenLayer" ? child->Name() : child->PrefabKey());
     }
-    EXPECT_THAT(layers, testing::IsSupersetOf({"DialogLayer", "OnboardingLayer", "ToastLayer"}));
     const auto at = [&](std::string_view key) { return std::ranges::find(layers, key) - layers.begin(); };
-    EXPECT_EQ(at("OnboardingLayer"), at("DialogLayer") + 1) << "the tutorial stands over the dialogs";
-    EXPECT_EQ(at("ToastLayer"), at("OnboardingLayer") + 1) << "and under the toasts";
+    ASSERT_LT(at("Tutorial"), std::ssize(layers));
+    EXPECT_EQ(at("Tutorial"), at("DialogLayer") + 1);
+    EXPECT_EQ(at("ToastLayer"), at("Tutorial") + 1);
+    const auto& tutorial = *root.Interface()->Canvas().Children()[static_cast<std::size_t>(at("Tutorial"))];
+    ASSERT_EQ(tutorial.Children().size(), 1u);
+    EXPECT_EQ(tutorial.Children().front()->PrefabKey(), "OnboardingLayer");
     EXPECT_EQ(root.Performance().GetTimeInMilliseconds("LoadEnvironment"), 0)
         << "the scene and what the destinations set down on it are made in one frame, under the pause that follows";
     ASSERT_NE(root.Map(), nullptr);
