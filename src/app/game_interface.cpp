@@ -17,7 +17,10 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
   windows.SetName("Windows");
   overlay = loop.Instantiate(LoadingOverlay::AssetKey, &canvas).Require<LoadingOverlay>();
   SceneObject& dialogLayer = loop.Instantiate("DialogLayer", &canvas);
-  auto& onboardingLayer = loop.Instantiate(OnboardingLayerView::AssetKey, &canvas).Require<OnboardingLayerView>();
+  // The tutorial's own layer comes later, into this place over the dialogs and under the toasts.
+  SceneObject& tutorial = loop.Instantiate("ScreenLayer", &canvas);
+  tutorial.SetName("Tutorial");
+  tutorialPlace = tutorial;
   SceneObject& toastLayer = loop.Instantiate("ToastLayer", &canvas);
   connectionNotice = loop.Instantiate("ConnectionNotification", &canvas).Require<ConnectionNotification>();
   // Hidden until the connection has something to say.
@@ -39,13 +42,13 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
   // The tutorial's marks outlive every map, as the tutorial does.
   locator.TryRegister<OnboardingTargets>([] { return std::make_shared<OnboardingTargets>(); });
   locator.TryRegister<OnboardingActionRegister>([] { return std::make_shared<OnboardingActionRegister>(); });
-  onboarding = std::make_shared<OnboardingManager>(
-      onboardingLayer, OnboardingManagerServices{.Actions = actions,
-                                                 .Targets = locator.TryGet<OnboardingTargets>(),
-                                                 .Waits = locator.TryGet<OnboardingActionRegister>(),
-                                                 .Navigation = navigation,
-                                                 .Dialogs = dialogs,
-                                                 .BackButtons = backButtons.get()});
+  onboarding =
+      std::make_shared<OnboardingManager>(OnboardingManagerServices{.Actions = actions,
+                                                                    .Targets = locator.TryGet<OnboardingTargets>(),
+                                                                    .Waits = locator.TryGet<OnboardingActionRegister>(),
+                                                                    .Navigation = navigation,
+                                                                    .Dialogs = dialogs,
+                                                                    .BackButtons = backButtons.get()});
 
   locator.Register<Pooling::PoolManager>(pool);
   locator.Register<BackButtonManager>(backButtons);
@@ -58,6 +61,14 @@ GameInterface::GameInterface(FrameLoop& loop, DispatcherThreading& mainThread, P
   locator.Lend<LoadingOverlay>(*overlay.Get());
   dialogs->Initialize();
   navigation->Initialize();
+}
+
+void GameInterface::MakeOnboardingLayer() {
+  SceneObject* place = tutorialPlace.Get();
+  if (onboarding->HasLayer() || place == nullptr) {
+    return;
+  }
+  onboarding->Attach(loop.Instantiate(OnboardingLayerView::AssetKey, place).Require<OnboardingLayerView>());
 }
 
 void GameInterface::MakeDeveloperTools() {

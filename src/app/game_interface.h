@@ -2,8 +2,8 @@
 // windows, then the loading overlay, then dialogs, the tutorial and toasts, and the notice of the connection), the
 // object pool, the back key, the managers of dialogs, toasts and tooltips, the register of the buttons, the tutorial's
 // presenter, and the navigation that shows screens in the first two layers. Each is registered with the locator, where
-// screens find them. The debug menu and the testers' overlay, over everything, are made apart, once the loading
-// screen shows: neither is on its first frame.
+// screens find them. The tutorial's layer, and the debug menu and the testers' overlay over everything, are made
+// apart, once the start has come to rest: none of them is on the loading screen.
 #pragma once
 
 #include <memory>
@@ -38,6 +38,8 @@ class GameInterface {
   TooltipManager& Tooltips() { return *tooltips; }
   OnboardingManager& Onboarding() { return *onboarding; }
   LoadingOverlay& Overlay() { return *overlay; }
+  // Makes the tutorial's layer, between the dialogs and the toasts, and gives it to the tutorial's manager; once.
+  void MakeOnboardingLayer();
   // Makes the testers' overlay over every layer made so far, and what makes the debug menu under it when a tester
   // first asks for it; once.
   void MakeDeveloperTools();
@@ -64,6 +66,7 @@ class GameInterface {
   std::optional<ViewProvider> windowViews;
   std::shared_ptr<ViewVortexManager> navigation;
   Ref<LoadingOverlay> overlay;
+  Ref<SceneObject> tutorialPlace;
   Ref<ConnectionNotification> connectionNotice;
   Ref<DebugMenuOpener> debugMenu;
   Ref<Ombrel::TesterOverlayView> testerOverlay;

@@ -291,9 +291,11 @@ bool Root::StartHasSettled(double secondsSinceLaunch) const {
          dynamic_cast<const LoadingState*>(shown) == nullptr && dynamic_cast<const MapLoadingState*>(shown) == nullptr;
 }
 
-// The debug menu and the testers' overlay wait until the start has come to rest: they take about as long to make as
-// the rest of the interface together, and no player or tester reaches for them before the map, or whatever screen the
-// start stopped at, stands idle. A start that does not settle has them after some seconds all the same.
+// The tutorial's layer, the debug menu and the testers' overlay wait until the start has come to rest: the debug menu
+// and the overlay take about as long to make as the rest of the interface together, the tutorial's layer about half as
+// long as the loading screen, and the start is quicker without them. A step of the tutorial waits for its screen to
+// stand idle, and no player or tester reaches for the tools before the map, or whatever screen the start stopped at,
+// stands idle. A start that does not settle has them after some seconds all the same.
 Task<> Root::MakeDeveloperTools() {
   // Frame by frame in the root's own task, which ends with the root.
   const double launched = settings.Loop.Time().RealTime;
@@ -303,6 +305,7 @@ Task<> Root::MakeDeveloperTools() {
   if (!gameInterface) {
     co_return;
   }
+  gameInterface->MakeOnboardingLayer();
   gameInterface->MakeDeveloperTools();
   gameInterface->TesterOverlay().Attach({.Pointer = settings.Pointer,
                                          .Devices = settings.Devices,

@@ -1,5 +1,6 @@
 #include "app/root.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -8,8 +9,10 @@
 #include <mutex>
 #include <optional>
 #include <ranges>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -326,6 +329,7 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     game.RunUntil([] { return false; }, 90);
     EXPECT_FALSE(game.start->IsDone());
     EXPECT_FALSE(game.root->Interface()->HasDeveloperTools()) << "the developer tools wait for the start to settle";
+    EXPECT_FALSE(game.root->Interface()->Onboarding().HasLayer()) << "so does the tutorial's layer";
     EXPECT_EQ(game.locator.TryGet<ICommunicationHub>(), nullptr) << "the managers after the question wait for it";
     banner->denyAllButton->Click();
     ASSERT_TRUE(game.RunUntil([&] { return game.start->IsDone(); }));
@@ -382,6 +386,19 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     ASSERT_TRUE(reached) << (game.Shown() ? game.Shown()->Name() : "nothing shown");
     EXPECT_TRUE(game.RunUntil([&] { return root.Interface()->HasDeveloperTools(); }, 2))
         << "the developer tools come once the first screen over the map rests";
+    EXPECT_TRUE(root.Interface()->Onboarding().HasLayer()) << "and the tutorial's layer with them";
+    // The tutorial's layer stands over the dialogs and under the toasts, as though made with them.
+    std::vector<std::string> layers;
+    for (const auto& child : root.Interface()->Canvas().Children()) {
+      layers.push_back(child->PrefabKey() == "ScreenLayer" ? child->Name() : child->PrefabKey());
+    }
+    const auto at = [&](std::string_view key) { return std::ranges::find(layers, key) - layers.begin(); };
+    ASSERT_LT(at("Tutorial"), std::ssize(layers));
+    EXPECT_EQ(at("Tutorial"), at("DialogLayer") + 1);
+    EXPECT_EQ(at("ToastLayer"), at("Tutorial") + 1);
+    const auto& tutorial = *root.Interface()->Canvas().Children()[static_cast<std::size_t>(at("Tutorial"))];
+    ASSERT_EQ(tutorial.Children().size(), 1u);
+    EXPECT_EQ(tutorial.Children().front()->PrefabKey(), "OnboardingLayer");
     EXPECT_EQ(root.Performance().GetTimeInMilliseconds("LoadEnvironment"), 0)
         << "the scene and what the destinations set down on it are made in one frame, under the pause that follows";
     ASSERT_NE(root.Map(), nullptr);

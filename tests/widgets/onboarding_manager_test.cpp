@@ -73,6 +73,16 @@ class OnboardingPresenter : public testing::Test {
 
   bool Shown(const Group& part) const { return part.Object().ActiveInHierarchy(); }
 
+  OnboardingManagerServices Services() {
+    return {.Onboarding = Borrowed(onboarding),
+            .Actions = Borrowed(actions),
+            .Targets = Borrowed(targets),
+            .Waits = Borrowed(waits),
+            .BackButtons = &ui.backButtons,
+            .World = [this] { return &world; },
+            .Camera = [] { return nullptr; }};
+  }
+
   Testing::Interface ui;
   ActionRegister actions;
   OnboardingTargets targets;
@@ -84,14 +94,7 @@ class OnboardingPresenter : public testing::Test {
   OnboardingApi onboarding{plugin};
   ConfirmationDialog& dialog = ui.loop.Instantiate("ConfirmationDialog", &ui.canvas).Require<ConfirmationDialog>();
   OnboardingLayerView& layer = ui.loop.Instantiate("OnboardingLayer", &ui.canvas).Require<OnboardingLayerView>();
-  OnboardingManager manager{layer,
-                            {.Onboarding = Borrowed(onboarding),
-                             .Actions = Borrowed(actions),
-                             .Targets = Borrowed(targets),
-                             .Waits = Borrowed(waits),
-                             .BackButtons = &ui.backButtons,
-                             .World = [this] { return &world; },
-                             .Camera = [] { return nullptr; }}};
+  OnboardingManager manager{layer, Services()};
   SceneObject& mapView = ui.canvas.CreateChild("MapView");
   OnboardingStepComponent& hook = mapView.AddBehaviour<OnboardingStepComponent>("MainView");
   int sent = 0;
@@ -230,6 +233,30 @@ TEST_F(OnboardingPresenter, SkipOnTheMapsWindowAsksTheHookAndTheTextWindowsButto
   EXPECT_THAT(road.Sent, ElementsAre("OnboardingContinue"));
   layer.skipButton->Click();
   EXPECT_EQ(skips, 1) << "the window went with the end on its way";
+}
+
+// The game makes the tutorial's layer once its start has come to rest: a step due before then waits for it, and the
+// layer given later shows it and takes its buttons as the one made first does.
+TEST_F(OnboardingPresenter, AManagerWithoutItsLayerShowsItsStepOnceTheLayerIsGiven) {
+  OnboardingLayerView& later = ui.loop.Instantiate("OnboardingLayer", &ui.canvas).Require<OnboardingLayerView>();
+  OnboardingManager waiting{Services()};
+  // Only the manager under test runs its step.
+  layer.OnUpdate = nullptr;
+  Pend(1, R"({"OnboardingKey": "MainView", "OnboardingTextWindowDefinitions": [{"TextKey": "onboarding/Welcome"}],
+      "OnboardingButtonActionDefinitions": [{"OnboardingButtonKey": "OnboardingContinue"}]})");
+  waiting.RegisterHook(hook);
+  ui.Frames();
+  EXPECT_FALSE(waiting.HasLayer());
+  EXPECT_EQ(waiting.ShownStepId(), 0) << "no step shows without the layer";
+  waiting.Attach(later);
+  ASSERT_TRUE(waiting.HasLayer());
+  ui.Frames();
+  ASSERT_TRUE(Shown(*later.textWindow));
+  EXPECT_EQ(later.message->Text(), "onboarding/Welcome");
+  EXPECT_NE(waiting.ShownStepId(), 0);
+  UIButton::Of(*later.continueButton).Click();
+  ui.Frames();
+  EXPECT_THAT(road.Sent, ElementsAre("OnboardingContinue")) << "the later layer's button ends the step";
 }
 
 TEST_F(OnboardingPresenter, APromptApartFromTheStepsWaitsWhileAStepShowsAndComesBackAfterIt) {

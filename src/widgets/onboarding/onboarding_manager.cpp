@@ -111,17 +111,30 @@ NarratorPlace PlaceNarrator(glm::vec2 canvas, float windowHeight, const std::vec
 }
 
 OnboardingManager::OnboardingManager(OnboardingLayerView& layer, OnboardingManagerServices services)
-    : layer(layer), services(std::move(services)) {
-  layer.OnUpdate = [this] { Update(); };
-  layer.pointer->Object().SetActive(false);
-  layer.highlight->Object().SetActive(false);
-  layer.textWindow->Object().SetActive(false);
+    : OnboardingManager(std::move(services)) {
+  Attach(layer);
+}
+
+OnboardingManager::OnboardingManager(OnboardingManagerServices services) : services(std::move(services)) {
   if (this->services.Actions) {
     this->services.Actions->OnButtonSubscribe(this, [this](IUIAction& action) { OnButton(action); });
-    UIButton::Of(*layer.continueButton).SetOnboardingKey(ContinueKey);
-    UIButton::Of(*layer.continueButton).AddEventTrigger(nullptr, this->services.Actions.get());
   }
-  layer.skipButton->Clicked.Subscribe(*this, [this] {
+}
+
+void OnboardingManager::Attach(OnboardingLayerView& made) {
+  if (layer) {
+    return;
+  }
+  layer = made;
+  made.OnUpdate = [this] { Update(); };
+  made.pointer->Object().SetActive(false);
+  made.highlight->Object().SetActive(false);
+  made.textWindow->Object().SetActive(false);
+  if (services.Actions) {
+    UIButton::Of(*made.continueButton).SetOnboardingKey(ContinueKey);
+    UIButton::Of(*made.continueButton).AddEventTrigger(nullptr, services.Actions.get());
+  }
+  made.skipButton->Clicked.Subscribe(*this, [this] {
     if (shown && !shown->Ending && shown->Hook) {
       shown->Hook->OpenSkipOnboardingEvent.Raise();
     }

@@ -132,7 +132,14 @@ class OnboardingManager final : public Lifetime {
   static constexpr const char* SkipTextKey = "onboarding/Skip";
 
   OnboardingManager(OnboardingLayerView& layer, OnboardingManagerServices services);
+  // Without its layer until `Attach`: no step or prompt shows before it, and none is lost, since the layer's frames
+  // are what look for them.
+  explicit OnboardingManager(OnboardingManagerServices services);
   ~OnboardingManager() override;
+
+  // Gives the manager its layer; once.
+  void Attach(OnboardingLayerView& layer);
+  bool HasLayer() const { return layer.Get() != nullptr; }
 
   void RegisterHook(OnboardingStepComponent& hook);
   void UnregisterHook(const OnboardingStepComponent& hook);
