@@ -62,6 +62,21 @@ TEST_F(TesterOverlayTest, AScreensButtonReadsItsDefaultCaptionAndOpensTheOverlay
   EXPECT_TRUE(overlay.IsShowing());
 }
 
+TEST_F(TesterOverlayTest, TheConsolesRowsAreMadeAtTheFirstShow) {
+  ASSERT_NE(service, nullptr);
+  auto& overlay = Overlay(Ombrel::TesterOverlayView::AssetKey);
+  ui.Frames();
+  EXPECT_TRUE(overlay.lines->Children().empty()) << "no rows before a tester opens it";
+  service->Show();
+  ui.Frames();
+  const auto made = overlay.lines->Children().size();
+  EXPECT_GT(made, 0u);
+  service->Hide();
+  service->Show();
+  ui.Frames();
+  EXPECT_EQ(overlay.lines->Children().size(), made) << "made once";
+}
+
 TEST_F(TesterOverlayTest, ALayoutWithoutTheOutputPanelSaysSoAndStillBuildsItsSections) {
   ASSERT_NE(service, nullptr);
   auto& overlay = Overlay("TesterLayoutWithoutOutput");

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <set>
 
+#include <QFile>
 #include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QQmlContext>
+#include <QRegularExpression>
 #include <QSizeF>
 #include <QUrl>
 #include <fmt/format.h>
@@ -25,12 +27,62 @@ namespace Tavrin {
 
 namespace {
 
-std::string NameOf(const QQuickItem& item) {
+// The ids that a QML file declares, read from its text. A name that is only a word in a comment or a string is never
+// an id of its context, so it finds no object there and does no harm.
+const QStringList& IdsDeclaredIn(const QUrl& file, std::map<QUrl, QStringList>& known) {
+  const auto found = known.find(file);
+  if (found != known.end()) {
+    return found->second;
+  }
+  QStringList ids;
+  QFile source(file.toLocalFile());
+  if (source.open(QIODevice::ReadOnly)) {
+    static const QRegularExpression declared(QStringLiteral(R"((?<![\w.])id\s*:\s*([A-Za-z_]\w*))"));
+    const auto text = QString::fromUtf8(source.readAll());
+    for (auto match = declared.globalMatch(text); match.hasNext();) {
+      ids.push_back(match.next().captured(1));
+    }
+  }
+  return known.emplace(file, std::move(ids)).first->second;
+}
+
+// The name QML gives an item in its context: its id, else the property of the context's object (its file's root)
+// that holds it, as a control's "contentItem". Only the properties that can hold such an item are read: reading the
+// others would make the parts that the root makes on first use (its anchors, its layer) for every item without an id.
+QString NameInContext(const QQuickItem& item, const QQmlContext& context, std::map<QUrl, QStringList>& ids) {
+  auto* self = const_cast<QQuickItem*>(&item);
+  for (const auto& id : IdsDeclaredIn(context.baseUrl(), ids)) {
+    if (context.objectForName(id) == self) {
+      return id;
+    }
+  }
+  const auto* root = context.contextObject();
+  if (!root) {
+    return {};
+  }
+  const auto* meta = root->metaObject();
+  for (int index = 0; index < meta->propertyCount(); ++index) {
+    const auto property = meta->property(index);
+    const auto type = property.metaType();
+    if (!(type.flags() & QMetaType::PointerToQObject)) {
+      continue;
+    }
+    if (const auto* held = type.metaObject(); held && !item.metaObject()->inherits(held)) {
+      continue;
+    }
+    if (property.read(root).value<QObject*>() == self) {
+      return QString::fromUtf8(property.name());
+    }
+  }
+  return {};
+}
+
+std::string NameOf(const QQuickItem& item, std::map<QUrl, QStringList>& ids) {
   if (!item.objectName().isEmpty()) {
     return item.objectName().toStdString();
   }
   if (const auto* context = qmlContext(&item)) {
-    const auto id = context->nameForObject(&item);
+    const auto id = NameInContext(item, *context, ids);
     if (!id.isEmpty()) {
       return id.toStdString();
     }
@@ -51,8 +103,13 @@ JsonValue ToJson(const QVariant& value) {
 class Builder {
  public:
   Builder(std::string where, QQuickItem* canvas, const AssetCatalog& catalog, const BehaviourTypes& behaviours,
-          bool skipUnknown)
-      : where(std::move(where)), canvas(canvas), catalog(catalog), behaviours(behaviours), skipUnknown(skipUnknown) {}
+          bool skipUnknown, std::map<QUrl, QStringList>& ids)
+      : where(std::move(where)),
+        canvas(canvas),
+        catalog(catalog),
+        behaviours(behaviours),
+        skipUnknown(skipUnknown),
+        ids(ids) {}
 
   // Notes which items the prefab hides itself. It runs before the prefab's root is placed under its parent: below a
   // hidden parent every item reads as hidden, and what the prefab hid could no longer be told from what it showed.
@@ -102,8 +159,8 @@ class Builder {
   SceneObject& Make(QQuickItem& item, Scene& scene, SceneObject* parent) {
     auto node = std::make_unique<QuickNode>(&item, canvas, &catalog);
     auto* quick = node.get();
-    auto& object =
-        parent ? parent->CreateChild(NameOf(item), std::move(node)) : scene.CreateObject(NameOf(item), std::move(node));
+    auto& object = parent ? parent->CreateChild(NameOf(item, ids), std::move(node))
+                          : scene.CreateObject(NameOf(item, ids), std::move(node));
     quick->Bind(object);
     objects[&item] = &object;
     if (auto widget = MakeWidget(item.property("kind").toString().toStdString())) {
@@ -276,10 +333,11 @@ class Builder {
         }
       }
       const auto wanted = ShortTypeName(*type.Element().Identity);
-      Fail(declared ? fmt::format("field \"{}\" wants a {}, which {} lacks", field, wanted,
-                                  qobject_cast<QQuickItem*>(declared) ? NameOf(*qobject_cast<QQuickItem*>(declared))
-                                                                      : declared->metaObject()->className())
-                    : fmt::format("field \"{}\" wants a {}, but is given none", field, wanted));
+      Fail(declared
+               ? fmt::format("field \"{}\" wants a {}, which {} lacks", field, wanted,
+                             qobject_cast<QQuickItem*>(declared) ? NameOf(*qobject_cast<QQuickItem*>(declared), ids)
+                                                                 : declared->metaObject()->className())
+               : fmt::format("field \"{}\" wants a {}, but is given none", field, wanted));
     }
     // A record is filled field by field, so that the references it holds find their objects as a behaviour's do.
     if (type.Kind == TypeKind::Record && value.canConvert<QVariantMap>()) {
@@ -317,6 +375,7 @@ class Builder {
   const AssetCatalog& catalog;
   const BehaviourTypes& behaviours;
   bool skipUnknown;
+  std::map<QUrl, QStringList>& ids;
   std::map<QQuickItem*, SceneObject*> objects;
   std::set<QQuickItem*> hidden;
   bool rootShown = true;
@@ -381,7 +440,7 @@ SceneObject& PrefabLoader::Instantiate(std::string_view key, Scene& scene, Scene
   item->setParent(canvas.data());
   auto* parentNode = parent ? dynamic_cast<QuickNode*>(&parent->Node()) : nullptr;
   QQuickItem* parentItem = parentNode ? parentNode->Item() : canvas.data();
-  Builder builder(where, canvas, catalog, behaviours, skipUnknownScripts);
+  Builder builder(where, canvas, catalog, behaviours, skipUnknownScripts, declaredIds);
   builder.Survey(*item, parentItem ? parentItem->size() : QSizeF());
   item->setParentItem(parentItem);
 

@@ -11,6 +11,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QStringList>
+#include <QUrl>
 
 #include "engine/assets/asset_catalog.h"
 #include "engine/scene/behaviour_types.h"
@@ -37,6 +39,8 @@ class PrefabLoader final : public IPrefabSource {
   const BehaviourTypes& behaviours;
   bool skipUnknownScripts;
   std::map<std::filesystem::path, std::unique_ptr<QQmlComponent>> components;
+  // The ids that each QML file declares, by file, for naming the items made from it.
+  std::map<QUrl, QStringList> declaredIds;
 };
 
 }  // namespace Tavrin

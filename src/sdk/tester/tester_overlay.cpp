@@ -46,10 +46,6 @@ void TesterOverlayView::Awake() {
   if (!outputPanel) {
     return;
   }
-  for (std::size_t index = 0; index < MostRows; ++index) {
-    auto& row = Loop().Instantiate("TesterLine", lines.Get());
-    rows.emplace_back(row.Get<Tavrin::Label>());
-  }
   autoScrolled = autoScrollToggle->Changed.Subscribe([this](bool on) {
     if (const auto found = service.lock()) {
       found->Console().SetAutoScroll(on);
@@ -176,6 +172,7 @@ bool TesterOverlayView::ShowDocument() {
   }
   if (!showing) {
     showing = true;
+    MakeRows();
     panel->Object().SetActive(true);
     panel->SetBlocksInput(true);
   }
@@ -344,6 +341,18 @@ void TesterOverlayView::FadeStatus(float seconds) {
                           StatusColor.b + (1 - StatusColor.b) * p, StatusColor.a + (1 - StatusColor.a) * p};
   statusBar->SetTextColour(ToColour(mixed));
   statusBar->SetOpacity(1 + p * (TargetOpacity - 1));
+}
+
+// The console's rows are made at the overlay's first show: a player never opens it.
+void TesterOverlayView::MakeRows() {
+  if (!outputPanel || !rows.empty()) {
+    return;
+  }
+  for (std::size_t index = 0; index < MostRows; ++index) {
+    auto& row = Loop().Instantiate("TesterLine", lines.Get());
+    rows.emplace_back(row.Get<Tavrin::Label>());
+  }
+  drawnHeight = -1;
 }
 
 void TesterOverlayView::DrawRows() {

@@ -98,6 +98,7 @@ class TesterOverlayView : public Tavrin::Behaviour, public ITesterDocument {
   bool CheckDocument();
   void ApplySplit(float sections);
   void ApplyScale(float dpi);
+  void MakeRows();
   void DrawRows();
   // The frame-rate graph over the game, while its counter shows it.
   void DrawGraph();

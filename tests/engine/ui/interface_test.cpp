@@ -797,6 +797,19 @@ TEST_F(InterfaceTest, SiblingOrderIsLayoutOrder) {
   EXPECT_LT(gem.WorldPosition().x, coin.WorldPosition().x);
 }
 
+TEST_F(InterfaceTest, APartIsNamedByItsIdElseByTheRootsPropertyThatHoldsItElseByItsKind) {
+  auto& parts = Make("NamedParts");
+  std::vector<std::string> names;
+  for (const auto& child : parts.Children()) {
+    names.push_back(child->Name());
+  }
+  EXPECT_THAT(names, ElementsAre("body", "caption", "", "Button"));
+  // Inside a part made of another file, that file's ids name its items.
+  const auto& button = *parts.Children()[3];
+  EXPECT_NE(button.FindDescendant("face"), nullptr);
+  EXPECT_NE(button.FindDescendant("touch"), nullptr);
+}
+
 TEST_F(InterfaceTest, KeysOfOneFileShowTheirVariant) {
   auto& epic = Make("RarityBadgeEpic");
   EXPECT_EQ(epic.PrefabKey(), "RarityBadgeEpic");
