@@ -112,7 +112,8 @@ TEST_F(ContinentPlay, UnlocksCaliforniaAndOhioFromTheirPinsAndGoesBackToColorado
   EXPECT_EQ(CountTargets(continent, "MapCardOpen_Colorado"), 1) << "Colorado's card is the open one";
   EXPECT_EQ(CountTargets(continent, "MapCardOpen_Ohio"), 0);
   EXPECT_GE(CountTargets(continent, "ContinentMine"), 1) << "Colorado's mines in the panel";
-  EXPECT_EQ(PinsOf(GoTo("Colorado")), colorado) << "the second tap goes back to Colorado";
+  // Back on Colorado its pins stand again; the zone that a level opens may have opened since the first visit.
+  EXPECT_THAT(PinsOf(GoTo("Colorado")), testing::IsSupersetOf(colorado)) << "the second tap goes back to Colorado";
   Quit();
 }
 

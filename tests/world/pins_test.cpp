@@ -287,6 +287,26 @@ TEST(PinStates, GrowBackInOutOfTheHiddenStateWhateverTheyShowNext) {
   }
 }
 
+// A map built again makes new controllers, which take their pins from the pool with no state behind them: a pin
+// given back while its state hid it must not come back hidden for a destination that shows.
+TEST(PinStates, ComeBackFromThePoolShownAfterAHiddenPinWasGivenBack) {
+  Testing::PinsLayer layer;
+  {
+    DestinationPinController hiding(&layer.pool);
+    layer.ShowMinePin(hiding, {0, 0, 0}, "IronShaft");
+    hiding.SetMapPinState(std::make_unique<HidePinState>());
+    layer.Frames(10);
+    ASSERT_FALSE(hiding.View()->IsVisible());
+  }
+  ASSERT_EQ(layer.pool.IdleCount("Pin_Simple_Mine"), 1u) << "the hidden pin went back to the pool";
+  DestinationPinController showing(&layer.pool);
+  PinView& view = layer.ShowMinePin(showing, {0, 0, 0}, "IronShaft");
+  showing.SetMapPinState(std::make_unique<LockedPinState>());
+  layer.Frames(10);
+  EXPECT_TRUE(view.IsVisible());
+  EXPECT_FLOAT_EQ(view.animationWidget->root->LocalScale().x, 1);
+}
+
 TEST(PinStates, StayOutOfSightUnderADestinationsScreenWhateverTheyShowMeanwhile) {
   Testing::PinsLayer layer;
   DestinationPinController controller(&layer.pool);

@@ -32,8 +32,12 @@ void PinView::OnDespawn() {
 
 void DestinationPinView::OnDespawn() {
   PinView::OnDespawn();
-  // A pin faded out comes back from the pool faded in; one hidden by its state stays hidden until a state shows it.
+  // A pin comes back from the pool as made, faded in and shown: the next destination's states start from nothing,
+  // and one that does not show the pin itself (locked, a refinery's timer) would leave a hidden pin hidden.
   SetVisible(true);
+  if (animationWidget && !animationWidget->IsVisible()) {
+    animationWidget->Shown();
+  }
 }
 
 void PinView::SetVisible(bool visible) {
