@@ -5,6 +5,7 @@
 
 #include "framework/host/common_locator.h"
 #include "framework/navigation/view_vortex_manager.h"
+#include "widgets/dialogs/confirmation_dialog.h"
 #include "widgets/dialogs/dialog_manager.h"
 #include "widgets/onboarding/onboarding_manager.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 using Lumex::ADialog;
 using Lumex::DialogManager;
+using Lumex::WaitingDialog;
 
 std::shared_ptr<ViewVortexManager> Navigation() {
   return CommonLocator::Global().TryGet<ViewVortexManager>();
@@ -64,7 +66,7 @@ DriveScreen GameNavigation::Shown() const {
 
 bool GameNavigation::IsIdleOn(const std::string& name) const {
   const auto navigation = Navigation();
-  if (!navigation || navigation->State() != ViewVortexState::Idle) {
+  if (!navigation || navigation->State() != ViewVortexState::Idle || IsWaiting()) {
     return false;
   }
   if (const auto& screen = navigation->Screens().CurrentlyDisplayedScreen();
@@ -75,6 +77,16 @@ bool GameNavigation::IsIdleOn(const std::string& name) const {
   return std::any_of(windows.begin(), windows.end(), [&name](const std::shared_ptr<WindowData>& window) {
     return NameOf(window->Binding) == name && IsIdle(window->Binding);
   });
+}
+
+bool GameNavigation::IsWaiting() const {
+  const auto dialogs = CommonLocator::Global().TryGet<DialogManager>();
+  if (!dialogs) {
+    return false;
+  }
+  const auto waiting = loop.FindAll<WaitingDialog>();
+  return std::any_of(waiting.begin(), waiting.end(),
+                     [&dialogs](const WaitingDialog* dialog) { return dialogs->HasOpenThisDialog(*dialog); });
 }
 
 std::string GameNavigation::OpenLink(const std::string& url) {

@@ -16,6 +16,10 @@ class GameNavigation final : public IDriveNavigation {
   std::string OpenLink(const std::string& url) override;
 
  private:
+  // A waiting dialog is open: the game waits on an answer and the dialog takes the input meant for the screen under it,
+  // so that screen is not at rest yet, even when its own steps have ended.
+  bool IsWaiting() const;
+
   const FrameLoop& loop;
 };
 

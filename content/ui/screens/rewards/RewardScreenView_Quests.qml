@@ -9,6 +9,6 @@ RewardScreenFrame {
     Script {
         type: "BasicRewardScreenView"
         fields: ({ animator: frame.animator, title: frame.title, rewardItemContainer: frame.items,
-                   claimButton: frame.claimButton, itemShowDelayInMilliseconds: 60 })
+                   claimButton: frame.claimButton, itemShowDelayInMilliseconds: 30 })
     }
 }
