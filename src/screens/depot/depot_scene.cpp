@@ -33,6 +33,10 @@ constexpr float PitDepth = 3.5f;
 constexpr float RollInDistance = 6;
 constexpr float RollInSeconds = 1.6f;
 constexpr float ParticleSeconds = 1.4f;
+// The side of the depot's shadow map in texels below the highest quality. The room is small and the camera close to
+// the train: 512 texels draw its shadows as 1024 do, and Qt keeps the map for as long as the picture lives, hidden or
+// not (8 MB at 1024 texels a side, 2 MB at 512).
+constexpr int ShadowMapSize = 512;
 
 const Rgb DepotSky = RgbFromHex(0x24384a);
 
@@ -169,6 +173,7 @@ void DepotComponent::Initialize() {
   }
   DrawingQuality quality = QualityOf(trainPreviewQualityLevel >= 3 ? QualityLevel::Medium : QualityLevel::Low);
   quality.Samples = 1;
+  quality.ShadowMapSize = std::min(quality.ShadowMapSize, ShadowMapSize);
   stage->SetDrawingQuality(quality);
 }
 

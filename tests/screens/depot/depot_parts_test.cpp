@@ -324,13 +324,14 @@ TEST_F(DepotScene, DrawsWithShadowsUnderItsOwnSkyThroughItsOwnCamera) {
   EXPECT_NE(DepotAnimation::CameraChannel, 0) << "the map films on channel 0";
 }
 
-TEST(DepotQuality, MultisamplesOnlyAtTheDynamicQualitysHighestLevel) {
+TEST(DepotQuality, MultisamplesAndMapsShadowsFinelyOnlyAtTheDynamicQualitysHighestLevel) {
   struct Case {
     DynamicQualityLevel Level;
     int Samples;
+    int ShadowMapSize;
   };
-  for (const Case& test :
-       {Case{DynamicQualityLevel::Low, 1}, Case{DynamicQualityLevel::Medium, 1}, Case{DynamicQualityLevel::High, 4}}) {
+  for (const Case& test : {Case{DynamicQualityLevel::Low, 1, 512}, Case{DynamicQualityLevel::Medium, 1, 512},
+                           Case{DynamicQualityLevel::High, 4, 2048}}) {
     Preferences preferences;
     DynamicQualitySettings quality(preferences, ShippedQualityRules(),
                                    QualityDevice{.Model = "Desk", .SystemMemory = 16000, .ProcessorCount = 8},
@@ -344,6 +345,7 @@ TEST(DepotQuality, MultisamplesOnlyAtTheDynamicQualitysHighestLevel) {
     depot.Initialize();
     EXPECT_EQ(stage.Drawing.Samples, test.Samples) << static_cast<int>(test.Level);
     EXPECT_TRUE(stage.Drawing.Shadows) << "the depot's own level 3 draws shadows";
+    EXPECT_EQ(stage.Drawing.ShadowMapSize, test.ShadowMapSize) << static_cast<int>(test.Level);
   }
 }
 
