@@ -369,6 +369,25 @@ TEST_F(PreloadTest, MakesTheSettingsCopiesIdleInTheDefaultCategory) {
   EXPECT_EQ(pool.IdleCount("Coin"), 2u);
 }
 
+TEST_F(PreloadTest, MakesOneCopyAFrameWhenPaced) {
+  pool.Initialize(assets);
+  WriteSettings(R"({"PoolableSettings": [
+      {"AssetKey": "Coin", "CategoryKey": "", "PreloadCount": 2},
+      {"AssetKey": "Gem", "CategoryKey": "", "PreloadCount": 1}]})");
+  auto preload = pool.Preload(PoolManager::Pace::OneAFrame);
+  // The first copy at once, each of the others in a frame of its own, in the settings' order.
+  EXPECT_EQ(prefabs.Made, 1);
+  EXPECT_FALSE(preload.IsDone());
+  RunFrames(1);
+  EXPECT_EQ(prefabs.Made, 2);
+  EXPECT_EQ(pool.IdleCount("Coin"), 2u);
+  EXPECT_EQ(pool.IdleCount("Gem"), 0u);
+  RunFrames(1);
+  EXPECT_EQ(prefabs.Made, 3);
+  EXPECT_EQ(pool.IdleCount("Gem"), 1u);
+  EXPECT_TRUE(preload.IsDone());
+}
+
 TEST_F(PreloadTest, RefusesWhatItCannotPreload) {
   Testing::ReportedErrors errors;
   PoolManager lost{loop, loop.ActiveScene().CreateObject("Lost")};

@@ -35,7 +35,7 @@ void PoolManager::Initialize(std::shared_ptr<AssetManager> assetManager, std::st
   }
 }
 
-Task<> PoolManager::Preload() {
+Task<> PoolManager::Preload(Pace pace) {
   std::optional<PoolableSettingsAsset> settings;
   if (assets) {
     try {
@@ -56,7 +56,8 @@ Task<> PoolManager::Preload() {
   std::vector<Task<>> making;
   for (const auto& setting : settings->PoolableSettings) {
     for (int count = 0; count < setting.PreloadCount; ++count) {
-      making.push_back(InstantiateIdle(setting.AssetKey));
+      const int framesBefore = pace == Pace::OneAFrame ? static_cast<int>(making.size()) : 0;
+      making.push_back(InstantiateIdle(setting.AssetKey, framesBefore));
     }
   }
   co_await WhenAll(std::move(making));
@@ -83,7 +84,10 @@ Task<> PoolManager::Preload(PoolableSetting setting) {
   co_await WhenAll(std::move(making));
 }
 
-Task<> PoolManager::InstantiateIdle(std::string key) {
+Task<> PoolManager::InstantiateIdle(std::string key, int framesBefore) {
+  for (int frame = 0; frame < framesBefore; ++frame) {
+    co_await loop.NextFrame();
+  }
   SceneObject& parent = *home;
   SceneObject* made = co_await assets->InstantiateAsync(key, parent.WorldPosition(), parent.WorldRotation(), &parent);
   if (!made) {

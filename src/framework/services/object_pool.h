@@ -101,8 +101,12 @@ class PoolManager final : public Lifetime {
   // the keys it lets go. Without one nothing can be preloaded, which is logged.
   void Initialize(std::shared_ptr<AssetManager> assets, std::string settingsName = DefaultSettingsName);
 
+  // How the copies made ahead share the frames: all in the frame that asks for them, or one a frame, in the settings'
+  // order, so that no frame of a loading that waits for other work takes the time of them all.
+  enum class Pace { AllAtOnce, OneAFrame };
+
   // Makes the copies that the settings asset asks for; settings with a count below 1 are passed over.
-  Task<> Preload();
+  Task<> Preload(Pace pace = Pace::AllAtOnce);
   // Makes the copies of one setting, refusing a count below 1 and a blank key.
   Task<> Preload(PoolableSetting setting);
 
@@ -227,7 +231,8 @@ class PoolManager final : public Lifetime {
   Task<> WaitForDeadline(double deadline);
   Poolable* Dequeue(const std::string& key, const std::string& category);
   Poolable& Instantiate(const std::string& key, SceneObject* parent);
-  Task<> InstantiateIdle(std::string key);
+  // After as many frames as it is told to wait.
+  Task<> InstantiateIdle(std::string key, int framesBefore = 0);
   void Spawn(Poolable& instance, const std::string& key);
   void AddToCategory(Poolable& instance, std::string category);
   // The queue of a key, or the refusal that the release and dequeue steps share.

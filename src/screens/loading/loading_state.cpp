@@ -379,7 +379,7 @@ void LoadingState::PreloadPooledCopies() {
   }
   Detach([](std::shared_ptr<Pooling::PoolManager> pool, FrameLoop* loop) -> Task<> {
     co_await loop->NextFrame();
-    co_await pool->Preload();
+    co_await pool->Preload(Pooling::PoolManager::Pace::OneAFrame);
   }(pool, &Navigation().Loop()));
 }
 
