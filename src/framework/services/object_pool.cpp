@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <ranges>
+#include <utility>
 
 #include "base/json/json.h"
 #include "base/report.h"
@@ -53,11 +54,23 @@ Task<> PoolManager::Preload(Pace pace) {
       assets->GetIResourceLocationByAssetProviderID(setting.AssetKey);
     }
   }
+  if (pace == Pace::OneAFrame) {
+    bool first = true;
+    for (const auto& setting : settings->PoolableSettings) {
+      for (int count = 0; count < setting.PreloadCount; ++count) {
+        if (!std::exchange(first, false)) {
+          co_await loop.NextFrame();
+        }
+        co_await loop.EndOfFrame();
+        co_await InstantiateIdle(setting.AssetKey);
+      }
+    }
+    co_return;
+  }
   std::vector<Task<>> making;
   for (const auto& setting : settings->PoolableSettings) {
     for (int count = 0; count < setting.PreloadCount; ++count) {
-      const int framesBefore = pace == Pace::OneAFrame ? static_cast<int>(making.size()) : 0;
-      making.push_back(InstantiateIdle(setting.AssetKey, framesBefore));
+      making.push_back(InstantiateIdle(setting.AssetKey));
     }
   }
   co_await WhenAll(std::move(making));
@@ -84,10 +97,7 @@ Task<> PoolManager::Preload(PoolableSetting setting) {
   co_await WhenAll(std::move(making));
 }
 
-Task<> PoolManager::InstantiateIdle(std::string key, int framesBefore) {
-  for (int frame = 0; frame < framesBefore; ++frame) {
-    co_await loop.NextFrame();
-  }
+Task<> PoolManager::InstantiateIdle(std::string key) {
   SceneObject& parent = *home;
   SceneObject* made = co_await assets->InstantiateAsync(key, parent.WorldPosition(), parent.WorldRotation(), &parent);
   if (!made) {

@@ -102,7 +102,9 @@ class PoolManager final : public Lifetime {
   void Initialize(std::shared_ptr<AssetManager> assets, std::string settingsName = DefaultSettingsName);
 
   // How the copies made ahead share the frames: all in the frame that asks for them, or one a frame, in the settings'
-  // order, so that no frame of a loading that waits for other work takes the time of them all.
+  // order, so that no frame of a loading that waits for other work takes the time of them all. Paced, each is made at
+  // the end of its frame, the first at the end of the frame that asks (or of the next, asked between frames), once
+  // what the frame resumed has had its turn: a request that the frame sends is answered while the copy is made.
   enum class Pace { AllAtOnce, OneAFrame };
 
   // Makes the copies that the settings asset asks for; settings with a count below 1 are passed over.
@@ -231,8 +233,7 @@ class PoolManager final : public Lifetime {
   Task<> WaitForDeadline(double deadline);
   Poolable* Dequeue(const std::string& key, const std::string& category);
   Poolable& Instantiate(const std::string& key, SceneObject* parent);
-  // After as many frames as it is told to wait.
-  Task<> InstantiateIdle(std::string key, int framesBefore = 0);
+  Task<> InstantiateIdle(std::string key);
   void Spawn(Poolable& instance, const std::string& key);
   void AddToCategory(Poolable& instance, std::string category);
   // The queue of a key, or the refusal that the release and dequeue steps share.
