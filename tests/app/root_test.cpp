@@ -357,14 +357,15 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
       EXPECT_NO_THROW(root.Performance().GetTimeInMilliseconds(step)) << step;
     }
 
-    // The map's pins and the welcome gift's cards are made while the server signs the player in and loads the user,
-    // and are in the pool once it has; the frames that build the map and open its first screen take them from there.
+    // The map's pins and the welcome gift's cards are made ahead from the loading's start while the server signs the
+    // player in and loads the user, one a frame, so that no frame of it waits for them all.
     const auto pool = game.locator.TryGet<Pooling::PoolManager>();
     ASSERT_NE(pool, nullptr);
-    ASSERT_TRUE(game.RunUntil([&] { return pool->IdleCount("Pin_Simple_Destination") >= 5; }));
-    EXPECT_EQ(root.Apis()->User->User(), nullptr) << "the copies were made only once the user had loaded";
-    EXPECT_GE(pool->IdleCount("Pin_Simple_Mine"), 1u);
-    EXPECT_GE(pool->IdleCount("RewardCurrencyPoolable"), 2u);
+    ASSERT_TRUE(game.RunUntil([&] { return pool->IdleCount("Pin_Simple_Destination") >= 1; }));
+    EXPECT_EQ(pool->IdleCount("Pin_Simple_Destination"), 1u);
+    int frames = 0;
+    ASSERT_TRUE(game.RunUntil([&] { return frames++ == 1; }));
+    EXPECT_EQ(pool->IdleCount("Pin_Simple_Destination"), 2u) << "the next copy in the next frame";
     ASSERT_NE(game.Shown(), nullptr);
     EXPECT_EQ(game.Shown()->Name(), "LoadingState");
     ASSERT_TRUE(game.RunUntil([&] { return root.Apis()->User->User() != nullptr; }));

@@ -1,6 +1,7 @@
 #include "framework/services/object_pool.h"
 
 #include <fstream>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -367,6 +368,38 @@ TEST_F(PreloadTest, MakesTheSettingsCopiesIdleInTheDefaultCategory) {
   EXPECT_EQ(coin->AssignedKey(), "Coin");
   EXPECT_TRUE(coin->IsSpawned());
   EXPECT_EQ(pool.IdleCount("Coin"), 2u);
+}
+
+TEST_F(PreloadTest, MakesOneCopyAFrameWhenPacedEachAtTheEndOfItsFrame) {
+  pool.Initialize(assets);
+  WriteSettings(R"({"PoolableSettings": [
+      {"AssetKey": "Coin", "CategoryKey": "", "PreloadCount": 2},
+      {"AssetKey": "Gem", "CategoryKey": "", "PreloadCount": 1}]})");
+  auto preload = pool.Preload(PoolManager::Pace::OneAFrame);
+  // Asked between frames, the first copy waits for the end of the next.
+  EXPECT_EQ(prefabs.Made, 0);
+  // What a frame resumes has its turn before that frame's copy, however late it asked to be resumed.
+  std::vector<int> madeWhenResumed;
+  auto resumed = [](FrameLoop& loop, const Prefabs& prefabs, std::vector<int>& seen) -> Task<> {
+    for (int frame = 0; frame < 3; ++frame) {
+      co_await loop.NextFrame();
+      seen.push_back(prefabs.Made);
+    }
+  }(loop, prefabs, madeWhenResumed);
+  RunFrames(1);
+  EXPECT_EQ(prefabs.Made, 1);
+  EXPECT_EQ(pool.IdleCount("Coin"), 1u);
+  RunFrames(1);
+  EXPECT_EQ(prefabs.Made, 2);
+  EXPECT_EQ(pool.IdleCount("Coin"), 2u);
+  EXPECT_EQ(pool.IdleCount("Gem"), 0u);
+  EXPECT_FALSE(preload.IsDone());
+  RunFrames(1);
+  EXPECT_EQ(prefabs.Made, 3);
+  EXPECT_EQ(pool.IdleCount("Gem"), 1u);
+  EXPECT_TRUE(preload.IsDone());
+  EXPECT_EQ(madeWhenResumed, (std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(resumed.IsDone());
 }
 
 TEST_F(PreloadTest, RefusesWhatItCannotPreload) {

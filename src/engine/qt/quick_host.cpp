@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -524,6 +525,15 @@ int QuickHost::Run() {
     const auto rate = host.loop.TargetFrameRate() > 0 ? host.loop.TargetFrameRate() : 60;
     timer.setInterval(1000 / rate);
     Step(TimeSpan::FromMilliseconds(static_cast<double>(clock.restart())));
+    // A wait on real time that ends before the next frame is due brings that frame forward to the wait's end, so that
+    // it is not over up to a frame late. The frame's time counts whole milliseconds since this one began: one more is
+    // given so that the wait has surely ended when the frame comes. A paused loop's time stands, and so do its waits.
+    if (const auto left = host.loop.IsPaused() ? std::nullopt : host.loop.RealWaitLeft()) {
+      const auto wanted = static_cast<qint64>(std::ceil(left->TotalMilliseconds())) + 1 - clock.elapsed();
+      if (wanted < timer.remainingTime()) {
+        timer.start(static_cast<int>(std::max<qint64>(wanted, 0)));
+      }
+    }
   });
   timer.start(0);
   events.exec();

@@ -124,6 +124,19 @@ Task<> FrameLoop::Delay(TimeSpan span, TimeKind kind, CancellationToken until) {
   co_await ended.GetTask();
 }
 
+std::optional<TimeSpan> FrameLoop::RealWaitLeft() const {
+  std::optional<double> first;
+  for (const DelayWait& wait : delays) {
+    if (wait.Kind == TimeKind::Real && (!first || wait.Due < *first)) {
+      first = wait.Due;
+    }
+  }
+  if (!first) {
+    return std::nullopt;
+  }
+  return TimeSpan::FromSeconds(*first - time.RealTime);
+}
+
 Task<> FrameLoop::WaitUntil(std::function<bool()> condition) {
   while (!condition()) {
     co_await NextFrame();

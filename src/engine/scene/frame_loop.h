@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -84,6 +85,8 @@ class FrameLoop final : public Lifetime {
   Task<> Delay(TimeSpan span, TimeKind kind = TimeKind::Scaled);
   // The same wait, over as soon as the token is cancelled, without failing; only the loop's death makes it fail.
   Task<> Delay(TimeSpan span, TimeKind kind, CancellationToken until);
+  // How much real time after the start of the last frame the first wait on real time ends; none while none waits.
+  std::optional<TimeSpan> RealWaitLeft() const;
   // Tests the condition now and then once a frame, after Update.
   Task<> WaitUntil(std::function<bool()> condition);
   Task<> WaitWhile(std::function<bool()> condition);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <ranges>
+#include <utility>
 
 #include "base/json/json.h"
 #include "base/report.h"
@@ -35,7 +36,7 @@ void PoolManager::Initialize(std::shared_ptr<AssetManager> assetManager, std::st
   }
 }
 
-Task<> PoolManager::Preload() {
+Task<> PoolManager::Preload(Pace pace) {
   std::optional<PoolableSettingsAsset> settings;
   if (assets) {
     try {
@@ -52,6 +53,19 @@ Task<> PoolManager::Preload() {
     if (setting.PreloadCount >= 1) {
       assets->GetIResourceLocationByAssetProviderID(setting.AssetKey);
     }
+  }
+  if (pace == Pace::OneAFrame) {
+    bool first = true;
+    for (const auto& setting : settings->PoolableSettings) {
+      for (int count = 0; count < setting.PreloadCount; ++count) {
+        if (!std::exchange(first, false)) {
+          co_await loop.NextFrame();
+        }
+        co_await loop.EndOfFrame();
+        co_await InstantiateIdle(setting.AssetKey);
+      }
+    }
+    co_return;
   }
   std::vector<Task<>> making;
   for (const auto& setting : settings->PoolableSettings) {

@@ -101,8 +101,14 @@ class PoolManager final : public Lifetime {
   // the keys it lets go. Without one nothing can be preloaded, which is logged.
   void Initialize(std::shared_ptr<AssetManager> assets, std::string settingsName = DefaultSettingsName);
 
+  // How the copies made ahead share the frames: all in the frame that asks for them, or one a frame, in the settings'
+  // order, so that no frame of a loading that waits for other work takes the time of them all. Paced, each is made at
+  // the end of its frame, the first at the end of the frame that asks (or of the next, asked between frames), once
+  // what the frame resumed has had its turn: a request that the frame sends is answered while the copy is made.
+  enum class Pace { AllAtOnce, OneAFrame };
+
   // Makes the copies that the settings asset asks for; settings with a count below 1 are passed over.
-  Task<> Preload();
+  Task<> Preload(Pace pace = Pace::AllAtOnce);
   // Makes the copies of one setting, refusing a count below 1 and a blank key.
   Task<> Preload(PoolableSetting setting);
 

@@ -378,8 +378,10 @@ void LoadingState::PreloadPooledCopies() {
     return;
   }
   Detach([](std::shared_ptr<Pooling::PoolManager> pool, FrameLoop* loop) -> Task<> {
+    // The next frame is the one that first draws the overlay: the copies begin in the frame after it.
     co_await loop->NextFrame();
-    co_await pool->Preload();
+    co_await loop->NextFrame();
+    co_await pool->Preload(Pooling::PoolManager::Pace::OneAFrame);
   }(pool, &Navigation().Loop()));
 }
 

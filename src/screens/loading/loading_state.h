@@ -66,8 +66,9 @@ class LoadingState : public Displayable {
   std::string CreateGuestAccount();
   bool HasStoredAccountInfo() const;
   // Makes the copies that the pool's settings ask for, the map's pins and a reward's cards, while the server signs the
-  // player in and loads the user, which leaves the frames idle: the frames that build the map and open its first
-  // screen no longer make them. They start on the next frame, after the overlay's first.
+  // player in and loads the user, one at the end of each frame from the one after the overlay's first: made all in one
+  // frame, they held up the answers that the loading waits for, and made before what a frame resumes, they held up its
+  // requests. A pin that the map's build asks for before its turn is made there.
   void PreloadPooledCopies();
   Task<> WaitForD2DServiceInitializationAsync();
   Task<bool> GetContent();

@@ -205,6 +205,25 @@ TEST_F(SceneTest, WaitsResumeOnLaterFramesAndDelaysFollowTheirClock) {
   EXPECT_FLOAT_EQ(loop.Time().UnscaledDeltaTime, 10);
 }
 
+TEST_F(SceneTest, TellsHowLongTheFirstWaitOnRealTimeHasLeft) {
+  EXPECT_FALSE(loop.RealWaitLeft().has_value());
+  auto scaled = loop.Delay(TimeSpan::FromMilliseconds(10));
+  EXPECT_FALSE(loop.RealWaitLeft().has_value()) << "game time is not the window's to keep";
+  loop.SetTimeScale(0.5f);
+  auto later = loop.Delay(TimeSpan::FromMilliseconds(80), TimeKind::Real);
+  auto sooner = loop.Delay(TimeSpan::FromMilliseconds(50), TimeKind::Real);
+  ASSERT_TRUE(loop.RealWaitLeft().has_value());
+  EXPECT_NEAR(loop.RealWaitLeft()->TotalMilliseconds(), 50, 1e-6);
+  loop.RunFrame(TimeSpan::FromMilliseconds(30));
+  EXPECT_NEAR(loop.RealWaitLeft()->TotalMilliseconds(), 20, 1e-3);
+  loop.RunFrame(TimeSpan::FromMilliseconds(25));
+  EXPECT_TRUE(sooner.IsDone());
+  EXPECT_NEAR(loop.RealWaitLeft()->TotalMilliseconds(), 25, 1e-3);
+  loop.RunFrame(TimeSpan::FromMilliseconds(30));
+  EXPECT_TRUE(later.IsDone());
+  EXPECT_FALSE(loop.RealWaitLeft().has_value());
+}
+
 TEST_F(SceneTest, WaitUntilTestsOnceAFrame) {
   int tests = 0;
   bool ready = false;
