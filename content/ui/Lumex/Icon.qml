@@ -24,7 +24,9 @@ Item {
     property bool drawnAsPicture: false
     // The software renderer draws no shader effects: there the picture itself comes recoloured and masked.
     readonly property bool software: drawnAsPicture || GraphicsInfo.api === GraphicsInfo.Software
-    readonly property bool recolouredByShader: recoloured && !software && mask == ""
+    // Without a picture there is nothing to recolour: an icon that only holds a tint for others to read, or one whose
+    // picture has not loaded yet, makes no shader layer.
+    readonly property bool recolouredByShader: recoloured && !software && mask == "" && source != ""
     readonly property bool maskedByShader: mask != "" && !software && source != ""
 
     function argb(colour) {
