@@ -64,14 +64,15 @@ Item {
             fontSizeMode: Text.Fit
             minimumPixelSize: 22
         }
-        Icon {
+        // Made only for a button that shows an icon: most show a caption alone.
+        Loader {
             id: priceIcon
-            key: button.iconKey
-            visible: button.iconKey !== ""
+            active: button.iconKey !== ""
             width: Theme.textSize * 1.25
             height: width
             anchors.verticalCenter: parent.verticalCenter
             x: caption.x + (caption.width + Math.min(caption.implicitWidth, caption.width)) / 2 + 8
+            sourceComponent: Icon { key: button.iconKey }
         }
     }
     MouseArea {

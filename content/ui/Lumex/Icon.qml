@@ -24,7 +24,9 @@ Item {
     property bool drawnAsPicture: false
     // The software renderer draws no shader effects: there the picture itself comes recoloured and masked.
     readonly property bool software: drawnAsPicture || GraphicsInfo.api === GraphicsInfo.Software
-    readonly property bool recolouredByShader: recoloured && !software && mask == ""
+    // Without a picture there is nothing to recolour: an icon that only holds a tint for others to read, or one whose
+    // picture has not loaded yet, makes no shader layer.
+    readonly property bool recolouredByShader: recoloured && !software && mask == "" && source != ""
     readonly property bool maskedByShader: mask != "" && !software && source != ""
 
     function argb(colour) {
@@ -75,26 +77,32 @@ Item {
                 fragmentShader: "shaders/recolour.frag.qsb"
             }
         }
-        Image {
-            id: maskPicture
-            visible: false
-            source: icon.maskedByShader ? icon.mask : ""
-            sourceSize: picture.sourceSize
-            smooth: true
-        }
-        ShaderEffect {
-            visible: icon.maskedByShader
-            x: (picture.width - picture.paintedWidth) / 2
-            y: (picture.height - picture.paintedHeight) / 2
-            width: picture.paintedWidth
-            height: picture.paintedHeight
-            property variant source: picture
-            property variant maskSource: maskPicture
-            property color tint: icon.tint
-            property real grey: icon.grey ? 1 : 0
-            property vector4d _MainSpriteData: icon._MainSpriteData
-            property vector4d _MaskSpriteData: icon._MaskSpriteData
-            fragmentShader: "shaders/masked.frag.qsb"
+        // The mask and its shader are made only while the picture is masked on the graphics card: most icons have no
+        // mask, and a card or a screen holds dozens of icons.
+        Loader {
+            active: icon.maskedByShader
+            sourceComponent: Item {
+                Image {
+                    id: maskPicture
+                    visible: false
+                    source: icon.mask
+                    sourceSize: picture.sourceSize
+                    smooth: true
+                }
+                ShaderEffect {
+                    x: (picture.width - picture.paintedWidth) / 2
+                    y: (picture.height - picture.paintedHeight) / 2
+                    width: picture.paintedWidth
+                    height: picture.paintedHeight
+                    property variant source: picture
+                    property variant maskSource: maskPicture
+                    property color tint: icon.tint
+                    property real grey: icon.grey ? 1 : 0
+                    property vector4d _MainSpriteData: icon._MainSpriteData
+                    property vector4d _MaskSpriteData: icon._MaskSpriteData
+                    fragmentShader: "shaders/masked.frag.qsb"
+                }
+            }
         }
     }
 }

@@ -48,37 +48,37 @@ Item {
     // tests the size it names itself, as a property that tests it may not have caught up with a new size yet.
     //
     // Each picture has a clear unit round its part of the box.
+    //
+    // The first picture is the whole box, or a sliced box's left end; the middle and the right end, which only a box
+    // that stretches can need, are made for such a box alone.
     Image {
-        visible: !box.blank && !box.sliced && box.width > 0 && box.height > 0
+        visible: !box.blank && (box.sliced || (box.width > 0 && box.height > 0))
         x: -1
         y: -1
-        width: box.width + 2
+        width: box.sliced ? box.corner + 2 : box.width + 2
         height: box.height + 2
-        source: !box.blank && !box.sliced && box.width > 0 && box.height > 0
+        source: box.blank ? ""
+                : box.sliced ? box.look + "left/0x" + box.shownHeight + box.lip
+                : box.width > 0 && box.height > 0
                 ? box.look + "whole/" + Math.round(box.width) + "x" + box.shownHeight + box.lip : ""
     }
-    Image {
-        visible: !box.blank && box.sliced
-        x: -1
-        y: -1
-        width: box.corner + 2
-        height: box.height + 2
-        source: !box.blank && box.sliced ? box.look + "left/0x" + box.shownHeight + box.lip : ""
-    }
-    Image {
-        visible: !box.blank && box.sliced && width > 0
-        x: box.corner + 1
-        y: -1
-        width: box.width - 2 * box.corner - 2
-        height: box.height + 2
-        source: !box.blank && box.sliced && width > 0 ? box.look + "middle/0x" + box.shownHeight + box.lip : ""
-    }
-    Image {
-        visible: !box.blank && box.sliced
-        x: box.width - box.corner - 1
-        y: -1
-        width: box.corner + 2
-        height: box.height + 2
-        source: !box.blank && box.sliced ? box.look + "right/0x" + box.shownHeight + box.lip : ""
+    Loader {
+        active: box.stretches
+        // The right end stands just past the middle, which may be no wide at all: the middle stays shown then, with no
+        // picture, so that the end it carries shows.
+        sourceComponent: Image {
+            visible: !box.blank && box.sliced
+            x: box.corner + 1
+            y: -1
+            width: box.width - 2 * box.corner - 2
+            height: box.height + 2
+            source: !box.blank && box.sliced && width > 0 ? box.look + "middle/0x" + box.shownHeight + box.lip : ""
+            Image {
+                x: parent.width
+                width: box.corner + 2
+                height: box.height + 2
+                source: !box.blank && box.sliced ? box.look + "right/0x" + box.shownHeight + box.lip : ""
+            }
+        }
     }
 }

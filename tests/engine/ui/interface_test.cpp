@@ -274,6 +274,7 @@ TEST_F(InterfaceTest, BoxesKeepTheirPicturesWhileHidden) {
   EXPECT_THAT(slices, HasSubstr("/left/0x40"));
   EXPECT_THAT(slices, HasSubstr("/middle/0x40"));
   EXPECT_THAT(slices, HasSubstr("/right/0x40"));
+  EXPECT_FALSE(std::get<bool>(node.Property("wholeHasSlices"))) << "a box that does not stretch has one picture";
 
   panel.SetActive(false);
   host.Step(TimeSpan::FromSeconds(1.0 / 60));
