@@ -84,16 +84,18 @@ WindowPlace OpeningPlace(const std::optional<WindowPlace>& last, WindowPlace fre
 namespace {
 
 // Moves the look's animations by the frame loop's time rather than the wall clock's.
+// Qt counts the time in whole milliseconds; the frames' fractions are summed, so that sixty frames of a sixtieth of a
+// second move the animations by a second and not by 960 ms.
 class SteppedAnimationDriver final : public QAnimationDriver {
  public:
-  void Step(qint64 milliseconds) {
-    now += milliseconds;
+  void Step(TimeSpan elapsed) {
+    now += elapsed.TotalMilliseconds();
     advance();
   }
-  qint64 elapsed() const override { return now; }
+  qint64 elapsed() const override { return static_cast<qint64>(now); }
 
  private:
-  qint64 now = 0;
+  double now = 0;
 };
 
 QGuiApplication& Application(Display shown) {
@@ -165,7 +167,7 @@ struct QuickHost::Private : QObject {
   bool drawAsked = true;
   bool drawing = false;
   // The time stamp of pointer events, in milliseconds of frames run, as a window system counts it.
-  qint64 eventTime = 0;
+  double eventTime = 0;
   Subscription blockerChanged;
 
   Private(FrameLoop& frameLoop, const AssetCatalog& assets, HostOptions chosen)
@@ -464,9 +466,9 @@ glm::vec2 QuickHost::DotsPerInch() const {
 void QuickHost::Step(TimeSpan elapsed) {
   auto& host = *self;
   host.lastGameTime = TimeSpan();
-  host.eventTime += static_cast<qint64>(elapsed.TotalMilliseconds());
+  host.eventTime += elapsed.TotalMilliseconds();
   if (!host.loop.IsPaused()) {
-    host.driver->Step(static_cast<qint64>(elapsed.TotalMilliseconds()));
+    host.driver->Step(elapsed);
     const TimeSpan before = ThreadProcessorTime();
     host.loop.RunFrame(elapsed);
     host.lastGameTime = ThreadProcessorTime() - before;
@@ -511,8 +513,11 @@ int QuickHost::Run() {
   const auto previousInterrupt = std::signal(SIGINT, AskToStop);
   const auto previousTerminate = std::signal(SIGTERM, AskToStop);
   QTimer timer;
+  // Each frame is given the real time since the last one began, to the nanosecond: counted in whole milliseconds,
+  // every frame would lose its fraction and the game's clock would run some 3% slow at sixty frames a second.
   QElapsedTimer clock;
   clock.start();
+  qint64 frameBegan = 0;
   QEventLoop events;
   QObject::connect(&timer, &QTimer::timeout, &host, [&] {
     if (stopAsked) {
@@ -524,12 +529,15 @@ int QuickHost::Run() {
     }
     const auto rate = host.loop.TargetFrameRate() > 0 ? host.loop.TargetFrameRate() : 60;
     timer.setInterval(1000 / rate);
-    Step(TimeSpan::FromMilliseconds(static_cast<double>(clock.restart())));
+    const qint64 began = clock.nsecsElapsed();
+    Step(TimeSpan::FromMilliseconds(static_cast<double>(began - frameBegan) / 1e6));
+    frameBegan = began;
     // A wait on real time that ends before the next frame is due brings that frame forward to the wait's end, so that
-    // it is not over up to a frame late. The frame's time counts whole milliseconds since this one began: one more is
-    // given so that the wait has surely ended when the frame comes. A paused loop's time stands, and so do its waits.
+    // it is not over up to a frame late. The timer counts whole milliseconds: one more is given so that the wait has
+    // surely ended when the frame comes. A paused loop's time stands, and so do its waits.
     if (const auto left = host.loop.IsPaused() ? std::nullopt : host.loop.RealWaitLeft()) {
-      const auto wanted = static_cast<qint64>(std::ceil(left->TotalMilliseconds())) + 1 - clock.elapsed();
+      const auto sinceBegan = (clock.nsecsElapsed() - frameBegan) / 1'000'000;
+      const auto wanted = static_cast<qint64>(std::ceil(left->TotalMilliseconds())) + 1 - sinceBegan;
       if (wanted < timer.remainingTime()) {
         timer.start(static_cast<int>(std::max<qint64>(wanted, 0)));
       }

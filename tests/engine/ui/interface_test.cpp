@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QVariantAnimation>
 #include <gmock/gmock.h>
 
 #include "base/paths.h"
@@ -147,6 +148,17 @@ TEST_F(InterfaceTest, ACardIsBuiltBoundTappedAndAnimated) {
   EXPECT_FLOAT_EQ(Centre(card).x, 600);
   EXPECT_FLOAT_EQ(Centre(card).y, 500);
   EXPECT_FLOAT_EQ(Centre(script.upgrade->Object()).x, 600);
+}
+
+TEST_F(InterfaceTest, TheLooksAnimationsMoveByTheWholeTimeOfTheFramesRun) {
+  // Qt counts its animations' time in whole milliseconds, and a frame of a sixtieth of a second has a fraction.
+  QVariantAnimation animation;
+  animation.setDuration(10'000);
+  animation.setStartValue(0.0);
+  animation.setEndValue(1.0);
+  animation.start();
+  host.Advance(TimeSpan::FromSeconds(3));
+  EXPECT_NEAR(animation.currentTime(), 3000, 17);
 }
 
 TEST_F(InterfaceTest, TheScreenIsSurveyedAsAPlayerSeesIt) {
