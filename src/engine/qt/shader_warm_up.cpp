@@ -51,12 +51,14 @@ void main() {
 
 }  // namespace
 
+bool CompileWarmUpShader() {
+  QSpirvCompiler compiler;
+  compiler.setSourceString(QByteArray(WarmUpSource), QShader::VertexStage);
+  return !compiler.compileToSpirv().isEmpty();
+}
+
 std::jthread WarmShaderCompiler() {
-  return std::jthread([] {
-    QSpirvCompiler compiler;
-    compiler.setSourceString(QByteArray(WarmUpSource), QShader::VertexStage);
-    static_cast<void>(compiler.compileToSpirv());
-  });
+  return std::jthread([] { static_cast<void>(CompileWarmUpShader()); });
 }
 
 }  // namespace Tavrin

@@ -7,8 +7,11 @@
 
 namespace Tavrin {
 
-// Compiles one small shader in the language and version of the 3D view's materials. A compile on another thread that
-// needs the set-up while it runs waits for it behind the compiler's own lock. The thread keeps nothing once done.
+// Compiles one small shader in the language and version of the 3D view's materials; whether the compiler made it.
+bool CompileWarmUpShader();
+
+// Runs that compile on a thread of its own. A compile on another thread that needs the set-up while it runs waits for
+// it behind the compiler's own lock. The thread keeps nothing once done.
 std::jthread WarmShaderCompiler();
 
 }  // namespace Tavrin
