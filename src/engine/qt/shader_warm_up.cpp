@@ -1,37 +1,8 @@
 #include "engine/qt/shader_warm_up.h"
 
 #include <QByteArray>
-#include <QString>
-
-// Qt 6.4 declares its shader compiler only in a header that needs another not installed with the development
-// package, although the library exports the class. These declarations are what the warm-up calls: the stage by its
-// values, the compiler by the members used, and its one pointer to private data.
-QT_BEGIN_NAMESPACE
-class QShader {
- public:
-  enum Stage {
-    VertexStage = 0,
-    TessellationControlStage,
-    TessellationEvaluationStage,
-    GeometryStage,
-    FragmentStage,
-    ComputeStage
-  };
-};
-
-class QSpirvCompiler {
- public:
-  QSpirvCompiler();
-  ~QSpirvCompiler();
-  QSpirvCompiler(const QSpirvCompiler&) = delete;
-  QSpirvCompiler& operator=(const QSpirvCompiler&) = delete;
-  void setSourceString(const QByteArray& sourceString, QShader::Stage stage, const QString& fileName = QString());
-  QByteArray compileToSpirv();
-
- private:
-  void* d = nullptr;
-};
-QT_END_NAMESPACE
+// Qt 6.4 offers its shader compiler, which its 3D view bakes the materials with, only among its private classes.
+#include <QtShaderTools/private/qspirvcompiler_p.h>
 
 namespace Tavrin {
 
