@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 #include <QAnimationDriver>
 #include <QElapsedTimer>
@@ -32,6 +33,7 @@
 #include "engine/qt/qml_types.h"
 #include "engine/qt/quick_node.h"
 #include "engine/qt/recoloured_images.h"
+#include "engine/qt/shader_warm_up.h"
 #include "engine/qt/shape_images.h"
 #include "engine/qt/world_view.h"
 
@@ -139,6 +141,8 @@ QGuiApplication& Application(Display shown) {
 }  // namespace
 
 struct QuickHost::Private : QObject {
+  // Readies the shader compiler for the 3D view's first frame while the window opens and the game loads.
+  std::jthread shaderWarmUp;
   FrameLoop& loop;
   const AssetCatalog& catalog;
   HostOptions options;
@@ -311,6 +315,9 @@ QuickHost::QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const Behavio
   RegisterQmlTypes();
   self = std::make_unique<Private>(loop, catalog, std::move(options));
   auto& host = *self;
+  if (host.options.Shown == Display::Window) {
+    host.shaderWarmUp = WarmShaderCompiler();
+  }
 
   const auto controls = host.options.Controls.empty() ? ContentFolder() / "ui" : host.options.Controls;
   host.engine.addImportPath(QString::fromStdString(controls.string()));
