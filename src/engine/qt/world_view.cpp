@@ -16,6 +16,7 @@
 #include <QQuaternion>
 #include <QQuick3DInstancing>
 #include <QQuick3DObject>
+#include <QQuickGraphicsConfiguration>
 #include <QQuickWindow>
 #include <QVector3D>
 #include <QVector4D>
@@ -55,6 +56,11 @@ View3D {
     // Set while the view is hidden: Qt keeps a view's picture and depth at its size for as long as the view lives,
     // shown or not, and a view on a card is hidden more than it is shown.
     property bool resting: false
+    // Set for the map, which lies under the whole interface: it draws straight into the window, before the interface
+    // over it, rather than into a picture of its own, which would cost a window-sized colour and depth target and
+    // drawing that picture again every frame.
+    property bool underInterface: false
+    renderMode: underInterface ? View3D.Underlay : View3D.Offscreen
     transformOrigin: Item.TopLeft
     width: resting ? 1 : parent ? parent.width * pixelScale : 0
     height: resting ? 1 : parent ? parent.height * pixelScale : 0
@@ -470,7 +476,7 @@ std::unique_ptr<QQmlComponent> CompiledComponent(QQmlEngine& engine, const char*
 WorldView::WorldView(QQmlEngine& qmlEngine, QQuickItem& host, Layer layer) : engine(qmlEngine) {
   QQmlComponent component(&engine);
   component.setData(ViewQml, QUrl::fromLocalFile("world_view.qml"));
-  QObject* made = component.create();
+  QObject* made = component.createWithInitialProperties({{"underInterface", layer == Layer::Under}});
   view = qobject_cast<QQuickItem*>(made);
   if (!view) {
     throw std::runtime_error("The world view cannot be made: " + component.errorString().toStdString());
@@ -478,6 +484,13 @@ WorldView::WorldView(QQmlEngine& qmlEngine, QQuickItem& host, Layer layer) : eng
   view->setParent(&host);
   view->setParentItem(&host);
   view->setZ(layer == Layer::Under ? -1 : 0);
+  // The interface's opaque items would be tested against the depths that the map left in the window and hidden
+  // behind its hills and buildings: over the map, the interface is drawn in its order, without depths.
+  if (QQuickWindow* window = host.window(); window && layer == Layer::Under) {
+    QQuickGraphicsConfiguration configuration = window->graphicsConfiguration();
+    configuration.setDepthBufferFor2D(false);
+    window->setGraphicsConfiguration(configuration);
+  }
   if (layer == Layer::Over) {
     FollowShownScale();
   }

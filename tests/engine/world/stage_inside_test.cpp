@@ -180,6 +180,47 @@ TEST(StageInside, AHiddenCardKeepsAPictureOfOnePixelAndDrawsItsSceneWholeAgainWh
   ExpectTheTrainUnderTheDepotsSky(host->Grab(), card);
 }
 
+// The map draws straight into the window, keeping no picture of its own, and the interface over it is drawn whole:
+// a box of the interface is not hidden behind the depths of the models nearest the camera.
+TEST(StageInside, TheMapDrawsIntoTheWindowAndTheInterfaceShowsWholeOverItsNearestModels) {
+  if (!Testing::RunsAlone()) {
+    return;
+  }
+  FrameLoop loop;
+  const BehaviourTypes behaviours;
+  const std::unique_ptr<QuickHost> host = OpenWindow(loop, behaviours);
+  if (!host) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the scenes";
+  }
+  const QQuickItem* view = dynamic_cast<WorldView&>(host->World()).View();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->isTextureProvider());
+
+  Scene& map = loop.ActiveScene();
+  IWorldStage& world = host->World();
+  map.CreateObject("Ground", world.MakeModel(std::make_shared<Mesh>(MakeShape({.Size = {500, 1, 500}}, Grass))))
+      .SetLocalPosition({0, -0.5f, 0});
+  // A wall just past the camera's near plane, in the middle of the window: the nearest of depths.
+  const Rgb brick = RgbFromHex(0xb03020);
+  map.CreateObject("Wall", world.MakeModel(std::make_shared<Mesh>(MakeShape({.Size = {0.1f, 0.1f, 0.02f}}, brick))))
+      .SetLocalPosition({0, 40, -39.4f});
+  Film(map, world, 0, {0, 40, -40}, {0, 40, 0});
+  host->Advance(TimeSpan::FromSeconds(0.2));
+  const Picture bare = host->Grab();
+  const glm::vec2 middle(static_cast<float>(bare.Size.x) / 2, static_cast<float>(bare.Size.y) / 2);
+  ASSERT_LT(glm::distance(PixelAt(bare, middle), brick), 0.1f);
+  ASSERT_GT(glm::distance(PixelAt(bare, {40, 40}), brick), 0.1f);
+
+  loop.Instantiate("FillingBox");
+  host->Advance(TimeSpan::FromSeconds(0.2));
+  const Picture covered = host->Grab();
+  EXPECT_TRUE(host->SavePicture(GeneratedFolder() / "stage_inside_covered_map.png"));
+  // The box's colour over the wall and over the far ground alike.
+  const Rgb box = PixelAt(covered, {40, 40});
+  EXPECT_GT(glm::distance(box, brick), 0.1f);
+  EXPECT_LT(glm::distance(PixelAt(covered, middle), box), 0.02f);
+}
+
 TEST(StageInside, AnObjectThatIsNotDrawnGetsAStageThatDrawsNothing) {
   FrameLoop loop;
   auto stage = MakeStageInside(loop.ActiveScene().CreateObject("Plain"));
