@@ -486,7 +486,8 @@ WorldView::WorldView(QQmlEngine& qmlEngine, QQuickItem& host, Layer layer) : eng
   view->setZ(layer == Layer::Under ? -1 : 0);
   // The interface's opaque items would be tested against the depths that the map left in the window and hidden
   // behind its hills and buildings: over the map, the interface is drawn in its order, without depths.
-  if (QQuickWindow* window = host.window(); window && layer == Layer::Under) {
+  if (QQuickWindow* window = host.window();
+      window && layer == Layer::Under && window->graphicsConfiguration().isDepthBufferEnabledFor2D()) {
     QQuickGraphicsConfiguration configuration = window->graphicsConfiguration();
     configuration.setDepthBufferFor2D(false);
     window->setGraphicsConfiguration(configuration);
