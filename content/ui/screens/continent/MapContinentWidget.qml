@@ -22,6 +22,8 @@ Item {
         x: Theme.spacing
         width: 140
         height: 140
+        // A locked map's picture comes grey as it is read, so that the card needs no layer and shader of its own.
+        drawnAsPicture: true
         y: (Math.min(root.height, 230) - Theme.lipHeight - height) / 2
     }
 
