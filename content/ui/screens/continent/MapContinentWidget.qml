@@ -8,7 +8,6 @@ Item {
     id: root
     width: parent ? parent.width : 472
     height: 230
-    clip: true
 
     Script {
         type: "MapContinentWidget"
