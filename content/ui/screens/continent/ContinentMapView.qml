@@ -60,6 +60,9 @@ Item {
             contentWidth: width
             contentHeight: cards.height
             flickableDirection: Flickable.VerticalFlick
+            // Cut only while the cards run past the list: drawing clipped costs the renderer a set of pipelines of its
+            // own, which a list that fits has no need of.
+            clip: contentHeight > height
             Column {
                 id: cards
                 width: list.width
@@ -119,6 +122,8 @@ Item {
             contentWidth: row.width
             contentHeight: height
             flickableDirection: Flickable.HorizontalFlick
+            // As the list: cut only while the widgets run past the panel.
+            clip: contentWidth > width
             // Room above for the widgets' marks, which stand out of their corners.
             Row {
                 id: row

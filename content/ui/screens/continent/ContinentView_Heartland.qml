@@ -30,13 +30,15 @@ Item {
                 height: 244 * sheets.unit
                 rotation: modelData.turn
                 Image {
+                    // The drawing is read at the size the sheet is drawn, whole pixels, so that it needs no smaller
+                    // copies of itself to be drawn smooth; the strip of sea along its top and bottom is cut off.
+                    readonly property int shownWidth: Math.max(1, Math.ceil(parent.width))
                     anchors.fill: parent
                     source: "Landscape_" + modelData.map + ".png"
-                    // Read at half the drawing's size, which is still more than a sheet is ever shown at.
-                    sourceSize: Qt.size(406, 274)
-                    sourceClipRect: Qt.rect(0, 10, 406, 225)
+                    sourceSize: Qt.size(shownWidth, Math.round(shownWidth * 548 / 812))
+                    sourceClipRect: Qt.rect(0, Math.round(shownWidth * 20 / 812), shownWidth,
+                                            Math.round(shownWidth * 450 / 812))
                     smooth: true
-                    mipmap: true
                 }
             }
         }

@@ -8,7 +8,6 @@ Item {
     id: root
     width: parent ? parent.width : 472
     height: 230
-    clip: true
 
     Script {
         type: "MapContinentWidget"
@@ -22,6 +21,8 @@ Item {
         x: Theme.spacing
         width: 140
         height: 140
+        // A locked map's picture comes grey as it is read, so that the card needs no layer and shader of its own.
+        drawnAsPicture: true
         y: (Math.min(root.height, 230) - Theme.lipHeight - height) / 2
     }
 
