@@ -18,24 +18,18 @@ int Corner(const ShapeLook& look) {
 
 }  // namespace
 
-QImage PaintShape(const ShapeLook& look, QSize box) {
-  QImage picture(box.width() + 2, box.height() + 2, QImage::Format_ARGB32_Premultiplied);
-  picture.fill(Qt::transparent);
+namespace {
+
+// The box, without a lip, painted over the whole picture with its outer edge at `outer` in units, each unit `scale`
+// pixels across and down.
+void PaintBox(QImage& picture, const ShapeLook& look, QRectF outer, QSizeF scale) {
+  const QSizeF box = outer.size();
   if (box.isEmpty()) {
-    return picture;
-  }
-  if (look.Lip.alpha() > 0) {
-    const ShapeLook face{
-        .Radius = look.Radius, .Fill = look.Fill, .Border = look.Border, .BorderWidth = look.BorderWidth};
-    const ShapeLook lip{.Radius = look.Radius, .Fill = look.Lip, .Border = QColor(0, 0, 0, 0)};
-    QPainter painter(&picture);
-    painter.drawImage(0, look.LipTop, PaintShape(lip, QSize(box.width(), box.height() - look.LipTop)));
-    painter.drawImage(0, 0, PaintShape(face, QSize(box.width(), look.FaceHeight)));
-    return picture;
+    return;
   }
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF outer(1, 1, box.width(), box.height());
+  painter.scale(scale.width(), scale.height());
   // As a rectangle item does, a radius larger than half the shorter side makes that side round.
   const double radius = std::clamp(look.Radius, 0.0, std::min(box.width(), box.height()) / 2.0);
   QPainterPath outline;
@@ -43,7 +37,7 @@ QImage PaintShape(const ShapeLook& look, QSize box) {
   const double border = std::clamp(look.BorderWidth, 0.0, std::min(box.width(), box.height()) / 2.0);
   if (border <= 0 || look.Border.alpha() == 0) {
     painter.fillPath(outline, look.Fill);
-    return picture;
+    return;
   }
   painter.fillPath(outline, look.Border);
   QPainterPath inside;
@@ -52,36 +46,75 @@ QImage PaintShape(const ShapeLook& look, QSize box) {
   // The fill takes the border's place inside, as a fill of no colour leaves a ring.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillPath(inside, look.Fill);
+}
+
+// The box and its margin, in units, painted at `pixels`.
+QImage PaintScaled(const ShapeLook& look, QSizeF box, QSize pixels) {
+  QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  if (box.isEmpty() || pixels.isEmpty()) {
+    return picture;
+  }
+  const QSizeF scale(pixels.width() / (box.width() + 2), pixels.height() / (box.height() + 2));
+  if (look.Lip.alpha() == 0) {
+    PaintBox(picture, look, QRectF(1, 1, box.width(), box.height()), scale);
+    return picture;
+  }
+  // Face and lip are painted apart and laid one over the other, as the two pictures would be drawn.
+  const ShapeLook face{
+      .Radius = look.Radius, .Fill = look.Fill, .Border = look.Border, .BorderWidth = look.BorderWidth};
+  const ShapeLook lip{.Radius = look.Radius, .Fill = look.Lip, .Border = QColor(0, 0, 0, 0)};
+  QImage lipLayer = picture;
+  PaintBox(lipLayer, lip, QRectF(1, 1 + look.LipTop, box.width(), box.height() - look.LipTop), scale);
+  QImage faceLayer = picture;
+  PaintBox(faceLayer, face, QRectF(1, 1, box.width(), look.FaceHeight), scale);
+  QPainter painter(&picture);
+  painter.drawImage(0, 0, lipLayer);
+  painter.drawImage(0, 0, faceLayer);
   return picture;
 }
 
-QImage PaintShapePart(const ShapeLook& look, ShapePart part, QSize box) {
+}  // namespace
+
+QImage PaintShape(const ShapeLook& look, QSize box, QSize pixels) {
+  return PaintScaled(look, QSizeF(box), pixels.isEmpty() ? box + QSize(2, 2) : pixels);
+}
+
+QImage PaintShapePart(const ShapeLook& look, ShapePart part, QSize box, int pixelHeight) {
   if (part == ShapePart::Whole) {
     return PaintShape(look, box);
   }
+  const int height = pixelHeight > 0 ? pixelHeight : box.height() + 2;
+  const double scale = height / static_cast<double>(box.height() + 2);
   const int corner = Corner(look);
-  const QImage slices = PaintShape(look, QSize(2 * corner + 2, box.height()));
-  const int height = slices.height();
+  // Each end is its corner and a column of the middle, in its margin, in whole pixels; between the two ends lies one
+  // more pixel of the middle alone, which the box is made wide enough to hold.
+  const int end = std::max(1, static_cast<int>(std::ceil((corner + 2) * scale - 1e-6)));
+  const double across = end / static_cast<double>(corner + 2);
+  const QImage slices =
+      PaintScaled(look, QSizeF(2 * corner + 2 + 1 / across, box.height()), QSize(2 * end + 1, height));
   switch (part) {
     case ShapePart::Left:
-      return slices.copy(0, 0, corner + 2, height);
+      return slices.copy(0, 0, end, height);
     case ShapePart::Middle:
-      return slices.copy(corner + 1, 0, 1, height);
+      return slices.copy(end, 0, 1, height);
     default:
-      return slices.copy(corner + 2, 0, corner + 2, height);
+      return slices.copy(end + 1, 0, end, height);
   }
 }
 
 QImage ShapeImages::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
-  // The picture is made at its own size in canvas units, whatever the item asks, since its slices are laid by it.
-  static_cast<void>(requestedSize);
+  // The same look asked at another size in pixels is another picture.
+  const QString key = requestedSize.isValid() ? id + '@' + QString::number(requestedSize.width()) + 'x' +
+                                                    QString::number(requestedSize.height())
+                                              : id;
   QImage picture;
   {
     const std::scoped_lock lock(mutex);
-    picture = kept.value(id);
+    picture = kept.value(key);
   }
   if (picture.isNull()) {
-    picture = Paint(id);
+    picture = Paint(id, requestedSize);
     // A picture that would take much of the budget by itself is painted each time.
     if (!picture.isNull() && picture.sizeInBytes() <= KeptBytes / 8) {
       const std::scoped_lock lock(mutex);
@@ -89,8 +122,8 @@ QImage ShapeImages::requestImage(const QString& id, QSize* size, const QSize& re
         kept.clear();
         keptBytes = 0;
       }
-      if (!kept.contains(id)) {
-        kept.insert(id, picture);
+      if (!kept.contains(key)) {
+        kept.insert(key, picture);
         keptBytes += picture.sizeInBytes();
       }
     }
@@ -101,7 +134,7 @@ QImage ShapeImages::requestImage(const QString& id, QSize* size, const QSize& re
   return picture;
 }
 
-QImage ShapeImages::Paint(const QString& id) {
+QImage ShapeImages::Paint(const QString& id, QSize pixels) {
   const auto parts = id.split('/');
   bool radiusRead = false;
   bool fillRead = false;
@@ -139,7 +172,17 @@ QImage ShapeImages::Paint(const QString& id) {
     ReportError("A shape was asked for without its look: " + id.toStdString());
     return {};
   }
-  return PaintShapePart(look, part, box);
+  // The picture is made at the pixels asked, from a quarter of a pixel to four pixels a unit; otherwise at a pixel a
+  // unit. A slice takes its scale from the height alone, as its width is laid by the box's corner.
+  const QSize units = box + QSize(2, 2);
+  const auto fits = [](int asked, int side) { return asked * 4 >= side && asked <= 4 * side && asked <= 8192; };
+  if (part == ShapePart::Whole) {
+    const bool scaled =
+        pixels.isValid() && fits(pixels.width(), units.width()) && fits(pixels.height(), units.height());
+    return PaintShape(look, box, scaled ? pixels : QSize());
+  }
+  return PaintShapePart(look, part, box,
+                        pixels.isValid() && fits(pixels.height(), units.height()) ? pixels.height() : 0);
 }
 
 }  // namespace Tavrin

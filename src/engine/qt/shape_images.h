@@ -8,7 +8,8 @@
 // of the box in a clear margin of one unit, which smooths even a straight edge when the box is turned. The longer form
 // is a raised control's face on its lip: the face is a box of that look, as wide and the given height high, from the
 // top; the lip, a box of the same width and corners in the lip's colour, from the lip's top down to the bottom, lies
-// under it. Both are one picture, drawn once.
+// under it. Both are one picture, drawn once. The lengths are in canvas units; the item's source size asks for the
+// picture in the window's pixels, and it is painted at that size.
 #pragma once
 
 #include <mutex>
@@ -31,7 +32,7 @@ class ShapeImages final : public QQuickImageProvider {
   QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
 
  private:
-  static QImage Paint(const QString& id);
+  static QImage Paint(const QString& id, QSize pixels);
 
   // Qt may ask from its image reader's thread.
   std::mutex mutex;
@@ -53,9 +54,12 @@ struct ShapeLook {
 enum class ShapePart { Whole, Left, Middle, Right };
 
 // The box, painted as a rectangle item draws it, with its border inside its edge, in a clear margin of one unit; with a
-// lip, the face painted over the lip, as the two drawn one over the other.
-QImage PaintShape(const ShapeLook& look, QSize box);
-// A part of a box of that look and size; the slices are those of a box just wide enough for its two corners.
-QImage PaintShapePart(const ShapeLook& look, ShapePart part, QSize box);
+// lip, the face painted over the lip, as the two drawn one over the other. The picture is `pixels` large, the box and
+// its margin stretched to fill it, or a pixel a unit when none are given.
+QImage PaintShape(const ShapeLook& look, QSize box, QSize pixels = {});
+// A part of a box of that look and size, `pixelHeight` pixels high with its margin (a pixel a unit when none is given),
+// as many across a unit as down; the slices are those of a box just wide enough for its two corners and a pixel
+// between them.
+QImage PaintShapePart(const ShapeLook& look, ShapePart part, QSize box, int pixelHeight = 0);
 
 }  // namespace Tavrin
