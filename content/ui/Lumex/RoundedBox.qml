@@ -24,6 +24,9 @@ Item {
 
     readonly property int corner: Math.max(1, Math.ceil(radius), Math.ceil(borderWidth))
     readonly property int shownHeight: Math.max(0, Math.round(height))
+    // The pictures are made in the window's pixels: their height with the margin, and the width of a sliced end.
+    readonly property int pixelHeight: Math.ceil((shownHeight + 2) * pixelsPerUnit)
+    readonly property int endWidth: Math.ceil((corner + 2) * pixelHeight / (shownHeight + 2) - 1e-6)
     // Narrower than its two ends, a stretching box is drawn whole, as at its own size.
     readonly property bool sliced: stretches && width >= 2 * corner + 2
     // A box of no colour, with no border and no lip, draws nothing.
@@ -56,6 +59,7 @@ Item {
         height: box.height + 2
         source: !box.blank && !box.sliced && box.width > 0 && box.height > 0
                 ? box.look + "whole/" + Math.round(box.width) + "x" + box.shownHeight + box.lip : ""
+        sourceSize: Qt.size(Math.ceil((Math.round(box.width) + 2) * pixelsPerUnit), box.pixelHeight)
     }
     Image {
         visible: !box.blank && box.sliced
@@ -64,6 +68,7 @@ Item {
         width: box.corner + 2
         height: box.height + 2
         source: !box.blank && box.sliced ? box.look + "left/0x" + box.shownHeight + box.lip : ""
+        sourceSize: Qt.size(box.endWidth, box.pixelHeight)
     }
     Image {
         visible: !box.blank && box.sliced && width > 0
@@ -72,6 +77,7 @@ Item {
         width: box.width - 2 * box.corner - 2
         height: box.height + 2
         source: !box.blank && box.sliced && width > 0 ? box.look + "middle/0x" + box.shownHeight + box.lip : ""
+        sourceSize: Qt.size(1, box.pixelHeight)
     }
     Image {
         visible: !box.blank && box.sliced
@@ -80,5 +86,6 @@ Item {
         width: box.corner + 2
         height: box.height + 2
         source: !box.blank && box.sliced ? box.look + "right/0x" + box.shownHeight + box.lip : ""
+        sourceSize: Qt.size(box.endWidth, box.pixelHeight)
     }
 }

@@ -281,6 +281,39 @@ TEST_F(InterfaceTest, BoxesKeepTheirPicturesWhileHidden) {
   EXPECT_EQ(node.Text("slicesSource"), slices);
 }
 
+// The interface's pictures are made at the size they are shown in the window, not in the canvas's units, and are made
+// again when the window's height changes the canvas's scale.
+TEST_F(InterfaceTest, PicturesAreMadeInTheWindowsPixels) {
+  auto& pictures = Make("PicturesInTheWindow");
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  QQuickWindow* window = nullptr;
+  for (auto* shown : QGuiApplication::topLevelWindows()) {
+    if (auto* quick = qobject_cast<QQuickWindow*>(shown)) {
+      window = quick;
+    }
+  }
+  ASSERT_NE(window, nullptr);
+  const auto& node = dynamic_cast<const InterfaceNode&>(pictures.Node());
+  const struct {
+    QSize Window;
+    const char* Whole;
+    const char* Slices;
+    const char* Icon;
+  } cases[] = {
+      // Two thirds of a pixel a unit: the box of 120 by 60 in its margin, the pill's ends of 22 by 42 and its middle.
+      {{1280, 720}, "82x42", "15x28 1x28 15x28", "64x100"},
+      {{1920, 1080}, "122x62", "22x42 1x42 22x42", "96x150"},
+      {{1024, 540}, "61x31", "11x21 1x21 11x21", "48x75"},
+  };
+  for (const auto& test : cases) {
+    window->resize(test.Window);
+    host.Step(TimeSpan::FromSeconds(1.0 / 60));
+    EXPECT_EQ(node.Text("wholePixels"), test.Whole) << test.Window.height();
+    EXPECT_EQ(node.Text("slicesPixels"), test.Slices) << test.Window.height();
+    EXPECT_EQ(node.Text("iconPixels"), test.Icon) << test.Window.height();
+  }
+}
+
 // A prefab that fills its parent has no size until it stands there; a part that shows only once sized is not one that
 // the prefab hides, or a pooled dialog would open without its card.
 TEST_F(InterfaceTest, APartThatShowsOnceSizedIsShownInAPrefabThatFillsItsParent) {
