@@ -61,8 +61,7 @@ Item {
                       + encodeURIComponent(icon.source)
                     : icon.source
             // Made at the size it is shown in the window.
-            sourceSize: Qt.size(Math.max(1, Math.ceil(icon.width * pixelsPerUnit)),
-                                Math.max(1, Math.ceil(icon.height * pixelsPerUnit)))
+            sourceSize: Qt.size(Math.max(1, icon.width * pixelsPerUnit), Math.max(1, icon.height * pixelsPerUnit))
             fillMode: Image.PreserveAspectFit
             smooth: true
             onStatusChanged: {
