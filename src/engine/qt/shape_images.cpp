@@ -114,17 +114,21 @@ QImage ShapeImages::requestImage(const QString& id, QSize* size, const QSize& re
     picture = kept.value(key);
   }
   if (picture.isNull()) {
-    picture = Paint(id, requestedSize);
+    double pixelsAUnit = 1;
+    picture = Paint(id, requestedSize, pixelsAUnit);
+    // The budget counts each picture as at a pixel a unit, so that it keeps as many pictures whatever the window's
+    // size, and those made smaller take less of the memory.
+    const auto bytes = static_cast<qsizetype>(static_cast<double>(picture.sizeInBytes()) / pixelsAUnit);
     // A picture that would take much of the budget by itself is painted each time.
-    if (!picture.isNull() && picture.sizeInBytes() <= KeptBytes / 8) {
+    if (!picture.isNull() && bytes <= KeptBytes / 8) {
       const std::scoped_lock lock(mutex);
-      if (keptBytes + picture.sizeInBytes() > KeptBytes) {
+      if (keptBytes + bytes > KeptBytes) {
         kept.clear();
         keptBytes = 0;
       }
       if (!kept.contains(key)) {
         kept.insert(key, picture);
-        keptBytes += picture.sizeInBytes();
+        keptBytes += bytes;
       }
     }
   }
@@ -134,7 +138,7 @@ QImage ShapeImages::requestImage(const QString& id, QSize* size, const QSize& re
   return picture;
 }
 
-QImage ShapeImages::Paint(const QString& id, QSize pixels) {
+QImage ShapeImages::Paint(const QString& id, QSize pixels, double& pixelsAUnit) {
   const auto parts = id.split('/');
   bool radiusRead = false;
   bool fillRead = false;
@@ -179,10 +183,16 @@ QImage ShapeImages::Paint(const QString& id, QSize pixels) {
   if (part == ShapePart::Whole) {
     const bool scaled =
         pixels.isValid() && fits(pixels.width(), units.width()) && fits(pixels.height(), units.height());
+    if (scaled) {
+      pixelsAUnit = static_cast<double>(pixels.width()) * pixels.height() / (units.width() * units.height());
+    }
     return PaintShape(look, box, scaled ? pixels : QSize());
   }
-  return PaintShapePart(look, part, box,
-                        pixels.isValid() && fits(pixels.height(), units.height()) ? pixels.height() : 0);
+  const bool scaled = pixels.isValid() && fits(pixels.height(), units.height());
+  if (scaled) {
+    pixelsAUnit = std::pow(static_cast<double>(pixels.height()) / units.height(), 2);
+  }
+  return PaintShapePart(look, part, box, scaled ? pixels.height() : 0);
 }
 
 }  // namespace Tavrin

@@ -24,7 +24,8 @@ namespace Tavrin {
 class ShapeImages final : public QQuickImageProvider {
  public:
   static constexpr const char* Name = "shape";
-  // Past this many bytes of kept pictures, those kept are let go and the keeping starts over.
+  // Past this many bytes of kept pictures, counted as if made at a pixel a unit, those kept are let go and the keeping
+  // starts over.
   static constexpr qsizetype KeptBytes = 8 * 1024 * 1024;
 
   ShapeImages() : QQuickImageProvider(QQuickImageProvider::Image) {}
@@ -32,7 +33,8 @@ class ShapeImages final : public QQuickImageProvider {
   QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
 
  private:
-  static QImage Paint(const QString& id, QSize pixels);
+  // Also tells how many pixels the picture has for each square unit of the box.
+  static QImage Paint(const QString& id, QSize pixels, double& pixelsAUnit);
 
   // Qt may ask from its image reader's thread.
   std::mutex mutex;

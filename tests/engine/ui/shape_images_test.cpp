@@ -201,5 +201,25 @@ TEST(ShapePictures, AskedForAgainAreTheKeptPictureOfTheirOwnAddress) {
   EXPECT_EQ(wide, PaintShape(look, {120, 40}));
 }
 
+// The budget counts pictures as at a pixel a unit: made at half the pixels, as many are kept as at full size, in a
+// quarter of the memory.
+TEST(ShapePictures, KeptWithinTheirBudgetAsManyAtFewerPixels) {
+  ShapeImages images;
+  QSize size;
+  const auto ask = [&images, &size](int width) {
+    return images.requestImage(QString("20/ff24384a/00000000/0/whole/%1x400").arg(width), &size,
+                               QSize((width + 2) / 2, 201));
+  };
+  const QImage first = ask(400);
+  ASSERT_EQ(first.size(), QSize(201, 201));
+  // Twelve boxes of 400 units by 402 to 411 fit in the budget at a pixel a unit; a thirteenth does not.
+  for (int width = 401; width < 412; ++width) {
+    ask(width);
+  }
+  EXPECT_EQ(ask(400).cacheKey(), first.cacheKey()) << "twelve kept";
+  ask(412);
+  EXPECT_NE(ask(400).cacheKey(), first.cacheKey()) << "the thirteenth started the keeping over";
+}
+
 }  // namespace
 }  // namespace Tavrin
