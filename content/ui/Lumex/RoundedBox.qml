@@ -24,14 +24,12 @@ Item {
 
     readonly property int corner: Math.max(1, Math.ceil(radius), Math.ceil(borderWidth))
     readonly property int shownHeight: Math.max(0, Math.round(height))
-    // The pictures are made in the window's pixels: their height with the margin, and the width of a sliced end.
-    readonly property int pixelHeight: Math.ceil((shownHeight + 2) * pixelsPerUnit)
-    readonly property int endWidth: Math.ceil((corner + 2) * pixelHeight / (shownHeight + 2) - 1e-6)
     // Narrower than its two ends, a stretching box is drawn whole, as at its own size.
     readonly property bool sliced: stretches && width >= 2 * corner + 2
     // A box of no colour, with no border and no lip, draws nothing.
     readonly property bool blank: color.a === 0 && !(borderWidth > 0 && borderColor.a > 0) && lipColor.a === 0
-    readonly property string look: "image://shape/" + radius + "/" + argb(color) + "/"
+    // The pictures are made in the window's pixels, the scale first in the address.
+    readonly property string look: "image://shape/" + pixelsPerUnit + "/" + radius + "/" + argb(color) + "/"
                                    + argb(borderWidth > 0 ? borderColor : Qt.rgba(0, 0, 0, 0)) + "/" + borderWidth + "/"
     readonly property string lip: lipColor.a > 0
                                   ? "/" + within(faceHeight) + "/" + within(lipTop) + "/" + argb(lipColor) : ""
@@ -59,7 +57,6 @@ Item {
         height: box.height + 2
         source: !box.blank && !box.sliced && box.width > 0 && box.height > 0
                 ? box.look + "whole/" + Math.round(box.width) + "x" + box.shownHeight + box.lip : ""
-        sourceSize: Qt.size(Math.ceil((Math.round(box.width) + 2) * pixelsPerUnit), box.pixelHeight)
     }
     Image {
         visible: !box.blank && box.sliced
@@ -68,7 +65,6 @@ Item {
         width: box.corner + 2
         height: box.height + 2
         source: !box.blank && box.sliced ? box.look + "left/0x" + box.shownHeight + box.lip : ""
-        sourceSize: Qt.size(box.endWidth, box.pixelHeight)
     }
     Image {
         visible: !box.blank && box.sliced && width > 0
@@ -77,7 +73,6 @@ Item {
         width: box.width - 2 * box.corner - 2
         height: box.height + 2
         source: !box.blank && box.sliced && width > 0 ? box.look + "middle/0x" + box.shownHeight + box.lip : ""
-        sourceSize: Qt.size(1, box.pixelHeight)
     }
     Image {
         visible: !box.blank && box.sliced
@@ -86,6 +81,5 @@ Item {
         width: box.corner + 2
         height: box.height + 2
         source: !box.blank && box.sliced ? box.look + "right/0x" + box.shownHeight + box.lip : ""
-        sourceSize: Qt.size(box.endWidth, box.pixelHeight)
     }
 }

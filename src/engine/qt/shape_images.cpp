@@ -104,18 +104,16 @@ QImage PaintShapePart(const ShapeLook& look, ShapePart part, QSize box, int pixe
 }
 
 QImage ShapeImages::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
-  // The same look asked at another size in pixels is another picture.
-  const QString key = requestedSize.isValid() ? id + '@' + QString::number(requestedSize.width()) + 'x' +
-                                                    QString::number(requestedSize.height())
-                                              : id;
+  // The picture is made at the size its address names, whatever the item asks, since its slices are laid by it.
+  static_cast<void>(requestedSize);
   QImage picture;
   {
     const std::scoped_lock lock(mutex);
-    picture = kept.value(key);
+    picture = kept.value(id);
   }
   if (picture.isNull()) {
     double pixelsAUnit = 1;
-    picture = Paint(id, requestedSize, pixelsAUnit);
+    picture = Paint(id, pixelsAUnit);
     // The budget counts each picture as at a pixel a unit, so that it keeps as many pictures whatever the window's
     // size, and those made smaller take less of the memory.
     const auto bytes = static_cast<qsizetype>(static_cast<double>(picture.sizeInBytes()) / pixelsAUnit);
@@ -126,8 +124,8 @@ QImage ShapeImages::requestImage(const QString& id, QSize* size, const QSize& re
         kept.clear();
         keptBytes = 0;
       }
-      if (!kept.contains(key)) {
-        kept.insert(key, picture);
+      if (!kept.contains(id)) {
+        kept.insert(id, picture);
         keptBytes += bytes;
       }
     }
@@ -138,61 +136,60 @@ QImage ShapeImages::requestImage(const QString& id, QSize* size, const QSize& re
   return picture;
 }
 
-QImage ShapeImages::Paint(const QString& id, QSize pixels, double& pixelsAUnit) {
+QImage ShapeImages::Paint(const QString& id, double& pixelsAUnit) {
   const auto parts = id.split('/');
+  bool scaleRead = false;
   bool radiusRead = false;
   bool fillRead = false;
   bool borderRead = false;
   bool widthRead = false;
+  const double scale = parts.value(0).toDouble(&scaleRead);
   ShapeLook look{
-      .Radius = parts.value(0).toDouble(&radiusRead),
-      .Fill = QColor::fromRgba(parts.value(1).toUInt(&fillRead, 16)),
-      .Border = QColor::fromRgba(parts.value(2).toUInt(&borderRead, 16)),
-      .BorderWidth = parts.value(3).toDouble(&widthRead),
+      .Radius = parts.value(1).toDouble(&radiusRead),
+      .Fill = QColor::fromRgba(parts.value(2).toUInt(&fillRead, 16)),
+      .Border = QColor::fromRgba(parts.value(3).toUInt(&borderRead, 16)),
+      .BorderWidth = parts.value(4).toDouble(&widthRead),
   };
-  const auto& partName = parts.value(4);
+  const auto& partName = parts.value(5);
   const auto part = partName == "left"     ? ShapePart::Left
                     : partName == "middle" ? ShapePart::Middle
                     : partName == "right"  ? ShapePart::Right
                                            : ShapePart::Whole;
-  const auto extent = parts.value(5).split('x');
+  const auto extent = parts.value(6).split('x');
   bool boxWidthRead = false;
   bool boxHeightRead = false;
   const QSize box(extent.value(0).toInt(&boxWidthRead), extent.value(1).toInt(&boxHeightRead));
   const bool partRead = part != ShapePart::Whole || partName == "whole";
-  bool lipRead = parts.size() == 6;
-  if (parts.size() == 9) {
+  bool lipRead = parts.size() == 7;
+  if (parts.size() == 10) {
     bool faceRead = false;
     bool topRead = false;
     bool colourRead = false;
-    look.FaceHeight = parts.value(6).toInt(&faceRead);
-    look.LipTop = parts.value(7).toInt(&topRead);
-    look.Lip = QColor::fromRgba(parts.value(8).toUInt(&colourRead, 16));
+    look.FaceHeight = parts.value(7).toInt(&faceRead);
+    look.LipTop = parts.value(8).toInt(&topRead);
+    look.Lip = QColor::fromRgba(parts.value(9).toUInt(&colourRead, 16));
     lipRead = faceRead && topRead && colourRead && look.FaceHeight >= 0 && look.FaceHeight <= box.height() &&
               look.LipTop >= 0 && look.LipTop <= box.height();
   }
-  if (!lipRead || !radiusRead || !fillRead || !borderRead || !widthRead || !partRead || !boxWidthRead ||
-      !boxHeightRead || box.width() < 0 || box.height() < 0 || box.width() > 4096 || box.height() > 4096) {
+  // From a quarter of a pixel a unit to four.
+  if (!scaleRead || !(scale >= 0.25 && scale <= 4) || !lipRead || !radiusRead || !fillRead || !borderRead ||
+      !widthRead || !partRead || !boxWidthRead || !boxHeightRead || box.width() < 0 || box.height() < 0 ||
+      box.width() > 4096 || box.height() > 4096) {
     ReportError("A shape was asked for without its look: " + id.toStdString());
     return {};
   }
-  // The picture is made at the pixels asked, from a quarter of a pixel to four pixels a unit; otherwise at a pixel a
-  // unit. A slice takes its scale from the height alone, as its width is laid by the box's corner.
+  // Whole pixels, each side at least as many as its units take at that scale.
+  const auto pixels = [scale](int units) { return std::max(1, static_cast<int>(std::ceil(units * scale - 1e-6))); };
   const QSize units = box + QSize(2, 2);
-  const auto fits = [](int asked, int side) { return asked * 4 >= side && asked <= 4 * side && asked <= 8192; };
   if (part == ShapePart::Whole) {
-    const bool scaled =
-        pixels.isValid() && fits(pixels.width(), units.width()) && fits(pixels.height(), units.height());
-    if (scaled) {
-      pixelsAUnit = static_cast<double>(pixels.width()) * pixels.height() / (units.width() * units.height());
-    }
-    return PaintShape(look, box, scaled ? pixels : QSize());
+    const QSize made(pixels(units.width()), pixels(units.height()));
+    pixelsAUnit = static_cast<double>(made.width()) * made.height() / (units.width() * units.height());
+    return PaintShape(look, box, made);
   }
-  const bool scaled = pixels.isValid() && fits(pixels.height(), units.height());
-  if (scaled) {
-    pixelsAUnit = std::pow(static_cast<double>(pixels.height()) / units.height(), 2);
-  }
-  return PaintShapePart(look, part, box, scaled ? pixels.height() : 0);
+  // A slice takes its scale from the height alone, as its width is laid by the box's corner.
+  const int height = pixels(units.height());
+  pixelsAUnit = std::pow(static_cast<double>(height) / units.height(), 2);
+  return PaintShapePart(look, part, box, height);
 }
 
 }  // namespace Tavrin

@@ -1,15 +1,15 @@
 // Rounded boxes and discs painted into pictures, so that the interface draws its shapes as it draws its icons: from
 // Qt's shared texture atlas, in batches that merge with the icons beside them whatever the transform above them,
 // rather than as smoothed geometry, which Qt draws apart under any scale or turn.
-//   image://shape/<radius>/<fill AARRGGBB>/<border AARRGGBB>/<border width>/<part>/<width>x<height>
+//   image://shape/<pixels a unit>/<radius>/<fill AARRGGBB>/<border AARRGGBB>/<border width>/<part>/<width>x<height>
 //   image://shape/<...as above...>/<face height>/<lip top>/<lip AARRGGBB>
 // The part is "whole", the box as it is, or "left", "middle" and "right": the slices of a box that stretches in width,
 // a corner and one column of the box's middle each side, and that middle column alone. Each picture holds its part
 // of the box in a clear margin of one unit, which smooths even a straight edge when the box is turned. The longer form
 // is a raised control's face on its lip: the face is a box of that look, as wide and the given height high, from the
 // top; the lip, a box of the same width and corners in the lip's colour, from the lip's top down to the bottom, lies
-// under it. Both are one picture, drawn once. The lengths are in canvas units; the item's source size asks for the
-// picture in the window's pixels, and it is painted at that size.
+// under it. Both are one picture, drawn once. The lengths are in canvas units; the picture is painted in the window's
+// pixels, as many to a unit as the address's first number says, so that the look and its size come in one address.
 #pragma once
 
 #include <mutex>
@@ -34,7 +34,7 @@ class ShapeImages final : public QQuickImageProvider {
 
  private:
   // Also tells how many pixels the picture has for each square unit of the box.
-  static QImage Paint(const QString& id, QSize pixels, double& pixelsAUnit);
+  static QImage Paint(const QString& id, double& pixelsAUnit);
 
   // Qt may ask from its image reader's thread.
   std::mutex mutex;

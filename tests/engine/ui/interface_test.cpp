@@ -269,7 +269,8 @@ TEST_F(InterfaceTest, BoxesKeepTheirPicturesWhileHidden) {
   const auto& node = dynamic_cast<const InterfaceNode&>(panel.Node());
   const std::string whole = node.Text("wholeSource");
   const std::string slices = node.Text("slicesSource");
-  EXPECT_THAT(whole, HasSubstr("image://shape/12/"));
+  EXPECT_THAT(whole, HasSubstr("image://shape/"));
+  EXPECT_THAT(whole, HasSubstr("/12/ff24384a/"));
   EXPECT_THAT(whole, HasSubstr("/whole/120x60"));
   EXPECT_THAT(slices, HasSubstr("/left/0x40"));
   EXPECT_THAT(slices, HasSubstr("/middle/0x40"));

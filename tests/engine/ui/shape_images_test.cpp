@@ -113,16 +113,15 @@ TEST(ShapePictures, AreAskedForByTheirLookAndARefusedAddressIsReported) {
   Testing::ReportedErrors errors;
   ShapeImages images;
   QSize size;
-  const QImage left = images.requestImage("20/ff24384a/ff1a2936/2/left/0x40", &size, {});
-  EXPECT_EQ(size, QSize(22, 42)) << "the corner and a column of the middle, in a margin";
+  const QImage left = images.requestImage("1/20/ff24384a/ff1a2936/2/left/0x40", &size, QSize(500, 500));
+  EXPECT_EQ(size, QSize(22, 42)) << "the corner and a column of the middle, in a margin, whatever size is asked";
   EXPECT_EQ(left.size(), size);
-  EXPECT_EQ(images.requestImage("20/ff24384a/ff1a2936/2/left/0x40", &size, QSize(500, 21)).size(), QSize(11, 21))
-      << "as many pixels across a unit as the height asks";
-  EXPECT_EQ(images.requestImage("20/ff24384a/ff1a2936/2/left/0x40", &size, QSize(500, 500)).size(), QSize(22, 42))
-      << "beyond four pixels a unit, one";
-  EXPECT_EQ(images.requestImage("20/ff24384a/00000000/0/whole/88x40", &size, {}).size(), QSize(90, 42));
-  EXPECT_EQ(images.requestImage("20/ff24384a/00000000/0/whole/88x40", &size, QSize(60, 28)).size(), QSize(60, 28));
-  const QImage lipped = images.requestImage("20/ff3aa757/00000000/0/whole/88x48/40/8/ff2b7d41", &size, {});
+  EXPECT_EQ(images.requestImage("0.5/20/ff24384a/ff1a2936/2/left/0x40", &size, {}).size(), QSize(11, 21))
+      << "at half a pixel a unit, as many pixels across a unit as down";
+  EXPECT_EQ(images.requestImage("1/20/ff24384a/00000000/0/whole/88x40", &size, {}).size(), QSize(90, 42));
+  EXPECT_EQ(images.requestImage("0.6666666666666666/20/ff24384a/00000000/0/whole/88x40", &size, {}).size(),
+            QSize(60, 28));
+  const QImage lipped = images.requestImage("1/20/ff3aa757/00000000/0/whole/88x48/40/8/ff2b7d41", &size, {});
   EXPECT_EQ(lipped, PaintShape({.Radius = 20,
                                 .Fill = QColor::fromRgba(0xff3aa757),
                                 .Border = QColor::fromRgba(0),
@@ -133,12 +132,13 @@ TEST(ShapePictures, AreAskedForByTheirLookAndARefusedAddressIsReported) {
   EXPECT_THAT(errors.Take(), testing::IsEmpty());
 
   for (const char* refused :
-       {"20/ff24384a/ff1a2936/2", "20/ff24384a/ff1a2936/2/sideways/0x40", "x/ff24384a/ff1a2936/2/whole/8x4",
-        "20/ff24384a/ff1a2936/2/whole/99999x40", "20/ff3aa757/00000000/0/whole/88x48/40/60/ff2b7d41",
-        "20/ff3aa757/00000000/0/whole/88x48/40/8"}) {
+       {"1/20/ff24384a/ff1a2936/2", "1/20/ff24384a/ff1a2936/2/sideways/0x40", "1/x/ff24384a/ff1a2936/2/whole/8x4",
+        "1/20/ff24384a/ff1a2936/2/whole/99999x40", "1/20/ff3aa757/00000000/0/whole/88x48/40/60/ff2b7d41",
+        "1/20/ff3aa757/00000000/0/whole/88x48/40/8", "20/ff24384a/ff1a2936/2/whole/8x4",
+        "0/20/ff24384a/ff1a2936/2/whole/8x4", "12/20/ff24384a/ff1a2936/2/whole/8x4"}) {
     EXPECT_TRUE(images.requestImage(refused, &size, {}).isNull()) << refused;
   }
-  EXPECT_EQ(errors.Take().size(), 6U);
+  EXPECT_EQ(errors.Take().size(), 9U);
 }
 
 // A picture made at the window's pixels, smaller than the box's units, looks as the picture at a pixel a unit shrunk to
@@ -189,12 +189,11 @@ TEST(ShapePictures, AskedForAgainAreTheKeptPictureOfTheirOwnAddress) {
   ShapeImages images;
   QSize size;
   const ShapeLook look{.Radius = 20, .Fill = QColor::fromRgba(0xff24384a)};
-  const QImage narrow = images.requestImage("20/ff24384a/00000000/0/whole/88x40", &size, {});
-  const QImage wide = images.requestImage("20/ff24384a/00000000/0/whole/120x40", &size, {});
-  const QImage again = images.requestImage("20/ff24384a/00000000/0/whole/88x40", &size, {});
-  const QImage fewer = images.requestImage("20/ff24384a/00000000/0/whole/88x40", &size, QSize(60, 28));
-  EXPECT_EQ(fewer, PaintShape(look, {88, 40}, {60, 28})) << "another picture at another size";
-  images.requestImage("20/ff24384a/00000000/0/whole/88x40", &size, {});
+  const QImage narrow = images.requestImage("1/20/ff24384a/00000000/0/whole/88x40", &size, {});
+  const QImage wide = images.requestImage("1/20/ff24384a/00000000/0/whole/120x40", &size, {});
+  const QImage fewer = images.requestImage("0.6666666666666666/20/ff24384a/00000000/0/whole/88x40", &size, {});
+  EXPECT_EQ(fewer, PaintShape(look, {88, 40}, {60, 28})) << "another picture at another scale";
+  const QImage again = images.requestImage("1/20/ff24384a/00000000/0/whole/88x40", &size, {});
   EXPECT_EQ(size, QSize(90, 42)) << "the size of the picture kept, not of the one asked for last";
   EXPECT_EQ(again.cacheKey(), narrow.cacheKey()) << "painted once";
   EXPECT_EQ(again, PaintShape(look, {88, 40}));
@@ -207,8 +206,7 @@ TEST(ShapePictures, KeptWithinTheirBudgetAsManyAtFewerPixels) {
   ShapeImages images;
   QSize size;
   const auto ask = [&images, &size](int width) {
-    return images.requestImage(QString("20/ff24384a/00000000/0/whole/%1x400").arg(width), &size,
-                               QSize((width + 2) / 2, 201));
+    return images.requestImage(QString("0.5/20/ff24384a/00000000/0/whole/%1x400").arg(width), &size, {});
   };
   const QImage first = ask(400);
   ASSERT_EQ(first.size(), QSize(201, 201));
