@@ -62,7 +62,8 @@ Item {
                     ? "image://recoloured/" + icon.argb(icon.tint) + "/" + (icon.grey ? 1 : 0) + "/"
                       + encodeURIComponent(icon.source)
                     : icon.source
-            sourceSize: Qt.size(Math.max(1, icon.width), Math.max(1, icon.height))
+            // Made at the size it is shown in the window.
+            sourceSize: Qt.size(Math.max(1, icon.width * pixelsPerUnit), Math.max(1, icon.height * pixelsPerUnit))
             fillMode: Image.PreserveAspectFit
             smooth: true
             onStatusChanged: {

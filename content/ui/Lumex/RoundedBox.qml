@@ -28,7 +28,8 @@ Item {
     readonly property bool sliced: stretches && width >= 2 * corner + 2
     // A box of no colour, with no border and no lip, draws nothing.
     readonly property bool blank: color.a === 0 && !(borderWidth > 0 && borderColor.a > 0) && lipColor.a === 0
-    readonly property string look: "image://shape/" + radius + "/" + argb(color) + "/"
+    // The pictures are made in the window's pixels, the scale first in the address.
+    readonly property string look: "image://shape/" + pixelsPerUnit + "/" + radius + "/" + argb(color) + "/"
                                    + argb(borderWidth > 0 ? borderColor : Qt.rgba(0, 0, 0, 0)) + "/" + borderWidth + "/"
     readonly property string lip: lipColor.a > 0
                                   ? "/" + within(faceHeight) + "/" + within(lipTop) + "/" + argb(lipColor) : ""

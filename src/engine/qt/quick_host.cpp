@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -163,6 +164,7 @@ struct QuickHost::Private : QObject {
   // Whether the canvas's transform has been moved once with the interface under it, and the frame to look again.
   bool canvasRoot = false;
   std::uint64_t canvasCheck = 0;
+  double pixelsPerUnit = 0;
   TimeSpan lastGameTime;
   // Steps draw the frames themselves: the window system's own requests to draw, which whatever changes on the window
   // makes, are only noted, so that the window draws once a step, and only when something on it asked for it. While
@@ -189,6 +191,12 @@ struct QuickHost::Private : QObject {
 
   void Fit() {
     const auto scale = Scale();
+    // The interface asks for its pictures in the window's pixels, `pixelsPerUnit` to a unit of the canvas, and makes
+    // them again when that changes.
+    if (const double pixels = scale * window->devicePixelRatio(); pixels != pixelsPerUnit) {
+      pixelsPerUnit = pixels;
+      engine.rootContext()->setContextProperty("pixelsPerUnit", pixels);
+    }
     canvas->setScale(scale);
     canvas->setSize(QSizeF(window->width() / scale, CanvasHeight));
     surface->setSize(canvas->size());
@@ -379,6 +387,7 @@ QuickHost::QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const Behavio
   });
   QObject::connect(host.window.get(), &QWindow::widthChanged, &host, [&host] { host.Fit(); });
   QObject::connect(host.window.get(), &QWindow::heightChanged, &host, [&host] { host.Fit(); });
+  QObject::connect(host.window.get(), &QWindow::screenChanged, &host, [&host] { host.Fit(); });
   host.Fit();
   if (host.options.Shown == Display::Window) {
     try {

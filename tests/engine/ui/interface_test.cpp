@@ -281,7 +281,8 @@ TEST_F(InterfaceTest, BoxesKeepTheirPicturesWhileHidden) {
   const auto& node = dynamic_cast<const InterfaceNode&>(panel.Node());
   const std::string whole = node.Text("wholeSource");
   const std::string slices = node.Text("slicesSource");
-  EXPECT_THAT(whole, HasSubstr("image://shape/12/"));
+  EXPECT_THAT(whole, HasSubstr("image://shape/"));
+  EXPECT_THAT(whole, HasSubstr("/12/ff24384a/"));
   EXPECT_THAT(whole, HasSubstr("/whole/120x60"));
   EXPECT_THAT(slices, HasSubstr("/left/0x40"));
   EXPECT_THAT(slices, HasSubstr("/middle/0x40"));
@@ -292,6 +293,39 @@ TEST_F(InterfaceTest, BoxesKeepTheirPicturesWhileHidden) {
   host.Step(TimeSpan::FromSeconds(1.0 / 60));
   EXPECT_EQ(node.Text("wholeSource"), whole);
   EXPECT_EQ(node.Text("slicesSource"), slices);
+}
+
+// The interface's pictures are made at the size they are shown in the window, not in the canvas's units, and are made
+// again when the window's height changes the canvas's scale.
+TEST_F(InterfaceTest, PicturesAreMadeInTheWindowsPixels) {
+  auto& pictures = Make("PicturesInTheWindow");
+  host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  QQuickWindow* window = nullptr;
+  for (auto* shown : QGuiApplication::topLevelWindows()) {
+    if (auto* quick = qobject_cast<QQuickWindow*>(shown)) {
+      window = quick;
+    }
+  }
+  ASSERT_NE(window, nullptr);
+  const auto& node = dynamic_cast<const InterfaceNode&>(pictures.Node());
+  const struct {
+    QSize Window;
+    const char* Whole;
+    const char* Slices;
+    const char* Icon;
+  } cases[] = {
+      // Two thirds of a pixel a unit: the box of 120 by 60 in its margin, the pill's ends of 22 by 42 and its middle.
+      {{1280, 720}, "82x42", "15x28 1x28 15x28", "64x100"},
+      {{1920, 1080}, "122x62", "22x42 1x42 22x42", "96x150"},
+      {{1024, 540}, "61x31", "11x21 1x21 11x21", "48x75"},
+  };
+  for (const auto& test : cases) {
+    window->resize(test.Window);
+    host.Step(TimeSpan::FromSeconds(1.0 / 60));
+    EXPECT_EQ(node.Text("wholePixels"), test.Whole) << test.Window.height();
+    EXPECT_EQ(node.Text("slicesPixels"), test.Slices) << test.Window.height();
+    EXPECT_EQ(node.Text("iconPixels"), test.Icon) << test.Window.height();
+  }
 }
 
 // A prefab that fills its parent has no size until it stands there; a part that shows only once sized is not one that

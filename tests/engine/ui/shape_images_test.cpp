@@ -1,6 +1,7 @@
 #include "engine/qt/shape_images.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -112,11 +113,15 @@ TEST(ShapePictures, AreAskedForByTheirLookAndARefusedAddressIsReported) {
   Testing::ReportedErrors errors;
   ShapeImages images;
   QSize size;
-  const QImage left = images.requestImage("20/ff24384a/ff1a2936/2/left/0x40", &size, QSize(500, 500));
+  const QImage left = images.requestImage("1/20/ff24384a/ff1a2936/2/left/0x40", &size, QSize(500, 500));
   EXPECT_EQ(size, QSize(22, 42)) << "the corner and a column of the middle, in a margin, whatever size is asked";
   EXPECT_EQ(left.size(), size);
-  EXPECT_EQ(images.requestImage("20/ff24384a/00000000/0/whole/88x40", &size, {}).size(), QSize(90, 42));
-  const QImage lipped = images.requestImage("20/ff3aa757/00000000/0/whole/88x48/40/8/ff2b7d41", &size, {});
+  EXPECT_EQ(images.requestImage("0.5/20/ff24384a/ff1a2936/2/left/0x40", &size, {}).size(), QSize(11, 21))
+      << "at half a pixel a unit, as many pixels across a unit as down";
+  EXPECT_EQ(images.requestImage("1/20/ff24384a/00000000/0/whole/88x40", &size, {}).size(), QSize(90, 42));
+  EXPECT_EQ(images.requestImage("0.6666666666666666/20/ff24384a/00000000/0/whole/88x40", &size, {}).size(),
+            QSize(60, 28));
+  const QImage lipped = images.requestImage("1/20/ff3aa757/00000000/0/whole/88x48/40/8/ff2b7d41", &size, {});
   EXPECT_EQ(lipped, PaintShape({.Radius = 20,
                                 .Fill = QColor::fromRgba(0xff3aa757),
                                 .Border = QColor::fromRgba(0),
@@ -127,25 +132,91 @@ TEST(ShapePictures, AreAskedForByTheirLookAndARefusedAddressIsReported) {
   EXPECT_THAT(errors.Take(), testing::IsEmpty());
 
   for (const char* refused :
-       {"20/ff24384a/ff1a2936/2", "20/ff24384a/ff1a2936/2/sideways/0x40", "x/ff24384a/ff1a2936/2/whole/8x4",
-        "20/ff24384a/ff1a2936/2/whole/99999x40", "20/ff3aa757/00000000/0/whole/88x48/40/60/ff2b7d41",
-        "20/ff3aa757/00000000/0/whole/88x48/40/8"}) {
+       {"1/20/ff24384a/ff1a2936/2", "1/20/ff24384a/ff1a2936/2/sideways/0x40", "1/x/ff24384a/ff1a2936/2/whole/8x4",
+        "1/20/ff24384a/ff1a2936/2/whole/99999x40", "1/20/ff3aa757/00000000/0/whole/88x48/40/60/ff2b7d41",
+        "1/20/ff3aa757/00000000/0/whole/88x48/40/8", "20/ff24384a/ff1a2936/2/whole/8x4",
+        "0/20/ff24384a/ff1a2936/2/whole/8x4", "12/20/ff24384a/ff1a2936/2/whole/8x4"}) {
     EXPECT_TRUE(images.requestImage(refused, &size, {}).isNull()) << refused;
   }
-  EXPECT_EQ(errors.Take().size(), 6U);
+  EXPECT_EQ(errors.Take().size(), 9U);
+}
+
+// A picture made at the window's pixels, smaller than the box's units, looks as the picture at a pixel a unit shrunk to
+// that size. Its slices are the parts of the whole box made as many pixels across a unit: corners, border and lip
+// where they were. The boxes are six ends wide, so that such a whole box is whole pixels wide.
+TEST(ShapePictures, MadeAtFewerPixelsThanUnitsLookAsTheBoxShrunk) {
+  const ShapeLook pill{.Radius = 20, .Fill = QColor("#24384a"), .Border = QColor("#1a2936"), .BorderWidth = 2};
+  const ShapeLook lipped{.Radius = 22,
+                         .Fill = QColor("#fff8ea"),
+                         .Border = QColor("#3aa757"),
+                         .BorderWidth = 3,
+                         .Lip = QColor("#d9c7a5"),
+                         .FaceHeight = 76,
+                         .LipTop = 8};
+  for (const auto& [look, box] : {std::pair(pill, QSize(130, 40)), std::pair(lipped, QSize(142, 84))}) {
+    for (const double scale : {2.0 / 3, 0.5}) {
+      const QSize pixels(static_cast<int>(std::ceil((box.width() + 2) * scale)),
+                         static_cast<int>(std::ceil((box.height() + 2) * scale)));
+      const QImage made = PaintShape(look, box, pixels);
+      ASSERT_EQ(made.size(), pixels);
+      const QImage shrunk = PaintShape(look, box).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      double total = 0;
+      for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+          total += Difference(made.pixel(x, y), shrunk.pixel(x, y));
+        }
+      }
+      EXPECT_LT(total / (pixels.width() * pixels.height()), 3) << scale << " of " << box.width();
+      EXPECT_EQ(made.pixel(pixels.width() / 2, pixels.height() / 4), look.Fill.rgba()) << "the face";
+
+      const QImage left = PaintShapePart(look, ShapePart::Left, {0, box.height()}, pixels.height());
+      const QImage middle = PaintShapePart(look, ShapePart::Middle, {0, box.height()}, pixels.height());
+      const QImage right = PaintShapePart(look, ShapePart::Right, {0, box.height()}, pixels.height());
+      ASSERT_EQ(left.height(), pixels.height());
+      ASSERT_EQ(right.size(), left.size());
+      ASSERT_EQ(middle.size(), QSize(1, pixels.height()));
+      const QImage across = PaintShape(look, box, QSize(6 * left.width(), pixels.height()));
+      EXPECT_LE(LargestDifference(left, across.copy(0, 0, left.width(), pixels.height())), 1) << scale;
+      EXPECT_LE(
+          LargestDifference(right, across.copy(across.width() - right.width(), 0, right.width(), pixels.height())), 1)
+          << scale;
+      EXPECT_LE(LargestDifference(middle, across.copy(across.width() / 2, 0, 1, pixels.height())), 1) << scale;
+    }
+  }
 }
 
 TEST(ShapePictures, AskedForAgainAreTheKeptPictureOfTheirOwnAddress) {
   ShapeImages images;
   QSize size;
   const ShapeLook look{.Radius = 20, .Fill = QColor::fromRgba(0xff24384a)};
-  const QImage narrow = images.requestImage("20/ff24384a/00000000/0/whole/88x40", &size, {});
-  const QImage wide = images.requestImage("20/ff24384a/00000000/0/whole/120x40", &size, {});
-  const QImage again = images.requestImage("20/ff24384a/00000000/0/whole/88x40", &size, {});
+  const QImage narrow = images.requestImage("1/20/ff24384a/00000000/0/whole/88x40", &size, {});
+  const QImage wide = images.requestImage("1/20/ff24384a/00000000/0/whole/120x40", &size, {});
+  const QImage fewer = images.requestImage("0.6666666666666666/20/ff24384a/00000000/0/whole/88x40", &size, {});
+  EXPECT_EQ(fewer, PaintShape(look, {88, 40}, {60, 28})) << "another picture at another scale";
+  const QImage again = images.requestImage("1/20/ff24384a/00000000/0/whole/88x40", &size, {});
   EXPECT_EQ(size, QSize(90, 42)) << "the size of the picture kept, not of the one asked for last";
   EXPECT_EQ(again.cacheKey(), narrow.cacheKey()) << "painted once";
   EXPECT_EQ(again, PaintShape(look, {88, 40}));
   EXPECT_EQ(wide, PaintShape(look, {120, 40}));
+}
+
+// The budget counts pictures as at a pixel a unit: made at half the pixels, as many are kept as at full size, in a
+// quarter of the memory.
+TEST(ShapePictures, KeptWithinTheirBudgetAsManyAtFewerPixels) {
+  ShapeImages images;
+  QSize size;
+  const auto ask = [&images, &size](int width) {
+    return images.requestImage(QString("0.5/20/ff24384a/00000000/0/whole/%1x400").arg(width), &size, {});
+  };
+  const QImage first = ask(400);
+  ASSERT_EQ(first.size(), QSize(201, 201));
+  // Twelve boxes of 400 units by 402 to 411 fit in the budget at a pixel a unit; a thirteenth does not.
+  for (int width = 401; width < 412; ++width) {
+    ask(width);
+  }
+  EXPECT_EQ(ask(400).cacheKey(), first.cacheKey()) << "twelve kept";
+  ask(412);
+  EXPECT_NE(ask(400).cacheKey(), first.cacheKey()) << "the thirteenth started the keeping over";
 }
 
 }  // namespace
