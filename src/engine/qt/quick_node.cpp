@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QHash>
 #include <QJSValue>
+#include <QMatrix4x4>
 #include <QMetaMethod>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -341,7 +342,8 @@ enum class Measured { Drawn, AtRest };
 
 // The transform from a child's coordinates into those of `reference`, given its parent's, composed as Qt composes an
 // item's: its place, then its scale and rotation about its origin. None for a child with transforms of its own, which
-// Qt applies between those two; that child and the items below it are mapped by Qt itself. At rest the place alone.
+// Qt applies between those two; that child and the items below it are mapped by Qt itself. At rest its place and
+// those transforms of its own, which the prefab sets, without the scale and rotation that the looks animate.
 std::optional<QTransform> ChildToReference(const QQuickItem& child, const std::optional<QTransform>& parentToReference,
                                            Measured measured) {
   if (!parentToReference) {
@@ -351,11 +353,19 @@ std::optional<QTransform> ChildToReference(const QQuickItem& child, const std::o
   if (child.x() != 0 || child.y() != 0) {
     composed.translate(child.x(), child.y());
   }
+  QQmlListProperty<QQuickTransform> transforms = const_cast<QQuickItem&>(child).transform();
+  const qsizetype count = transforms.count != nullptr ? transforms.count(&transforms) : 0;
   if (measured == Measured::AtRest) {
+    if (count > 0 && transforms.at != nullptr) {
+      QMatrix4x4 own;
+      for (qsizetype index = count - 1; index >= 0; --index) {
+        transforms.at(&transforms, index)->applyTo(&own);
+      }
+      composed = own.toTransform() * composed;
+    }
     return composed;
   }
-  QQmlListProperty<QQuickTransform> transforms = const_cast<QQuickItem&>(child).transform();
-  if (transforms.count != nullptr && transforms.count(&transforms) > 0) {
+  if (count > 0) {
     return std::nullopt;
   }
   if (child.scale() != 1 || child.rotation() != 0) {
