@@ -830,6 +830,40 @@ TEST(WorldPins, StepAsideForAPartOfTheInterfaceThatShowsOverThemThoughTheCameraS
   EXPECT_EQ(pin.Object().LocalPosition(), open);
 }
 
+TEST(WorldPins, KeepTheirPlacesWhileAPinsLookPops) {
+  // Two pins for nearly one point, spread apart, the mine's to the right; the warehouse's upgrade arrow, at its top
+  // right, pops now and then.
+  Testing::PinsLayer layer;
+  DestinationPinController warehouse(&layer.pool);
+  Detach(warehouse.Show({.AssetKey = "Pin_Simple_Destination",
+                         .ParentTransform = layer.manager->GetContentParent(),
+                         .Key = "Harbour",
+                         .ImageKey = "Icon_Warehouse"}));
+  layer.Frames();
+  warehouse.SetMapPinState(std::make_unique<UpgradeWarehousePinState>());
+  DestinationPinController mine(&layer.pool);
+  PinView& other = layer.ShowMinePin(mine, {3, 0, 0});
+  PinView& popping = *warehouse.View();
+  layer.Frames(30);
+  const glm::vec3 still = popping.Object().LocalPosition();
+  const glm::vec3 otherStill = other.Object().LocalPosition();
+  ASSERT_GT(glm::distance(still, otherStill), 20) << "the two stand apart";
+
+  const auto& widget = dynamic_cast<const DestinationAnimationWidget&>(*popping.animationWidget);
+  float widest = 1;
+  std::vector<int> moved;
+  for (int frame = 0; frame < 5 * 60; ++frame) {
+    layer.Frames(1);
+    widest = std::max(widest, widget.UpgradeIcon->LocalScale().x);
+    if (popping.Object().LocalPosition() != still || other.Object().LocalPosition() != otherStill) {
+      moved.push_back(frame);
+    }
+  }
+  EXPECT_GT(widest, 1.15f) << "the arrow popped meanwhile";
+  EXPECT_THAT(moved, testing::IsEmpty()) << "the frames at which a pin stood elsewhere";
+  EXPECT_THAT(layer.problems.Take(), testing::IsEmpty());
+}
+
 TEST(WorldPins, FindAPointWithinTheVisibleGround) {
   CameraView above{
       .Placement = {.Position = {0, 100, -100}, .Rotation = glm::quat(glm::vec3(glm::radians(45.0f), 0, 0))}};

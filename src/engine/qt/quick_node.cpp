@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QHash>
 #include <QJSValue>
+#include <QMatrix4x4>
 #include <QMetaMethod>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -336,21 +337,36 @@ bool QuickNode::IsDrawn() const {
 
 namespace {
 
+// How the items below count: as drawn now, or at rest, by their places alone.
+enum class Measured { Drawn, AtRest };
+
 // The transform from a child's coordinates into those of `reference`, given its parent's, composed as Qt composes an
 // item's: its place, then its scale and rotation about its origin. None for a child with transforms of its own, which
-// Qt applies between those two; that child and the items below it are mapped by Qt itself.
-std::optional<QTransform> ChildToReference(const QQuickItem& child,
-                                           const std::optional<QTransform>& parentToReference) {
+// Qt applies between those two; that child and the items below it are mapped by Qt itself. At rest its place and
+// those transforms of its own, which the prefab sets, without the scale and rotation that the looks animate.
+std::optional<QTransform> ChildToReference(const QQuickItem& child, const std::optional<QTransform>& parentToReference,
+                                           Measured measured) {
   if (!parentToReference) {
-    return std::nullopt;
-  }
-  QQmlListProperty<QQuickTransform> transforms = const_cast<QQuickItem&>(child).transform();
-  if (transforms.count != nullptr && transforms.count(&transforms) > 0) {
     return std::nullopt;
   }
   QTransform composed = *parentToReference;
   if (child.x() != 0 || child.y() != 0) {
     composed.translate(child.x(), child.y());
+  }
+  QQmlListProperty<QQuickTransform> transforms = const_cast<QQuickItem&>(child).transform();
+  const qsizetype count = transforms.count != nullptr ? transforms.count(&transforms) : 0;
+  if (measured == Measured::AtRest) {
+    if (count > 0 && transforms.at != nullptr) {
+      QMatrix4x4 own;
+      for (qsizetype index = count - 1; index >= 0; --index) {
+        transforms.at(&transforms, index)->applyTo(&own);
+      }
+      composed = own.toTransform() * composed;
+    }
+    return composed;
+  }
+  if (count > 0) {
+    return std::nullopt;
   }
   if (child.scale() != 1 || child.rotation() != 0) {
     const QPointF origin = child.transformOriginPoint();
@@ -365,8 +381,11 @@ std::optional<QTransform> ChildToReference(const QQuickItem& child,
 // Adds what `drawn` and the items below it draw to `bounds`, in the coordinates of `reference`. The transform is
 // carried down the tree: Qt's own mapping walks up to the window from each item, and a pin's items are many and deep.
 void AddDrawn(const QQuickItem& drawn, const QQuickItem& reference, const std::optional<QTransform>& toReference,
-              QRectF& bounds) {
+              Measured measured, QRectF& bounds) {
   if (!drawn.isVisible() || drawn.opacity() <= 0) {
+    return;
+  }
+  if (measured == Measured::AtRest && &drawn != &reference && drawn.scale() == 0) {
     return;
   }
   if (drawn.flags().testFlag(QQuickItem::ItemHasContents) && drawn.width() > 0 && drawn.height() > 0) {
@@ -375,8 +394,21 @@ void AddDrawn(const QQuickItem& drawn, const QQuickItem& reference, const std::o
     bounds = bounds.isNull() ? own : bounds.united(own);
   }
   for (const auto* child : drawn.childItems()) {
-    AddDrawn(*child, reference, ChildToReference(*child, toReference), bounds);
+    AddDrawn(*child, reference, ChildToReference(*child, toReference, measured), measured, bounds);
   }
+}
+
+InterfaceRect BoundsBelow(const QQuickItem& item, Measured measured) {
+  QRectF bounds;
+  AddDrawn(item, item, QTransform(), measured, bounds);
+  if (bounds.isNull()) {
+    return {};
+  }
+  // Qt measures from the item's top left corner, y down; the game from its centre, y up.
+  const double centreX = item.width() / 2;
+  const double centreY = item.height() / 2;
+  return {.Min = {bounds.left() - centreX, centreY - bounds.bottom()},
+          .Max = {bounds.right() - centreX, centreY - bounds.top()}};
 }
 
 }  // namespace
@@ -385,16 +417,14 @@ InterfaceRect QuickNode::DrawnBounds() const {
   if (!item || !IsDrawn()) {
     return {};
   }
-  QRectF bounds;
-  AddDrawn(*item, *item, QTransform(), bounds);
-  if (bounds.isNull()) {
+  return BoundsBelow(*item, Measured::Drawn);
+}
+
+InterfaceRect QuickNode::LaidOutBounds() const {
+  if (!item || !IsDrawn()) {
     return {};
   }
-  // Qt measures from the item's top left corner, y down; the game from its centre, y up.
-  const double centreX = item->width() / 2;
-  const double centreY = item->height() / 2;
-  return {.Min = {bounds.left() - centreX, centreY - bounds.bottom()},
-          .Max = {bounds.right() - centreX, centreY - bounds.top()}};
+  return BoundsBelow(*item, Measured::AtRest);
 }
 
 DrawnWatch::DrawnWatch(QQuickItem& root, std::uint64_t counted) : changes(counted) {

@@ -74,6 +74,7 @@ class QuickNode final : public InterfaceNode {
   bool IsDrawn() const override;
   glm::vec2 Size() const override;
   InterfaceRect DrawnBounds() const override;
+  InterfaceRect LaidOutBounds() const override;
   std::uint64_t DrawnChanges() const;
   void SetSize(glm::vec2 size) override;
   void ForceLayout() override;

@@ -10,6 +10,10 @@ InterfaceRect InterfaceNode::DrawnBounds() const {
   return {.Min = -half, .Max = half};
 }
 
+InterfaceRect InterfaceNode::LaidOutBounds() const {
+  return InterfaceNode::DrawnBounds();
+}
+
 double InterfaceNode::Number(std::string_view name) const {
   const auto value = Property(name);
   if (const auto* number = std::get_if<double>(&value)) {

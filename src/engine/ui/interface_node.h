@@ -54,6 +54,9 @@ class InterfaceNode : public SceneNode {
   // What the item and the items below it draw, relative to the item's centre in its own units, before its own scale:
   // items that only hold others count by what those draw. Empty when nothing shows. By default the item's own size.
   virtual InterfaceRect DrawnBounds() const;
+  // The same at rest: each item below at its laid-out place and size, without the scale and turn that a look gives it
+  // for a while (a pop, a turning cog); one scaled to nothing shows nothing. By default the item's own size.
+  virtual InterfaceRect LaidOutBounds() const;
   virtual void SetSize(glm::vec2 size) = 0;
 
   // Lays out the item and all below it now, so that their places and sizes can be read.

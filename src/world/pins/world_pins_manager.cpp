@@ -515,8 +515,9 @@ bool WorldPinsManager::Measure(RegisteredPin& registered) {
     return false;
   }
   // A pin faded out draws nothing, and keeps what it drew before for when it shows again. One hidden from above, with
-  // the layer, is measured again once it shows, as nothing of its own changes then.
-  const InterfaceRect drawn = item->DrawnBounds();
+  // the layer, is measured again once it shows, as nothing of its own changes then. A pin is measured at rest: an
+  // arrow that pops or a cog that turns would otherwise move the pins around it back and forth with every beat.
+  const InterfaceRect drawn = item->LaidOutBounds();
   if (!drawn.IsEmpty() || item->IsDrawn()) {
     registered.MeasuredAt = changes;
   }

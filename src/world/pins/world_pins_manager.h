@@ -79,7 +79,7 @@ struct PinPlacementSettings {
 
 // What lies around a pin as it is placed.
 struct PinSurroundings {
-  // What the pin draws around its point at its own size; empty takes the settings' default.
+  // What the pin takes up around its point at rest at its own size; empty takes the settings' default.
   InterfaceRect Footprint;
   // The interface over the map, in the coordinates of the pins' layer.
   std::span<const InterfaceRect> Covers;
@@ -170,12 +170,12 @@ class WorldPinsManager : public Behaviour {
     Ref<PinView> Pin;
     // A pin shown again is placed at the next camera update, moved or not.
     Subscription ShowState;
-    // What the pin drew when last measured; empty before it was.
+    // What the pin took up at rest when last measured, without the pop or turn of a running look; empty before it was.
     InterfaceRect Footprint;
     // The count of the changes to its drawing at that measure; none before one was taken while it was drawn.
     std::optional<std::uint64_t> MeasuredAt;
   };
-  // Whether what the pin draws changed since it was last measured.
+  // Whether what the pin takes up at rest changed since it was last measured.
   static bool Measure(RegisteredPin& registered);
 
   std::vector<WorldPinsVisibilityConfigDefinition> visibilityConfigs = DefaultPinVisibility();

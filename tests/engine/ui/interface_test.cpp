@@ -204,6 +204,13 @@ TEST_F(InterfaceTest, WhatAnItemDrawsIsMeasuredThroughThePlaceScaleAndTurnOfEach
   // In the whole: 20 to 40 across and 30 to 50 down of the part twice as large from its top left; 190 to 230 and 10
   // to 30 of the one turned a quarter about its middle; the moved one from 9 across and 300 down.
   EXPECT_TRUE(near(drawn(""), {9 - 50, 50 - 310}, {230 - 50, 50 - 10}));
+
+  // At rest the parts stand at their places, with their transforms, unscaled and unturned: 15 to 25 across and 25 to
+  // 35 down, 200 to 220 and 0 to 40, and the moved one as before. A part scaled to nothing takes no room.
+  const auto laidOut = [&parts] { return dynamic_cast<const InterfaceNode&>(parts.Node()).LaidOutBounds(); };
+  EXPECT_TRUE(near(laidOut(), {9 - 50, 50 - 310}, {220 - 50, 50 - 0}));
+  parts.FindDescendant("turned")->SetLocalScale(glm::vec3(0));
+  EXPECT_TRUE(near(laidOut(), {9 - 50, 50 - 310}, {25 - 50, 50 - 25}));
 }
 
 // A measure of what an item draws is taken again only when its count of changes moved: it moves when a part below the
