@@ -725,7 +725,8 @@ TEST(WindowFrames, AreDrawnOnceAStepAndOnlyWhenSomethingChangedInAWindow) {
     host.World().SetCamera(view);
     step();
   }
-  EXPECT_EQ(host.FramesDrawn() - shownBefore, static_cast<std::uint64_t>(Moving));
+  // A loaded display server may still expose the window late, and each exposure is drawn too.
+  EXPECT_EQ(host.FramesDrawn() - shownBefore - drawings.Exposed, static_cast<std::uint64_t>(Moving));
   EXPECT_EQ(drawings.Drawn - drawings.Exposed, Moving) << "each frame is drawn once";
 
   // What the last drawing itself asked for is drawn by the next step; then nothing changes.
