@@ -17,6 +17,42 @@ Item {
 
     anchors.fill: parent
 
+    function shownItems(children) {
+        return Array.prototype.filter.call(children, child => child.visible)
+    }
+
+    // The width of the lines and the scale that show the `shown` items whole in `room` wide and `roomHigh` high,
+    // drawn as large as they can be: the lines are tried as long as each of the first line's items in turn, and
+    // filled in order as a Flow fills them.
+    function fitItems(shown, room, roomHigh) {
+        const gap = Theme.spacing
+        let best = { width: 0, scale: 0 }
+        let firstLine = -gap
+        for (const item of shown) {
+            firstLine += gap + item.width
+            let widest = 0
+            let lineWidth = -gap
+            let height = 0
+            let lineHeight = 0
+            for (const next of shown) {
+                if (lineWidth >= 0 && lineWidth + gap + next.width > firstLine) {
+                    widest = Math.max(widest, lineWidth)
+                    height += lineHeight + gap
+                    lineWidth = -gap
+                    lineHeight = 0
+                }
+                lineWidth += gap + next.width
+                lineHeight = Math.max(lineHeight, next.height)
+            }
+            widest = Math.max(widest, lineWidth)
+            height += lineHeight
+            const scale = Math.min(1, room / widest, Math.max(roomHigh, lineHeight) / height)
+            if (scale >= best.scale)
+                best = { width: widest, scale: scale }
+        }
+        return best.width > 0 ? best : { width: 0, scale: 1 }
+    }
+
     StateAnimator {
         id: animator
         parameters: [{ Name: "Show" }]
@@ -60,13 +96,26 @@ Item {
             Component.onCompleted: ToastRoom.keepClear(this)
             Component.onDestruction: ToastRoom.release(this)
         }
-        Row {
-            id: items
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: Theme.spacing
-            height: 250
+        // As many lines of items as it takes for all of them to show, each line as full as the next, the whole
+        // made smaller when the lines would run past the screen: a reward of several levels at once has thirty.
+        Item {
+            width: parent.width
+            height: items.height * items.scale
+            Flow {
+                id: items
+                readonly property var fit: frame.fitItems(frame.shownItems(children), parent.width,
+                                                           frame.height - frame.headerHeight - title.height
+                                                           - buttons.height - 5 * Theme.spacing)
+                anchors.horizontalCenter: parent.horizontalCenter
+                transformOrigin: Item.Top
+                spacing: Theme.spacing
+                width: fit.width
+                height: Math.max(250, implicitHeight)
+                scale: fit.scale
+            }
         }
         Row {
+            id: buttons
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: Theme.spacing
             GameButton {
