@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "app/screen_registry.h"
@@ -10,6 +11,8 @@
 #include "base/strings.h"
 #include "client/map/continent_api.h"
 #include "client/user/user_api.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/interface_node.h"
 #include "model/common/context_types.h"
 #include "screens/rewards/reward_registration.h"
 #include "screens/rewards/reward_screens.h"
@@ -189,6 +192,13 @@ void ScreenGame::Tap(UIButton& button) {
 std::string ScreenGame::LastToast() const {
   const ToastMessage* toast = ui.toasts.ActiveToast();
   return toast ? toast->Message() : std::string();
+}
+
+CanvasRect BoxOf(const SceneObject& object) {
+  const glm::mat4 world = object.WorldMatrix();
+  const glm::vec2 scale(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])));
+  return CanvasRect::Around(glm::vec2(object.WorldPosition()),
+                            dynamic_cast<const InterfaceNode&>(object.Node()).Size() * scale);
 }
 
 }  // namespace Tavrin::Lumex::Testing

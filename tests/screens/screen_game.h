@@ -25,6 +25,7 @@
 #include "support/interface_fixture.h"
 #include "support/manual_delay.h"
 #include "support/temporary_folder.h"
+#include "widgets/onboarding/onboarding_manager.h"
 
 namespace Tavrin::Lumex::Testing {
 
@@ -171,5 +172,8 @@ inline ScreenGame::SaveEdit WithGems(std::int32_t gems) {
     }
   };
 }
+
+// The canvas box of an interface item, as its parents place and scale it.
+CanvasRect BoxOf(const SceneObject& object);
 
 }  // namespace Tavrin::Lumex::Testing

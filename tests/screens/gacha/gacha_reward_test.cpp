@@ -27,6 +27,7 @@
 namespace Tavrin::Lumex {
 namespace {
 
+using Testing::BoxOf;
 using Testing::Coins;
 using Testing::ScreenGame;
 
@@ -213,14 +214,6 @@ TEST_F(GachaReveal, LeavingBeforeTheClaimKeepsTheBalancesAndTheTutorialOpensTheD
   ASSERT_EQ(game.Displayed(), "TrainDetailState");
   EXPECT_EQ(game.DisplayedAs<TrainDetailState>().Shown()->Definitions().Train->Id, OldSorrel);
   EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
-}
-
-// The canvas box of an item.
-CanvasRect BoxOf(const SceneObject& object) {
-  const glm::mat4 world = object.WorldMatrix();
-  const glm::vec2 scale(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])));
-  return CanvasRect::Around(glm::vec2(object.WorldPosition()),
-                            dynamic_cast<const InterfaceNode&>(object.Node()).Size() * scale);
 }
 
 bool Overlap(const CanvasRect& one, const CanvasRect& other) {

@@ -15,6 +15,7 @@
 namespace Tavrin::Lumex {
 namespace {
 
+using Testing::BoxOf;
 using Testing::Coal;
 using Testing::Coins;
 using Testing::Gems;
@@ -118,6 +119,32 @@ TEST_F(LevelUpReward, AWatchedBonusIsClaimedOnClaimAndAFailedOneIsNotHandedBackA
   const auto* result = std::any_cast<RewardScreenResultPtr>(&game.DisplayedAs<Testing::MainMapStandIn>().Returned);
   ASSERT_NE(result, nullptr);
   EXPECT_TRUE((*result)->AdRewardBonusClaimed);
+}
+
+// A reward of many levels at once: every item whole on the screen, none under the claim button.
+TEST(LevelUpRewardOfManyLevels, ShowsEveryItemWholeOnTheScreen) {
+  boost::json::array rows;
+  for (int row = 0; row < 30; ++row) {
+    rows.push_back(CurrencyRow(row % 2 == 0 ? Coins : Gems, 100 + row));
+  }
+  ScreenGame game{LevelReached(40, rows)};
+  game.navigation->ShowDisplayable(ScreenNames::LevelUpReward);
+  game.Settle(400);
+  ASSERT_EQ(game.Displayed(), "LevelUpRewardScreenState");
+  auto& view = *dynamic_cast<LevelUpRewardScreenView*>(
+      game.DisplayedAs<LevelUpRewardScreenState>().RewardController().RewardView());
+  ASSERT_EQ(view.SpawnedItems().size(), 30u);
+  const CanvasRect screen = BoxOf(game.ui.canvas);
+  const CanvasRect claim = BoxOf(view.claimButton->Object());
+  for (const auto& item : view.SpawnedItems()) {
+    const CanvasRect box = BoxOf(item->Object());
+    const std::string text = item->rewardText->Text();
+    EXPECT_GE(box.Min.x, screen.Min.x) << text;
+    EXPECT_LE(box.Max.x, screen.Max.x) << text;
+    EXPECT_LE(box.Max.y, screen.Max.y) << text;
+    EXPECT_GT(box.Min.y, claim.Max.y) << text;
+  }
+  EXPECT_THAT(game.TakeProblems(), testing::IsEmpty());
 }
 
 TEST(LevelUpRewardBonus, AFailedBonusIsShownAsFailedAndNotHandedBackAsGranted) {
