@@ -134,7 +134,7 @@ TEST(LevelUpRewardOfManyLevels, ShowsEveryItemWholeOnTheScreen) {
   auto& view = *dynamic_cast<LevelUpRewardScreenView*>(
       game.DisplayedAs<LevelUpRewardScreenState>().RewardController().RewardView());
   ASSERT_EQ(view.SpawnedItems().size(), 30u);
-  const CanvasRect screen = BoxOf(game.ui.canvas);
+  const CanvasRect screen = BoxOf(view.Object());
   const CanvasRect claim = BoxOf(view.claimButton->Object());
   for (const auto& item : view.SpawnedItems()) {
     const CanvasRect box = BoxOf(item->Object());

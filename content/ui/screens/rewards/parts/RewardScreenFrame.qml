@@ -106,8 +106,8 @@ Item {
                 readonly property var fit: frame.fitItems(frame.shownItems(children), parent.width,
                                                            frame.height - frame.headerHeight - title.height
                                                            - buttons.height - 5 * Theme.spacing)
-                anchors.horizontalCenter: parent.horizontalCenter
-                transformOrigin: Item.Top
+                // Scaled about its centre, which stays the centre of the room it is given.
+                anchors.centerIn: parent
                 spacing: Theme.spacing
                 width: fit.width
                 height: Math.max(250, implicitHeight)
