@@ -90,7 +90,9 @@ Item {
     }
 
     // The live event's button: its picture over the time its period has left, grey while it is only announced, and
-    // a dot while a reward waits or the running event has not been opened yet.
+    // a dot while a reward waits or the running event has not been opened yet. The picture and the clock come grey
+    // as they are read, and draw with the tiles beside them: greyed by a shader, each would be a layer of its own
+    // and a draw apart at every frame of the map.
     Item {
         id: liveOps
         x: battlePass.visible ? battlePass.x + battlePass.width + Theme.spacing : battlePass.x
@@ -107,7 +109,14 @@ Item {
             width: 150
             height: 150
             captionKey: "UI/States/MainScreen/LiveOps"
-            AddressableIcon { id: eventPicture; anchors.horizontalCenter: parent.horizontalCenter; y: 14; width: 76; height: 76 }
+            AddressableIcon {
+                id: eventPicture
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 14
+                width: 76
+                height: 76
+                drawnAsPicture: true
+            }
         }
         Row {
             anchors.bottom: parent.bottom
@@ -119,6 +128,7 @@ Item {
                 key: "Icon_Clock"
                 width: 32
                 height: 32
+                drawnAsPicture: true
                 anchors.verticalCenter: parent.verticalCenter
                 Script { type: "UIAddressableImage" }
             }
