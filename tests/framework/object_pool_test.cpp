@@ -402,6 +402,33 @@ TEST_F(PreloadTest, MakesOneCopyAFrameWhenPacedEachAtTheEndOfItsFrame) {
   EXPECT_TRUE(resumed.IsDone());
 }
 
+TEST_F(PreloadTest, PacedLeavesOutTheCopiesThatSpawnsMadeOnDemandMeanwhile) {
+  pool.Initialize(assets);
+  WriteSettings(R"({"PoolableSettings": [
+      {"AssetKey": "Coin", "CategoryKey": "", "PreloadCount": 3},
+      {"AssetKey": "Gem", "CategoryKey": "", "PreloadCount": 1}]})");
+  auto preload = pool.Preload(PoolManager::Pace::OneAFrame);
+  RunFrames(1);
+  ASSERT_EQ(prefabs.Made, 1);
+  // Before the next copy is due the loading takes the idle one and makes two more on demand, one of them given back
+  // at once and one destroyed: two coins live, so one is still missing.
+  auto* taken = Spawn();
+  auto* given = Spawn();
+  auto* lost = Spawn();
+  EXPECT_EQ(prefabs.Made, 3);
+  pool.Despawn(*given);
+  lost->Object().Destroy();
+  RunFrames(1);
+  EXPECT_EQ(prefabs.Made, 4) << "the copy still missing is made";
+  EXPECT_EQ(pool.IdleCount("Coin"), 2u);
+  // Three coins live now: the next frame goes to the gem, not to a fourth coin.
+  RunFrames(1);
+  EXPECT_EQ(prefabs.Made, 5);
+  EXPECT_EQ(pool.IdleCount("Gem"), 1u);
+  EXPECT_TRUE(preload.IsDone());
+  EXPECT_TRUE(taken->IsSpawned());
+}
+
 TEST_F(PreloadTest, RefusesWhatItCannotPreload) {
   Testing::ReportedErrors errors;
   PoolManager lost{loop, loop.ActiveScene().CreateObject("Lost")};

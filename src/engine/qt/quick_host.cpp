@@ -546,8 +546,12 @@ int QuickHost::Run() {
     const auto rate = host.loop.TargetFrameRate() > 0 ? host.loop.TargetFrameRate() : 60;
     timer.setInterval(1000 / rate);
     const qint64 began = clock.nsecsElapsed();
-    Step(TimeSpan::FromMilliseconds(static_cast<double>(began - frameBegan) / 1e6));
+    const auto elapsed = TimeSpan::FromMilliseconds(static_cast<double>(began - frameBegan) / 1e6);
+    // Counted before the step: a frame longer than the timer's interval lets the timer fire again while the step
+    // handles its events, and that frame's time must run from this one's start, not from the one before it, or the
+    // game's clock would count the same stretch twice and run ahead of the real time.
     frameBegan = began;
+    Step(elapsed);
     // A wait on real time that ends before the next frame is due brings that frame forward to the wait's end, so that
     // it is not over up to a frame late. The timer counts whole milliseconds: one more is given so that the wait has
     // surely ended when the frame comes. A paused loop's time stands, and so do its waits.

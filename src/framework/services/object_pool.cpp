@@ -1,5 +1,6 @@
 #include "framework/services/object_pool.h"
 
+#include <algorithm>
 #include <optional>
 #include <ranges>
 #include <utility>
@@ -55,13 +56,21 @@ Task<> PoolManager::Preload(Pace pace) {
     }
   }
   if (pace == Pace::OneAFrame) {
+    // A copy that a spawn made on demand meanwhile counts as one made ahead: the frames go to the copies still missing,
+    // not to more of what the loading has already made for itself.
+    const auto missing = [this](const PoolableSetting& setting) {
+      return MadeCount(setting.AssetKey) < setting.PreloadCount;
+    };
     bool first = true;
     for (const auto& setting : settings->PoolableSettings) {
-      for (int count = 0; count < setting.PreloadCount; ++count) {
+      for (int count = 0; count < setting.PreloadCount && missing(setting); ++count) {
         if (!std::exchange(first, false)) {
           co_await loop.NextFrame();
         }
         co_await loop.EndOfFrame();
+        if (!missing(setting)) {
+          break;
+        }
         co_await InstantiateIdle(setting.AssetKey);
       }
     }
@@ -110,6 +119,7 @@ Task<> PoolManager::InstantiateIdle(std::string key) {
     co_return;
   }
   poolable->assignedKey = key;
+  CountMade(*poolable, key);
   AddToCategory(*poolable, DefaultCategory);
 }
 
@@ -219,7 +229,28 @@ Poolable& PoolManager::Instantiate(const std::string& key, SceneObject* parent) 
     made.Destroy();
     throw std::runtime_error("The prefab " + key + " has no Poolable behaviour");
   }
+  CountMade(*poolable, key);
   return *poolable;
+}
+
+namespace {
+
+bool Lives(const Ref<Poolable>& copy) {
+  const auto* live = copy.Get();
+  return live != nullptr && !live->Object().IsDestroying();
+}
+
+}  // namespace
+
+void PoolManager::CountMade(Poolable& instance, const std::string& key) {
+  auto& copies = madeCopies[key];
+  std::erase_if(copies, [](const Ref<Poolable>& copy) { return !Lives(copy); });
+  copies.emplace_back(instance);
+}
+
+int PoolManager::MadeCount(const std::string& key) const {
+  const auto found = madeCopies.find(key);
+  return found == madeCopies.end() ? 0 : static_cast<int>(std::ranges::count_if(found->second, Lives));
 }
 
 void PoolManager::Spawn(Poolable& instance, const std::string& key) {

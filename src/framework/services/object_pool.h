@@ -234,6 +234,10 @@ class PoolManager final : public Lifetime {
   Poolable* Dequeue(const std::string& key, const std::string& category);
   Poolable& Instantiate(const std::string& key, SceneObject* parent);
   Task<> InstantiateIdle(std::string key);
+  // Every copy made of a key, on demand or ahead, is counted while it lives: the paced preload makes only what is
+  // still missing.
+  void CountMade(Poolable& instance, const std::string& key);
+  int MadeCount(const std::string& key) const;
   void Spawn(Poolable& instance, const std::string& key);
   void AddToCategory(Poolable& instance, std::string category);
   // The queue of a key, or the refusal that the release and dequeue steps share.
@@ -258,6 +262,8 @@ class PoolManager final : public Lifetime {
   std::string settingsName = DefaultSettingsName;
   // Category, then key, then the idle instances, oldest first.
   std::map<std::string, std::map<std::string, std::deque<Ref<Poolable>>>> idle;
+  // Key, then the copies made of it, idle or spawned.
+  std::map<std::string, std::vector<Ref<Poolable>>> madeCopies;
   std::vector<TimedDespawn> timed;
   Subscription updating;
 };

@@ -802,6 +802,31 @@ TEST_F(InterfaceTest, AnInterruptIsACleanQuit) {
   EXPECT_THAT(heard, ElementsAre("quitting"));
 }
 
+// Takes longer than the window's frame interval in a few frames, then leaves.
+class SlowFrames : public Behaviour {
+ protected:
+  void Update() override {
+    if (++frames <= 3) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    } else if (frames == 6) {
+      Loop().Quit();
+    }
+  }
+
+ private:
+  int frames = 0;
+};
+
+TEST_F(InterfaceTest, TheGamesClockKeepsToTheRealTimeThroughFramesLongerThanTheInterval) {
+  loop.ActiveScene().CreateObject("Slow").AddBehaviour<SlowFrames>();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(host.Run(), 0);
+  const double passed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // The frame timer fires again while a long frame handles its events: that frame's time is not counted twice.
+  EXPECT_LE(loop.Time().RealTime, passed + 0.005);
+  EXPECT_GE(loop.Time().RealTime, 0.12);
+}
+
 TEST_F(InterfaceTest, TurnsAndScalesInTheGamesAxesAreWhereTheInterfaceDrawsThem) {
   auto& pivot = Make("Pivot");
   auto& arm = *pivot.FindDescendant("arm");
