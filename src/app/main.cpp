@@ -18,7 +18,6 @@
 #include "base/process_memory.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/audio/audio_device.h"
-#include "engine/qt/graphics_renderer.h"
 #include "engine/qt/quick_host.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
@@ -118,7 +117,7 @@ int Play(const Options& options) {
       RootSettings{.Loop = loop,
                    .Preferences = preferences,
                    .Device = ReadDeviceInfo(deviceId),
-                   .Graphics = ReadGraphicsDevice(),
+                   .Graphics = host.Graphics(),
                    .DataFolder = *folder,
                    .Clock = clock,
                    .Monotonic = &bootTime,
