@@ -145,6 +145,8 @@ QGuiApplication& Application(Display shown) {
 struct QuickHost::Private : QObject {
   // Readies the shader compiler for the 3D view's first frame while the window opens and the game loads.
   std::jthread shaderWarmUp;
+  // Readies the fonts and the picture readers for the interface's first frame while the window opens.
+  std::jthread librariesWarmUp;
   FrameLoop& loop;
   const AssetCatalog& catalog;
   HostOptions options;
@@ -326,6 +328,7 @@ QuickHost::QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const Behavio
   auto& host = *self;
   if (host.options.Shown == Display::Window) {
     host.shaderWarmUp = WarmShaderCompiler();
+    host.librariesWarmUp = WarmInterfaceLibraries(host.options.FontFamily);
   }
 
   const auto controls = host.options.Controls.empty() ? ContentFolder() / "ui" : host.options.Controls;
