@@ -1,6 +1,7 @@
 // lumex [--data DIR]: the game. Opens its window, holds the player's folder against a second copy of the game, and
 // starts the game in its fixed order.
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +18,6 @@
 #include "base/process_memory.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/audio/audio_device.h"
-#include "engine/qt/graphics_renderer.h"
 #include "engine/qt/quick_host.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
@@ -86,13 +86,27 @@ int Play(const Options& options) {
 
   // The machine's sound output, current for as long as the game plays: every sound is made on it and goes before it.
   // A machine without one plays silently.
-  const std::unique_ptr<AudioDevice> sound = AudioDevice::OpenDefault();
+  std::unique_ptr<AudioDevice> sound;
   AssetCatalog catalog;
-  catalog.AddFolder(ContentFolder());
+  // The window only holds the catalogue until the root starts, and nothing sounds before then: the device is opened
+  // and the content's files are listed on a thread of their own while the window opens.
+  std::exception_ptr readyFailure;
+  std::jthread ready([&sound, &catalog, &readyFailure] {
+    try {
+      sound = AudioDevice::OpenDefault();
+      catalog.AddFolder(ContentFolder());
+    } catch (...) {
+      readyFailure = std::current_exception();
+    }
+  });
   const BehaviourTypes behaviours = GameBehaviours();
   FrameLoop loop;
   QuickHost host(loop, catalog, behaviours,
                  {.Shown = Display::Window, .FitToScreen = true, .LastPlace = LastWindowPlace(preferences)});
+  ready.join();
+  if (readyFailure) {
+    std::rethrow_exception(readyFailure);
+  }
 
   SystemClock clock;
   const BootTimeClock bootTime;
@@ -103,7 +117,7 @@ int Play(const Options& options) {
       RootSettings{.Loop = loop,
                    .Preferences = preferences,
                    .Device = ReadDeviceInfo(deviceId),
-                   .Graphics = ReadGraphicsDevice(),
+                   .Graphics = host.Graphics(),
                    .DataFolder = *folder,
                    .Clock = clock,
                    .Monotonic = &bootTime,

@@ -56,6 +56,7 @@ void Preferences::Load() {
       throw JsonError("the file does not hold an object");
     }
     values = parsed.get_object();
+    fileHolds = true;
   } catch (const JsonError& error) {
     auto damaged = file;
     damaged += ".damaged";
@@ -102,6 +103,9 @@ float Preferences::GetFloat(std::string_view key, float fallback) const {
 
 void Preferences::Store(std::string_view key, boost::json::value value) {
   const std::scoped_lock lock(mutex);
+  if (const auto* held = values.if_contains(key); held != nullptr && *held == value) {
+    return;
+  }
   values[key] = std::move(value);
   changed = true;
 }
@@ -149,11 +153,18 @@ bool Preferences::Save() {
   std::string text;
   {
     const std::scoped_lock lock(mutex);
+    // The start sets many values to what they already were and saves after each: the file is replaced, and the disk
+    // waited for, only when it would hold something new.
+    if (!changed && fileHolds) {
+      return true;
+    }
     text = boost::json::serialize(values);
     changed = false;
   }
   try {
     files->ReplaceAtomically(file, text);
+    const std::scoped_lock lock(mutex);
+    fileHolds = true;
     return true;
   } catch (const FileError& error) {
     ReportError(fmt::format("The preferences were not saved: {}", error.what()));

@@ -48,8 +48,8 @@ class Preferences {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Writes the file. False, with the reason reported, when it cannot be written; the values stay in memory and the
-  // next Save tries again.
+  // Writes the file, unless it already holds every value as it stands, as read or last written. False, with the reason
+  // reported, when it cannot be written; the values stay in memory and the next Save tries again.
   bool Save();
 
   bool HasUnsavedChanges() const;
@@ -58,7 +58,7 @@ class Preferences {
 
  private:
   void Load();
-  // Sets the value of the key and marks the preferences changed.
+  // Sets the value of the key and marks the preferences changed, unless the key already holds that value.
   void Store(std::string_view key, boost::json::value value);
 
   mutable std::mutex mutex;
@@ -66,6 +66,9 @@ class Preferences {
   std::mutex saving;
   boost::json::object values;
   bool changed = false;
+  // Whether the file holds the values as they were read or last written, so that a save with no change since then
+  // has nothing to write.
+  bool fileHolds = false;
   std::filesystem::path file;
   IFileSystem* files = nullptr;
 };

@@ -11,7 +11,8 @@ namespace {
 
 using testing::HasSubstr;
 
-// The machine's files, except that renaming fails while asked to.
+// The machine's files, except that renaming fails while asked to; the renames that were done are counted, as the
+// preferences are written aside and renamed over the file.
 class FailingRenames final : public IFileSystem {
  public:
   std::optional<std::string> Read(const Path& file) override { return RealFileSystem().Read(file); }
@@ -24,11 +25,13 @@ class FailingRenames final : public IFileSystem {
       throw FileError("Cannot rename: no space left on device");
     }
     RealFileSystem().Rename(from, to);
+    ++Renamed;
   }
   void Remove(const Path& file) override { RealFileSystem().Remove(file); }
   void CreateFolders(const Path& folder) override { RealFileSystem().CreateFolders(folder); }
 
   bool Failing = false;
+  int Renamed = 0;
 };
 
 TEST(Preferences, KeepsEachKindOfValueAcrossASave) {
@@ -69,6 +72,52 @@ TEST(Preferences, SaveWhatChangedWhenTheyGo) {
   EXPECT_TRUE(reloaded.HasUnsavedChanges());
   EXPECT_TRUE(reloaded.Save());
   EXPECT_FALSE(reloaded.HasUnsavedChanges());
+}
+
+// The start sets many values to what they already were and saves after each; only a save that has something new for
+// the file writes it.
+TEST(Preferences, ASaveWritesTheFileOnlyWhenItWouldHoldSomethingNew) {
+  const Testing::TemporaryFolder folder;
+  const auto file = folder.Path() / "preferences.json";
+  FailingRenames files;
+  const auto setStartValues = [](Preferences& preferences) {
+    preferences.SetInt("Framerate", 60);
+    preferences.SetString("Language", "en");
+    preferences.SetFloat("Volume", 0.3F);
+  };
+  {
+    Preferences fresh(file, files);
+    EXPECT_TRUE(fresh.Save());
+    EXPECT_EQ(files.Renamed, 1) << "a file that is not there yet is written, empty as the preferences are";
+    setStartValues(fresh);
+    EXPECT_TRUE(fresh.Save());
+    EXPECT_EQ(files.Renamed, 2);
+  }
+
+  Preferences preferences(file, files);
+  EXPECT_TRUE(preferences.Save());
+  EXPECT_EQ(files.Renamed, 2) << "the file holds what was just read from it";
+  setStartValues(preferences);
+  EXPECT_FALSE(preferences.HasUnsavedChanges()) << "every value was set to what it held";
+  EXPECT_TRUE(preferences.Save());
+  EXPECT_EQ(files.Renamed, 2);
+
+  preferences.SetInt("Framerate", 30);
+  EXPECT_TRUE(preferences.Save());
+  EXPECT_EQ(files.Renamed, 3);
+  EXPECT_TRUE(preferences.Save());
+  EXPECT_EQ(files.Renamed, 3) << "nothing changed since the last write";
+  preferences.SetString("Framerate", "30");
+  EXPECT_TRUE(preferences.Save());
+  EXPECT_EQ(files.Renamed, 4) << "the same digits as text are another value";
+
+  preferences.SetInt("Framerate", 60);
+  files.Failing = true;
+  EXPECT_FALSE(preferences.Save());
+  files.Failing = false;
+  preferences.SetInt("Framerate", 60);
+  EXPECT_TRUE(preferences.Save());
+  EXPECT_EQ(Preferences(file).GetInt("Framerate"), 60) << "a value that failed to be written is written next time";
 }
 
 TEST(Preferences, AnswersTheFallbackForAMissingKeyOrAnotherKind) {

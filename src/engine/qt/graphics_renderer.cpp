@@ -4,6 +4,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
+#include "engine/qt/graphics_context.h"
+
 namespace Tavrin {
 
 namespace {
@@ -43,6 +45,16 @@ std::int32_t ShaderLevelOf(int majorVersion, int minorVersion) {
   return 30;
 }
 
+GraphicsDevice ReadGraphicsDevice(QOpenGLContext& current) {
+  GraphicsDevice device;
+  const auto* name = reinterpret_cast<const char*>(current.functions()->glGetString(GL_RENDERER));
+  device.Renderer = name ? name : "";
+  device.MemoryMb = MemoryMbOf(current);
+  const QSurfaceFormat format = current.format();
+  device.ShaderLevel = ShaderLevelOf(format.majorVersion(), format.minorVersion());
+  return device;
+}
+
 GraphicsDevice ReadGraphicsDevice() {
   QOpenGLContext context;
   if (!context.create()) {
@@ -54,12 +66,7 @@ GraphicsDevice ReadGraphicsDevice() {
   if (!context.makeCurrent(&surface)) {
     return {};
   }
-  GraphicsDevice device;
-  const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
-  device.Renderer = name ? name : "";
-  device.MemoryMb = MemoryMbOf(context);
-  const QSurfaceFormat format = context.format();
-  device.ShaderLevel = ShaderLevelOf(format.majorVersion(), format.minorVersion());
+  GraphicsDevice device = ReadGraphicsDevice(context);
   context.doneCurrent();
   return device;
 }

@@ -28,6 +28,7 @@
 #include "base/paths.h"
 #include "base/report.h"
 #include "engine/qt/font_library.h"
+#include "engine/qt/graphics_context.h"
 #include "engine/qt/masked_images.h"
 #include "engine/qt/pixel_images.h"
 #include "engine/qt/prefab_loader.h"
@@ -144,6 +145,8 @@ QGuiApplication& Application(Display shown) {
 struct QuickHost::Private : QObject {
   // Readies the shader compiler for the 3D view's first frame while the window opens and the game loads.
   std::jthread shaderWarmUp;
+  // Readies the fonts and the picture readers for the interface's first frame while the window opens.
+  std::jthread librariesWarmUp;
   FrameLoop& loop;
   const AssetCatalog& catalog;
   HostOptions options;
@@ -325,6 +328,7 @@ QuickHost::QuickHost(FrameLoop& loop, const AssetCatalog& catalog, const Behavio
   auto& host = *self;
   if (host.options.Shown == Display::Window) {
     host.shaderWarmUp = WarmShaderCompiler();
+    host.librariesWarmUp = WarmInterfaceLibraries(host.options.FontFamily);
   }
 
   const auto controls = host.options.Controls.empty() ? ContentFolder() / "ui" : host.options.Controls;
@@ -477,6 +481,21 @@ glm::vec2 QuickHost::DotsPerInch() const {
     return {0, 0};
   }
   return {static_cast<float>(screen->physicalDotsPerInchX()), static_cast<float>(screen->physicalDotsPerInchY())};
+}
+
+GraphicsDevice QuickHost::Graphics() const {
+  QQuickWindow* window = self->window.get();
+  const QSGRendererInterface* renderer = window != nullptr ? window->rendererInterface() : nullptr;
+  if (self->options.Shown == Display::Window && renderer != nullptr &&
+      renderer->graphicsApi() == QSGRendererInterface::OpenGL) {
+    // The window draws on this thread, so its context may be made current here between its frames.
+    auto* context =
+        static_cast<QOpenGLContext*>(renderer->getResource(window, QSGRendererInterface::OpenGLContextResource));
+    if (context != nullptr && context->makeCurrent(window)) {
+      return ReadGraphicsDevice(*context);
+    }
+  }
+  return ReadGraphicsDevice();
 }
 
 void QuickHost::Step(TimeSpan elapsed) {

@@ -23,6 +23,7 @@
 #include "engine/input/input_blocker.h"
 #include "engine/input/pointer_input.h"
 #include "engine/mesh/model_picture.h"
+#include "engine/qt/graphics_renderer.h"
 #include "engine/scene/behaviour_types.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/ui/fonts.h"
@@ -96,6 +97,10 @@ class QuickHost {
   std::optional<WindowPlace> Place() const;
   // The physical density of the shown window's screen, across and down; zero when nothing is shown.
   glm::vec2 DotsPerInch() const;
+  // What the graphics device that draws the shown window says of itself, read through the window's own context once
+  // the window has one, which costs next to nothing; through a small context of its own before that or without a
+  // window, which costs the making of one.
+  GraphicsDevice Graphics() const;
 
   // One frame that lasted `elapsed`: the loop runs, the look's animations move on as much, and events are handled.
   void Step(TimeSpan elapsed);

@@ -1,6 +1,10 @@
 #include "engine/qt/shader_warm_up.h"
 
 #include <QByteArray>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QString>
 // Qt 6.4 offers its shader compiler, which its 3D view bakes the materials with, only among its private classes.
 #include <QtShaderTools/private/qspirvcompiler_p.h>
 
@@ -30,6 +34,13 @@ bool CompileWarmUpShader() {
 
 std::jthread WarmShaderCompiler() {
   return std::jthread([] { static_cast<void>(CompileWarmUpShader()); });
+}
+
+std::jthread WarmInterfaceLibraries(std::string family) {
+  return std::jthread([family = std::move(family)] {
+    static_cast<void>(QImageReader::supportedImageFormats());
+    static_cast<void>(QFontMetricsF(QFont(QString::fromStdString(family))).height());
+  });
 }
 
 }  // namespace Tavrin
