@@ -551,6 +551,29 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
   EXPECT_EQ(ApplicationManager::Current(), nullptr);
 }
 
+// The loading screen asks for the device's data, the check of the versions and the user together, and the server
+// answers them in that order: the user is in hand a frame after the loading began, not once three answers have each
+// waited for a frame of their own.
+TEST(Root, TheLoadingHasTheUserAFrameAfterItBegins) {
+  Testing::TemporaryFolder folder;
+  const LibraryReset libraryReset;
+  Game game(folder.Path());
+  game.Start();
+  if (ConsentBannerDialog* banner = game.PrivacyQuestion()) {
+    banner->denyAllButton->Click();
+  }
+  ASSERT_TRUE(game.RunUntil([&] { return game.Shown() != nullptr && game.Shown()->Name() == "LoadingState"; }));
+  int frames = 0;
+  ASSERT_TRUE(game.RunUntil([&] {
+    if (game.root->Apis()->User->User() != nullptr) {
+      return true;
+    }
+    ++frames;
+    return false;
+  }));
+  EXPECT_LE(frames, 1);
+}
+
 // What the start-up puts between the client and its server: the hub's manager and its broadcast handlers, the clock
 // that follows the server, the notice of the connection, the server's own analytics, the interface configuration that
 // refuses dialogs, and the stop of the hub at quit.
