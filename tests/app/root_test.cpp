@@ -574,6 +574,32 @@ TEST(Root, TheLoadingHasTheUserAFrameAfterItBegins) {
   EXPECT_LE(frames, 1);
 }
 
+// The welcome gift's view is made ahead while the map stands behind the pause before it shows, so that the gift takes
+// it from the pool as the loading gives way rather than making it then.
+TEST(Root, TheWelcomeGiftsViewIsMadeAheadBeforeTheMapShows) {
+  Testing::TemporaryFolder folder;
+  const LibraryReset libraryReset;
+  Game game(folder.Path());
+  game.Start();
+  if (ConsentBannerDialog* banner = game.PrivacyQuestion()) {
+    banner->denyAllButton->Click();
+  }
+  const auto shown = [&] { return game.Shown() != nullptr ? game.Shown()->Name() : std::string(); };
+  ASSERT_TRUE(game.RunUntil([&] { return shown() == "MapLoadingState"; }));
+  const auto pool = game.locator.TryGet<Pooling::PoolManager>();
+  ASSERT_NE(pool, nullptr);
+  std::size_t madeAhead = 0;
+  ASSERT_TRUE(game.RunUntil([&] {
+    if (shown() == "MapLoadingState") {
+      madeAhead = pool->IdleCount("RewardScreenView_Quests");
+      return false;
+    }
+    return true;
+  }));
+  EXPECT_EQ(shown(), "GraphBasicRewardScreenState");
+  EXPECT_EQ(madeAhead, 1u);
+}
+
 // What the start-up puts between the client and its server: the hub's manager and its broadcast handlers, the clock
 // that follows the server, the notice of the connection, the server's own analytics, the interface configuration that
 // refuses dialogs, and the stop of the hub at quit.
