@@ -357,15 +357,6 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
       EXPECT_NO_THROW(root.Performance().GetTimeInMilliseconds(step)) << step;
     }
 
-    // The map's pins and the welcome gift's cards are made ahead from the loading's start while the server signs the
-    // player in and loads the user, one a frame, so that no frame of it waits for them all.
-    const auto pool = game.locator.TryGet<Pooling::PoolManager>();
-    ASSERT_NE(pool, nullptr);
-    ASSERT_TRUE(game.RunUntil([&] { return pool->IdleCount("Pin_Simple_Destination") >= 1; }));
-    EXPECT_EQ(pool->IdleCount("Pin_Simple_Destination"), 1u);
-    int frames = 0;
-    ASSERT_TRUE(game.RunUntil([&] { return frames++ == 1; }));
-    EXPECT_EQ(pool->IdleCount("Pin_Simple_Destination"), 2u) << "the next copy in the next frame";
     ASSERT_NE(game.Shown(), nullptr);
     EXPECT_EQ(game.Shown()->Name(), "LoadingState");
     ASSERT_TRUE(game.RunUntil([&] { return root.Apis()->User->User() != nullptr; }));
@@ -375,6 +366,21 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     const double named = game.loop.Time().RealTime;
     ASSERT_TRUE(game.RunUntil([&] { return root.Interface()->Overlay().Target() >= 0.249F; }));
     EXPECT_LT(game.loop.Time().RealTime - named, 0.05) << "the vendor was looked for again after a tenth of a second";
+
+    // The welcome gift's view, then the map's pins and the gift's cards, are made ahead one a frame once the map is
+    // built, under the pause before the map shows: no frame of the loading that waits for an answer waits for them.
+    const auto pool = game.locator.TryGet<Pooling::PoolManager>();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->IdleCount("RewardScreenView_Quests"), 0u);
+    ASSERT_TRUE(game.RunUntil([&] { return pool->IdleCount("RewardScreenView_Quests") >= 1; }));
+    ASSERT_NE(root.Map(), nullptr);
+    EXPECT_TRUE(root.Map()->IsBuilt());
+    ASSERT_NE(game.Shown(), nullptr);
+    EXPECT_EQ(game.Shown()->Name(), "MapLoadingState");
+    const std::size_t pins = pool->IdleCount("Pin_Simple_Destination");
+    int frames = 0;
+    ASSERT_TRUE(game.RunUntil([&] { return frames++ == 1; }));
+    EXPECT_EQ(pool->IdleCount("Pin_Simple_Destination"), pins + 1) << "the next copy in the next frame";
 
     // The loading screen signs a silent guest in and hands over; the map-loading screen builds the map and opens
     // the main map over it, or first the episode's welcome gift, which a new player is given before the map, or the

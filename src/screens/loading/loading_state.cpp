@@ -380,16 +380,24 @@ bool LoadingState::HasStoredAccountInfo() const {
 }
 
 void LoadingState::PreloadPooledCopies() {
+  // A run of the loading that began again leaves the copies to the new one.
+  pooledCopies.Cancel();
+  pooledCopies = CancellationSource();
   const auto pool = FindService<Pooling::PoolManager>();
-  if (!pool) {
+  const auto world = FindService<MapWorld>();
+  if (!pool || !world) {
     return;
   }
-  Detach([](std::shared_ptr<Pooling::PoolManager> pool, FrameLoop* loop) -> Task<> {
-    // The next frame is the one that first draws the overlay: the copies begin in the frame after it.
-    co_await loop->NextFrame();
-    co_await loop->NextFrame();
+  Detach([](std::shared_ptr<Pooling::PoolManager> pool, std::shared_ptr<MapWorld> world, FrameLoop* loop,
+            CancellationToken cancelled) -> Task<> {
+    while (!world->IsBuilt()) {
+      co_await loop->NextFrame();
+      if (cancelled.IsCancelled()) {
+        co_return;
+      }
+    }
     co_await pool->Preload(Pooling::PoolManager::Pace::OneAFrame);
-  }(pool, &Navigation().Loop()));
+  }(pool, world, &Navigation().Loop(), pooledCopies.Token()));
 }
 
 Task<> LoadingState::WaitForD2DServiceInitializationAsync() {
