@@ -559,8 +559,9 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
 
 // The loading screen asks for the device's data, the check of the versions and the user together, and the server
 // answers them in that order: the user is in hand a frame after the loading began, not once three answers have each
-// waited for a frame of their own.
-TEST(Root, TheLoadingHasTheUserAFrameAfterItBegins) {
+// waited for a frame of their own. The welcome gift's view is made ahead while the map stands behind the pause before
+// it shows, so that the gift takes it from the pool as the loading gives way rather than making it then.
+TEST(Root, TheLoadingHasTheUserAFrameAfterItBeginsAndTheGiftsViewBeforeTheMapShows) {
   Testing::TemporaryFolder folder;
   const LibraryReset libraryReset;
   Game game(folder.Path());
@@ -568,7 +569,8 @@ TEST(Root, TheLoadingHasTheUserAFrameAfterItBegins) {
   if (ConsentBannerDialog* banner = game.PrivacyQuestion()) {
     banner->denyAllButton->Click();
   }
-  ASSERT_TRUE(game.RunUntil([&] { return game.Shown() != nullptr && game.Shown()->Name() == "LoadingState"; }));
+  const auto shown = [&] { return game.Shown() != nullptr ? game.Shown()->Name() : std::string(); };
+  ASSERT_TRUE(game.RunUntil([&] { return shown() == "LoadingState"; }));
   int frames = 0;
   ASSERT_TRUE(game.RunUntil([&] {
     if (game.root->Apis()->User->User() != nullptr) {
@@ -578,19 +580,7 @@ TEST(Root, TheLoadingHasTheUserAFrameAfterItBegins) {
     return false;
   }));
   EXPECT_LE(frames, 1);
-}
 
-// The welcome gift's view is made ahead while the map stands behind the pause before it shows, so that the gift takes
-// it from the pool as the loading gives way rather than making it then.
-TEST(Root, TheWelcomeGiftsViewIsMadeAheadBeforeTheMapShows) {
-  Testing::TemporaryFolder folder;
-  const LibraryReset libraryReset;
-  Game game(folder.Path());
-  game.Start();
-  if (ConsentBannerDialog* banner = game.PrivacyQuestion()) {
-    banner->denyAllButton->Click();
-  }
-  const auto shown = [&] { return game.Shown() != nullptr ? game.Shown()->Name() : std::string(); };
   ASSERT_TRUE(game.RunUntil([&] { return shown() == "MapLoadingState"; }));
   const auto pool = game.locator.TryGet<Pooling::PoolManager>();
   ASSERT_NE(pool, nullptr);
