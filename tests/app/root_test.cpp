@@ -372,9 +372,9 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     const auto pool = game.locator.TryGet<Pooling::PoolManager>();
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(pool->IdleCount("RewardScreenView_Quests"), 0u);
-    ASSERT_TRUE(game.RunUntil([&] { return pool->IdleCount("RewardScreenView_Quests") >= 1; }));
     ASSERT_NE(root.Map(), nullptr);
-    EXPECT_TRUE(root.Map()->IsBuilt());
+    ASSERT_TRUE(game.RunUntil([&] { return root.Map()->IsBuilt(); }));
+    EXPECT_EQ(pool->IdleCount("RewardScreenView_Quests"), 1u) << "made at the end of the frame that built the map";
     ASSERT_NE(game.Shown(), nullptr);
     EXPECT_EQ(game.Shown()->Name(), "MapLoadingState");
     const std::size_t pins = pool->IdleCount("Pin_Simple_Destination");

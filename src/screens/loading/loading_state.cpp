@@ -381,23 +381,17 @@ bool LoadingState::HasStoredAccountInfo() const {
 
 void LoadingState::PreloadPooledCopies() {
   // A run of the loading that began again leaves the copies to the new one.
-  pooledCopies.Cancel();
-  pooledCopies = CancellationSource();
+  mapBuilt.Reset();
   const auto pool = FindService<Pooling::PoolManager>();
   const auto world = FindService<MapWorld>();
   if (!pool || !world) {
     return;
   }
-  Detach([](std::shared_ptr<Pooling::PoolManager> pool, std::shared_ptr<MapWorld> world, FrameLoop* loop,
-            CancellationToken cancelled) -> Task<> {
-    while (!world->IsBuilt()) {
-      co_await loop->NextFrame();
-      if (cancelled.IsCancelled()) {
-        co_return;
-      }
-    }
-    co_await pool->Preload(Pooling::PoolManager::Pace::OneAFrame);
-  }(pool, world, &Navigation().Loop(), pooledCopies.Token()));
+  mapBuilt = world->Built.Subscribe([this, pool] {
+    mapBuilt.Reset();
+    // Asked for in the frame that builds the map, the first copy is made at that frame's end.
+    Detach(pool->Preload(Pooling::PoolManager::Pace::OneAFrame));
+  });
 }
 
 Task<> LoadingState::WaitForD2DServiceInitializationAsync() {

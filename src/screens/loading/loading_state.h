@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "base/async/cancellation.h"
+#include "base/async/event.h"
 #include "engine/scene/behaviour_types.h"
 #include "framework/navigation/displayable.h"
 #include "framework/navigation/view_vortex_manager.h"
@@ -67,9 +67,9 @@ class LoadingState : public Displayable {
   std::string CreateGuestAccount();
   bool HasStoredAccountInfo() const;
   // Makes the copies that the pool's settings ask for, the welcome gift's view, the map's pins and a reward's cards,
-  // one at the end of each frame once the map-loading screen has built the map: every frame before has an answer to
-  // wait for or a step of the loading to take, which a copy held up, while the pause before the map shows counts from
-  // the build's frame and has room for them. A pin that the build asks for before its turn is made there.
+  // one at the end of each frame from the one in which the map-loading screen builds the map: every frame before has an
+  // answer to wait for or a step of the loading to take, which a copy held up, while the pause before the map shows
+  // counts from the build's frame and has room for them. A pin that the build asks for before its turn is made there.
   void PreloadPooledCopies();
   Task<> WaitForD2DServiceInitializationAsync();
   Task<bool> GetContent();
@@ -89,7 +89,7 @@ class LoadingState : public Displayable {
   std::shared_ptr<AccountManager> accountManager;
   Ref<LoadingOverlay> loadingOverlay;
   UnreadableAnswerWatch unreadable;
-  CancellationSource pooledCopies;
+  Subscription mapBuilt;
   LoadingOutcome outcome = LoadingOutcome::Running;
 };
 
