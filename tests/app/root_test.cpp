@@ -357,15 +357,6 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
       EXPECT_NO_THROW(root.Performance().GetTimeInMilliseconds(step)) << step;
     }
 
-    // The map's pins and the welcome gift's cards are made ahead from the loading's start while the server signs the
-    // player in and loads the user, one a frame, so that no frame of it waits for them all.
-    const auto pool = game.locator.TryGet<Pooling::PoolManager>();
-    ASSERT_NE(pool, nullptr);
-    ASSERT_TRUE(game.RunUntil([&] { return pool->IdleCount("Pin_Simple_Destination") >= 1; }));
-    EXPECT_EQ(pool->IdleCount("Pin_Simple_Destination"), 1u);
-    int frames = 0;
-    ASSERT_TRUE(game.RunUntil([&] { return frames++ == 1; }));
-    EXPECT_EQ(pool->IdleCount("Pin_Simple_Destination"), 2u) << "the next copy in the next frame";
     ASSERT_NE(game.Shown(), nullptr);
     EXPECT_EQ(game.Shown()->Name(), "LoadingState");
     ASSERT_TRUE(game.RunUntil([&] { return root.Apis()->User->User() != nullptr; }));
@@ -375,6 +366,21 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     const double named = game.loop.Time().RealTime;
     ASSERT_TRUE(game.RunUntil([&] { return root.Interface()->Overlay().Target() >= 0.249F; }));
     EXPECT_LT(game.loop.Time().RealTime - named, 0.05) << "the vendor was looked for again after a tenth of a second";
+
+    // The welcome gift's view, then the map's pins and the gift's cards, are made ahead one a frame once the map is
+    // built, under the pause before the map shows: no frame of the loading that waits for an answer waits for them.
+    const auto pool = game.locator.TryGet<Pooling::PoolManager>();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->IdleCount("RewardScreenView_Quests"), 0u);
+    ASSERT_NE(root.Map(), nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return root.Map()->IsBuilt(); }));
+    EXPECT_EQ(pool->IdleCount("RewardScreenView_Quests"), 1u) << "made at the end of the frame that built the map";
+    ASSERT_NE(game.Shown(), nullptr);
+    EXPECT_EQ(game.Shown()->Name(), "MapLoadingState");
+    const std::size_t pins = pool->IdleCount("Pin_Simple_Destination");
+    int frames = 0;
+    ASSERT_TRUE(game.RunUntil([&] { return frames++ == 1; }));
+    EXPECT_EQ(pool->IdleCount("Pin_Simple_Destination"), pins + 1) << "the next copy in the next frame";
 
     // The loading screen signs a silent guest in and hands over; the map-loading screen builds the map and opens
     // the main map over it, or first the episode's welcome gift, which a new player is given before the map, or the
@@ -549,6 +555,45 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
   EXPECT_THAT(CapturedLog::LinesWith(log, "LogError"), testing::IsEmpty());
   EXPECT_THAT(CapturedLog::LinesWith(log, " failed"), testing::IsEmpty());
   EXPECT_EQ(ApplicationManager::Current(), nullptr);
+}
+
+// The loading screen asks for the device's data, the check of the versions and the user together, and the server
+// answers them in that order: the user is in hand a frame after the loading began, not once three answers have each
+// waited for a frame of their own. The welcome gift's view is made ahead while the map stands behind the pause before
+// it shows, so that the gift takes it from the pool as the loading gives way rather than making it then.
+TEST(Root, TheLoadingHasTheUserAFrameAfterItBeginsAndTheGiftsViewBeforeTheMapShows) {
+  Testing::TemporaryFolder folder;
+  const LibraryReset libraryReset;
+  Game game(folder.Path());
+  game.Start();
+  if (ConsentBannerDialog* banner = game.PrivacyQuestion()) {
+    banner->denyAllButton->Click();
+  }
+  const auto shown = [&] { return game.Shown() != nullptr ? game.Shown()->Name() : std::string(); };
+  ASSERT_TRUE(game.RunUntil([&] { return shown() == "LoadingState"; }));
+  int frames = 0;
+  ASSERT_TRUE(game.RunUntil([&] {
+    if (game.root->Apis()->User->User() != nullptr) {
+      return true;
+    }
+    ++frames;
+    return false;
+  }));
+  EXPECT_LE(frames, 1);
+
+  ASSERT_TRUE(game.RunUntil([&] { return shown() == "MapLoadingState"; }));
+  const auto pool = game.locator.TryGet<Pooling::PoolManager>();
+  ASSERT_NE(pool, nullptr);
+  std::size_t madeAhead = 0;
+  ASSERT_TRUE(game.RunUntil([&] {
+    if (shown() == "MapLoadingState") {
+      madeAhead = pool->IdleCount("RewardScreenView_Quests");
+      return false;
+    }
+    return true;
+  }));
+  EXPECT_EQ(shown(), "GraphBasicRewardScreenState");
+  EXPECT_EQ(madeAhead, 1u);
 }
 
 // What the start-up puts between the client and its server: the hub's manager and its broadcast handlers, the clock

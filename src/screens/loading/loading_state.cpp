@@ -132,10 +132,20 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   if (!userApi) {
     throw InvalidOperationError("The loading screen has no user API");
   }
+  const auto versions = FindService<VersionContentApi>();
+  if (!versions) {
+    throw InvalidOperationError("The loading screen has no version content API");
+  }
   performance.Add("UserTracingData");
+  // The device's data, the check of the versions and the user are asked for at once, and their answers awaited in
+  // that order: the server answers them one after another all the same, and no request is made of an earlier answer.
+  // Asked for one at a time, each request went out only once the frame after the last answer's had begun.
+  Task<Result> tracing = userApi->SetUserClientData(UserClientDataRequest{
+      .VendorId = services->VendorId, .Platform = services->Platform, .Country = services->Country});
+  Task<std::pair<std::optional<GameVersion>, VersionState>> versionCheck = versions->CheckVersionRequest();
+  Task<GetUserResult> userLoad = userApi->GetUser();
   // The server only notes where the player plays: a refusal does not hold the start up.
-  static_cast<void>(co_await userApi->SetUserClientData(UserClientDataRequest{
-      .VendorId = services->VendorId, .Platform = services->Platform, .Country = services->Country}));
+  static_cast<void>(co_await std::move(tracing));
   performance.Add("UserTracingData");
   SendPerformanceEvent("UserTracingData");
   if (connectionErrors) {
@@ -147,12 +157,9 @@ Task<> LoadingState::Run(TransitionInfoPtr info) {
   loadingOverlay->SetText(FETCHING_PLAYER_DATA_TEXT);
   performance.Add("GetUser");
   loadingOverlay->SetPercentage(15, 1);
-  const auto versions = FindService<VersionContentApi>();
-  if (!versions) {
-    throw InvalidOperationError("The loading screen has no version content API");
-  }
-  co_await versions->CheckVersionRequest();
-  const GetUserResult user = co_await userApi->GetUser();
+  // Its answer is not read here: the content's step asks again.
+  static_cast<void>(co_await std::move(versionCheck));
+  const GetUserResult user = co_await std::move(userLoad);
   // The answer is tested before anything of it is read: a refused load may carry no user.
   if (user.HasError() || !user.User) {
     performance.Add("GetUser");
@@ -373,16 +380,18 @@ bool LoadingState::HasStoredAccountInfo() const {
 }
 
 void LoadingState::PreloadPooledCopies() {
+  // A run of the loading that began again leaves the copies to the new one.
+  mapBuilt.Reset();
   const auto pool = FindService<Pooling::PoolManager>();
-  if (!pool) {
+  const auto world = FindService<MapWorld>();
+  if (!pool || !world) {
     return;
   }
-  Detach([](std::shared_ptr<Pooling::PoolManager> pool, FrameLoop* loop) -> Task<> {
-    // The next frame is the one that first draws the overlay: the copies begin in the frame after it.
-    co_await loop->NextFrame();
-    co_await loop->NextFrame();
-    co_await pool->Preload(Pooling::PoolManager::Pace::OneAFrame);
-  }(pool, &Navigation().Loop()));
+  mapBuilt = world->Built.Subscribe([this, pool] {
+    mapBuilt.Reset();
+    // Asked for in the frame that builds the map, the first copy is made at that frame's end.
+    Detach(pool->Preload(Pooling::PoolManager::Pace::OneAFrame));
+  });
 }
 
 Task<> LoadingState::WaitForD2DServiceInitializationAsync() {

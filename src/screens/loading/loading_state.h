@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/async/event.h"
 #include "engine/scene/behaviour_types.h"
 #include "framework/navigation/displayable.h"
 #include "framework/navigation/view_vortex_manager.h"
@@ -65,10 +66,10 @@ class LoadingState : public Displayable {
   Task<> HandlePlatformLogin(bool firstTry);
   std::string CreateGuestAccount();
   bool HasStoredAccountInfo() const;
-  // Makes the copies that the pool's settings ask for, the map's pins and a reward's cards, while the server signs the
-  // player in and loads the user, one at the end of each frame from the one after the overlay's first: made all in one
-  // frame, they held up the answers that the loading waits for, and made before what a frame resumes, they held up its
-  // requests. A pin that the map's build asks for before its turn is made there.
+  // Makes the copies that the pool's settings ask for, the welcome gift's view, the map's pins and a reward's cards,
+  // one at the end of each frame from the one in which the map-loading screen builds the map: every frame before has an
+  // answer to wait for or a step of the loading to take, which a copy held up, while the pause before the map shows
+  // counts from the build's frame and has room for them. A pin that the build asks for before its turn is made there.
   void PreloadPooledCopies();
   Task<> WaitForD2DServiceInitializationAsync();
   Task<bool> GetContent();
@@ -88,6 +89,7 @@ class LoadingState : public Displayable {
   std::shared_ptr<AccountManager> accountManager;
   Ref<LoadingOverlay> loadingOverlay;
   UnreadableAnswerWatch unreadable;
+  Subscription mapBuilt;
   LoadingOutcome outcome = LoadingOutcome::Running;
 };
 

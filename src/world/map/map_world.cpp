@@ -325,6 +325,7 @@ void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> 
   if (landscape == LandscapeSetDown::AtOnce) {
     SetDownLandscape();
   }
+  Built.Raise();
 }
 
 void MapWorld::SetDownLandscape() {

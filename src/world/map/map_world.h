@@ -137,6 +137,8 @@ class MapWorld final : public IEnvironmentComponent,
   // happens when it stands already or no map does. Throws what generating it threw.
   void SetDownLandscape();
   bool IsBuilt() const { return part != nullptr; }
+  // Raised at the end of each `Build` that set a map down, in the frame that builds it.
+  Event<> Built;
 
   // Places the player's destinations of the map.
   void LoadEnvironment(Id mapId);
