@@ -20,6 +20,7 @@
 #include "base/async/executor.h"
 #include "base/codecs.h"
 #include "base/file_system.h"
+#include "base/json/json.h"
 #include "base/paths.h"
 #include "client/battle_pass/battle_pass_api.h"
 #include "engine/qt/quick_host.h"
@@ -377,10 +378,20 @@ TEST(Root, StartsEveryPhaseInOrderAndReachesAnIdleMapWithItsTrains) {
     EXPECT_EQ(pool->IdleCount("RewardScreenView_Quests"), 1u) << "made at the end of the frame that built the map";
     ASSERT_NE(game.Shown(), nullptr);
     EXPECT_EQ(game.Shown()->Name(), "MapLoadingState");
-    const std::size_t pins = pool->IdleCount("Pin_Simple_Destination");
+    // What the map made on demand is not made again: the next copy is the next that is still missing.
+    const auto settings =
+        FromJson<Pooling::PoolableSettingsAsset>(ReadFile(ContentFolder() / "config" / "PoolableSettings.json"));
+    const auto madeAhead = [&] {
+      std::size_t idle = 0;
+      for (const auto& setting : settings.PoolableSettings) {
+        idle += pool->IdleCount(setting.AssetKey);
+      }
+      return idle;
+    };
+    const std::size_t before = madeAhead();
     int frames = 0;
     ASSERT_TRUE(game.RunUntil([&] { return frames++ == 1; }));
-    EXPECT_EQ(pool->IdleCount("Pin_Simple_Destination"), pins + 1) << "the next copy in the next frame";
+    EXPECT_EQ(madeAhead(), before + 1) << "the next copy in the next frame";
 
     // The loading screen signs a silent guest in and hands over; the map-loading screen builds the map and opens
     // the main map over it, or first the episode's welcome gift, which a new player is given before the map, or the
