@@ -496,6 +496,8 @@ void Root::RegisterClientApis() {
                                       settings.DataFolder / std::string(VersionContentApi::CacheFileName),
                                       analyticsService, std::string(ApplicationVersion), &settings.Preferences);
   RenewContentOfOtherKinds(settings.Preferences, *communication.Storage());
+  // The loading restores the definitions from the local copy a frame or two from now; it is read meanwhile.
+  apis->VersionContent->ReadLocalDataAhead();
   // Screens take the game's time from here.
   RegisterDependency<IClock>(std::shared_ptr<IClock>(time));
   // Dialogs that the interface configuration turns off are refused from here on.

@@ -152,6 +152,38 @@ TEST_F(Definitions, KeepTheirVersionWhenALoadFailsAndReplaceADamagedCopy) {
   EXPECT_EQ(versions.GetClientVersion(), "1.5.0_A");
 }
 
+// The loading finds in the copy read ahead what reading the copy at that moment would have given it.
+TEST_F(Definitions, ReadAheadFromTheLocalCopyAreThoseOfTheCopyWhenAsked) {
+  Server server(folder.Path(), {"Coal", "Ore"}, clock);
+  {
+    // Read ahead before there was a copy: the one written after the download is restored.
+    Client client(*this, server);
+    client.api.ReadLocalDataAhead();
+    EXPECT_EQ(Start(client), "server");
+    EXPECT_TRUE(client.api.LoadLocalData());
+    EXPECT_THAT(client.Names(), testing::ElementsAre("Coal", "Ore"));
+  }
+  const auto version = storage.GetDataVersion();
+  {
+    Client client(*this, server);
+    client.api.ReadLocalDataAhead();
+    EXPECT_EQ(Start(client), "copy");
+    EXPECT_THAT(client.Names(), testing::ElementsAre("Coal", "Ore"));
+    EXPECT_EQ(client.api.Content().DataVersion(), version);
+    // Used once: the next restore reads the copy again.
+    storage.SetDataVersion(version + 1);
+    EXPECT_TRUE(client.api.LoadLocalData());
+    EXPECT_EQ(client.api.Content().DataVersion(), version + 1);
+  }
+  // A data version stored after the reading began is the one the copy is taken for.
+  Client client(*this, server);
+  client.api.ReadLocalDataAhead();
+  storage.SetDataVersion(version + 2);
+  EXPECT_TRUE(client.api.LoadLocalData());
+  EXPECT_EQ(client.api.Content().DataVersion(), version + 2);
+  EXPECT_THAT(client.Names(), testing::ElementsAre("Coal", "Ore"));
+}
+
 TEST(ClientVersion, PrefersTheForcedSuffix) {
   Preferences preferences;
   ClientVersionHelper versions(preferences, "1.2.0");

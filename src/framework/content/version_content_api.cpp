@@ -1,5 +1,7 @@
 #include "framework/content/version_content_api.h"
 
+#include <system_error>
+
 #include <boost/json/serialize.hpp>
 
 #include "base/codecs.h"
@@ -64,24 +66,25 @@ Task<bool> VersionContentApi::LoadVersionContentRequest(GameVersion version) {
   co_return true;
 }
 
-bool VersionContentApi::LoadLocalData() {
+VersionContentApi::LocalCopy VersionContentApi::ReadLocalCopy(std::int64_t dataVersion) const {
+  LocalCopy copy;
   std::optional<std::string> bytes;
   try {
     bytes = files.Read(cacheFile);
   } catch (const FileError& error) {
-    cacheLogger.Warning("File {Path} failed to load, download again. {Message}", cacheFile.string(), error.what());
-    return false;
+    copy.Result = LocalCopy::Outcome::Unreadable;
+    copy.Reason = error.what();
+    return copy;
   }
   if (!bytes) {
-    cacheLogger.Warning("File {Path} is missing, download anyway", cacheFile.string());
-    return false;
+    return copy;
   }
-  cacheLogger.Information("Loading local files");
+  copy.BytesRead = true;
   try {
     auto json = ModelSerializer::Parse(GzipDecompress(*bytes));
     if (!json.is_object()) {
-      cacheLogger.Warning("File {Path} is empty or damaged, download again", cacheFile.string());
-      return false;
+      copy.Result = LocalCopy::Outcome::Damaged;
+      return copy;
     }
     JsonObject definitions;
     for (auto& [key, table] : json.as_object()) {
@@ -90,24 +93,81 @@ bool VersionContentApi::LoadLocalData() {
         name.remove_suffix(1);
       }
       if (!types.Find(name)) {
-        cacheLogger.Error("Selected type is not supported: {Typename}", name);
+        copy.UnknownKinds.emplace_back(name);
         continue;
       }
       definitions[name] = std::move(table);
     }
     JsonObject whole;
     whole["Definitions"] = std::move(definitions);
-    whole["DataVersion"] = storage.GetDataVersion();
-    *content = VersionContent::FromJsonValue(JsonValue(std::move(whole)), types);
+    whole["DataVersion"] = dataVersion;
+    copy.Content = VersionContent::FromJsonValue(JsonValue(std::move(whole)), types);
+    copy.Result = LocalCopy::Outcome::Read;
   } catch (const std::exception& error) {
-    cacheLogger.Warning("File {Path} failed to load, download again. {Message}", cacheFile.string(), error.what());
-    return false;
+    copy.Result = LocalCopy::Outcome::Unreadable;
+    copy.Reason = error.what();
   }
+  return copy;
+}
+
+void VersionContentApi::ReadLocalDataAhead() {
+  if (readAhead.valid()) {
+    return;
+  }
+  readAheadVersion = storage.GetDataVersion();
+  try {
+    readAhead = std::async(std::launch::async, [this, version = readAheadVersion] { return ReadLocalCopy(version); });
+  } catch (const std::system_error& error) {
+    // Without a thread the copy is read when it is asked for.
+    cacheLogger.Warning("The local copy cannot be read ahead: {Reason}", error.what());
+  }
+}
+
+std::optional<VersionContentApi::LocalCopy> VersionContentApi::TakeReadAhead(std::int64_t dataVersion) {
+  if (!readAhead.valid()) {
+    return std::nullopt;
+  }
+  LocalCopy copy = readAhead.get();
+  if (readAheadVersion != dataVersion) {
+    return std::nullopt;
+  }
+  return copy;
+}
+
+bool VersionContentApi::LoadLocalData() {
+  const std::int64_t dataVersion = storage.GetDataVersion();
+  std::optional<LocalCopy> ahead = TakeReadAhead(dataVersion);
+  LocalCopy copy = ahead ? std::move(*ahead) : ReadLocalCopy(dataVersion);
+  if (copy.BytesRead) {
+    cacheLogger.Information("Loading local files");
+  }
+  for (const std::string& name : copy.UnknownKinds) {
+    cacheLogger.Error("Selected type is not supported: {Typename}", name);
+  }
+  switch (copy.Result) {
+    case LocalCopy::Outcome::Missing:
+      cacheLogger.Warning("File {Path} is missing, download anyway", cacheFile.string());
+      return false;
+    case LocalCopy::Outcome::Unreadable:
+      cacheLogger.Warning("File {Path} failed to load, download again. {Message}", cacheFile.string(), copy.Reason);
+      return false;
+    case LocalCopy::Outcome::Damaged:
+      cacheLogger.Warning("File {Path} is empty or damaged, download again", cacheFile.string());
+      return false;
+    case LocalCopy::Outcome::Read:
+      break;
+  }
+  *content = std::move(*copy.Content);
   return true;
 }
 
 void VersionContentApi::SaveLocalData() {
   cacheLogger.Information("Saving local data");
+  // What was read ahead is of the copy that is now replaced.
+  if (readAhead.valid()) {
+    readAhead.wait();
+    readAhead = {};
+  }
   const std::string text = content->TablesToJson();
   // The copy only spares the next start a download; without it the game goes on with what it has, and the stored
   // version stays, so that the next start does not take an old copy for the new content.

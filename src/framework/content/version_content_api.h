@@ -4,10 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/file_system.h"
 #include "framework/content/local_storage.h"
@@ -68,6 +70,10 @@ class VersionContentApi final : public AApi<VersionContentServiceFacade> {
   // False when the content could not be loaded; the content in hand then stays.
   Task<bool> LoadVersionContentRequest(GameVersion version);
 
+  // Begins reading the local copy on a thread of its own, so that the next LoadLocalData finds it read, or only waits
+  // for the rest of it. A copy that this API writes in between, or a stored data version that changed, is read again.
+  void ReadLocalDataAhead();
+
   // False, with a warning, when there is no readable copy.
   bool LoadLocalData();
 
@@ -77,6 +83,23 @@ class VersionContentApi final : public AApi<VersionContentServiceFacade> {
   VersionState Rate(const GameVersion& version);
 
  private:
+  // The local copy as read, and what its reading has to say.
+  struct LocalCopy {
+    enum class Outcome { Missing, Unreadable, Damaged, Read };
+    Outcome Result = Outcome::Missing;
+    // Whether the file's bytes came, so that their reading began.
+    bool BytesRead = false;
+    // Why a copy was unreadable.
+    std::string Reason;
+    // The kinds of tables that the copy holds and this client does not know; they are passed over.
+    std::vector<std::string> UnknownKinds;
+    std::optional<VersionContent> Content;
+  };
+  // Touches nothing of the API but what stays the same, so that it may run on another thread.
+  LocalCopy ReadLocalCopy(std::int64_t dataVersion) const;
+  // The read-ahead's copy when it is of this data version, or none; either way it is used up.
+  std::optional<LocalCopy> TakeReadAhead(std::int64_t dataVersion);
+
   LocalStorageHelper& storage;
   DefinitionTypes types;
   std::filesystem::path cacheFile;
@@ -86,6 +109,9 @@ class VersionContentApi final : public AApi<VersionContentServiceFacade> {
   Logger cacheLogger = LogManager::GetLogger("LocalDataHelper");
   std::shared_ptr<VersionContent> content;
   std::optional<std::int64_t> loadedVersion;
+  // The copy read ahead, and the data version it was read for. Last, so that it is waited for before the rest goes.
+  std::int64_t readAheadVersion = 0;
+  std::future<LocalCopy> readAhead;
 };
 
 }  // namespace Tavrin
