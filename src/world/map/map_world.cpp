@@ -125,7 +125,7 @@ struct MapWorld::Part {
 };
 
 MapWorld::MapWorld(Settings settings) : settings(std::move(settings)), models(library, this->settings.Stage) {
-  library.AddFolder(this->settings.ModelsFolder);
+  libraryRead = std::async(std::launch::async, [this] { library.AddFolder(this->settings.ModelsFolder); }).share();
   if (DynamicQualitySettings* quality = this->settings.Quality) {
     cloudQuality.SetQualityLevel(static_cast<QualityLevel>(quality->SelectedQualityLevel()));
     qualityChanged = quality->QualityLevelChanged.Subscribe(
@@ -207,36 +207,38 @@ MapWorld::PreparedLandscape MapWorld::StartLandscape(const std::filesystem::path
   std::promise<Terrain> ground;
   PreparedLandscape started{.Description = description.get_future(), .Ground = ground.get_future(), .Shape = {}};
   // The library is the world's, which waits for this to end before it goes.
-  started.Shape = std::async(std::launch::async, [file, &library = library, description = std::move(description),
-                                                  ground = std::move(ground)]() mutable {
-    MapDescription read;
-    try {
-      read = LoadMapDescription(file);
-    } catch (...) {
-      description.set_exception(std::current_exception());
-      ground.set_exception(std::current_exception());
-      throw;
-    }
-    description.set_value(read);
-    try {
-      ground.set_value(Terrain(read));
-    } catch (...) {
-      ground.set_exception(std::current_exception());
-      throw;
-    }
-    Landscape shape = BuildLandscape(read, library);
-    // The meshes give back their spare room here rather than on the main thread as the map sets them down.
-    for (Mesh* mesh : {&shape.Ground, &shape.Water, &shape.Glints[0], &shape.Glints[1], &shape.Track, &shape.Scenery,
-                       &shape.SimpleTrack}) {
-      mesh->ShrinkToFit();
-    }
-    for (std::vector<Mesh>* rails : {&shape.DepotRails, &shape.SimpleDepotRails}) {
-      for (Mesh& rail : *rails) {
-        rail.ShrinkToFit();
-      }
-    }
-    return shape;
-  });
+  started.Shape =
+      std::async(std::launch::async, [file, &library = library, libraryRead = libraryRead,
+                                      description = std::move(description), ground = std::move(ground)]() mutable {
+        MapDescription read;
+        try {
+          read = LoadMapDescription(file);
+        } catch (...) {
+          description.set_exception(std::current_exception());
+          ground.set_exception(std::current_exception());
+          throw;
+        }
+        description.set_value(read);
+        try {
+          ground.set_value(Terrain(read));
+        } catch (...) {
+          ground.set_exception(std::current_exception());
+          throw;
+        }
+        libraryRead.get();
+        Landscape shape = BuildLandscape(read, library);
+        // The meshes give back their spare room here rather than on the main thread as the map sets them down.
+        for (Mesh* mesh : {&shape.Ground, &shape.Water, &shape.Glints[0], &shape.Glints[1], &shape.Track,
+                           &shape.Scenery, &shape.SimpleTrack}) {
+          mesh->ShrinkToFit();
+        }
+        for (std::vector<Mesh>* rails : {&shape.DepotRails, &shape.SimpleDepotRails}) {
+          for (Mesh& rail : *rails) {
+            rail.ShrinkToFit();
+          }
+        }
+        return shape;
+      });
   return started;
 }
 
@@ -274,6 +276,7 @@ void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> 
               definition.EnvironmentDefinitionSelection.DefinitionId);
     return;
   }
+  libraryRead.get();
   PreparedLandscape ready = TakeLandscape(SceneFile(settings.WorldFolder, *environmentDefinition));
   auto built = std::make_unique<Part>(ready.Description.get());
   built->Shape = std::move(ready.Shape);

@@ -251,6 +251,9 @@ class MapWorld final : public IEnvironmentComponent,
   VirtualCameraTriggersManager tunnelTriggers;
   ModelLibrary library;
   WorldModels models;
+  // The library's folder is read on a thread of its own from the world's making; whatever reads the library waits
+  // for it first.
+  std::shared_future<void> libraryRead;
   std::unique_ptr<Part> part;
   QualitySettings cloudQuality;
   Subscription qualityChanged;
