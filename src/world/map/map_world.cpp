@@ -125,7 +125,7 @@ struct MapWorld::Part {
 };
 
 MapWorld::MapWorld(Settings settings) : settings(std::move(settings)), models(library, this->settings.Stage) {
-  library.AddFolder(this->settings.ModelsFolder);
+  libraryRead = std::async(std::launch::async, [this] { library.AddFolder(this->settings.ModelsFolder); }).share();
   if (DynamicQualitySettings* quality = this->settings.Quality) {
     cloudQuality.SetQualityLevel(static_cast<QualityLevel>(quality->SelectedQualityLevel()));
     qualityChanged = quality->QualityLevelChanged.Subscribe(
@@ -204,18 +204,28 @@ std::filesystem::path SceneFile(const std::filesystem::path& worldFolder, const 
 
 MapWorld::PreparedLandscape MapWorld::StartLandscape(const std::filesystem::path& file) {
   std::promise<MapDescription> description;
-  PreparedLandscape started{.Description = description.get_future(), .Shape = {}};
+  std::promise<Terrain> ground;
+  PreparedLandscape started{.Description = description.get_future(), .Ground = ground.get_future(), .Shape = {}};
   // The library is the world's, which waits for this to end before it goes.
   started.Shape =
-      std::async(std::launch::async, [file, &library = library, description = std::move(description)]() mutable {
+      std::async(std::launch::async, [file, &library = library, libraryRead = libraryRead,
+                                      description = std::move(description), ground = std::move(ground)]() mutable {
         MapDescription read;
         try {
           read = LoadMapDescription(file);
         } catch (...) {
           description.set_exception(std::current_exception());
+          ground.set_exception(std::current_exception());
           throw;
         }
         description.set_value(read);
+        try {
+          ground.set_value(Terrain(read));
+        } catch (...) {
+          ground.set_exception(std::current_exception());
+          throw;
+        }
+        libraryRead.get();
         Landscape shape = BuildLandscape(read, library);
         // The meshes give back their spare room here rather than on the main thread as the map sets them down.
         for (Mesh* mesh : {&shape.Ground, &shape.Water, &shape.Glints[0], &shape.Glints[1], &shape.Track,
@@ -266,6 +276,7 @@ void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> 
               definition.EnvironmentDefinitionSelection.DefinitionId);
     return;
   }
+  libraryRead.get();
   PreparedLandscape ready = TakeLandscape(SceneFile(settings.WorldFolder, *environmentDefinition));
   auto built = std::make_unique<Part>(ready.Description.get());
   built->Shape = std::move(ready.Shape);
@@ -318,7 +329,7 @@ void MapWorld::Build(const MapDefinition& definition, std::shared_ptr<MapModel> 
   CameraManager& rig = SetUpCamera(*built, root, *environmentDefinition, definition);
   SetUpDestinations(*built, scene, root, rig, definition);
   SetUpTrains(*built, scene, root, built->Model->Map());
-  SetUpTunnels(*built, root, rig);
+  SetUpTunnels(*built, root, rig, ready.Ground.get());
   part = std::move(built);
   CoverLockedZones(definition);
   PlaceZoneComponents(definition);
@@ -536,9 +547,8 @@ void MapWorld::SetUpTrains(Part& built, Scene& scene, SceneObject& root, const M
   }
 }
 
-void MapWorld::SetUpTunnels(Part& built, SceneObject& root, CameraManager& rig) {
-  const Terrain terrain(built.Description);
-  const std::vector<TunnelMouths> tunnels = FindTunnels(built.Rails.Network(), terrain);
+void MapWorld::SetUpTunnels(Part& built, SceneObject& root, CameraManager& rig, const Terrain& ground) {
+  const std::vector<TunnelMouths> tunnels = FindTunnels(built.Rails.Network(), ground);
   if (tunnels.empty()) {
     return;
   }

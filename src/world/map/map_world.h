@@ -35,6 +35,7 @@
 #include "world/environment/environment_manager.h"
 #include "world/interaction/map_input.h"
 #include "world/landscape/landscape.h"
+#include "world/landscape/terrain.h"
 #include "world/rails/crossroads.h"
 #include "world/rails/map_rails.h"
 #include "world/trains/train_manager.h"
@@ -210,6 +211,8 @@ class MapWorld final : public IEnvironmentComponent,
   // description is read first, and is there long before the landscape.
   struct PreparedLandscape {
     std::future<MapDescription> Description;
+    // The description's ground as it lies before the track levels it, which the tunnels are found in.
+    std::future<Terrain> Ground;
     std::future<Landscape> Shape;
   };
 
@@ -230,7 +233,7 @@ class MapWorld final : public IEnvironmentComponent,
                          const MapDefinition& definition);
   void SetUpTrains(Part& built, Scene& scene, SceneObject& root, const Map& map);
   // Volumes at the mouths of the tunnels that keep the close-up camera out of them.
-  void SetUpTunnels(Part& built, SceneObject& root, CameraManager& rig);
+  void SetUpTunnels(Part& built, SceneObject& root, CameraManager& rig, const Terrain& ground);
   // The clouds over the ground that the site at `key` opens, and the locked pin over them, as the site's stages.
   void AddSiteClouds(Part& built, const std::string& key, RootStageComponent& stages, EnvironmentComponent& environment,
                      const PinDisplay& pins);
@@ -248,6 +251,9 @@ class MapWorld final : public IEnvironmentComponent,
   VirtualCameraTriggersManager tunnelTriggers;
   ModelLibrary library;
   WorldModels models;
+  // The library's folder is read on a thread of its own from the world's making; whatever reads the library waits
+  // for it first.
+  std::shared_future<void> libraryRead;
   std::unique_ptr<Part> part;
   QualitySettings cloudQuality;
   Subscription qualityChanged;

@@ -12,6 +12,7 @@
 #include "platform/preferences.h"
 #include "support/reported_errors.h"
 #include "support/temporary_folder.h"
+#include "world/camera/tunnel_mouths.h"
 #include "world/environment/clouds.h"
 #include "world/environment/destinations/construction_environment.h"
 #include "world/environment/zones.h"
@@ -553,6 +554,38 @@ TEST(MapWorld, SetsDownTheMapAskedForWhicheverLandscapeWasPrepared) {
 
   game.world.PrepareLandscape(nowhere);
   EXPECT_THROW(game.world.Build(nowhere, game.map), DescriptionError);
+}
+
+// The tunnels' volumes stand on the map that was built, found in its own ground, whichever landscape was prepared.
+TEST(MapWorld, FindsTheTunnelsOfTheMapAskedForWhicheverLandscapeWasPrepared) {
+  Testing::TemporaryFolder folder;
+  std::filesystem::copy_file(ContentFolder() / "world" / "ohio.json", folder.Path() / "ohio.json");
+  // The same map without its hills, under which no track can run.
+  JsonValue flat = ParseJson(*RealFileSystem().Read(ContentFolder() / "world" / "ohio.json"));
+  flat.as_object()["Hills"] = boost::json::array();
+  RealFileSystem().Write(folder.Path() / "flat.json", boost::json::serialize(flat));
+  EnvironmentWorld game(folder.Path());
+  game.definitions.Put(EnvironmentDefinition{.Id = 70, .Name = "Ohio", .Asset3DKey = "ohio"});
+  game.definitions.Put(EnvironmentDefinition{.Id = 71, .Name = "Flat", .Asset3DKey = "flat"});
+  const MapDefinition hilly = game.definition;
+  MapDefinition level = game.definition;
+  level.EnvironmentDefinitionSelection = 71;
+  const auto hasTunnels = [&game] { return game.loop.Find<TunnelTriggerVolumes>(Inactive::Include) != nullptr; };
+
+  game.world.Build(level, game.map);
+  ASSERT_FALSE(hasTunnels());
+  game.world.Build(hilly, game.map);
+  ASSERT_TRUE(hasTunnels());
+
+  game.world.PrepareLandscape(hilly);
+  game.world.Build(level, game.map);
+  EXPECT_FALSE(hasTunnels());
+  game.world.PrepareLandscape(level);
+  game.world.Build(hilly, game.map);
+  EXPECT_TRUE(hasTunnels());
+  game.world.PrepareLandscape(level);
+  game.world.Build(level, game.map);
+  EXPECT_FALSE(hasTunnels());
 }
 
 TEST(MapWorld, SetsDownNothingForAMapWithoutItsEnvironment) {
