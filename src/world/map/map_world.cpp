@@ -219,6 +219,8 @@ MapWorld::PreparedLandscape MapWorld::StartLandscape(const std::filesystem::path
           throw;
         }
         description.set_value(read);
+        // The ground as it lies before the track levels it, which the build finds the tunnels in: handed over before
+        // the landscape is shaped, which waits for the model library as well.
         try {
           ground.set_value(Terrain(read));
         } catch (...) {

@@ -22,11 +22,11 @@ Item {
     }
 
     // The width of the lines and the scale that show the `shown` items whole in `room` wide and `roomHigh` high,
-    // drawn as large as they can be: the lines are tried as long as each of the first line's items in turn, and
-    // filled in order as a Flow fills them.
+    // drawn as large as they can be, in as few lines as that takes and those as even as they can be: the lines are
+    // tried as long as each of the first line's items in turn, and filled in order as a Flow fills them.
     function fitItems(shown, room, roomHigh) {
         const gap = Theme.spacing
-        let best = { width: 0, scale: 0 }
+        let best = { width: 0, scale: 0, lines: 0 }
         let firstLine = -gap
         for (const item of shown) {
             firstLine += gap + item.width
@@ -34,10 +34,12 @@ Item {
             let lineWidth = -gap
             let height = 0
             let lineHeight = 0
+            let lines = 1
             for (const next of shown) {
                 if (lineWidth >= 0 && lineWidth + gap + next.width > firstLine) {
                     widest = Math.max(widest, lineWidth)
                     height += lineHeight + gap
+                    ++lines
                     lineWidth = -gap
                     lineHeight = 0
                 }
@@ -47,8 +49,10 @@ Item {
             widest = Math.max(widest, lineWidth)
             height += lineHeight
             const scale = Math.min(1, room / widest, Math.max(roomHigh, lineHeight) / height)
-            if (scale >= best.scale)
-                best = { width: widest, scale: scale }
+            const sameScale = Math.abs(scale - best.scale) < 1e-6
+            if ((!sameScale && scale > best.scale)
+                    || (sameScale && (lines < best.lines || (lines === best.lines && widest < best.width))))
+                best = { width: widest, scale: scale, lines: lines }
         }
         return best.width > 0 ? best : { width: 0, scale: 1 }
     }
