@@ -1,4 +1,6 @@
 // A second scene drawn inside an interface object, with its own camera, over the map's world.
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 
 #include <QQuickItem>
@@ -136,8 +138,14 @@ TEST(StageInside, DrawsItsPictureInAWindowAtThePixelsItIsShownAtAndFollowsTheWin
     if (!window.isEmpty()) {
       view->window()->resize(window);
     }
-    host->Advance(TimeSpan::FromSeconds(0.1));
-    const QRectF shown = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+    // The window system tells of a new size in its own time, which a loaded machine makes late: the view is given
+    // a few seconds to follow.
+    const auto shownNow = [&] { return frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height())); };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+      host->Advance(TimeSpan::FromSeconds(0.1));
+    } while (std::abs(view->width() - shownNow().width()) > 0.5 && std::chrono::steady_clock::now() < deadline);
+    const QRectF shown = shownNow();
     const QRectF drawn = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
     SCOPED_TRACE(fmt::format("a window of {} x {}", view->window()->width(), view->window()->height()));
     ASSERT_LT(view->window()->height(), QuickHost::CanvasHeight);
