@@ -46,12 +46,16 @@ struct GraphicsDriverWarmUp::Connection {
     if (glx == nullptr) {
       return;
     }
+    const auto threads = reinterpret_cast<decltype(&XInitThreads)>(dlsym(x11, "XInitThreads"));
     const auto open = reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(x11, "XOpenDisplay"));
     close = reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(x11, "XCloseDisplay"));
     const auto query = reinterpret_cast<decltype(&glXQueryExtensionsString)>(dlsym(glx, "glXQueryExtensionsString"));
-    if (open == nullptr || close == nullptr || query == nullptr) {
+    if (threads == nullptr || open == nullptr || close == nullptr || query == nullptr) {
       return;
     }
+    // The window's own connection is used on the main thread meanwhile: Xlib is told that threads share it before
+    // its first use here, as the libraries of today are of themselves.
+    threads();
     display = open(nullptr);
     if (display == nullptr) {
       return;
