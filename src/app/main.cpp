@@ -18,6 +18,7 @@
 #include "base/process_memory.h"
 #include "engine/assets/asset_catalog.h"
 #include "engine/audio/audio_device.h"
+#include "engine/qt/graphics_driver.h"
 #include "engine/qt/quick_host.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
@@ -69,7 +70,7 @@ std::optional<Options> Parse(const std::vector<std::string_view>& arguments, std
   return options;
 }
 
-int Play(const Options& options) {
+int Play(const Options& options, GraphicsDriverWarmUp& graphicsDriver) {
   const auto folder = ChooseDataFolder(options.Data, ProcessEnvironment());
   if (!folder) {
     fmt::print(stderr, "lumex: there is no folder for the save: give --data DIR, or set HOME\n");
@@ -103,6 +104,8 @@ int Play(const Options& options) {
   FrameLoop loop;
   QuickHost host(loop, catalog, behaviours,
                  {.Shown = Display::Window, .FitToScreen = true, .LastPlace = LastWindowPlace(preferences)});
+  // The window holds the driver now.
+  static_cast<void>(graphicsDriver.Release());
   ready.join();
   if (readyFailure) {
     std::rethrow_exception(readyFailure);
@@ -168,7 +171,9 @@ int main(int argumentCount, char** arguments) {
     return Done;
   }
   try {
-    return Play(*options);
+    // The graphics driver loads while the player's folder is read and the window is made ready.
+    Tavrin::GraphicsDriverWarmUp graphicsDriver;
+    return Play(*options, graphicsDriver);
   } catch (const Tavrin::NoDisplayError& failure) {
     fmt::print(stderr, "lumex: {}\n", failure.what());
     return NoDisplay;
