@@ -295,12 +295,16 @@ void LocalStorageHelper::RemoveServerType(std::string_view serverType) {
 }
 
 void LocalStorageHelper::SetDataVersion(std::int64_t version) {
-  preferences.SetString(DataVersionKey, std::to_string(version));
+  {
+    const std::scoped_lock lock(dataVersionMutex);
+    preferences.SetString(DataVersionKey, std::to_string(version));
+    dataVersion = version;
+  }
   preferences.Save();
-  dataVersion = version;
 }
 
 std::optional<std::int64_t> LocalStorageHelper::TryGetDataVersion() {
+  const std::scoped_lock lock(dataVersionMutex);
   if (dataVersion) {
     return dataVersion;
   }
@@ -321,9 +325,12 @@ std::int64_t LocalStorageHelper::GetDataVersion() {
 }
 
 void LocalStorageHelper::ResetDataVersion() {
-  preferences.DeleteKey(DataVersionKey);
+  {
+    const std::scoped_lock lock(dataVersionMutex);
+    preferences.DeleteKey(DataVersionKey);
+    dataVersion.reset();
+  }
   preferences.Save();
-  dataVersion.reset();
 }
 
 }  // namespace Tavrin
