@@ -90,9 +90,10 @@ std::string LocalStorageHelper::DeviceKey() {
     logger.Warning(
         "No secret store runs: the device key is kept in the preferences file, beside the values it encrypts");
   }
+  // Saved with the first value that it encrypts, as every such value is saved at once: a new player's sign-in writes
+  // the file once rather than twice, and a key that nothing needs yet is not waited for.
   if (!preferences.HasKey(DeviceKeyKey)) {
     preferences.SetString(DeviceKeyKey, ToBase64(SecureRandomBytes(DeviceKeySize)));
-    preferences.Save();
   }
   return preferences.GetString(DeviceKeyKey);
 }
