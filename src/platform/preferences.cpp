@@ -133,8 +133,10 @@ bool Preferences::HasKey(std::string_view key) const {
 
 void Preferences::DeleteKey(std::string_view key) {
   const std::scoped_lock lock(mutex);
-  values.erase(key);
-  changed = true;
+  // A key that is not there changes nothing to write.
+  if (values.erase(key) > 0) {
+    changed = true;
+  }
 }
 
 void Preferences::DeleteAll() {

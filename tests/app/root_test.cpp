@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,7 @@
 #include "client/battle_pass/battle_pass_api.h"
 #include "engine/qt/quick_host.h"
 #include "engine/scene/frame_loop.h"
+#include "framework/content/version_content_api.h"
 #include "framework/services/object_pool.h"
 #include "kernel/app/application_manager.h"
 #include "kernel/registry/instance_provider.h"
@@ -605,6 +607,41 @@ TEST(Root, TheLoadingHasTheUserAFrameAfterItBeginsAndTheGiftsViewBeforeTheMapSho
   }));
   EXPECT_EQ(shown(), "GraphBasicRewardScreenState");
   EXPECT_EQ(madeAhead, 1u);
+}
+
+// A new player has no copy of the definitions: the start downloads them and writes the copy while it goes on, with the
+// data version that names it; the next start restores them from that copy rather than asking for them again.
+TEST(Root, TheDefinitionsThatANewPlayersStartDownloadsServeTheNextStartFromTheirCopy) {
+  Testing::TemporaryFolder folder;
+  CapturedLog captured;
+  const auto loadTheMap = [](Game& game) {
+    game.Start();
+    if (ConsentBannerDialog* banner = game.PrivacyQuestion()) {
+      banner->denyAllButton->Click();
+    }
+    return game.RunUntil([&] { return game.Shown() != nullptr && game.Shown()->Name() == "MapLoadingState"; });
+  };
+  std::int64_t version = LocalStorageHelper::DefaultDataVersion;
+  {
+    const LibraryReset libraryReset;
+    Game game(folder.Path());
+    ASSERT_TRUE(loadTheMap(game));
+    game.root->Apis()->VersionContent->WaitForLocalCopy();
+    version = game.root->Apis()->VersionContent->DataVersion();
+    EXPECT_NE(version, LocalStorageHelper::DefaultDataVersion);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / std::string(VersionContentApi::CacheFileName)));
+  }
+  EXPECT_EQ(Preferences(folder.Path() / "preferences.json").GetString("data_version"), std::to_string(version))
+      << "the version is on the disk with its copy";
+  {
+    const LibraryReset libraryReset;
+    Game game(folder.Path());
+    ASSERT_TRUE(loadTheMap(game));
+    EXPECT_EQ(game.root->Apis()->VersionContent->DataVersion(), version);
+  }
+  const std::string& log = captured.End();
+  EXPECT_EQ(CapturedLog::LinesWith(log, "Saving local data").size(), 1u);
+  EXPECT_EQ(CapturedLog::LinesWith(log, "Loading local files").size(), 1u);
 }
 
 // What the start-up puts between the client and its server: the hub's manager and its broadcast handlers, the clock

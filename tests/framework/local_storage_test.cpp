@@ -1,5 +1,6 @@
 #include "framework/content/local_storage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -8,7 +9,9 @@
 #include "base/codecs.h"
 #include "base/report.h"
 #include "base/strings.h"
+#include "faulty_file_system.h"
 #include "support/reported_errors.h"
+#include "support/temporary_folder.h"
 
 namespace Tavrin {
 namespace {
@@ -175,6 +178,28 @@ TEST(DesktopSecretStore, IsNotAvailableWithoutASessionBus) {
   if (bus != nullptr) {
     setenv("DBUS_SESSION_BUS_ADDRESS", kept.c_str(), 1);
   }
+}
+
+// The device key goes to the disk with the first value that it encrypts: a new player's id is one write of the file,
+// and the file then holds all that is needed to read the id back.
+TEST(LocalStorageFile, WritesANewPlayersKeyAndIdAtOnce) {
+  const Testing::TemporaryFolder folder;
+  const auto file = folder.Path() / "preferences.json";
+  const ManualClock clock{DateTime::FromUnixSeconds(1'800'000'000)};
+  const LocalStorageSettings settings{"device-1", "com.tavrin.lumex", "a-22-character-setting"};
+  std::string id;
+  {
+    Testing::FaultyFileSystem files;
+    Preferences preferences(file, files);
+    LocalStorageHelper storage(preferences, settings, clock);
+    EXPECT_EQ(storage.TryGetUserId("production"), std::nullopt);
+    id = storage.GetOrCreateUserId("production");
+    EXPECT_EQ(std::ranges::count(files.Log(), std::string("rename preferences.json.tmp")), 1);
+    EXPECT_FALSE(preferences.HasUnsavedChanges());
+  }
+  Preferences preferences(file);
+  LocalStorageHelper storage(preferences, settings, clock);
+  EXPECT_EQ(storage.TryGetUserId("production"), id);
 }
 
 TEST_F(LocalStorage, KeepsTheDataVersion) {

@@ -1,5 +1,6 @@
 #include "framework/content/table_store.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "faulty_file_system.h"
@@ -14,11 +15,14 @@ using Testing::FaultyFileSystem;
 using Testing::Wagon;
 
 const std::vector<std::string> Tables = {"CoalTable", "OreTable", "SandTable"};
+// A request that saves a single table commits it in fewer steps.
+const std::vector<std::vector<std::string>> Requests = {Tables, {"CoalTable"}};
 
-// The player's three tables, each holding `generation` wagons of `generation` units.
+// The player's tables, each holding `generation` wagons of `generation` units.
 struct Player {
-  Player(IFileSystem& files, const std::filesystem::path& folder) : store(files, folder) {
-    for (const auto& name : Tables) {
+  Player(IFileSystem& files, const std::filesystem::path& folder, const std::vector<std::string>& tables = Tables)
+      : store(files, folder) {
+    for (const auto& name : tables) {
       repositories.push_back(std::make_unique<ADataRepository<Wagon>>(store.Table(name)));
     }
   }
@@ -60,8 +64,8 @@ struct Player {
 };
 
 // Two requests played and saved; the third is the one under test.
-void Prepare(const std::filesystem::path& folder) {
-  Player player(RealFileSystem(), folder);
+void Prepare(const std::filesystem::path& folder, const std::vector<std::string>& tables) {
+  Player player(RealFileSystem(), folder, tables);
   player.Start();
   for (int request = 0; request < 2; ++request) {
     player.Play();
@@ -69,18 +73,27 @@ void Prepare(const std::filesystem::path& folder) {
   }
 }
 
-int GenerationAfterRestart(const std::filesystem::path& folder) {
-  Player player(RealFileSystem(), folder);
+// The folder holds the tables' files and nothing else.
+std::vector<std::string> FilesOf(const std::vector<std::string>& tables) {
+  std::vector<std::string> names;
+  for (const auto& table : tables) {
+    names.push_back(table + ".json");
+  }
+  return names;
+}
+
+int GenerationAfterRestart(const std::filesystem::path& folder, const std::vector<std::string>& tables) {
+  Player player(RealFileSystem(), folder, tables);
   player.Start();
-  EXPECT_THAT(RealFileSystem().List(folder), testing::ElementsAre("CoalTable.json", "OreTable.json", "SandTable.json"));
+  EXPECT_THAT(RealFileSystem().List(folder), testing::ElementsAreArray(FilesOf(tables)));
   return player.Generation();
 }
 
-std::size_t OperationsOfACommit() {
+std::size_t OperationsOfACommit(const std::vector<std::string>& tables) {
   const Testing::TemporaryFolder folder;
-  Prepare(folder.Path());
+  Prepare(folder.Path(), tables);
   FaultyFileSystem files;
-  Player player(files, folder.Path());
+  Player player(files, folder.Path(), tables);
   player.Start();
   player.Play();
   const auto before = files.Operations();
@@ -89,76 +102,82 @@ std::size_t OperationsOfACommit() {
 }
 
 TEST(TableStore, ShowsARequestWhollyOrNotAtAllWhereverItStops) {
-  const auto operations = OperationsOfACommit();
-  ASSERT_GE(operations, 3 * 3 + 3);
+  EXPECT_GE(OperationsOfACommit(Tables), 3 * 3 + 3);
+  EXPECT_LE(OperationsOfACommit({"CoalTable"}), 4)
+      << "a single table is written, synced and renamed, then the folder synced";
 
-  for (std::size_t operation = 1; operation <= operations; ++operation) {
-    const Testing::TemporaryFolder folder;
-    Prepare(folder.Path());
-    {
-      FaultyFileSystem files;
-      Player player(files, folder.Path());
-      player.Start();
-      player.Play();
-      files.FaultAt(files.Operations() + operation, FaultyFileSystem::Fault::Stop);
-      EXPECT_THROW(player.store.Commit(), Testing::Stopped) << operation;
+  for (const auto& tables : Requests) {
+    const auto operations = OperationsOfACommit(tables);
+    for (std::size_t operation = 1; operation <= operations; ++operation) {
+      SCOPED_TRACE(fmt::format("{} tables, stopped at operation {}", tables.size(), operation));
+      const Testing::TemporaryFolder folder;
+      Prepare(folder.Path(), tables);
+      {
+        FaultyFileSystem files;
+        Player player(files, folder.Path(), tables);
+        player.Start();
+        player.Play();
+        files.FaultAt(files.Operations() + operation, FaultyFileSystem::Fault::Stop);
+        EXPECT_THROW(player.store.Commit(), Testing::Stopped);
+      }
+      const int generation = GenerationAfterRestart(folder.Path(), tables);
+      EXPECT_TRUE(generation == 2 || generation == 3) << generation;
     }
-    const int generation = GenerationAfterRestart(folder.Path());
-    EXPECT_TRUE(generation == 2 || generation == 3) << "stopped at operation " << operation << ": " << generation;
   }
 }
 
 TEST(TableStore, AFailedCallLeavesTheRequestWhollyOrNotAtAll) {
-  const auto operations = OperationsOfACommit();
-  bool failedBefore = false;
-  bool keptAfter = false;
+  for (const auto& tables : Requests) {
+    const auto operations = OperationsOfACommit(tables);
+    bool failedBefore = false;
+    bool keptAfter = false;
 
-  for (std::size_t operation = 1; operation <= operations; ++operation) {
-    const Testing::TemporaryFolder folder;
-    Prepare(folder.Path());
-    FaultyFileSystem files;
-    Player player(files, folder.Path());
-    player.Start();
-    player.Play();
-    files.FaultAt(files.Operations() + operation, FaultyFileSystem::Fault::FailTheCall);
+    for (std::size_t operation = 1; operation <= operations; ++operation) {
+      SCOPED_TRACE(fmt::format("{} tables, failed at operation {}", tables.size(), operation));
+      const Testing::TemporaryFolder folder;
+      Prepare(folder.Path(), tables);
+      FaultyFileSystem files;
+      Player player(files, folder.Path(), tables);
+      player.Start();
+      player.Play();
+      files.FaultAt(files.Operations() + operation, FaultyFileSystem::Fault::FailTheCall);
 
-    bool failed = false;
-    try {
-      player.store.Commit();
-    } catch (const FileError&) {
-      failed = true;
+      bool failed = false;
+      try {
+        player.store.Commit();
+      } catch (const FileError&) {
+        failed = true;
+      }
+      failedBefore |= failed;
+      keptAfter |= !failed;
+      if (failed) {
+        // Nothing of the failed save is left to take room on the disk.
+        EXPECT_THAT(RealFileSystem().List(folder.Path()), testing::ElementsAreArray(FilesOf(tables)));
+      }
+
+      // The host reads the tables again, as it does after any failed request.
+      for (auto& repository : player.repositories) {
+        repository->Load();
+      }
+      const int expected = failed ? 2 : 3;
+      EXPECT_EQ(player.Generation(), expected);
+      EXPECT_EQ(GenerationAfterRestart(folder.Path(), tables), expected);
+
+      // And the next request saves as usual.
+      Player next(RealFileSystem(), folder.Path(), tables);
+      next.Start();
+      next.Play();
+      next.store.Commit();
+      EXPECT_EQ(GenerationAfterRestart(folder.Path(), tables), expected + 1);
     }
-    failedBefore |= failed;
-    keptAfter |= !failed;
-    if (failed) {
-      // Nothing of the failed save is left to take room on the disk.
-      EXPECT_THAT(RealFileSystem().List(folder.Path()),
-                  testing::ElementsAre("CoalTable.json", "OreTable.json", "SandTable.json"))
-          << "failed at operation " << operation;
-    }
-
-    // The host reads the tables again, as it does after any failed request.
-    for (auto& repository : player.repositories) {
-      repository->Load();
-    }
-    const int expected = failed ? 2 : 3;
-    EXPECT_EQ(player.Generation(), expected) << "failed at operation " << operation;
-    EXPECT_EQ(GenerationAfterRestart(folder.Path()), expected) << "failed at operation " << operation;
-
-    // And the next request saves as usual.
-    Player next(RealFileSystem(), folder.Path());
-    next.Start();
-    next.Play();
-    next.store.Commit();
-    EXPECT_EQ(GenerationAfterRestart(folder.Path()), expected + 1) << "failed at operation " << operation;
+    EXPECT_TRUE(failedBefore);
+    EXPECT_TRUE(keptAfter);
   }
-  EXPECT_TRUE(failedBefore);
-  EXPECT_TRUE(keptAfter);
 }
 
 TEST(TableStore, ARequestThatSavesNothingTouchesNoFile) {
   const Testing::TemporaryFolder folder;
-  Prepare(folder.Path());
+  Prepare(folder.Path(), Tables);
   FaultyFileSystem files;
   Player player(files, folder.Path());
   player.Start();

@@ -51,12 +51,27 @@ class Definitions : public testing::Test {
     LocalServer server{dispatcher, store, worker};
   };
 
+  // The values that a client keeps in its preferences.
+  struct Kept {
+    explicit Kept(Definitions& test)
+        : storage(test.preferences, Settings(), test.clock), versions(test.preferences, "1.5.0") {}
+    Kept(Preferences& preferences, const IClock& clock)
+        : storage(preferences, Settings(), clock), versions(preferences, "1.5.0") {}
+    static LocalStorageSettings Settings() { return {"device", "com.tavrin.lumex", "a-22-character-setting"}; }
+
+    LocalStorageHelper storage;
+    ClientVersionHelper versions;
+  };
+
   struct Client {
     Client(Definitions& test, Server& server, IFileSystem& files = RealFileSystem())
+        : Client(test, server, test.kept, test.folder.Path(), files) {}
+    Client(Definitions& test, Server& server, Kept& kept, const std::filesystem::path& folder,
+           IFileSystem& files = RealFileSystem())
         : hub(test.clock, test.mainThread, test.delay.AsDelay(),
               std::make_unique<InProcessCommunicationLayer>(server.server)),
-          api(ClientServices{hub, test.clock, test.mainThread, test.delay.AsDelay()}, test.versions, test.storage,
-              DefinitionTypes().Add<MineDefinition>(), test.folder.Path() / VersionContentApi::CacheFileName, files) {
+          api(ClientServices{hub, test.clock, test.mainThread, test.delay.AsDelay()}, kept.versions, kept.storage,
+              DefinitionTypes().Add<MineDefinition>(), folder / VersionContentApi::CacheFileName, files) {
       EXPECT_TRUE(hub.StartCommunication(LoginRequestModel{"player"}).Result().IsOk);
     }
     ~Client() { hub.StopCommunication().Result(); }
@@ -94,8 +109,9 @@ class Definitions : public testing::Test {
   Testing::ManualDelay delay{clock};
   DispatcherThreading mainThread;
   Preferences preferences;
-  LocalStorageHelper storage{preferences, {"device", "com.tavrin.lumex", "a-22-character-setting"}, clock};
-  ClientVersionHelper versions{preferences, "1.5.0"};
+  Kept kept{*this};
+  LocalStorageHelper& storage = kept.storage;
+  ClientVersionHelper& versions = kept.versions;
 };
 
 TEST_F(Definitions, ComeFromTheLocalCopyUntilTheContentChanges) {
@@ -132,15 +148,16 @@ TEST_F(Definitions, KeepTheirVersionWhenALoadFailsAndReplaceADamagedCopy) {
   }
   RealFileSystem().Write(folder.Path() / VersionContentApi::CacheFileName, "not gzip");
   {
-    // A copy that cannot be written keeps the old version, so that the damaged copy is not taken for the content.
+    // A copy that cannot be written leaves no version, so that the damaged copy is not taken for any content.
     const auto before = storage.GetDataVersion();
     storage.SetDataVersion(before + 1);
     Testing::FaultyFileSystem files;
     files.FaultAt(2, Testing::FaultyFileSystem::Fault::FailTheCall);
     Client client(*this, server, files);
     EXPECT_EQ(Start(client), "server");
+    client.api.WaitForLocalCopy();
     EXPECT_THAT(client.Names(), testing::ElementsAre("Coal"));
-    EXPECT_EQ(storage.GetDataVersion(), before + 1);
+    EXPECT_EQ(storage.GetDataVersion(), -1) << "the version named the copy that was to be replaced";
     EXPECT_THAT(files.Log(), testing::Contains(testing::StartsWith("write ")));
   }
   Client client(*this, server);
@@ -182,6 +199,51 @@ TEST_F(Definitions, ReadAheadFromTheLocalCopyAreThoseOfTheCopyWhenAsked) {
   EXPECT_TRUE(client.api.LoadLocalData());
   EXPECT_EQ(client.api.Content().DataVersion(), version + 2);
   EXPECT_THAT(client.Names(), testing::ElementsAre("Coal", "Ore"));
+}
+
+// The copy is written on a thread while the game goes on. Wherever the program stops, the next start finds either
+// no data version or the one of the copy on the disk: the server's content changes, and the next start meets either
+// the old content, which an old version left beside the new copy would take that copy for, or the new one, which a
+// new version stored before its copy would take the old copy for.
+TEST_F(Definitions, AStopWhileTheCopyIsWrittenNeverLeavesAVersionOfAnotherCopy) {
+  bool stoppedAtEach = true;
+  for (std::size_t stop = 1; stoppedAtEach; ++stop) {
+    SCOPED_TRACE("stopped at operation " + std::to_string(stop));
+    const auto here = folder.Path() / std::to_string(stop);
+    const auto file = here / "preferences.json";
+    RealFileSystem().CreateFolders(here);
+    {
+      Server server(here, {"Coal", "Ore"}, clock);
+      Preferences preferences(file);
+      Kept kept(preferences, clock);
+      Client client(*this, server, kept, here);
+      ASSERT_EQ(Start(client), "server");
+    }
+    Testing::FaultyFileSystem files;
+    files.FaultAt(stop, Testing::FaultyFileSystem::Fault::Stop);
+    try {
+      Server server(here, {"Coal", "Ore", "Sand"}, clock);
+      Preferences preferences(file, files);
+      Kept kept(preferences, clock);
+      Client client(*this, server, kept, here, files);
+      EXPECT_EQ(Start(client), "server");
+      client.api.WaitForLocalCopy();
+      stoppedAtEach = false;
+    } catch (const Testing::Stopped&) {
+    }
+    // The next start, as it stopped, with either content.
+    const auto copied = folder.Path() / (std::to_string(stop) + "-copied");
+    std::filesystem::copy(here, copied, std::filesystem::copy_options::recursive);
+    for (const auto& [at, names] : {std::pair{here, std::vector<std::string>{"Coal", "Ore"}},
+                                    std::pair{copied, std::vector<std::string>{"Coal", "Ore", "Sand"}}}) {
+      Server server(at, names, clock);
+      Preferences preferences(at / "preferences.json");
+      Kept kept(preferences, clock);
+      Client client(*this, server, kept, at);
+      Start(client);
+      EXPECT_EQ(client.Names(), names);
+    }
+  }
 }
 
 TEST(ClientVersion, PrefersTheForcedSuffix) {

@@ -101,6 +101,10 @@ TEST(Preferences, ASaveWritesTheFileOnlyWhenItWouldHoldSomethingNew) {
   EXPECT_FALSE(preferences.HasUnsavedChanges()) << "every value was set to what it held";
   EXPECT_TRUE(preferences.Save());
   EXPECT_EQ(files.Renamed, 2);
+  preferences.DeleteKey("data_version");
+  EXPECT_FALSE(preferences.HasUnsavedChanges()) << "a key that was not there was removed";
+  EXPECT_TRUE(preferences.Save());
+  EXPECT_EQ(files.Renamed, 2);
 
   preferences.SetInt("Framerate", 30);
   EXPECT_TRUE(preferences.Save());

@@ -90,9 +90,10 @@ std::string LocalStorageHelper::DeviceKey() {
     logger.Warning(
         "No secret store runs: the device key is kept in the preferences file, beside the values it encrypts");
   }
+  // Saved with the first value that it encrypts, as every such value is saved at once: a new player's sign-in writes
+  // the file once rather than twice, and a key that nothing needs yet is not waited for.
   if (!preferences.HasKey(DeviceKeyKey)) {
     preferences.SetString(DeviceKeyKey, ToBase64(SecureRandomBytes(DeviceKeySize)));
-    preferences.Save();
   }
   return preferences.GetString(DeviceKeyKey);
 }
@@ -295,12 +296,16 @@ void LocalStorageHelper::RemoveServerType(std::string_view serverType) {
 }
 
 void LocalStorageHelper::SetDataVersion(std::int64_t version) {
-  preferences.SetString(DataVersionKey, std::to_string(version));
+  {
+    const std::scoped_lock lock(dataVersionMutex);
+    preferences.SetString(DataVersionKey, std::to_string(version));
+    dataVersion = version;
+  }
   preferences.Save();
-  dataVersion = version;
 }
 
 std::optional<std::int64_t> LocalStorageHelper::TryGetDataVersion() {
+  const std::scoped_lock lock(dataVersionMutex);
   if (dataVersion) {
     return dataVersion;
   }
@@ -321,9 +326,12 @@ std::int64_t LocalStorageHelper::GetDataVersion() {
 }
 
 void LocalStorageHelper::ResetDataVersion() {
-  preferences.DeleteKey(DataVersionKey);
+  {
+    const std::scoped_lock lock(dataVersionMutex);
+    preferences.DeleteKey(DataVersionKey);
+    dataVersion.reset();
+  }
   preferences.Save();
-  dataVersion.reset();
 }
 
 }  // namespace Tavrin

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,7 @@ class LocalStorageHelper {
   void RemoveAllUserIds(RemoveDeviceKey removeDeviceKey);
   std::vector<std::string> GetAllServerTypes() const;
 
+  // These four may be called from any thread.
   void SetDataVersion(std::int64_t version);
   // -1 when none is stored.
   std::int64_t GetDataVersion();
@@ -87,6 +89,8 @@ class LocalStorageHelper {
   LocalStorageSettings settings;
   const IClock& clock;
   Logger logger = LogManager::GetLogger("LocalStorageHelper");
+  // The data version is stored by the thread that writes the local copy of the definitions.
+  std::mutex dataVersionMutex;
   std::optional<std::int64_t> dataVersion;
   ISecretStore* secrets;
   std::optional<std::string> deviceKey;

@@ -131,6 +131,10 @@ void TableStore::Commit() {
     return;
   }
   const auto batch = std::exchange(staged, {});
+  if (batch.size() == 1 && unfinished.empty()) {
+    CommitOne(batch.front());
+    return;
+  }
   if (!unfinished.empty()) {
     // Its mark is about to be replaced, so it must be in place first.
     FinishCommit({unfinished.begin(), unfinished.end()});
@@ -167,6 +171,26 @@ void TableStore::Commit() {
   } catch (const std::exception&) {
     unfinished.insert(tables.begin(), tables.end());
     logger.Error("The save is kept and will be finished at the next start", std::current_exception());
+  }
+}
+
+void TableStore::CommitOne(const Staged& table) {
+  // One file is replaced by a rename, whole or not at all, so it needs no mark: an aside that a stop leaves is
+  // discarded at the next start, as the commit was not decided.
+  const auto aside = AsideOf(table.Table);
+  const std::array written = {IFileSystem::FileBytes{aside, table.Json}};
+  try {
+    files.WriteSynced(written);
+    files.Rename(aside, FileOf(table.Table));
+  } catch (...) {
+    RemoveQuietly(aside);
+    throw;
+  }
+  // The commit stands once renamed; the folder's sync makes the rename last, and the next commit's syncs it again.
+  try {
+    files.Sync(folder);
+  } catch (const FileError& error) {
+    logger.Error("The save's folder could not be synced: {Reason}", error.what());
   }
 }
 

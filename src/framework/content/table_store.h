@@ -81,6 +81,8 @@ class TableStore {
   std::filesystem::path AsideOf(std::string_view table) const;
   std::filesystem::path MarkFile() const;
   std::optional<std::vector<std::string>> ReadMark();
+  // The commit of a single table.
+  void CommitOne(const Staged& table);
   void FinishCommit(const std::vector<std::string>& tables);
   void RemoveQuietly(const std::filesystem::path& file);
 

@@ -35,6 +35,15 @@ VersionContentApi::VersionContentApi(ClientServices services, const ClientVersio
       files(files),
       content(std::make_shared<VersionContent>(storage.GetDataVersion())) {}
 
+VersionContentApi::~VersionContentApi() {
+  // The copy being written is finished, and its version stored, as the game quits.
+  try {
+    WaitForLocalCopy();
+  } catch (...) {
+    cacheLogger.Error("The local copy was not finished", std::current_exception());
+  }
+}
+
 VersionState VersionContentApi::Rate(const GameVersion& version) {
   if (version.ClientVersion.empty()) {
     return VersionState::Unsupported;
@@ -57,7 +66,10 @@ Task<bool> VersionContentApi::LoadVersionContentRequest(GameVersion version) {
     co_return false;
   }
   try {
-    *content = VersionContent::FromJsonValue(answer.VersionContent, types);
+    VersionContent loaded = VersionContent::FromJsonValue(answer.VersionContent, types);
+    // The copy being written reads the content in hand.
+    WaitForLocalCopy();
+    *content = std::move(loaded);
   } catch (const JsonError& error) {
     logger.Error("The definitions that came are unreadable: {Reason}", error.what());
     co_return false;
@@ -135,6 +147,8 @@ std::optional<VersionContentApi::LocalCopy> VersionContentApi::TakeReadAhead(std
 }
 
 bool VersionContentApi::LoadLocalData() {
+  // The copy is read as it was written, with the version that names it.
+  WaitForLocalCopy();
   const std::int64_t dataVersion = storage.GetDataVersion();
   std::optional<LocalCopy> ahead = TakeReadAhead(dataVersion);
   LocalCopy copy = ahead ? std::move(*ahead) : ReadLocalCopy(dataVersion);
@@ -168,17 +182,36 @@ void VersionContentApi::SaveLocalData() {
     readAhead.wait();
     readAhead = {};
   }
-  const std::string text = content->TablesToJson();
-  // The copy only spares the next start a download; without it the game goes on with what it has, and the stored
-  // version stays, so that the next start does not take an old copy for the new content.
+  WaitForLocalCopy();
+  // The copy only spares the next start a download; without it the game goes on with what it has. A stored version
+  // that stayed while the copy is replaced would have the next start take the new copy for the content it names.
+  std::optional<std::int64_t> version = std::exchange(loadedVersion, std::nullopt);
+  if (version && storage.TryGetDataVersion()) {
+    storage.ResetDataVersion();
+  }
   try {
-    files.ReplaceAtomically(cacheFile, GzipCompress(text));
-  } catch (const FileError& error) {
+    saving = std::async(std::launch::async, [this, version] { WriteLocalCopy(version); });
+  } catch (const std::system_error& error) {
+    cacheLogger.Warning("The local copy is written without a thread of its own: {Reason}", error.what());
+    WriteLocalCopy(version);
+  }
+}
+
+void VersionContentApi::WriteLocalCopy(std::optional<std::int64_t> version) {
+  try {
+    files.ReplaceAtomically(cacheFile, GzipCompress(content->TablesToJson()));
+  } catch (const std::exception& error) {
     cacheLogger.Error("File {Path} could not be saved: {Reason}", cacheFile.string(), error.what());
     return;
   }
-  if (loadedVersion) {
-    storage.SetDataVersion(*std::exchange(loadedVersion, std::nullopt));
+  if (version) {
+    storage.SetDataVersion(*version);
+  }
+}
+
+void VersionContentApi::WaitForLocalCopy() {
+  if (saving.valid()) {
+    std::exchange(saving, {}).get();
   }
 }
 

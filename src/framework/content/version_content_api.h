@@ -77,8 +77,15 @@ class VersionContentApi final : public AApi<VersionContentServiceFacade> {
   // False, with a warning, when there is no readable copy.
   bool LoadLocalData();
 
-  // Writes the copy in one step, and only then stores the data version of the content it holds.
+  // Writes the copy on a thread of its own, in one step, and once it is on the disk stores there the data version of
+  // the content it holds. A data version stored before names the copy that is replaced, so it is removed first: a
+  // stop at any moment leaves either no data version or the one of the copy on the disk.
   void SaveLocalData();
+
+  // Waits for the copy being written and its data version.
+  void WaitForLocalCopy();
+
+  ~VersionContentApi() override;
 
   VersionState Rate(const GameVersion& version);
 
@@ -99,6 +106,8 @@ class VersionContentApi final : public AApi<VersionContentServiceFacade> {
   LocalCopy ReadLocalCopy(std::int64_t dataVersion) const;
   // The read-ahead's copy when it is of this data version, or none; either way it is used up.
   std::optional<LocalCopy> TakeReadAhead(std::int64_t dataVersion);
+  // Writes the copy, then stores the version when there is one.
+  void WriteLocalCopy(std::optional<std::int64_t> version);
 
   LocalStorageHelper& storage;
   DefinitionTypes types;
@@ -112,6 +121,8 @@ class VersionContentApi final : public AApi<VersionContentServiceFacade> {
   // The copy read ahead, and the data version it was read for. Last, so that it is waited for before the rest goes.
   std::int64_t readAheadVersion = 0;
   std::future<LocalCopy> readAhead;
+  // The copy being written.
+  std::future<void> saving;
 };
 
 }  // namespace Tavrin
