@@ -207,13 +207,20 @@ class MapWorld final : public IEnvironmentComponent,
 
  private:
   struct Part;
+  // The landscape as its thread hands it over: the ground, water, track and woods, which never move, readied by the
+  // stage as one model, so that setting them down takes the frame little more than handing the stage their buffers;
+  // the glints and the depot's rails as meshes.
+  struct ReadyLandscape {
+    std::shared_ptr<const PreparedMergedModel> Static;
+    Landscape Rest;
+  };
   // The description of an environment's scene and the landscape generated from it, on a thread of their own: the
   // description is read first, and is there long before the landscape.
   struct PreparedLandscape {
     std::future<MapDescription> Description;
     // The description's ground as it lies before the track levels it, which the tunnels are found in.
     std::future<Terrain> Ground;
-    std::future<Landscape> Shape;
+    std::future<ReadyLandscape> Shape;
   };
 
   PreparedLandscape StartLandscape(const std::filesystem::path& file);
