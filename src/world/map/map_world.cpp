@@ -22,6 +22,12 @@
 #include "world/camera/tunnel_mouths.h"
 #include "world/environment/destinations/branch_office_environment.h"
 #include "world/environment/destinations/construction_environment.h"
+#include "world/environment/destinations/live_ops_quest_environment.h"
+#include "world/environment/destinations/mine_environment.h"
+#include "world/environment/destinations/quest_station_environment.h"
+#include "world/environment/destinations/refinery_environment.h"
+#include "world/environment/destinations/resource_generator_environment.h"
+#include "world/environment/map_chest.h"
 #include "world/environment/spawn_points.h"
 #include "world/environment/stage_components.h"
 #include "world/environment/water_glints.h"
@@ -61,6 +67,20 @@ std::shared_ptr<const Mesh> Finished(Mesh mesh) {
   mesh.ShrinkToFit();
   return std::make_shared<const Mesh>(std::move(mesh));
 }
+
+// The prefabs of the pins' layer and of the pins that a map's destinations, sites, locked ground and chest show, in the
+// order in which a map's build first makes them.
+constexpr std::array MapPinPrefabs{MapInput::PinsLayerPrefab,
+                                   MineEnvironmentSubSystem::AssetKey,
+                                   BranchOfficeEnvironmentSubSystem::AssetKey,
+                                   QuestStationEnvironmentSubSystem::AssetKey,
+                                   RefineryEnvironmentSubSystem::AssetKey,
+                                   ConstructionEnvironmentSubSystem::ZonePinAssetKey,
+                                   PinStageComponent::LockedPinAssetKey,
+                                   LiveOpsEventQuestEnvironmentSubSystem::AssetKey,
+                                   ConstructionEnvironmentSubSystem::MinePinAssetKey,
+                                   ResourceGeneratorEnvironmentSubSystem::AssetKey,
+                                   MapChest::PinAssetKey};
 
 // What a building site adds over its foundation at each stage index, up to the finished building, and the works that
 // stand about it while that stage is under way.
@@ -253,6 +273,14 @@ MapWorld::PreparedLandscape MapWorld::StartLandscape(const std::filesystem::path
         return ready;
       });
   return started;
+}
+
+void MapWorld::PreparePins() {
+  if (IPrefabSource* prefabs = settings.Loop.PrefabSource()) {
+    for (const std::string_view key : MapPinPrefabs) {
+      prefabs->CompileAhead(key);
+    }
+  }
 }
 
 void MapWorld::PrepareLandscape(const MapDefinition& definition) {

@@ -127,6 +127,9 @@ class MapWorld final : public IEnvironmentComponent,
   // thread of their own, so that they are made while the map's data loads; the next `Build` of that map takes them
   // over, and a map built without them starts them as it builds.
   void PrepareLandscape(const MapDefinition& definition);
+  // Starts compiling the prefabs of the pins' layer and of the map's pins where the prefabs come from, so that the
+  // frame that builds the map makes its pins without compiling them.
+  void PreparePins();
   // Sets down the landscape, rails and camera of the map's environment and readies its destinations and trains.
   // Throws DescriptionError when the environment's scene cannot be read; a map without an environment definition is
   // reported and nothing is set down.
