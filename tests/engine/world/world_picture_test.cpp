@@ -404,7 +404,8 @@ TEST(WorldPictureInAWindow, AModelMadeAgainFromTheMeshOfOneThatWentDrawsAsTheFir
 }
 
 // Meshes merged into one model, as a map's static models are, draw as the same meshes do as models apart: small and
-// whole, or large and in squares at the lowest level, where their simpler meshes are drawn in their place.
+// whole, or large and in squares at the lowest level, where their simpler meshes are drawn in their place; and so
+// does the model readied on another thread.
 TEST(WorldPictureInAWindow, MergedMeshesDrawAsTheSameMeshesApartAtEveryLevel) {
   const std::unique_ptr<WorldWindow> window = OpenAlone();
   if (!window) {
@@ -430,9 +431,17 @@ TEST(WorldPictureInAWindow, MergedMeshesDrawAsTheSameMeshesApartAtEveryLevel) {
         const auto second = stage.MakeModel(shown[1]);
         apart = window->Grab();
       }
-      const auto merged = stage.MakeMergedModel(meshes, simpler);
-      const Picture together = window->Grab();
+      Picture together;
+      {
+        const auto merged = stage.MakeMergedModel(meshes, simpler);
+        together = window->Grab();
+      }
       EXPECT_LT(PixelsApart(apart, together, 2), Size.x * Size.y / 1000) << context;
+      // Readied on another thread, as the map's landscape is, the merged model draws the same.
+      std::shared_ptr<const PreparedMergedModel> prepared;
+      std::thread([&] { prepared = stage.PrepareMergedModel(meshes, simpler); }).join();
+      const auto readied = stage.MakePreparedModel(std::move(prepared));
+      EXPECT_LT(PixelsApart(together, window->Grab(), 2), Size.x * Size.y / 1000) << context;
       const Rgb middle = PixelAt(together, glm::vec2(Size) / 2.0f);
       if (level == QualityLevel::Low) {
         EXPECT_GT(middle.g, middle.r + 0.3f) << context;
@@ -504,44 +513,6 @@ TEST(WorldPictureInAWindow, ALargeMergedModelDrawnInSquaresLetsItsSharedMeshesGo
     }
     const Rgb beside = PixelAt(picture, glm::vec2(Size.x / 4.0f, Size.y / 2.0f));
     EXPECT_GT(beside.b, beside.r + 0.3f) << context;
-  }
-}
-
-// A merged model readied on another thread, as the map's landscape is, draws as the one made of the same meshes at
-// once, small or large, at every level.
-TEST(WorldPictureInAWindow, AMergedModelReadiedOnAnotherThreadDrawsAsTheOneMadeAtOnce) {
-  const std::unique_ptr<WorldWindow> window = OpenAlone();
-  if (!window) {
-    return;
-  }
-  IWorldStage& stage = window->Stage();
-  const glm::vec3 eye(0, 30, -30);
-  stage.SetCamera({.Placement = Pose::Facing(eye, -eye), .FieldOfView = 40});
-  const auto tower = [](Rgb colour) { return std::make_shared<Mesh>(MakeShape({.Size = {4, 6, 4}}, colour)); };
-  for (const float side : {20.0f, 420.0f}) {
-    const auto ground = std::make_shared<Mesh>(MakeShape({.Size = {side, 1, side}}, Rgb(0.1f, 0.2f, 0.9f)));
-    const std::vector<std::shared_ptr<const Mesh>> meshes{tower(Rgb(0.9f, 0.1f, 0.1f)), ground};
-    const std::vector<std::shared_ptr<const Mesh>> simpler{tower(Rgb(0.1f, 0.8f, 0.2f)), ground};
-    std::shared_ptr<const PreparedMergedModel> prepared;
-    std::thread([&] { prepared = stage.PrepareMergedModel(meshes, simpler); }).join();
-    for (const QualityLevel level : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::Low}) {
-      stage.SetQuality(level);
-      const auto context = testing::Message() << "side " << side << ", level " << static_cast<int>(level);
-      Picture atOnce;
-      {
-        const auto made = stage.MakeMergedModel(meshes, simpler);
-        atOnce = window->Grab();
-      }
-      const auto readied = stage.MakePreparedModel(prepared);
-      const Picture picture = window->Grab();
-      EXPECT_LT(PixelsApart(atOnce, picture, 2), Size.x * Size.y / 1000) << context;
-      const Rgb middle = PixelAt(picture, glm::vec2(Size) / 2.0f);
-      if (level == QualityLevel::Low) {
-        EXPECT_GT(middle.g, middle.r + 0.3f) << context;
-      } else {
-        EXPECT_GT(middle.r, middle.g + 0.3f) << context;
-      }
-    }
   }
 }
 
