@@ -57,6 +57,7 @@
 #include "world/environment/destinations/quest_station_environment.h"
 #include "world/environment/zones.h"
 #include "world/pins/pin_view.h"
+#include "world/pins/world_pins_manager.h"
 
 namespace Tavrin::Lumex {
 namespace {
@@ -642,6 +643,53 @@ TEST(Root, TheDefinitionsThatANewPlayersStartDownloadsServeTheNextStartFromTheir
   const std::string& log = captured.End();
   EXPECT_EQ(CapturedLog::LinesWith(log, "Saving local data").size(), 1u);
   EXPECT_EQ(CapturedLog::LinesWith(log, "Loading local files").size(), 1u);
+}
+
+// Hands every ask on to the host's prefabs, noting those compiled ahead and those of the pins' layer and its pins as
+// they are first made.
+struct NotedPrefabs final : IPrefabSource {
+  explicit NotedPrefabs(FrameLoop& loop) : loop(loop), host(*loop.PrefabSource()) { loop.SetPrefabSource(this); }
+  NotedPrefabs(const NotedPrefabs&) = delete;
+  NotedPrefabs& operator=(const NotedPrefabs&) = delete;
+  ~NotedPrefabs() override { loop.SetPrefabSource(&host); }
+
+  SceneObject& Instantiate(std::string_view key, Scene& scene, SceneObject* parent) override {
+    SceneObject& made = host.Instantiate(key, scene, parent);
+    const bool pins = made.Get<WorldPinsManager>() != nullptr || (parent && parent->Get<WorldPinsManager>());
+    if (pins && std::ranges::find(MadePins, key) == MadePins.end()) {
+      MadePins.emplace_back(key);
+      MadeAhead.push_back(std::ranges::find(Ahead, key) != Ahead.end());
+    }
+    return made;
+  }
+  const BehaviourTypes* Types() const override { return host.Types(); }
+  void CompileAhead(std::string_view key) override {
+    Ahead.emplace_back(key);
+    host.CompileAhead(key);
+  }
+
+  FrameLoop& loop;
+  IPrefabSource& host;
+  std::vector<std::string> Ahead;
+  std::vector<std::string> MadePins;
+  // Whether each of them had been asked to compile ahead by the time it was first made.
+  std::vector<bool> MadeAhead;
+};
+
+// The map's pins compile while the map's data loads, so that the frame that builds the map only makes them.
+TEST(Root, ThePinsOfTheMapAreCompiledBeforeTheFrameThatBuildsTheMapMakesThem) {
+  Testing::TemporaryFolder folder;
+  const LibraryReset libraryReset;
+  Game game(folder.Path());
+  NotedPrefabs prefabs(game.loop);
+  game.Start();
+  if (ConsentBannerDialog* banner = game.PrivacyQuestion()) {
+    banner->denyAllButton->Click();
+  }
+  ASSERT_NE(game.root->Map(), nullptr);
+  ASSERT_TRUE(game.RunUntil([&] { return game.root->Map()->IsBuilt(); }));
+  EXPECT_GT(prefabs.MadePins.size(), 3u) << "the layer and the pins of several kinds";
+  EXPECT_THAT(prefabs.MadeAhead, testing::Each(true)) << testing::PrintToString(prefabs.MadePins);
 }
 
 // What the start-up puts between the client and its server: the hub's manager and its broadcast handlers, the clock

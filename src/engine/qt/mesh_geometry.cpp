@@ -75,7 +75,7 @@ class Packer {
 
 }  // namespace
 
-MeshGeometry::MeshGeometry(const Mesh& mesh, QQuick3DObject* parent) : QQuick3DGeometry(parent) {
+GeometryData PackGeometry(const Mesh& mesh) {
   QByteArray vertices(static_cast<qsizetype>(mesh.Vertices().size() * sizeof(PackedVertex)), Qt::Uninitialized);
   auto* packed = reinterpret_cast<PackedVertex*>(vertices.data());
   Packer pack;
@@ -91,11 +91,10 @@ MeshGeometry::MeshGeometry(const Mesh& mesh, QQuick3DObject* parent) : QQuick3DG
     *index++ = mesh.Indices()[corner + 2];
     *index++ = mesh.Indices()[corner + 1];
   }
-  Fill(std::move(vertices), std::move(indices), mesh.GetBounds());
+  return {.Vertices = std::move(vertices), .Indices = std::move(indices), .Box = mesh.GetBounds()};
 }
 
-MeshGeometry::MeshGeometry(const Mesh& mesh, std::span<const std::uint32_t> triangles, QQuick3DObject* parent)
-    : QQuick3DGeometry(parent) {
+GeometryData PackGeometry(const Mesh& mesh, std::span<const std::uint32_t> triangles) {
   // The mesh's corner numbers to those of this geometry, for the corners taken so far.
   std::unordered_map<std::uint32_t, std::uint32_t> taken;
   std::vector<PackedVertex> vertices;
@@ -117,49 +116,86 @@ MeshGeometry::MeshGeometry(const Mesh& mesh, std::span<const std::uint32_t> tria
     corner(mesh.Indices()[triangle * 3 + 2]);
     corner(mesh.Indices()[triangle * 3 + 1]);
   }
-  Fill(QByteArray(reinterpret_cast<const char*>(vertices.data()),
-                  static_cast<qsizetype>(vertices.size() * sizeof(PackedVertex))),
-       QByteArray(reinterpret_cast<const char*>(indices.data()),
-                  static_cast<qsizetype>(indices.size() * sizeof(std::uint32_t))),
-       bounds);
+  return {.Vertices = QByteArray(reinterpret_cast<const char*>(vertices.data()),
+                                 static_cast<qsizetype>(vertices.size() * sizeof(PackedVertex))),
+          .Indices = QByteArray(reinterpret_cast<const char*>(indices.data()),
+                                static_cast<qsizetype>(indices.size() * sizeof(std::uint32_t))),
+          .Box = bounds};
+}
+
+GeometryData JoinGeometry(std::span<const GeometryData* const> parts, std::span<const std::size_t> leadingCorners) {
+  GeometryData joined;
+  qsizetype vertexBytes = 0;
+  qsizetype indexBytes = 0;
+  for (const GeometryData* part : parts) {
+    vertexBytes += part->Vertices.size();
+    indexBytes += part->Indices.size();
+  }
+  joined.Vertices.reserve(vertexBytes);
+  joined.Indices.reserve(indexBytes);
+  for (std::size_t part = 0; part < parts.size(); ++part) {
+    const GeometryData& made = *parts[part];
+    const auto first =
+        static_cast<std::uint32_t>(joined.Vertices.size() / static_cast<qsizetype>(sizeof(PackedVertex)));
+    joined.Vertices += made.Vertices;
+    const auto* index = reinterpret_cast<const std::uint32_t*>(made.Indices.constData());
+    const auto corners = made.Indices.size() / static_cast<qsizetype>(sizeof(std::uint32_t));
+    const auto skipped = part < leadingCorners.size() ? static_cast<qsizetype>(leadingCorners[part]) : 0;
+    for (qsizetype at = std::min(skipped, corners); at < corners; ++at) {
+      const std::uint32_t shifted = index[at] + first;
+      joined.Indices.append(reinterpret_cast<const char*>(&shifted), sizeof(shifted));
+    }
+    if (!made.Box.IsEmpty()) {
+      joined.Box.Include(made.Box.Min);
+      joined.Box.Include(made.Box.Max);
+    }
+  }
+  return joined;
+}
+
+MeshGeometry::MeshGeometry(GeometryData data, QQuick3DObject* parent) : QQuick3DGeometry(parent) {
+  Fill(std::move(data));
+}
+
+MeshGeometry::MeshGeometry(const Mesh& mesh, QQuick3DObject* parent) : QQuick3DGeometry(parent) {
+  Fill(PackGeometry(mesh));
+}
+
+MeshGeometry::MeshGeometry(const Mesh& mesh, std::span<const std::uint32_t> triangles, QQuick3DObject* parent)
+    : QQuick3DGeometry(parent) {
+  Fill(PackGeometry(mesh, triangles));
 }
 
 MeshGeometry::MeshGeometry(std::span<const MeshGeometry* const> parts, std::span<const std::size_t> leadingCorners,
                            QQuick3DObject* parent)
     : QQuick3DGeometry(parent) {
-  QByteArray vertices;
-  QByteArray indices;
-  Bounds bounds;
-  for (std::size_t part = 0; part < parts.size(); ++part) {
-    const MeshGeometry* made = parts[part];
-    const auto first = static_cast<std::uint32_t>(vertices.size() / static_cast<qsizetype>(sizeof(PackedVertex)));
-    vertices += made->vertexData();
-    const QByteArray own = made->indexData();
-    const auto* index = reinterpret_cast<const std::uint32_t*>(own.constData());
-    const auto corners = own.size() / static_cast<qsizetype>(sizeof(std::uint32_t));
-    const auto skipped = part < leadingCorners.size() ? static_cast<qsizetype>(leadingCorners[part]) : 0;
-    for (qsizetype at = std::min(skipped, corners); at < corners; ++at) {
-      const std::uint32_t shifted = index[at] + first;
-      indices.append(reinterpret_cast<const char*>(&shifted), sizeof(shifted));
-    }
+  std::vector<GeometryData> data;
+  data.reserve(parts.size());
+  for (const MeshGeometry* made : parts) {
+    Bounds box;
     if (made->boundsMin().x() <= made->boundsMax().x()) {
-      bounds.Include(FromQt(made->boundsMin()));
-      bounds.Include(FromQt(made->boundsMax()));
+      box.Include(FromQt(made->boundsMin()));
+      box.Include(FromQt(made->boundsMax()));
     }
+    data.push_back({.Vertices = made->vertexData(), .Indices = made->indexData(), .Box = box});
   }
-  Fill(std::move(vertices), std::move(indices), bounds);
+  std::vector<const GeometryData*> each;
+  for (const GeometryData& part : data) {
+    each.push_back(&part);
+  }
+  Fill(JoinGeometry(each, leadingCorners));
 }
 
-void MeshGeometry::Fill(QByteArray vertices, QByteArray indices, const Bounds& bounds) {
-  setVertexData(vertices);
-  setIndexData(indices);
+void MeshGeometry::Fill(GeometryData data) {
+  setVertexData(data.Vertices);
+  setIndexData(data.Indices);
   setStride(sizeof(PackedVertex));
   setPrimitiveType(PrimitiveType::Triangles);
   addAttribute(Attribute::PositionSemantic, offsetof(PackedVertex, Position), Attribute::F32Type);
   addAttribute(Attribute::NormalSemantic, offsetof(PackedVertex, Normal), Attribute::F32Type);
   addAttribute(Attribute::ColorSemantic, offsetof(PackedVertex, Colour), Attribute::F32Type);
   addAttribute(Attribute::IndexSemantic, 0, Attribute::U32Type);
-  SetBox(bounds);
+  SetBox(data.Box);
 }
 
 void MeshGeometry::SetBox(const Bounds& bounds) {

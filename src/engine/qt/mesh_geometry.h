@@ -5,14 +5,31 @@
 #include <span>
 #include <vector>
 
+#include <QByteArray>
 #include <QQuick3DGeometry>
 
 #include "engine/mesh/mesh.h"
 
 namespace Tavrin {
 
+// A geometry's buffers as Qt takes them, with its box in the game's axes. Packing one touches nothing of Qt's but
+// its byte arrays, so it may be done on any thread and the geometry made of it later at little cost.
+struct GeometryData {
+  QByteArray Vertices;
+  QByteArray Indices;
+  Bounds Box;
+};
+
+GeometryData PackGeometry(const Mesh& mesh);
+// Only those of the mesh's triangles, by their numbers, with the corners that they use.
+GeometryData PackGeometry(const Mesh& mesh, std::span<const std::uint32_t> triangles);
+// The parts one after another as one geometry. `leadingCorners`, where given, holds for each part how many of its
+// first corners are left out: those of triangles that another form draws instead.
+GeometryData JoinGeometry(std::span<const GeometryData* const> parts, std::span<const std::size_t> leadingCorners = {});
+
 class MeshGeometry final : public QQuick3DGeometry {
  public:
+  explicit MeshGeometry(GeometryData data, QQuick3DObject* parent = nullptr);
   explicit MeshGeometry(const Mesh& mesh, QQuick3DObject* parent = nullptr);
   // Only those of the mesh's triangles, by their numbers, with the corners that they use.
   MeshGeometry(const Mesh& mesh, std::span<const std::uint32_t> triangles, QQuick3DObject* parent = nullptr);
@@ -25,7 +42,7 @@ class MeshGeometry final : public QQuick3DGeometry {
   void SetBox(const Bounds& bounds);
 
  private:
-  void Fill(QByteArray vertices, QByteArray indices, const Bounds& bounds);
+  void Fill(GeometryData data);
 };
 
 // The game's axes to Qt's and back: z is mirrored.

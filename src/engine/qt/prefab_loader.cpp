@@ -412,6 +412,20 @@ QQmlComponent& PrefabLoader::ComponentOf(const std::string& key, const std::file
   return *component;
 }
 
+void PrefabLoader::CompileAhead(std::string_view key) {
+  const auto found = catalog.Find(key, AssetKind::Prefab);
+  if (!found) {
+    return;
+  }
+  const auto& file = found->Entry->File;
+  if (components.contains(file) || ahead.contains(file)) {
+    return;
+  }
+  // Where the component is asked for before its compiling ends, the engine ends it there and then.
+  ahead[file] = std::make_unique<QQmlComponent>(&engine, QUrl::fromLocalFile(QString::fromStdString(file.string())),
+                                                QQmlComponent::Asynchronous);
+}
+
 SceneObject& PrefabLoader::Instantiate(std::string_view key, Scene& scene, SceneObject* parent) {
   const auto found = catalog.Find(key, AssetKind::Prefab);
   if (!found) {

@@ -28,6 +28,7 @@ class PrefabLoader final : public IPrefabSource {
   ~PrefabLoader() override;
 
   SceneObject& Instantiate(std::string_view key, Scene& scene, SceneObject* parent) override;
+  void CompileAhead(std::string_view key) override;
   const BehaviourTypes* Types() const override { return &behaviours; }
 
  private:
@@ -39,6 +40,9 @@ class PrefabLoader final : public IPrefabSource {
   const BehaviourTypes& behaviours;
   bool skipUnknownScripts;
   std::map<std::filesystem::path, std::unique_ptr<QQmlComponent>> components;
+  // Compiled on the QML engine's loading thread ahead of their first use; each holds its compiled file in the
+  // engine's keeping, where the component made for it when it is used finds it.
+  std::map<std::filesystem::path, std::unique_ptr<QQmlComponent>> ahead;
   // The ids that each QML file declares, by file, for naming the items made from it.
   std::map<QUrl, QStringList> declaredIds;
 };

@@ -796,6 +796,11 @@ QQuick3DObject* OwnedBy(QObject& owner, QQuick3DObject* made) {
 }  // namespace
 
 std::unique_ptr<ModelNode> WorldView::MakeMergedModel(MeshList meshes, MeshList simpler) {
+  const bool ownSimpler = !simpler.empty() && simpler != meshes;
+  const Bounds cutBounds = BoundsOf(ownSimpler ? simpler : meshes);
+  if (!cutBounds.IsEmpty() && IsCutInSquares(cutBounds)) {
+    return MakePreparedModel(PrepareMergedModel(std::move(meshes), std::move(simpler)));
+  }
   QQuick3DObject* model = CreateModel();
   if (!model) {
     return std::make_unique<ModelNode>();
@@ -811,102 +816,110 @@ std::unique_ptr<ModelNode> WorldView::MakeMergedModel(MeshList meshes, MeshList 
       return made ? std::vector{made} : std::vector<QQuick3DObject*>();
     });
   };
+  ModelForm whole = formOf(std::move(meshes));
+  ModelForm lowest = ownSimpler ? formOf(std::move(simpler)) : ModelForm();
+  return std::make_unique<WorldNode>(model, root, drawing, std::move(whole), std::move(lowest), ModelForm());
+}
+
+namespace {
+
+// A large merged model readied: the squares of the ground that the simpler list's meshes are cut in, and the whole
+// list's own meshes merged, packed as Qt takes them. Each square's triangles keep the order of the simpler list, so
+// those of its own meshes, which the whole form leaves out, lead.
+struct PreparedSquares final : PreparedMergedModel {
+  std::vector<GeometryData> Squares;
+  std::vector<std::size_t> CutOnlyCorners;
+  GeometryData WholeOnly;
+};
+
+}  // namespace
+
+std::shared_ptr<const PreparedMergedModel> WorldView::PrepareMergedModel(MeshList meshes, MeshList simpler) const {
   const bool ownSimpler = !simpler.empty() && simpler != meshes;
-  const MeshList& cut = ownSimpler ? simpler : meshes;
-  const Bounds cutBounds = BoundsOf(cut);
+  const Bounds cutBounds = BoundsOf(ownSimpler ? simpler : meshes);
   if (cutBounds.IsEmpty() || !IsCutInSquares(cutBounds)) {
-    ModelForm whole = formOf(std::move(meshes));
-    ModelForm lowest = ownSimpler ? formOf(std::move(simpler)) : ModelForm();
-    return std::make_unique<WorldNode>(model, root, drawing, std::move(whole), std::move(lowest), ModelForm());
+    return IWorldStage::PrepareMergedModel(std::move(meshes), std::move(simpler));
   }
-  // A large model draws in squares at the lowest quality, and from the same squares at the others: the meshes that
-  // both lists hold are let go once the squares are made, which for the map's ground, water and scenery was a copy as
-  // large as the geometry that Qt keeps of them. Each square starts with the triangles of the simpler list's own
-  // meshes, which the whole form leaves out for the meshes of its own, held merged.
-  struct Held {
-    MeshList Whole;
-    MeshList Cut;
-    // The whole list's meshes that the simpler one lacks, and the same merged once the squares are made.
-    MeshList WholeOnlyMeshes;
-    std::shared_ptr<const Mesh> WholeOnly;
-    std::vector<QPointer<QQuick3DObject>> Squares;
-    std::vector<std::size_t> CutOnlyCorners;
-  };
-  auto held = std::make_shared<Held>();
+  // A large model draws in squares at the lowest quality, and from the same squares at the others: none of its meshes
+  // is kept, which for the map's ground, water and scenery was a copy as large as the geometry that Qt keeps of them.
+  // The squares start with the simpler list's own meshes, then those that both lists hold.
+  const MeshList& cut = ownSimpler ? simpler : meshes;
+  MeshList wholeOnly;
+  MeshList ordered;
   for (const std::shared_ptr<const Mesh>& mesh : meshes) {
     if (std::ranges::find(cut, mesh) == cut.end()) {
-      held->WholeOnlyMeshes.push_back(mesh);
+      wholeOnly.push_back(mesh);
     }
   }
   for (const std::shared_ptr<const Mesh>& mesh : cut) {
     if (std::ranges::find(meshes, mesh) == meshes.end()) {
-      held->Cut.push_back(mesh);
-    }
-  }
-  const std::size_t cutOnly = held->Cut.size();
-  for (const std::shared_ptr<const Mesh>& mesh : cut) {
-    if (std::ranges::find(meshes, mesh) != meshes.end()) {
-      held->Cut.push_back(mesh);
+      ordered.push_back(mesh);
     }
   }
   std::uint32_t cutOnlyTriangles = 0;
-  for (std::size_t index = 0; index < cutOnly; ++index) {
-    if (held->Cut[index]) {
-      cutOnlyTriangles += static_cast<std::uint32_t>(held->Cut[index]->TriangleCount());
+  for (const std::shared_ptr<const Mesh>& mesh : ordered) {
+    if (mesh) {
+      cutOnlyTriangles += static_cast<std::uint32_t>(mesh->TriangleCount());
     }
   }
-  held->Whole = std::move(meshes);
-  ModelForm whole([this, owner, held]() -> std::vector<QQuick3DObject*> {
+  for (const std::shared_ptr<const Mesh>& mesh : cut) {
+    if (std::ranges::find(meshes, mesh) != meshes.end()) {
+      ordered.push_back(mesh);
+    }
+  }
+  auto prepared = std::make_shared<PreparedSquares>();
+  if (!BoundsOf(wholeOnly).IsEmpty()) {
+    prepared->WholeOnly = PackGeometry(Merged(wholeOnly));
+  }
+  const Mesh merged = Merged(ordered);
+  // The meshes go here, where nothing else holds them, rather than with the model.
+  wholeOnly.clear();
+  ordered.clear();
+  meshes.clear();
+  simpler.clear();
+  for (const std::vector<std::uint32_t>& triangles : TrianglesBySquare(merged, SquareSide)) {
+    const auto own = std::ranges::lower_bound(triangles, cutOnlyTriangles) - triangles.begin();
+    prepared->CutOnlyCorners.push_back(static_cast<std::size_t>(own) * 3);
+    prepared->Squares.push_back(PackGeometry(merged, triangles));
+  }
+  return prepared;
+}
+
+std::unique_ptr<ModelNode> WorldView::MakePreparedModel(std::shared_ptr<const PreparedMergedModel> prepared) {
+  auto squares = std::dynamic_pointer_cast<const PreparedSquares>(prepared);
+  if (!squares) {
+    return IWorldStage::MakePreparedModel(std::move(prepared));
+  }
+  QQuick3DObject* model = CreateModel();
+  if (!model) {
+    return std::make_unique<ModelNode>();
+  }
+  // Each form hands Qt buffers packed ahead; the geometries are the model's alone, and go with it.
+  const QPointer<QQuick3DObject> owner(model);
+  ModelForm whole([this, owner, squares]() -> std::vector<QQuick3DObject*> {
     if (!owner) {
       return {};
     }
-    QQuick3DGeometry* geometry = nullptr;
-    if (!held->Whole.empty()) {
-      geometry = new MeshGeometry(Merged(held->Whole));
-    } else {
-      // The meshes of the whole form's own first, as they stood before the ground in its list.
-      std::optional<MeshGeometry> own;
-      std::vector<const MeshGeometry*> parts;
-      std::vector<std::size_t> leading;
-      if (held->WholeOnly) {
-        parts.push_back(&own.emplace(*held->WholeOnly));
-        leading.push_back(0);
-      }
-      for (std::size_t square = 0; square < held->Squares.size(); ++square) {
-        if (const auto* made = dynamic_cast<const MeshGeometry*>(held->Squares[square].data())) {
-          parts.push_back(made);
-          leading.push_back(held->CutOnlyCorners[square]);
-        }
-      }
-      geometry = new MeshGeometry(parts, leading);
+    // The meshes of the whole form's own first, as they stood before the ground in its list.
+    std::vector<const GeometryData*> parts{&squares->WholeOnly};
+    std::vector<std::size_t> leading{0};
+    for (std::size_t square = 0; square < squares->Squares.size(); ++square) {
+      parts.push_back(&squares->Squares[square]);
+      leading.push_back(squares->CutOnlyCorners[square]);
     }
-    QQuick3DObject* made = MakePart(owner, OwnedBy(*owner, geometry));
+    QQuick3DObject* made = MakePart(owner, OwnedBy(*owner, new MeshGeometry(JoinGeometry(parts, leading))));
     return made ? std::vector{made} : std::vector<QQuick3DObject*>();
   });
-  ModelForm squares([this, owner, held, cutOnlyTriangles]() {
+  ModelForm cut([this, owner, squares]() {
     std::vector<QQuick3DObject*> made;
-    if (!owner) {
-      return made;
-    }
-    const Mesh merged = Merged(std::exchange(held->Cut, {}));
-    const MeshList wholeOnly = std::exchange(held->WholeOnlyMeshes, {});
-    if (!BoundsOf(wholeOnly).IsEmpty()) {
-      Mesh own = Merged(wholeOnly);
-      own.ShrinkToFit();
-      held->WholeOnly = std::make_shared<const Mesh>(std::move(own));
-    }
-    held->Whole.clear();
-    for (const std::vector<std::uint32_t>& triangles : TrianglesBySquare(merged, SquareSide)) {
-      // The triangles of each square keep the order of the list, so those of the simpler list's own meshes lead.
-      const auto own = std::ranges::lower_bound(triangles, cutOnlyTriangles) - triangles.begin();
-      held->CutOnlyCorners.push_back(static_cast<std::size_t>(own) * 3);
-      QQuick3DObject* geometry = OwnedBy(*owner, new MeshGeometry(merged, triangles));
-      held->Squares.emplace_back(geometry);
-      made.push_back(MakePart(owner, geometry));
+    for (const GeometryData& square : squares->Squares) {
+      if (owner) {
+        made.push_back(MakePart(owner, OwnedBy(*owner, new MeshGeometry(square))));
+      }
     }
     return made;
   });
-  return std::make_unique<WorldNode>(model, root, drawing, std::move(whole), ModelForm(), std::move(squares));
+  return std::make_unique<WorldNode>(model, root, drawing, std::move(whole), ModelForm(), std::move(cut));
 }
 
 std::unique_ptr<ModelNode> WorldView::MakeModelOfCopies(std::vector<MeshCopies> copies) {

@@ -36,6 +36,10 @@ class WorldView final : public IWorldStage {
                                                   std::shared_ptr<const Mesh> simpler) override;
   std::unique_ptr<ModelNode> MakeMergedModel(std::vector<std::shared_ptr<const Mesh>> meshes,
                                              std::vector<std::shared_ptr<const Mesh>> simpler) override;
+  // Touches nothing of the view's, so that it may be called on any thread, as the landscape's own does.
+  std::shared_ptr<const PreparedMergedModel> PrepareMergedModel(
+      std::vector<std::shared_ptr<const Mesh>> meshes, std::vector<std::shared_ptr<const Mesh>> simpler) const override;
+  std::unique_ptr<ModelNode> MakePreparedModel(std::shared_ptr<const PreparedMergedModel> prepared) override;
   std::unique_ptr<ModelNode> MakeModelOfCopies(std::vector<MeshCopies> copies) override;
   std::unique_ptr<InstancedModelNode> MakeInstancedModel(std::shared_ptr<const Mesh> mesh) override;
   void SetCamera(const CameraView& view) override;

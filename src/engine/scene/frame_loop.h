@@ -56,6 +56,9 @@ class IPrefabSource {
 
   // Makes the prefab under `parent`, or at the top of `scene` when that is null. Throws PrefabError.
   virtual SceneObject& Instantiate(std::string_view key, Scene& scene, SceneObject* parent) = 0;
+  // Starts readying the prefab `key` on a thread of the source's own where it can, so that the first Instantiate of
+  // it, some frames later, does not compile it; an unknown key, or one readied already, is passed over.
+  virtual void CompileAhead(std::string_view /*key*/) {}
   // The behaviours that its prefabs may attach, with their described fields; none when it does not say.
   virtual const BehaviourTypes* Types() const { return nullptr; }
 };

@@ -66,6 +66,15 @@ class InstancedModelNode : public SceneNode {
   std::vector<ModelInstance> instances;
 };
 
+// What a merged model is made of, readied ahead of `IWorldStage::MakePreparedModel` on whatever thread prepares it. The
+// stage that readied it keeps in it what it will hand the renderer; this base keeps the meshes as they were given.
+struct PreparedMergedModel {
+  virtual ~PreparedMergedModel() = default;
+
+  std::vector<std::shared_ptr<const Mesh>> Meshes;
+  std::vector<std::shared_ptr<const Mesh>> Simpler;
+};
+
 // Whatever the world is drawn on: a window's 3D view, a second view inside an interface image, or nothing at all.
 // Scene objects of the world take their nodes from it.
 class IWorldStage {
@@ -90,6 +99,23 @@ class IWorldStage {
   virtual std::unique_ptr<ModelNode> MakeMergedModel(std::vector<std::shared_ptr<const Mesh>> /*meshes*/,
                                                      std::vector<std::shared_ptr<const Mesh>> /*simpler*/) {
     return MakeModel(nullptr);
+  }
+  // Readies the merged model of these meshes without touching the stage, so that it may be called on any thread while
+  // the stage draws: what is slow to make of a large model, its merging, its squares and their buffers, is made here,
+  // and the meshes are let go where nothing else holds them.
+  virtual std::shared_ptr<const PreparedMergedModel> PrepareMergedModel(
+      std::vector<std::shared_ptr<const Mesh>> meshes, std::vector<std::shared_ptr<const Mesh>> simpler) const {
+    auto prepared = std::make_shared<PreparedMergedModel>();
+    prepared->Meshes = std::move(meshes);
+    prepared->Simpler = std::move(simpler);
+    return prepared;
+  }
+  // The merged model of what `PrepareMergedModel` readied, drawn as that of its meshes would be; none for null.
+  virtual std::unique_ptr<ModelNode> MakePreparedModel(std::shared_ptr<const PreparedMergedModel> prepared) {
+    if (!prepared) {
+      return MakeModel(nullptr);
+    }
+    return MakeMergedModel(prepared->Meshes, prepared->Simpler);
   }
   // A model of copies of a few meshes, drawn as the mesh that they make together would be, at every quality, and
   // moved and tinted as one, such as the heaps over a zone of the map: a stage that draws copies keeps each mesh once

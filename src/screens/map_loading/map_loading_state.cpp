@@ -62,6 +62,8 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
     throw InvalidOperationError("The map-loading screen has no overlay");
   }
   loadingOverlay->Show();
+  // The pins' prefabs compile while the map's data loads.
+  world->PreparePins();
   unreadable = UnreadableAnswerWatch(FindService<ConnectionErrorManager>().get());
   // The old map's in-game ad placements go with it.
   if (const auto placements = FindService<IGadsmeManager>()) {

@@ -20,7 +20,7 @@ MapInput SetUpMapInput(const MapInputSettings& settings, EnvironmentContext& con
   CommonLocator& locator = CommonLocator::Global();
   locator.TryRegister<OnboardingTargets>([] { return std::make_shared<OnboardingTargets>(); });
   locator.TryRegister<OnboardingActionRegister>([] { return std::make_shared<OnboardingActionRegister>(); });
-  auto& pins = loop.Instantiate("WorldPinsLayer", settings.Canvas).Require<WorldPinsManager>();
+  auto& pins = loop.Instantiate(MapInput::PinsLayerPrefab, settings.Canvas).Require<WorldPinsManager>();
   pins.Object().SetAsFirstSibling();
   pins.mainCamera = *settings.Brain;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -20,6 +21,9 @@
 namespace Tavrin::Lumex {
 
 struct MapInput {
+  // The prefab of the pins' layer.
+  static constexpr std::string_view PinsLayerPrefab = "WorldPinsLayer";
+
   Ref<WorldPinsManager> Pins;
   Ref<MapInteractionComponent> Interaction;
 };

@@ -22,6 +22,12 @@
 #include "world/camera/tunnel_mouths.h"
 #include "world/environment/destinations/branch_office_environment.h"
 #include "world/environment/destinations/construction_environment.h"
+#include "world/environment/destinations/live_ops_quest_environment.h"
+#include "world/environment/destinations/mine_environment.h"
+#include "world/environment/destinations/quest_station_environment.h"
+#include "world/environment/destinations/refinery_environment.h"
+#include "world/environment/destinations/resource_generator_environment.h"
+#include "world/environment/map_chest.h"
 #include "world/environment/spawn_points.h"
 #include "world/environment/stage_components.h"
 #include "world/environment/water_glints.h"
@@ -62,6 +68,20 @@ std::shared_ptr<const Mesh> Finished(Mesh mesh) {
   return std::make_shared<const Mesh>(std::move(mesh));
 }
 
+// The prefabs of the pins' layer and of the pins that a map's destinations, sites, locked ground and chest show, in the
+// order in which a map's build first makes them.
+constexpr std::array MapPinPrefabs{MapInput::PinsLayerPrefab,
+                                   MineEnvironmentSubSystem::AssetKey,
+                                   BranchOfficeEnvironmentSubSystem::AssetKey,
+                                   QuestStationEnvironmentSubSystem::AssetKey,
+                                   RefineryEnvironmentSubSystem::AssetKey,
+                                   ConstructionEnvironmentSubSystem::ZonePinAssetKey,
+                                   PinStageComponent::LockedPinAssetKey,
+                                   LiveOpsEventQuestEnvironmentSubSystem::AssetKey,
+                                   ConstructionEnvironmentSubSystem::MinePinAssetKey,
+                                   ResourceGeneratorEnvironmentSubSystem::AssetKey,
+                                   MapChest::PinAssetKey};
+
 // What a building site adds over its foundation at each stage index, up to the finished building, and the works that
 // stand about it while that stage is under way.
 constexpr std::array<std::string_view, 4> SiteStageModels{"", "Construction_Stage2", "Construction_Stage3",
@@ -77,7 +97,7 @@ struct MapWorld::Part {
 
   MapDescription Description;
   // The landscape while it is generated, until it is set down.
-  std::future<Landscape> Shape;
+  std::future<ReadyLandscape> Shape;
   MapRails Rails;
   std::optional<Crossroads> Points;
   // The ground and all that lies on it for good, drawn as one model.
@@ -208,7 +228,7 @@ MapWorld::PreparedLandscape MapWorld::StartLandscape(const std::filesystem::path
   PreparedLandscape started{.Description = description.get_future(), .Ground = ground.get_future(), .Shape = {}};
   // The library is the world's, which waits for this to end before it goes.
   started.Shape =
-      std::async(std::launch::async, [file, &library = library, libraryRead = libraryRead,
+      std::async(std::launch::async, [file, &library = library, &stage = settings.Stage, libraryRead = libraryRead,
                                       description = std::move(description), ground = std::move(ground)]() mutable {
         MapDescription read;
         try {
@@ -230,8 +250,7 @@ MapWorld::PreparedLandscape MapWorld::StartLandscape(const std::filesystem::path
         libraryRead.get();
         Landscape shape = BuildLandscape(read, library);
         // The meshes give back their spare room here rather than on the main thread as the map sets them down.
-        for (Mesh* mesh : {&shape.Ground, &shape.Water, &shape.Glints[0], &shape.Glints[1], &shape.Track,
-                           &shape.Scenery, &shape.SimpleTrack}) {
+        for (Mesh* mesh : {&shape.Glints[0], &shape.Glints[1]}) {
           mesh->ShrinkToFit();
         }
         for (std::vector<Mesh>* rails : {&shape.DepotRails, &shape.SimpleDepotRails}) {
@@ -239,9 +258,29 @@ MapWorld::PreparedLandscape MapWorld::StartLandscape(const std::filesystem::path
             rail.ShrinkToFit();
           }
         }
-        return shape;
+        // The woods and props, the track, the water and the ground never move: one model, cut into squares at the
+        // lowest quality, draws them with a draw call a square where each of them took its own. What stands on the
+        // ground comes first, so that the ground it hides is left undrawn. Their merging, cutting and packing is
+        // done here, and their meshes go here too.
+        const auto shared = [](Mesh& mesh) { return std::make_shared<const Mesh>(std::exchange(mesh, {})); };
+        const auto scenery = shared(shape.Scenery);
+        const auto water = shared(shape.Water);
+        const auto land = shared(shape.Ground);
+        ReadyLandscape ready;
+        ready.Static = stage.PrepareMergedModel({scenery, shared(shape.Track), water, land},
+                                                {scenery, shared(shape.SimpleTrack), water, land});
+        ready.Rest = std::move(shape);
+        return ready;
       });
   return started;
+}
+
+void MapWorld::PreparePins() {
+  if (IPrefabSource* prefabs = settings.Loop.PrefabSource()) {
+    for (const std::string_view key : MapPinPrefabs) {
+      prefabs->CompileAhead(key);
+    }
+  }
 }
 
 void MapWorld::PrepareLandscape(const MapDefinition& definition) {
@@ -345,7 +384,8 @@ void MapWorld::SetDownLandscape() {
   if (!part || !part->Shape.valid()) {
     return;
   }
-  Landscape landscape = part->Shape.get();
+  ReadyLandscape ready = part->Shape.get();
+  Landscape& landscape = ready.Rest;
   SceneObject* root = part->Root.Get();
   if (root == nullptr) {
     return;
@@ -368,14 +408,7 @@ void MapWorld::SetDownLandscape() {
                           {.QualityLevel = DynamicQualityLevel::Medium, .Objects = glints, .AreEnabled = true},
                           {.QualityLevel = DynamicQualityLevel::High, .Objects = glints, .AreEnabled = true}};
   water.SetActive(true);
-  // The woods and props, the track, the water and the ground never move: one model, cut into squares at the lowest
-  // quality, draws them with a draw call a square where each of them took its own. What stands on the ground comes
-  // first, so that the ground it hides is left undrawn.
-  const auto scenery = shared(landscape.Scenery);
-  const auto waterMesh = shared(landscape.Water);
-  const auto ground = shared(landscape.Ground);
-  part->Landscape = settings.Stage.MakeMergedModel({scenery, shared(landscape.Track), waterMesh, ground},
-                                                   {scenery, shared(landscape.SimpleTrack), waterMesh, ground});
+  part->Landscape = settings.Stage.MakePreparedModel(std::move(ready.Static));
   for (std::size_t slot = 0; slot < landscape.DepotRails.size(); ++slot) {
     part->DepotRails.push_back(shared(landscape.DepotRails[slot]));
     part->SimpleDepotRails.push_back(shared(landscape.SimpleDepotRails[slot]));

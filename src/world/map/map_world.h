@@ -127,6 +127,9 @@ class MapWorld final : public IEnvironmentComponent,
   // thread of their own, so that they are made while the map's data loads; the next `Build` of that map takes them
   // over, and a map built without them starts them as it builds.
   void PrepareLandscape(const MapDefinition& definition);
+  // Starts compiling the prefabs of the pins' layer and of the map's pins where the prefabs come from, so that the
+  // frame that builds the map makes its pins without compiling them.
+  void PreparePins();
   // Sets down the landscape, rails and camera of the map's environment and readies its destinations and trains.
   // Throws DescriptionError when the environment's scene cannot be read; a map without an environment definition is
   // reported and nothing is set down.
@@ -207,13 +210,20 @@ class MapWorld final : public IEnvironmentComponent,
 
  private:
   struct Part;
+  // The landscape as its thread hands it over: the ground, water, track and woods, which never move, readied by the
+  // stage as one model, so that setting them down takes the frame little more than handing the stage their buffers;
+  // the glints and the depot's rails as meshes.
+  struct ReadyLandscape {
+    std::shared_ptr<const PreparedMergedModel> Static;
+    Landscape Rest;
+  };
   // The description of an environment's scene and the landscape generated from it, on a thread of their own: the
   // description is read first, and is there long before the landscape.
   struct PreparedLandscape {
     std::future<MapDescription> Description;
     // The description's ground as it lies before the track levels it, which the tunnels are found in.
     std::future<Terrain> Ground;
-    std::future<Landscape> Shape;
+    std::future<ReadyLandscape> Shape;
   };
 
   PreparedLandscape StartLandscape(const std::filesystem::path& file);

@@ -380,6 +380,32 @@ TEST_F(InterfaceTest, APrefabThatCannotBeMadeNamesKeyFileAndField) {
   EXPECT_NO_THROW(Make("TestCard"));
 }
 
+// A prefab compiled ahead is made as one compiled at its first use, whether its compiling has ended by then or not; a
+// broken one still says what is wrong as it is made, and an unknown key is passed over.
+TEST_F(InterfaceTest, APrefabCompiledAheadIsMadeAsOneCompiledAtItsFirstUse) {
+  IPrefabSource& prefabs = *loop.PrefabSource();
+  for (const char* key : {"NoSuchPrefab", "TestCard", "Broken", "HiddenBadge"}) {
+    prefabs.CompileAhead(key);
+  }
+  // Made at once, before its compiling can have ended.
+  auto& card = Make("TestCard");
+  EXPECT_EQ(card.Require<TestCard>().stock, 3);
+  EXPECT_EQ(card.FindDescendant("Icons")->Children().size(), 2u);
+  try {
+    Make("Broken");
+    ADD_FAILURE() << "a broken prefab was made";
+  } catch (const PrefabError& failure) {
+    EXPECT_THAT(failure.what(), HasSubstr("Broken.qml"));
+  }
+  // Made once its compiling has had time to end.
+  for (int frame = 0; frame < 30; ++frame) {
+    host.Step(TimeSpan::FromSeconds(1.0 / 60));
+  }
+  auto& badge = Make("HiddenBadge");
+  ASSERT_NE(badge.FindDescendant("face"), nullptr);
+  EXPECT_NE(badge.FindDescendant("badge"), nullptr);
+}
+
 TEST_F(InterfaceTest, ValuesSetByCodeNotifyUnlessAskedNot) {
   auto& controls = Make("Controls");
   auto& toggle = controls.FindDescendant("toggle")->Require<Toggle>();

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -403,7 +404,8 @@ TEST(WorldPictureInAWindow, AModelMadeAgainFromTheMeshOfOneThatWentDrawsAsTheFir
 }
 
 // Meshes merged into one model, as a map's static models are, draw as the same meshes do as models apart: small and
-// whole, or large and in squares at the lowest level, where their simpler meshes are drawn in their place.
+// whole, or large and in squares at the lowest level, where their simpler meshes are drawn in their place; and so
+// does the model readied on another thread.
 TEST(WorldPictureInAWindow, MergedMeshesDrawAsTheSameMeshesApartAtEveryLevel) {
   const std::unique_ptr<WorldWindow> window = OpenAlone();
   if (!window) {
@@ -429,9 +431,17 @@ TEST(WorldPictureInAWindow, MergedMeshesDrawAsTheSameMeshesApartAtEveryLevel) {
         const auto second = stage.MakeModel(shown[1]);
         apart = window->Grab();
       }
-      const auto merged = stage.MakeMergedModel(meshes, simpler);
-      const Picture together = window->Grab();
+      Picture together;
+      {
+        const auto merged = stage.MakeMergedModel(meshes, simpler);
+        together = window->Grab();
+      }
       EXPECT_LT(PixelsApart(apart, together, 2), Size.x * Size.y / 1000) << context;
+      // Readied on another thread, as the map's landscape is, the merged model draws the same.
+      std::shared_ptr<const PreparedMergedModel> prepared;
+      std::thread([&] { prepared = stage.PrepareMergedModel(meshes, simpler); }).join();
+      const auto readied = stage.MakePreparedModel(std::move(prepared));
+      EXPECT_LT(PixelsApart(together, window->Grab(), 2), Size.x * Size.y / 1000) << context;
       const Rgb middle = PixelAt(together, glm::vec2(Size) / 2.0f);
       if (level == QualityLevel::Low) {
         EXPECT_GT(middle.g, middle.r + 0.3f) << context;

@@ -1,5 +1,8 @@
 #include "world/map/map_world.h"
 
+#include <mutex>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "base/file_system.h"
@@ -46,6 +49,14 @@ struct CountingStage final : IWorldStage {
                                              std::vector<std::shared_ptr<const Mesh>>) override {
     return std::make_unique<Counted>(Merged, meshes.size());
   }
+  // Where each merged model was readied, by the number of meshes it draws.
+  std::shared_ptr<const PreparedMergedModel> PrepareMergedModel(
+      std::vector<std::shared_ptr<const Mesh>> meshes,
+      std::vector<std::shared_ptr<const Mesh>> simpler) const override {
+    const std::scoped_lock lock(preparing);
+    Prepared.emplace_back(meshes.size(), std::this_thread::get_id());
+    return IWorldStage::PrepareMergedModel(std::move(meshes), std::move(simpler));
+  }
   void SetCamera(const CameraView& view) override { drawn.SetCamera(view); }
   void SetSky(Rgb colour) override { drawn.SetSky(colour); }
   void SetLighting(const Lighting& lighting) override { drawn.SetLighting(lighting); }
@@ -55,6 +66,8 @@ struct CountingStage final : IWorldStage {
   UndrawnStage drawn;
   std::vector<std::size_t> Models;
   std::vector<std::size_t> Merged;
+  mutable std::mutex preparing;
+  mutable std::vector<std::pair<std::size_t, std::thread::id>> Prepared;
 };
 
 // A map world over the shipped scenes, whose map definition names an environment of the test's own.
@@ -158,6 +171,14 @@ TEST(MapWorld, SetsDownALandscapeLeftForLaterOnceAndWhole) {
   EXPECT_TRUE(game.stage.Merged.empty());
   game.world.SetDownLandscape();
   EXPECT_THAT(game.stage.Merged, testing::ElementsAre(4, 3));
+  // The ground, water, track and woods are readied as one model on the landscape's thread, so that setting them down
+  // leaves the frame only the handing over; the depot's rails, made again as slots show, are merged where they are.
+  {
+    const std::scoped_lock lock(game.stage.preparing);
+    ASSERT_EQ(game.stage.Prepared.size(), 1u);
+    EXPECT_EQ(game.stage.Prepared[0].first, 4u);
+    EXPECT_NE(game.stage.Prepared[0].second, std::this_thread::get_id());
+  }
   const std::vector<std::size_t> standing = game.stage.Models;
   game.world.SetDownLandscape();
   EXPECT_THAT(game.stage.Merged, testing::ElementsAre(4, 3));
