@@ -250,6 +250,15 @@ struct Game {
   }
 
   Displayable* Shown() const { return root->Interface()->Navigation().DisplayedDisplayable(); }
+  std::string ShownName() const { return Shown() != nullptr ? Shown()->Name() : std::string(); }
+
+  // Starts the game and denies all where the privacy question is asked, leaving the rest of the start-up to run.
+  void StartDenyingPrivacy() {
+    Start();
+    if (ConsentBannerDialog* banner = PrivacyQuestion()) {
+      banner->denyAllButton->Click();
+    }
+  }
   bool Idle() const { return root->Interface()->Navigation().State() == ViewVortexState::Idle; }
 
   // Two letters, as the system gives it; empty when it does not say.
@@ -918,6 +927,28 @@ TEST(Root, ALibraryProfileSwitchUnderTheRunningGameLogsNoError) {
   const std::string& log = captured.End();
   EXPECT_THAT(CapturedLog::LinesWith(log, "LogError"), testing::IsEmpty());
   EXPECT_THAT(CapturedLog::LinesWith(log, " failed"), testing::IsEmpty());
+}
+
+// The gift's items come one after another with a pause of game time between them, which the window is told of as it
+// is told of a wait on real time: its frame comes when the pause ends rather than up to a frame later.
+TEST(Root, TheWelcomeGiftTellsTheWindowWhenEachPauseBetweenItsItemsEnds) {
+  Testing::TemporaryFolder folder;
+  const LibraryReset libraryReset;
+  Game game(folder.Path());
+  game.StartDenyingPrivacy();
+  ASSERT_TRUE(game.RunUntil([&] { return game.ShownName() == "GraphBasicRewardScreenState"; }));
+  std::vector<double> left;
+  ASSERT_TRUE(game.RunUntil([&] {
+    if (game.Idle()) {
+      return true;
+    }
+    const auto wait = game.loop.RealWaitLeft();
+    left.push_back(wait ? wait->TotalMilliseconds() : -1);
+    return false;
+  }));
+  ASSERT_GE(left.size(), 3u) << "a pause after each of the gift's items";
+  const double pause = 30;
+  EXPECT_THAT(left, testing::Each(testing::AllOf(testing::Gt(0), testing::Le(pause))));
 }
 
 }  // namespace

@@ -563,6 +563,9 @@ int QuickHost::Run() {
       return;
     }
     const auto rate = host.loop.TargetFrameRate() > 0 ? host.loop.TargetFrameRate() : 60;
+    // The frames keep to a coarse timer, whose wake-ups the system may merge with others'; only a frame brought
+    // forward to a wait's end is timed precisely.
+    timer.setTimerType(Qt::CoarseTimer);
     timer.setInterval(1000 / rate);
     const qint64 began = clock.nsecsElapsed();
     const auto elapsed = TimeSpan::FromMilliseconds(static_cast<double>(began - frameBegan) / 1e6);
@@ -572,12 +575,14 @@ int QuickHost::Run() {
     frameBegan = began;
     Step(elapsed);
     // A wait on real time that ends before the next frame is due brings that frame forward to the wait's end, so that
-    // it is not over up to a frame late. The timer counts whole milliseconds: one more is given so that the wait has
-    // surely ended when the frame comes. A paused loop's time stands, and so do its waits.
+    // it is not over up to a frame late. The timer counts whole milliseconds and, being precise, never fires early:
+    // what is left is rounded up, so that the wait has surely ended when the frame comes, at most a millisecond after.
+    // A paused loop's time stands, and so do its waits.
     if (const auto left = host.loop.IsPaused() ? std::nullopt : host.loop.RealWaitLeft()) {
-      const auto sinceBegan = (clock.nsecsElapsed() - frameBegan) / 1'000'000;
-      const auto wanted = static_cast<qint64>(std::ceil(left->TotalMilliseconds())) + 1 - sinceBegan;
+      const double sinceBegan = static_cast<double>(clock.nsecsElapsed() - frameBegan) / 1e6;
+      const auto wanted = static_cast<qint64>(std::ceil(left->TotalMilliseconds() - sinceBegan));
       if (wanted < timer.remainingTime()) {
+        timer.setTimerType(Qt::PreciseTimer);
         timer.start(static_cast<int>(std::max<qint64>(wanted, 0)));
       }
     }

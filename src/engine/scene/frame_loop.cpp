@@ -124,17 +124,33 @@ Task<> FrameLoop::Delay(TimeSpan span, TimeKind kind, CancellationToken until) {
   co_await ended.GetTask();
 }
 
+Task<> FrameLoop::PacedDelay(TimeSpan span) {
+  TaskSource<> source;
+  if (ending) {
+    source.Cancel();
+    return source.GetTask();
+  }
+  delays.push_back({time.Time + span.TotalSeconds(), TimeKind::Scaled, time.FrameCount, source, false, true});
+  return source.GetTask();
+}
+
 std::optional<TimeSpan> FrameLoop::RealWaitLeft() const {
   std::optional<double> first;
   for (const DelayWait& wait : delays) {
-    if (wait.Kind == TimeKind::Real && (!first || wait.Due < *first)) {
-      first = wait.Due;
+    std::optional<double> left;
+    if (wait.Kind == TimeKind::Real) {
+      left = wait.Due - time.RealTime;
+    } else if (wait.Paced && time.TimeScale > 0) {
+      left = (wait.Due - time.Time) / time.TimeScale;
+    }
+    if (left && (!first || *left < *first)) {
+      first = left;
     }
   }
   if (!first) {
     return std::nullopt;
   }
-  return TimeSpan::FromSeconds(*first - time.RealTime);
+  return TimeSpan::FromSeconds(*first);
 }
 
 Task<> FrameLoop::WaitUntil(std::function<bool()> condition) {

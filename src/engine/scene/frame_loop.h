@@ -88,7 +88,12 @@ class FrameLoop final : public Lifetime {
   Task<> Delay(TimeSpan span, TimeKind kind = TimeKind::Scaled);
   // The same wait, over as soon as the token is cancelled, without failing; only the loop's death makes it fail.
   Task<> Delay(TimeSpan span, TimeKind kind, CancellationToken until);
-  // How much real time after the start of the last frame the first wait on real time ends; none while none waits.
+  // A wait on game time that the window keeps as it keeps one on real time, for a pace that the player watches, such
+  // as items revealed one after another: its frame comes when it ends rather than up to a frame later. Other waits on
+  // game time, the many ticks among them, keep to the frames as they come.
+  Task<> PacedDelay(TimeSpan span);
+  // How much real time after the start of the last frame the first wait on real time, or paced wait, ends; none while
+  // none waits, nor for a paced wait while game time stands.
   std::optional<TimeSpan> RealWaitLeft() const;
   // Tests the condition now and then once a frame, after Update.
   Task<> WaitUntil(std::function<bool()> condition);
@@ -154,6 +159,7 @@ class FrameLoop final : public Lifetime {
     std::uint64_t Frame;
     TaskSource<> Source;
     bool AtEndOfFrame = false;
+    bool Paced = false;
   };
 
   // The life cycle, called by objects as they change.

@@ -62,14 +62,14 @@ void ARewardScreenView::SetButtonsInteractable(bool interactable) {
 Task<> ARewardScreenView::Show() {
   SetButtonsInteractable(false);
   if (initialDelayInMilliseconds >= 1) {
-    co_await Loop().Delay(TimeSpan::FromMilliseconds(initialDelayInMilliseconds));
+    co_await Loop().PacedDelay(TimeSpan::FromMilliseconds(initialDelayInMilliseconds));
   }
   const auto items = spawnedItems;
   for (const auto& item : items) {
     if (auto* shown = item.Get()) {
       shown->Show();
     }
-    co_await Loop().Delay(TimeSpan::FromMilliseconds(itemShowDelayInMilliseconds));
+    co_await Loop().PacedDelay(TimeSpan::FromMilliseconds(itemShowDelayInMilliseconds));
   }
   SetButtonsInteractable(true);
 }

@@ -28,7 +28,7 @@ Task<> BasicRewardScreenView::Show() {
     if (auto* shown = item.Get()) {
       shown->Show();
     }
-    co_await Loop().Delay(TimeSpan::FromMilliseconds(itemShowDelayInMilliseconds));
+    co_await Loop().PacedDelay(TimeSpan::FromMilliseconds(itemShowDelayInMilliseconds));
   }
   claimButton->SetState(UIButtonState::Default);
 }

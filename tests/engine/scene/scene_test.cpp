@@ -224,6 +224,29 @@ TEST_F(SceneTest, TellsHowLongTheFirstWaitOnRealTimeHasLeft) {
   EXPECT_FALSE(loop.RealWaitLeft().has_value());
 }
 
+TEST_F(SceneTest, APacedWaitOnGameTimeIsToldAsAWaitOnRealTimeIsAndAtTheTimeScale) {
+  auto paced = loop.PacedDelay(TimeSpan::FromMilliseconds(40));
+  ASSERT_TRUE(loop.RealWaitLeft().has_value());
+  EXPECT_NEAR(loop.RealWaitLeft()->TotalMilliseconds(), 40, 1e-3);
+  // At half speed the same game time takes twice the real time.
+  loop.SetTimeScale(0.5f);
+  EXPECT_NEAR(loop.RealWaitLeft()->TotalMilliseconds(), 80, 1e-3);
+  auto real = loop.Delay(TimeSpan::FromMilliseconds(50), TimeKind::Real);
+  EXPECT_NEAR(loop.RealWaitLeft()->TotalMilliseconds(), 50, 1e-3) << "the first to end is told";
+  // While game time stands, only the wait on real time has an end.
+  loop.SetTimeScale(0);
+  EXPECT_NEAR(loop.RealWaitLeft()->TotalMilliseconds(), 50, 1e-3);
+  loop.SetTimeScale(1);
+  loop.RunFrame(TimeSpan::FromMilliseconds(25));
+  EXPECT_NEAR(loop.RealWaitLeft()->TotalMilliseconds(), 15, 1e-3);
+  loop.RunFrame(TimeSpan::FromMilliseconds(15));
+  EXPECT_TRUE(paced.IsDone()) << "over in the frame that it was told to end at";
+  EXPECT_NEAR(loop.RealWaitLeft()->TotalMilliseconds(), 10, 1e-3);
+  loop.RunFrame(TimeSpan::FromMilliseconds(11));
+  EXPECT_TRUE(real.IsDone());
+  EXPECT_FALSE(loop.RealWaitLeft().has_value());
+}
+
 TEST_F(SceneTest, WaitUntilTestsOnceAFrame) {
   int tests = 0;
   bool ready = false;

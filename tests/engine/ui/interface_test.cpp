@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -851,6 +853,44 @@ TEST_F(InterfaceTest, TheGamesClockKeepsToTheRealTimeThroughFramesLongerThanTheI
   // The frame timer fires again while a long frame handles its events: that frame's time is not counted twice.
   EXPECT_LE(loop.Time().RealTime, passed + 0.005);
   EXPECT_GE(loop.Time().RealTime, 0.12);
+}
+
+// Waits a paced pause a few times over, noting how long after each pause's end the frame that ended it began.
+class PacedPauses : public Behaviour {
+ public:
+  static constexpr int Count = 12;
+  std::vector<double> late;
+
+ protected:
+  void Update() override {
+    if (waiting) {
+      return;
+    }
+    if (std::ssize(late) == Count) {
+      Loop().Quit();
+      return;
+    }
+    // Not a whole number of frames at sixty a second, nor of milliseconds.
+    constexpr double Pause = 0.0205;
+    const double due = Loop().Time().Time + Pause;
+    waiting = true;
+    Loop().PacedDelay(TimeSpan::FromSeconds(Pause)).WhenDone([this, due] {
+      late.push_back(Loop().Time().Time - due);
+      waiting = false;
+    });
+  }
+
+ private:
+  bool waiting = false;
+};
+
+TEST_F(InterfaceTest, APacedPauseEndsInAFrameThatBeginsAsItEndsNotAtTheNextFrameDue) {
+  auto& pauses = loop.ActiveScene().CreateObject("Pauses").AddBehaviour<PacedPauses>();
+  EXPECT_EQ(host.Run(), 0);
+  ASSERT_EQ(pauses.late.size(), static_cast<std::size_t>(PacedPauses::Count));
+  // Were every frame to come 1/60 s after the last, each pause would end some 12 ms late; a loaded machine may hold up
+  // any one frame, but not every one.
+  EXPECT_LT(*std::ranges::min_element(pauses.late), 0.001) << "within the millisecond that the timer counts";
 }
 
 TEST_F(InterfaceTest, TurnsAndScalesInTheGamesAxesAreWhereTheInterfaceDrawsThem) {
