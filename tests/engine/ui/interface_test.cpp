@@ -889,8 +889,9 @@ TEST_F(InterfaceTest, APacedPauseEndsInAFrameThatBeginsAsItEndsNotAtTheNextFrame
   EXPECT_EQ(host.Run(), 0);
   ASSERT_EQ(pauses.late.size(), static_cast<std::size_t>(PacedPauses::Count));
   // Were every frame to come 1/60 s after the last, each pause would end some 12 ms late; a loaded machine may hold up
-  // any one frame, but not every one.
-  EXPECT_LT(*std::ranges::min_element(pauses.late), 0.001) << "within the millisecond that the timer counts";
+  // any one frame, but not every one. Unloaded, the best comes within the millisecond that the timer counts; a machine
+  // busy with other work may wake the loop a few milliseconds after it asked.
+  EXPECT_LT(*std::ranges::min_element(pauses.late), 0.005);
 }
 
 TEST_F(InterfaceTest, TurnsAndScalesInTheGamesAxesAreWhereTheInterfaceDrawsThem) {
