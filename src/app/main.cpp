@@ -151,6 +151,9 @@ int Play(const Options& options, GraphicsDriverWarmUp& graphicsDriver) {
 
 int main(int argumentCount, char** arguments) {
   using namespace Tavrin::Lumex;
+  // Qt's settings go into the environment before the first thread starts: a thread that reads the environment while
+  // it is written may read freed memory, and the sound device's library reads it on its thread as it opens.
+  Tavrin::SetQtEnvironment(Tavrin::Display::Window);
   // The start's warnings tell their stacks, and the first reads the names of the program's functions: they are read
   // on a thread of their own while the window opens.
   const std::jthread names([] { Tavrin::StackTrace::ReadProgramNames(); });

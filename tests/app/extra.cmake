@@ -2,6 +2,10 @@
 # built before them.
 add_dependencies(app_tests lumex-drive)
 add_dependencies(app_tests lumex)
+# The start's test preloads the watch of the environment's writes into the game.
+add_dependencies(app_tests lumex_environment_watch)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/game_environment_test.cpp
+  PROPERTIES COMPILE_DEFINITIONS "LUMEX_ENVIRONMENT_WATCH=\"$<TARGET_FILE:lumex_environment_watch>\"")
 
 # The screen folders, found in the tree: those whose headers declare a registration with the navigation or of their
 # prefabs' behaviours, which the test of the screen registry holds to the rows. A folder that only holds parts that

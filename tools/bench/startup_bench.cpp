@@ -132,6 +132,22 @@ class Started {
 
   pid_t Process() const { return process; }
 
+  // How the program stands after a wait that failed: still running, or how it ended, which it is given a few seconds
+  // to do once it closed its standard error.
+  std::string Outcome() {
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 50 && (ended = waitpid(process, &status, WNOHANG)) == 0; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (ended != process) {
+      return "it still runs";
+    }
+    process = -1;
+    return WIFSIGNALED(status) ? fmt::format("it was ended by signal {}", WTERMSIG(status))
+                               : fmt::format("it left with code {}", WEXITSTATUS(status));
+  }
+
  private:
   pid_t process = -1;
   int output = -1;
@@ -190,8 +206,12 @@ void StartUp(benchmark::State& state) {
     const double shownMap = SecondsSince(start);
     const bool loaded = left && game.WaitFor("PostTransitionIn: ");
     const double map = SecondsSince(start);
-    if (!window || !loaded) {
-      state.SkipWithError(!window ? "The empty window drew no frame" : "The game did not reach its map");
+    if (!window) {
+      state.SkipWithError("The empty window drew no frame");
+      return;
+    }
+    if (!loaded) {
+      state.SkipWithError(fmt::format("The game did not reach its map: {}", game.Outcome()).c_str());
       return;
     }
     state.SetIterationTime(map);

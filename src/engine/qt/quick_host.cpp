@@ -114,24 +114,9 @@ QGuiApplication& Application(Display shown) {
       throw NoDisplayError("There is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     }
   } else {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
   }
-  // Frames are drawn on this thread, in step with the frame loop.
-  qputenv("QSG_RENDER_LOOP", "basic");
-  // What changes the interface or the world asks the window system for a frame, which it hands back after this many
-  // milliseconds. The frame loop draws the frame itself; at none, the ask comes back while the same step handles its
-  // events, so that the step knows whether there is anything new to draw.
-  if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) {
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
-  }
-  // Qt sizes the one texture that holds the interface's small images by the window, 2048 by 1024 texels at 1280x720
-  // and twice that on a larger screen, and takes all of it at once; the game's icons fill a small part of it.
-  for (const char* side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {
-    if (!qEnvironmentVariableIsSet(side)) {
-      qputenv(side, "1024");
-    }
-  }
+  SetQtEnvironment(shown);
   static int argumentCount = 1;
   static char name[] = "lumex";
   static char* arguments[] = {name, nullptr};
@@ -141,6 +126,34 @@ QGuiApplication& Application(Display shown) {
 }
 
 }  // namespace
+
+void SetQtEnvironment(Display shown) {
+  const auto set = [](const char* name, const char* value) {
+    if (qgetenv(name) != value) {
+      qputenv(name, value);
+    }
+  };
+  // The player's own choice stands.
+  const auto setUnlessSet = [](const char* name, const char* value) {
+    if (!qEnvironmentVariableIsSet(name)) {
+      qputenv(name, value);
+    }
+  };
+  if (shown == Display::Offscreen) {
+    set("QT_QPA_PLATFORM", "offscreen");
+  }
+  // Frames are drawn on the host's thread, in step with the frame loop.
+  set("QSG_RENDER_LOOP", "basic");
+  // What changes the interface or the world asks the window system for a frame, which it hands back after this many
+  // milliseconds. The frame loop draws the frame itself; at none, the ask comes back while the same step handles its
+  // events, so that the step knows whether there is anything new to draw.
+  setUnlessSet("QT_QPA_UPDATE_IDLE_TIME", "0");
+  // Qt sizes the one texture that holds the interface's small images by the window, 2048 by 1024 texels at 1280x720
+  // and twice that on a larger screen, and takes all of it at once; the game's icons fill a small part of it.
+  for (const char* side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {
+    setUnlessSet(side, "1024");
+  }
+}
 
 struct QuickHost::Private : QObject {
   // Readies the shader compiler for the 3D view's first frame while the window opens and the game loads.

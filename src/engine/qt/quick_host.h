@@ -39,6 +39,12 @@ class NoDisplayError : public std::runtime_error {
 
 enum class Display { Offscreen, Window };
 
+// Sets what Qt reads from the process's environment as its application and windows are made; the first host sets it
+// if nothing did before. Nothing guards the environment: a thread that reads it while another adds a variable may
+// read the list that the write has freed, so a program that starts threads of its own before its host sets this
+// first. A variable that already holds what it would be given is left alone, so that a later call writes nothing.
+void SetQtEnvironment(Display shown);
+
 // The size a window asked for at `wanted` opens at on a screen whose free area is `free`: as asked where it fits,
 // and otherwise the largest of the same shape that does, so that the canvas keeps its width and nothing is cut off.
 glm::ivec2 FitWindowToScreen(glm::ivec2 wanted, glm::ivec2 free);

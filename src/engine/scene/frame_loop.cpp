@@ -82,7 +82,14 @@ void FrameLoop::SetTimeScale(float scale) {
   time.TimeScale = std::max(0.0f, scale);
 }
 
+void FrameLoop::CheckThread(std::string_view wait) const {
+  if (std::this_thread::get_id() != thread) {
+    ReportError(fmt::format("{} was asked of the frame loop on another thread than its own", wait));
+  }
+}
+
 Task<> FrameLoop::NextFrame() {
+  CheckThread("The next frame");
   TaskSource<> source;
   if (ending) {
     source.Cancel();
@@ -93,6 +100,7 @@ Task<> FrameLoop::NextFrame() {
 }
 
 Task<> FrameLoop::EndOfFrame() {
+  CheckThread("The end of the frame");
   TaskSource<> source;
   if (ending) {
     source.Cancel();
@@ -106,6 +114,7 @@ Task<> FrameLoop::EndOfFrame() {
 }
 
 Task<> FrameLoop::Delay(TimeSpan span, TimeKind kind) {
+  CheckThread("A delay");
   TaskSource<> source;
   if (ending) {
     source.Cancel();

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/async/event.h"
@@ -187,6 +188,8 @@ class FrameLoop final : public Lifetime {
   static void ReportStepFailure(const Behaviour& behaviour, std::string_view step);
   SceneObject& Instantiate(std::string_view key, SceneObject* parent, Scene& scene);
   static std::string Describe(const Behaviour& behaviour, std::string_view step);
+  // The waits are kept for the loop's own thread, which resumes them; one asked for on another thread is reported.
+  void CheckThread(std::string_view wait) const;
 
   FrameTime time;
   int targetFrameRate = 60;
@@ -194,6 +197,7 @@ class FrameLoop final : public Lifetime {
   bool quitting = false;
   bool inFrame = false;
   bool ending = false;
+  std::thread::id thread = std::this_thread::get_id();
 
   std::deque<std::unique_ptr<Scene>> scenes;
   Scene* persistentScene = nullptr;

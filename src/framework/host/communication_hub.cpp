@@ -65,6 +65,20 @@ Task<> EndTask(std::optional<Task<>> task, Logger logger, std::string name) {
   }
 }
 
+Task<> WaitOnMainThread(Delay delay, DispatcherThreading* mainThread, TimeSpan span, CancellationToken until) {
+  co_await EnterMainThread(*mainThread);
+  co_await delay(span, std::move(until));
+}
+
+// The waits are the frame loop's, which only the main thread may ask for, while the hub goes on wherever the transport
+// leaves it: on the game's own server's thread once that server has started. A wait asked there goes to the main
+// thread first.
+Delay AskedOnMainThread(Delay delay, DispatcherThreading& mainThread) {
+  return [delay = std::move(delay), main = &mainThread](TimeSpan span, CancellationToken until) {
+    return WaitOnMainThread(delay, main, span, std::move(until));
+  };
+}
+
 Task<> CancelAfter(Delay delay, TimeSpan span, CancellationSource source) {
   co_await delay(span, source.Token());
   source.Cancel();
@@ -91,7 +105,7 @@ CommunicationHub::CommunicationHub(const IClock& clock, DispatcherThreading& mai
                                    std::vector<std::shared_ptr<IMessageProcessor>> messageProcessors)
     : clock(clock),
       mainThread(mainThread),
-      delay(std::move(delay)),
+      delay(AskedOnMainThread(std::move(delay), mainThread)),
       transport(std::move(transport)),
       messageHandler(messageHandler ? std::move(messageHandler) : std::make_shared<SimpleMessageHandler>()),
       messageProcessors(std::move(messageProcessors)),

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "engine/scene/frame_loop.h"
@@ -313,6 +315,20 @@ TEST(FrameLoopEnd, CancelsItsWaitsAndThoseAskedForWhileItDies) {
     EXPECT_TRUE(task.IsDone());
   }
   EXPECT_THROW(endOfFrame.Result(), TaskCancelled);
+}
+
+// Its waits are resumed by its own thread's frames: one asked for on another thread is reported, and one asked for on
+// its own is not.
+TEST(FrameLoopWaits, AskedOnAnotherThreadAreReported) {
+  FrameLoop loop;
+  Testing::ReportedErrors errors;
+  Task<> elsewhere;
+  std::thread([&] { elsewhere = loop.Delay(TimeSpan::FromMilliseconds(10), TimeKind::Real); }).join();
+  EXPECT_THAT(errors.Take(), ElementsAre(HasSubstr("on another thread than its own")));
+  const Task<> here = loop.NextFrame();
+  EXPECT_THAT(errors.Take(), testing::IsEmpty());
+  loop.RunFrame(Frame);
+  EXPECT_TRUE(here.IsDone());
 }
 
 // Makes each prefab an object named after its key, with a recorder on it.
