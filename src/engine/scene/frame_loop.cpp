@@ -134,6 +134,7 @@ Task<> FrameLoop::Delay(TimeSpan span, TimeKind kind, CancellationToken until) {
 }
 
 Task<> FrameLoop::PacedDelay(TimeSpan span) {
+  CheckThread("A paced delay");
   TaskSource<> source;
   if (ending) {
     source.Cancel();
