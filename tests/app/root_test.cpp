@@ -619,6 +619,52 @@ TEST(Root, TheLoadingHasTheUserAFrameAfterItBeginsAndTheGiftsViewBeforeTheMapSho
   EXPECT_EQ(madeAhead, 1u);
 }
 
+// The game's own wiring hands the server's answers, which come on another thread, to the main thread through the
+// window. An answer that lands while a frame handles its events is handled before that frame draws, and so is the next
+// one of a chain of requests that it leads to, in the order they came: each round trip need not wait for a draw.
+TEST(Root, AnswersThatLandDuringAFramesEventsAreHandledBeforeItDraws) {
+  Testing::TemporaryFolder folder;
+  const LibraryReset libraryReset;
+  Game game(folder.Path());
+  auto& driver = game.loop.PersistentScene().CreateObject("Root").AddBehaviour<RootBehaviour>(
+      RootSettings{.Loop = game.loop,
+                   .Preferences = game.preferences,
+                   .Device = DeviceInfo{.UniqueIdentifier = "device-1", .Name = "test", .Country = "fr"},
+                   .DataFolder = game.folder,
+                   .Clock = game.clock,
+                   .World = game.world,
+                   .Assets = game.catalog,
+                   .Fonts = &game.host.Fonts(),
+                   .Pointer = &game.host.Pointer(),
+                   .ServerWorker = &game.server,
+                   .RunSoon = [&game](std::function<void()> work) { game.host.RunSoon(std::move(work)); },
+                   .Http = &game.http,
+                   .Sockets = &game.sockets});
+  game.host.Step(TimeSpan::FromMilliseconds(16));
+
+  // Each answer asks again from another thread, as a handled answer sends the chain's next request, and that answer
+  // lands before the thread is done.
+  int step = 0;
+  std::vector<std::pair<int, std::uint64_t>> handled;
+  std::function<void(int)> answer = [&](int left) {
+    handled.emplace_back(step, game.host.FramesDrawn());
+    if (left > 0) {
+      std::thread([&, left] { driver.MainThread().Post([&, left] { answer(left - 1); }); }).join();
+    }
+  };
+  std::thread([&] { driver.MainThread().Post([&] { answer(3); }); }).join();
+  for (step = 1; step <= 3; ++step) {
+    game.host.Step(TimeSpan::FromMilliseconds(16));
+  }
+  ASSERT_EQ(handled.size(), 4u);
+  for (const auto& [frame, drawn] : handled) {
+    EXPECT_EQ(frame, 1) << "handled in the frame the chain began in";
+    EXPECT_EQ(drawn, handled.front().second) << "handled before the frame's draw";
+  }
+  game.server.End();
+  EndGame(game.loop);
+}
+
 // A new player has no copy of the definitions: the start downloads them and writes the copy while it goes on, with the
 // data version that names it; the next start restores them from that copy rather than asking for them again.
 TEST(Root, TheDefinitionsThatANewPlayersStartDownloadsServeTheNextStartFromTheirCopy) {

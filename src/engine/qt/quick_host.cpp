@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include <QAnimationDriver>
@@ -190,6 +192,9 @@ struct QuickHost::Private : QObject {
   bool drawing = false;
   // The time stamp of pointer events, in milliseconds of frames run, as a window system counts it.
   double eventTime = 0;
+  // Work handed to the main thread by RunSoon, in the order it came, and what guards it.
+  std::mutex soonMutex;
+  std::deque<std::function<void()>> soon;
   Subscription blockerChanged;
 
   Private(FrameLoop& frameLoop, const AssetCatalog& assets, HostOptions chosen)
@@ -199,6 +204,32 @@ struct QuickHost::Private : QObject {
         fonts(std::make_unique<QtFontLibrary>(options.FontFamily)) {}
 
   double Scale() const { return window->height() / static_cast<double>(CanvasHeight); }
+
+  // Queues work for the main thread; the first of a batch also asks Qt for a run, for when no frame comes first.
+  void Soon(std::function<void()> work) {
+    bool first = false;
+    {
+      const std::scoped_lock lock(soonMutex);
+      first = soon.empty();
+      soon.push_back(std::move(work));
+    }
+    if (first) {
+      QMetaObject::invokeMethod(this, [this] { RunLanded(); }, Qt::QueuedConnection);
+    }
+  }
+
+  // Runs the work queued so far, in order; what it queues waits for the next run. False when there was none.
+  bool RunLanded() {
+    std::deque<std::function<void()>> landed;
+    {
+      const std::scoped_lock lock(soonMutex);
+      landed.swap(soon);
+    }
+    for (auto& work : landed) {
+      work();
+    }
+    return !landed.empty();
+  }
 
   // Whether any item counts, or only those that take presses, the world's surface and the input shield among them;
   // Shown counts those that would take presses if they were all enabled.
@@ -523,6 +554,13 @@ void QuickHost::Step(TimeSpan elapsed) {
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
+  // Qt hands out only what was posted before its pass began, so work that landed while the frame handled its events,
+  // such as a server's answer, would wait for the next frame's, after this one's draw. It runs now, and so does what
+  // lands as it runs, as long as it keeps coming, so that a chain of requests and answers moves on within the frame.
+  // The bound keeps a frame from running on for ever; what is left runs with the next frame's events.
+  constexpr int LandedRuns = 16;
+  for (int run = 0; run < LandedRuns && host.RunLanded(); ++run) {
+  }
   host.RootTheCanvas();
   // The frame is drawn now, as a display would ask for it, when anything has asked for it since the last.
   if (host.drawAsked) {
@@ -608,7 +646,7 @@ int QuickHost::Run() {
 }
 
 void QuickHost::RunSoon(std::function<void()> work) {
-  QMetaObject::invokeMethod(self.get(), std::move(work), Qt::QueuedConnection);
+  self->Soon(std::move(work));
 }
 
 void QuickHost::Tap(glm::vec2 point) {

@@ -118,8 +118,9 @@ class QuickHost {
   // Runs in real time at the loop's target frame rate until the game quits; minimising pauses, closing the window,
   // SIGINT and SIGTERM quit. Returns the exit code.
   int Run();
-  // Runs the work on the main thread once it is free, between or within frames; callable from any thread. Work still
-  // waiting when the host goes is dropped.
+  // Runs the work on the main thread once it is free, between or within frames, and in the order given; callable from
+  // any thread. Work that has come by the end of a step's events runs before that frame draws. Work still waiting
+  // when the host goes is dropped.
   void RunSoon(std::function<void()> work);
 
   // Input as the player gives it, at canvas points (y up), through the same hit test as a real pointer.
