@@ -1,6 +1,8 @@
 // The game as players start it, with a watch in front of the C library's writers of the environment: nothing guards
 // the environment, so a thread that reads it while another adds to it may read freed memory and crash the game at
 // its start. The game's own start writes it only while no other thread runs.
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -48,8 +50,14 @@ TEST(GameEnvironment, IsWrittenBeforeTheStartRunsAnotherThread) {
   std::vector<char*> arguments{program.data(), option.data(), data.data(), nullptr};
   std::string watch = std::string("LD_PRELOAD=") + LUMEX_ENVIRONMENT_WATCH;
   std::vector<char*> environment{watch.data()};
+  // The game starts with none of the settings that it writes itself, whatever this process's own windows set before.
+  const auto setByTheGame = [](std::string_view variable) {
+    return std::ranges::any_of(std::array{"LD_PRELOAD=", "QT_QPA_PLATFORM=", "QSG_RENDER_LOOP=",
+                                          "QT_QPA_UPDATE_IDLE_TIME=", "QSG_ATLAS_WIDTH=", "QSG_ATLAS_HEIGHT="},
+                               [variable](std::string_view name) { return variable.starts_with(name); });
+  };
   for (char** each = environ; *each != nullptr; ++each) {
-    if (!std::string_view(*each).starts_with("LD_PRELOAD=")) {
+    if (!setByTheGame(*each)) {
       environment.push_back(*each);
     }
   }
