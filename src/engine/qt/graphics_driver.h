@@ -13,7 +13,8 @@ namespace Tavrin {
 class GraphicsDriverWarmUp {
  public:
   // Starts the loading on a thread. Nothing is done where the window would not draw through an X display's OpenGL:
-  // without a display, on Wayland, or where Qt is told to use another platform or interface.
+  // without a display, on Wayland, or where Qt is told to use another platform or interface. The thread reads the
+  // environment, so whatever the program writes there (SetQtEnvironment) is written before.
   GraphicsDriverWarmUp();
   GraphicsDriverWarmUp(const GraphicsDriverWarmUp&) = delete;
   GraphicsDriverWarmUp& operator=(const GraphicsDriverWarmUp&) = delete;

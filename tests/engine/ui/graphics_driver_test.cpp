@@ -44,6 +44,8 @@ TEST(GraphicsDriverWarmUp, LoadsTheDriverThatAWindowThenDrawsWith) {
     return;
   }
   ASSERT_FALSE(GlxVendorLoaded()) << "this process had loaded the driver before the warm-up";
+  // As the game does: the window's settings go into the environment before the warm-up's thread reads it.
+  SetQtEnvironment(Display::Window);
   GraphicsDriverWarmUp warmUp;
   FrameLoop loop;
   AssetCatalog catalog;
