@@ -105,7 +105,7 @@ int Play(const Options& options, GraphicsDriverWarmUp& graphicsDriver) {
   QuickHost host(loop, catalog, behaviours,
                  {.Shown = Display::Window, .FitToScreen = true, .LastPlace = LastWindowPlace(preferences)});
   // The window holds the driver now.
-  static_cast<void>(graphicsDriver.Release());
+  graphicsDriver.Release();
   ready.join();
   if (readyFailure) {
     std::rethrow_exception(readyFailure);

@@ -89,13 +89,14 @@ GraphicsDriverWarmUp::~GraphicsDriverWarmUp() {
   Release();
 }
 
-bool GraphicsDriverWarmUp::Release() {
+void GraphicsDriverWarmUp::Release() {
   if (thread.joinable()) {
     thread.join();
   }
-  const bool loaded = connection != nullptr && connection->loaded;
-  connection.reset();
-  return loaded;
+  if (connection != nullptr) {
+    reached = connection->loaded;
+    connection.reset();
+  }
 }
 
 }  // namespace Tavrin

@@ -21,14 +21,18 @@ class GraphicsDriverWarmUp {
   // As Release.
   ~GraphicsDriverWarmUp();
 
-  // Waits for the thread and lets its connection go; the driver stays loaded for the windows opened meanwhile.
-  // Whether the thread reached the driver; false where it did nothing, and on every call after the first.
-  bool Release();
+  // Waits for the thread and lets its connection go; the driver stays loaded for the windows opened meanwhile. A
+  // second call does nothing.
+  void Release();
+  // Whether the thread reached the driver, once released; false where it did nothing. A window loads the driver
+  // itself either way, so only a test asks.
+  bool ReachedTheDriver() const { return reached; }
 
  private:
   struct Connection;
   std::unique_ptr<Connection> connection;
   std::jthread thread;
+  bool reached = false;
 };
 
 }  // namespace Tavrin

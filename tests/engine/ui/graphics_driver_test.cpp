@@ -51,9 +51,11 @@ TEST(GraphicsDriverWarmUp, LoadsTheDriverThatAWindowThenDrawsWith) {
   AssetCatalog catalog;
   const BehaviourTypes behaviours;
   QuickHost host{loop, catalog, behaviours, HostOptions{.Shown = Display::Window}};
-  EXPECT_TRUE(warmUp.Release());
+  warmUp.Release();
+  EXPECT_TRUE(warmUp.ReachedTheDriver());
   EXPECT_TRUE(GlxVendorLoaded());
-  EXPECT_FALSE(warmUp.Release()) << "a second release has nothing left to let go";
+  warmUp.Release();
+  EXPECT_TRUE(warmUp.ReachedTheDriver()) << "a second release changes nothing";
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   for (int frame = 0; host.FramesDrawn() < 3 && std::chrono::steady_clock::now() < deadline; ++frame) {
@@ -99,7 +101,8 @@ TEST(GraphicsDriverWarmUp, DoesNothingWhereTheWindowWouldNotUseGlx) {
   for (const auto& variables : cases) {
     const Environment environment(variables);
     GraphicsDriverWarmUp warmUp;
-    EXPECT_FALSE(warmUp.Release()) << variables.back().first << "=" << variables.back().second;
+    warmUp.Release();
+    EXPECT_FALSE(warmUp.ReachedTheDriver()) << variables.back().first << "=" << variables.back().second;
   }
 }
 
