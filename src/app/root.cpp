@@ -21,6 +21,7 @@
 #include "platform/qt/desktop.h"
 #include "platform/qt/network.h"
 #include "screens/debug/debug_menu.h"
+#include "screens/loading/loading_overlay.h"
 #include "screens/loading/loading_state.h"
 #include "screens/map_loading/chest_source.h"
 #include "screens/map_loading/map_loading_state.h"
@@ -661,6 +662,10 @@ void Root::SetupEnvironment() {
     SetupMapWorld();
     SetupConnectionErrors();
     RegisterStartupServices();
+    // The overlay's foot tells the game's version and the server it plays on from the loading's first frame.
+    if (auto* version = gameInterface->Overlay().Object().Get<VersionWidget>()) {
+      version->SetVersion(ApplicationVersion, communication.ServerType());
+    }
   } catch (const std::exception&) {
     ReportStartIssue("SetupEnvironment", std::current_exception());
   }

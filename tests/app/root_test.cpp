@@ -15,9 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "app/root_behaviour.h"
+#include "app/trains_application.h"
 #include "base/async/executor.h"
 #include "base/codecs.h"
 #include "base/file_system.h"
@@ -33,7 +35,9 @@
 #include "kernel/serial/compression_coders.h"
 #include "model/currency/currency.h"
 #include "platform/preferences.h"
+#include "screens/loading/loading_overlay.h"
 #include "screens/loading/loading_state.h"
+#include "screens/loading/startup_services.h"
 #include "screens/map_loading/map_loading_state.h"
 #include "sdk/app/config_tools.h"
 #include "sdk/core/core.h"
@@ -594,6 +598,15 @@ TEST(Root, TheLoadingHasTheUserAFrameAfterItBeginsAndTheGiftsViewBeforeTheMapSho
   }
   const auto shown = [&] { return game.Shown() != nullptr ? game.Shown()->Name() : std::string(); };
   ASSERT_TRUE(game.RunUntil([&] { return shown() == "LoadingState"; }));
+  // The overlay's foot tells the game's version and the server it plays on from the first frame of the loading.
+  const auto* version = game.root->Interface()->Overlay().Object().FindInChildren<VersionWidget>();
+  ASSERT_NE(version, nullptr);
+  const auto startup = game.locator.TryGet<StartupServices>();
+  ASSERT_NE(startup, nullptr);
+  EXPECT_EQ(version->versionText->Text(),
+            fmt::format("{}: {} ({})", game.locator.Find<ITextsApi>()->GetText("UI/Settings/Version"),
+                        ApplicationVersion, startup->ServerType));
+  EXPECT_FALSE(startup->ServerType.empty());
   int frames = 0;
   ASSERT_TRUE(game.RunUntil([&] {
     if (game.root->Apis()->User->User() != nullptr) {
