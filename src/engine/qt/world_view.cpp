@@ -1035,8 +1035,11 @@ void WorldView::SetDrawingQuality(const DrawingQuality& quality) {
 
 void WorldView::SetShown(bool shown) {
   shownAsked = shown;
+  // A world shown while a frame readies it shows whole at once; one hidden again stays hidden once that frame is drawn.
   if (standIns) {
-    EndReadying();
+    if (shown) {
+      EndReadying();
+    }
   } else if (view) {
     view->setVisible(shown);
   }

@@ -260,6 +260,8 @@ TEST(StageInside, AHiddenMapReadiesItsFirstFrameWithoutTheWorldAndShowsItWholeAf
       Qt::DirectConnection);
 
   world.ReadyFirstFrame();
+  // Hidden again, as the screens do whenever they change, it is still readied.
+  world.SetShown(false);
   EXPECT_TRUE(view->isVisible());
   EXPECT_FALSE(nodes->property("visible").toBool());
   EXPECT_GT(view->findChildren<QObject*>().size(), made) << "models that stand in for the world's";
