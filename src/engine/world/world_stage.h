@@ -170,6 +170,7 @@ class UndrawnStage final : public IWorldStage {
   QualityLevel Quality = QualityLevel::Medium;
   DrawingQuality Drawing = QualityOf(QualityLevel::Medium);
   bool IsShown = true;
+  // How many times it was asked to ready the first frame that shows it, which it has nothing to do for.
   int FirstFramesReadied = 0;
 };
 
