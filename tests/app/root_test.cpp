@@ -760,6 +760,38 @@ TEST(Root, ThePinsOfTheMapAreCompiledBeforeTheFrameThatBuildsTheMapMakesThem) {
   EXPECT_THAT(prefabs.MadeAhead, testing::Each(true)) << testing::PrintToString(prefabs.MadePins);
 }
 
+// The map's first frame would make what it draws with as it draws: it is readied ahead, in the frame after the one
+// that builds the map, which the pause before the map shows leaves free, while the loading overlay still covers the
+// world; the world shows once the overlay goes, and the map is readied only once.
+TEST(Root, TheFrameAfterTheMapsBuildReadiesItsFirstFrameWhileTheOverlayCoversIt) {
+  Testing::TemporaryFolder folder;
+  const LibraryReset libraryReset;
+  Game game(folder.Path());
+  game.StartDenyingPrivacy();
+  ASSERT_NE(game.root->Map(), nullptr);
+  ASSERT_TRUE(game.RunUntil([&] { return game.root->Map()->IsBuilt(); }));
+  EXPECT_EQ(game.world.FirstFramesReadied, 0) << "the frame that builds the map readies nothing";
+  int frames = 0;
+  bool shownThen = true;
+  bool coveredThen = false;
+  ASSERT_TRUE(game.RunUntil([&] {
+    if (game.world.FirstFramesReadied > 0) {
+      shownThen = game.world.IsShown;
+      coveredThen = game.root->Interface()->Overlay().IsShown();
+      return true;
+    }
+    ++frames;
+    return false;
+  }));
+  EXPECT_EQ(frames, 1);
+  EXPECT_FALSE(shownThen);
+  EXPECT_TRUE(coveredThen);
+  EXPECT_EQ(game.ShownName(), "MapLoadingState");
+  ASSERT_TRUE(game.RunUntil([&] { return game.ShownName() == "GraphBasicRewardScreenState"; }));
+  EXPECT_TRUE(game.world.IsShown);
+  EXPECT_EQ(game.world.FirstFramesReadied, 1);
+}
+
 // What the start-up puts between the client and its server: the hub's manager and its broadcast handlers, the clock
 // that follows the server, the notice of the connection, the server's own analytics, the interface configuration that
 // refuses dialogs, and the stop of the hub at quit.

@@ -1,6 +1,7 @@
 #include "engine/qt/world_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -1033,8 +1034,91 @@ void WorldView::SetDrawingQuality(const DrawingQuality& quality) {
 }
 
 void WorldView::SetShown(bool shown) {
-  if (view) {
+  shownAsked = shown;
+  // A world shown while a frame readies it shows whole at once; one hidden again stays hidden once that frame is drawn.
+  if (standIns) {
+    if (shown) {
+      EndReadying();
+    }
+  } else if (view) {
     view->setVisible(shown);
+  }
+}
+
+void WorldView::ReadyFirstFrame() {
+  auto* eye = qobject_cast<QQuick3DObject*>(camera.data());
+  QQuickWindow* window = view ? view->window() : nullptr;
+  if (!window || !root || !eye || view->isVisible() || standIns) {
+    return;
+  }
+  // Qt makes a material's shaders, and the renderer compiles their programs for each way of drawing, the first time
+  // that a model draws with them. The world stays hidden while a model of each kind that it draws at this quality
+  // stands in for it, too small to be seen and just in front of the camera, so in sight wherever the camera looks.
+  if (!nodeComponent) {
+    nodeComponent = CompiledComponent(engine, NodeQml, "world_node.qml");
+  }
+  if (!modelComponent) {
+    modelComponent = CompiledComponent(engine, ModelQml, "world_model.qml");
+  }
+  if (!instancedComponent) {
+    instancedComponent = CompiledComponent(engine, InstancedModelQml, "world_instanced_model.qml");
+  }
+  standIns = Create(*nodeComponent);
+  standIns->setParentItem(eye);
+  const float distance = std::max(eye->property("clipNear").toFloat(), 0.01f) * 2;
+  standIns->setProperty("position", QVector3D(0, 0, -distance));
+  standIns->setProperty("scale", QVector3D(1, 1, 1) * distance / 1000);
+  Mesh triangle;
+  const std::array<glm::vec3, 3> corners{glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0)};
+  triangle.AddFace(corners, glm::vec3(0, 0, -1), Rgb(1));
+  auto* geometry = new MeshGeometry(triangle, standIns);
+  const QPointer<QQuick3DObject> owner(standIns);
+  const auto part = [&](QObject* material, bool copies) {
+    QQuick3DObject* made = MakePart(owner, geometry);
+    if (copies) {
+      auto* table = new PlacementTable({glm::mat4(1)});
+      table->setParent(made);
+      made->setProperty("instancing", QVariant::fromValue(static_cast<QQuick3DInstancing*>(table)));
+    }
+    if (material != nullptr) {
+      QQmlListReference materials(made, "materials");
+      materials.clear();
+      materials.append(material);
+    }
+    return made;
+  };
+  // Models in their own colours take the plain materials where no shadow falls, and the lit one elsewhere.
+  if (drawing->Shadowless) {
+    part(drawing->PlainMaterial, false);
+    part(drawing->PlainCopiesMaterial, true);
+  } else {
+    part(nullptr, false);
+    part(nullptr, true);
+  }
+  // Smoke's models ready their material with the first frame that draws the world, which this one is not.
+  QQuick3DObject* smoke = Create(*instancedComponent);
+  smoke->setParentItem(standIns);
+  smoke->setProperty("geometry", QVariant::fromValue(static_cast<QQuick3DGeometry*>(geometry)));
+  auto* table = new InstanceTable;
+  table->setParent(smoke);
+  table->SetInstances({{.Opacity = 0}});
+  smoke->setProperty("instancing", QVariant::fromValue(static_cast<QQuick3DInstancing*>(table)));
+  smoke->setParent(standIns);
+
+  root->setProperty("visible", false);
+  view->setVisible(true);
+  readied =
+      QObject::connect(window, &QQuickWindow::frameSwapped, view, [this] { EndReadying(); }, Qt::QueuedConnection);
+}
+
+void WorldView::EndReadying() {
+  QObject::disconnect(readied);
+  delete standIns.data();
+  if (root) {
+    root->setProperty("visible", true);
+  }
+  if (view) {
+    view->setVisible(shownAsked);
   }
 }
 

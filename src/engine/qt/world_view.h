@@ -48,11 +48,14 @@ class WorldView final : public IWorldStage {
   void SetQuality(QualityLevel level) override;
   void SetDrawingQuality(const DrawingQuality& quality) override;
   void SetShown(bool shown) override;
+  void ReadyFirstFrame() override;
 
   QQuickItem* View() const { return view; }
 
  private:
   void MakePlainMaterial();
+  // The view back as it was asked to be once the frame that readied it is drawn, or at once when it is shown.
+  void EndReadying();
   void FollowShownScale();
   QQuick3DObject* Create(QQmlComponent& component);
   // A model, from the model component compiled the first time one is made.
@@ -89,6 +92,11 @@ class WorldView final : public IWorldStage {
   std::map<const Mesh*, SharedGeometry> geometries;
   // The mesh's entry, made anew where a mesh that went left its place to this one.
   SharedGeometry& SharedOf(const std::shared_ptr<const Mesh>& mesh);
+
+  // While a frame readies the view: the models under the camera that stand for each kind of the world's, in its stead.
+  QPointer<QQuick3DObject> standIns;
+  QMetaObject::Connection readied;
+  bool shownAsked = true;
 
   // What the models follow: where no shadow falls they are drawn more cheaply, as the software renderer needs.
   std::shared_ptr<ModelDrawing> drawing;

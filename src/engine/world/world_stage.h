@@ -138,6 +138,10 @@ class IWorldStage {
 
   // Whether the world is drawn at all; full-screen interfaces switch it off.
   virtual void SetShown(bool shown) = 0;
+  // While the world is not shown, readies with the next frame drawn what the first frame that shows it draws with,
+  // without showing it: that frame then does not make it. A stage that is shown, or that draws nothing, has nothing
+  // to ready.
+  virtual void ReadyFirstFrame() {}
 };
 
 // A stage with no window: nodes keep their placement in memory and nothing is drawn. The game runs on it in tests
@@ -158,6 +162,7 @@ class UndrawnStage final : public IWorldStage {
   }
   void SetDrawingQuality(const DrawingQuality& quality) override { Drawing = quality; }
   void SetShown(bool shown) override { IsShown = shown; }
+  void ReadyFirstFrame() override { ++FirstFramesReadied; }
 
   CameraView Camera;
   Rgb Sky{0};
@@ -165,6 +170,8 @@ class UndrawnStage final : public IWorldStage {
   QualityLevel Quality = QualityLevel::Medium;
   DrawingQuality Drawing = QualityOf(QualityLevel::Medium);
   bool IsShown = true;
+  // How many times it was asked to ready the first frame that shows it, which it has nothing to do for.
+  int FirstFramesReadied = 0;
 };
 
 class SceneObject;

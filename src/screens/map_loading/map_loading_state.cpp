@@ -227,6 +227,11 @@ Task<> MapLoadingState::Run(TransitionInfoPtr info) {
   if (const auto* quest = info->Opened<LiveOpsEventQuestScreenOpenEvent>(ScreenNames::MapLoading)) {
     liveOpsEventQuestScreenOpenEvent = *quest;
   }
+  // The frame after the build, while the overlay still covers the map, readies what the map's first frame draws with.
+  co_await Navigation().Loop().NextFrame();
+  if (const auto stage = FindService<IWorldStage>()) {
+    stage->ReadyFirstFrame();
+  }
   co_await pause;
   // What was loaded is not whole: the connection errors say so, and the player tries again from the start.
   built = !unreadable.Seen();

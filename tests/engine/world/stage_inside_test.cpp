@@ -229,6 +229,66 @@ TEST(StageInside, TheMapDrawsIntoTheWindowAndTheInterfaceShowsWholeOverItsNeares
   EXPECT_LT(glm::distance(PixelAt(covered, middle), box), 0.02f);
 }
 
+// The map readies its first frame while it is hidden: the next frame draws the view, without the world, and the view
+// hides again once that frame is drawn, leaving nothing behind; shown after, or while it readies, the world shows
+// whole.
+TEST(StageInside, AHiddenMapReadiesItsFirstFrameWithoutTheWorldAndShowsItWholeAfter) {
+  if (!Testing::RunsAlone()) {
+    return;
+  }
+  FrameLoop loop;
+  const BehaviourTypes behaviours;
+  const std::unique_ptr<QuickHost> host = OpenWindow(loop, behaviours);
+  if (!host) {
+    GTEST_SKIP() << "No display: run under Xvfb to draw the scenes";
+  }
+  Scene& map = loop.ActiveScene();
+  IWorldStage& world = host->World();
+  map.CreateObject("Ground", world.MakeModel(std::make_shared<Mesh>(MakeShape({.Size = {500, 1, 500}}, Grass))))
+      .SetLocalPosition({0, -0.5f, 0});
+  Film(map, world, 0, {0, 80, -80}, {0, 0, 0});
+  world.SetShown(false);
+  host->Advance(TimeSpan::FromSeconds(0.1));
+  QQuickItem* view = dynamic_cast<WorldView&>(world).View();
+  ASSERT_NE(view, nullptr);
+  const QObject* nodes = view->findChild<QObject*>("world");
+  ASSERT_NE(nodes, nullptr);
+  const auto made = view->findChildren<QObject*>().size();
+  bool drawnShown = false;
+  QObject::connect(
+      view->window(), &QQuickWindow::afterRendering, view, [&] { drawnShown = drawnShown || view->isVisible(); },
+      Qt::DirectConnection);
+
+  world.ReadyFirstFrame();
+  // Hidden again, as the screens do whenever they change, it is still readied.
+  world.SetShown(false);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_FALSE(nodes->property("visible").toBool());
+  EXPECT_GT(view->findChildren<QObject*>().size(), made) << "models that stand in for the world's";
+  const auto drawn = host->FramesDrawn();
+  host->Step(TimeSpan::FromMilliseconds(16));
+  EXPECT_GT(host->FramesDrawn(), drawn);
+  EXPECT_TRUE(drawnShown);
+  host->Step(TimeSpan::FromMilliseconds(16));
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_TRUE(nodes->property("visible").toBool());
+  EXPECT_EQ(view->findChildren<QObject*>().size(), made);
+
+  world.SetShown(true);
+  host->Advance(TimeSpan::FromSeconds(0.1));
+  EXPECT_LT(glm::distance(PixelAt(host->Grab(), {40, 40}), Grass), 0.15f);
+
+  world.SetShown(false);
+  host->Advance(TimeSpan::FromSeconds(0.1));
+  world.ReadyFirstFrame();
+  world.SetShown(true);
+  EXPECT_TRUE(nodes->property("visible").toBool());
+  EXPECT_EQ(view->findChildren<QObject*>().size(), made);
+  host->Advance(TimeSpan::FromSeconds(0.1));
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_LT(glm::distance(PixelAt(host->Grab(), {40, 40}), Grass), 0.15f);
+}
+
 TEST(StageInside, AnObjectThatIsNotDrawnGetsAStageThatDrawsNothing) {
   FrameLoop loop;
   auto stage = MakeStageInside(loop.ActiveScene().CreateObject("Plain"));
