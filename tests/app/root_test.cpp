@@ -120,8 +120,15 @@ class HeldServerThread final : public IExecutor {
     }
     // Counted until run, or dropped by a thread that stopped.
     auto counted = std::make_shared<Outstanding>(*this);
-    thread.Post([work = std::move(work), counted] { work(); });
+    thread.Post([this, work = std::move(work), counted] {
+      std::this_thread::sleep_for(pace.load());
+      work();
+    });
   }
+
+  // From now on each piece of work waits that long on the thread before it runs, as a server that takes that long
+  // over each request would.
+  void Pace(std::chrono::milliseconds taken) { pace = taken; }
 
   // Whether everything posted has run within the limit.
   bool AwaitAnswers() {
@@ -155,6 +162,7 @@ class HeldServerThread final : public IExecutor {
   std::condition_variable answered;
   int pending = 0;
   std::atomic<bool> ending = false;
+  std::atomic<std::chrono::milliseconds> pace{};
   InlineExecutor onTheSpot;
   ThreadExecutor thread;
 };
@@ -660,6 +668,113 @@ TEST(Root, AnswersThatLandDuringAFramesEventsAreHandledBeforeItDraws) {
   for (const auto& [frame, drawn] : handled) {
     EXPECT_EQ(frame, 1) << "handled in the frame the chain began in";
     EXPECT_EQ(drawn, handled.front().second) << "handled before the frame's draw";
+  }
+  game.server.End();
+  EndGame(game.loop);
+}
+
+// The game's own wiring has a frame that is to draw wait a little for the answers that its server still owes: an answer
+// that the server gives a millisecond after the frame's events is handled before that frame draws. A request that the
+// server takes longer over than the wait's limit holds one frame by that limit, not every frame until it is answered;
+// once it is, the next answer holds its frame again. A paused game holds no frame, nor does one that quits.
+TEST(Root, AFrameThatIsToDrawWaitsALittleForTheAnswersThatTheGamesOwnServerOwes) {
+  Testing::TemporaryFolder folder;
+  Testing::KeepPrivacyDecision(folder.Path());
+  const LibraryReset libraryReset;
+  Game game(folder.Path());
+  auto& driver = game.loop.PersistentScene().CreateObject("Root").AddBehaviour<RootBehaviour>(RootSettings{
+      .Loop = game.loop,
+      .Preferences = game.preferences,
+      .Device = DeviceInfo{.UniqueIdentifier = "device-1", .Name = "test", .Country = "fr"},
+      .DataFolder = game.folder,
+      .Clock = game.clock,
+      .World = game.world,
+      .Assets = game.catalog,
+      .Fonts = &game.host.Fonts(),
+      .Pointer = &game.host.Pointer(),
+      .ServerWorker = &game.server,
+      .RunSoon = [&game](std::function<void()> work) { game.host.RunSoon(std::move(work)); },
+      .HoldDrawWhile = [&game](std::function<bool()> inHand) { game.host.HoldDrawWhile(std::move(inHand)); },
+      .Http = &game.http,
+      .Sockets = &game.sockets});
+  const auto frame = TimeSpan::FromMilliseconds(16);
+  Root& root = driver.GameRoot();
+  const auto standing = [&] {
+    return driver.Started() && root.Map() != nullptr && root.Map()->IsBuilt() &&
+           root.Interface()->Navigation().State() == ViewVortexState::Idle && !root.Interface()->Overlay().IsShown();
+  };
+  for (int step = 0; step < 3600 && !standing(); ++step) {
+    ASSERT_TRUE(game.server.AwaitAnswers());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    game.clock.Advance(frame);
+    game.host.Step(frame);
+  }
+  ASSERT_TRUE(standing());
+  ASSERT_TRUE(game.server.AwaitAnswers());
+  game.host.Step(frame);
+
+  // A frame whose interface has changed, so that it is to draw, and whose events ask the server for the player's
+  // currencies.
+  ICommunicationHub& hub = *game.locator.TryGet<ICommunicationHub>();
+  SceneObject& canvas = root.Interface()->Canvas();
+  float nudge = 1;
+  const auto changedFrame = [&] {
+    canvas.SetLocalPosition(canvas.LocalPosition() + glm::vec3(nudge, 0, 0));
+    nudge = -nudge;
+    game.clock.Advance(frame);
+    game.host.Step(frame);
+  };
+  const auto askingFrame = [&](const std::function<void()>& alsoInEvents = {}) {
+    std::optional<Task<std::optional<BinaryResponse>>> exchange;
+    game.host.RunSoon([&] {
+      if (alsoInEvents) {
+        alsoInEvents();
+      }
+      exchange.emplace(hub.Exchange(CurrencyActions::ServiceId, CurrencyActions::LoadCurrencies,
+                                    EncodeJsonPayload("{}", CommunicationMessageFormat::Json),
+                                    CommunicationMessageFormat::Json));
+    });
+    const auto drawn = game.host.FramesDrawn();
+    changedFrame();
+    EXPECT_EQ(game.host.FramesDrawn(), drawn + 1) << "the frame drew";
+    EXPECT_TRUE(exchange.has_value()) << "the frame's events asked";
+    return exchange;
+  };
+  const auto answerHandledInItsFrame = [&] {
+    game.server.Pace(std::chrono::milliseconds(1));
+    const auto exchange = askingFrame();
+    EXPECT_TRUE(exchange && exchange->IsDone()) << "handled before the frame drew";
+    EXPECT_GT(game.host.LastDrawHold().TotalMilliseconds(), 0);
+  };
+  answerHandledInItsFrame();
+
+  game.server.Pace(std::chrono::milliseconds(50));
+  const auto asked = askingFrame();
+  ASSERT_TRUE(asked.has_value());
+  const auto& slow = *asked;
+  EXPECT_FALSE(slow.IsDone());
+  EXPECT_GE(game.host.LastDrawHold().TotalMilliseconds(), static_cast<double>(QuickHost::DrawHoldLimit.count()));
+  int held = 0;
+  int frames = 0;
+  for (; !slow.IsDone() && frames < 600; ++frames) {
+    changedFrame();
+    held += game.host.LastDrawHold() > TimeSpan() ? 1 : 0;
+  }
+  ASSERT_TRUE(slow.IsDone());
+  EXPECT_GT(frames, 1);
+  EXPECT_EQ(held, 0) << "of " << frames << " frames while the slow request was in hand";
+  ASSERT_TRUE(game.server.AwaitAnswers());
+  changedFrame();
+  answerHandledInItsFrame();
+
+  game.server.Pace(std::chrono::milliseconds(50));
+  // The window is minimised, or closed, while the frame handles its events.
+  for (const bool quitting : {false, true}) {
+    static_cast<void>(askingFrame([&] { quitting ? game.loop.Quit() : game.loop.SetPaused(true); }));
+    EXPECT_EQ(game.host.LastDrawHold().TotalMilliseconds(), 0) << (quitting ? "quitting" : "paused");
+    ASSERT_TRUE(game.server.AwaitAnswers());
+    game.loop.SetPaused(false);
+    changedFrame();
   }
   game.server.End();
   EndGame(game.loop);
