@@ -757,6 +757,7 @@ TEST(Root, AFrameThatIsToDrawWaitsALittleForTheAnswersThatTheGamesOwnServerOwes)
   int held = 0;
   int frames = 0;
   for (; !slow.IsDone() && frames < 600; ++frames) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     changedFrame();
     held += game.host.LastDrawHold() > TimeSpan() ? 1 : 0;
   }
