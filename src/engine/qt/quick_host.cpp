@@ -248,6 +248,9 @@ struct QuickHost::Private : QObject {
     }
   }
 
+  // Whether work is on its way. The work that a hold runs may have the game go, and what says so with it.
+  bool Expected() const { return expected && expected(); }
+
   // Before a frame that is to draw: waits for the work that is expected, and runs it as it lands, until no more is
   // expected or the limit has passed. See QuickHost::HoldDrawWhile.
   void HoldDraw() {
@@ -255,7 +258,7 @@ struct QuickHost::Private : QObject {
     if (!expected || !drawAsked || loop.IsPaused() || loop.IsQuitting() || !window->isVisible()) {
       return;
     }
-    if (!expected()) {
+    if (!Expected()) {
       holdRanOut = false;
       return;
     }
@@ -266,7 +269,7 @@ struct QuickHost::Private : QObject {
     const auto began = Clock::now();
     const auto until = began + DrawHoldLimit;
     bool landed = false;
-    while (expected() && !loop.IsQuitting()) {
+    while (Expected() && !loop.IsQuitting()) {
       {
         std::unique_lock lock(soonMutex);
         if (!soonLanded.wait_until(lock, until, [this] { return !soon.empty(); })) {
@@ -276,7 +279,7 @@ struct QuickHost::Private : QObject {
       landed = true;
       RunAllLanded();
     }
-    holdRanOut = !landed && expected();
+    holdRanOut = !landed && Expected();
     lastDrawHold =
         TimeSpan::FromTicks(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - began).count() / 100);
   }
