@@ -185,25 +185,27 @@ struct Game {
   Game& operator=(const Game&) = delete;
   ~Game() { End(); }
 
+  // The game over this fixture's parts.
+  RootSettings Settings() {
+    return RootSettings{
+        .Loop = loop,
+        .Preferences = preferences,
+        .Device =
+            DeviceInfo{.UniqueIdentifier = "device-1", .Name = "test", .Country = "fr", .Language = deviceLanguage},
+        .DataFolder = folder,
+        .Clock = clock,
+        .World = world,
+        .Assets = catalog,
+        .Fonts = &host.Fonts(),
+        .Pointer = &host.Pointer(),
+        .ServerWorker = &server,
+        .Content = content,
+        .Http = &http,
+        .Sockets = &sockets};
+  }
+
   void Start() {
-    root = std::make_unique<Root>(
-        locator,
-        RootSettings{
-            .Loop = loop,
-            .Preferences = preferences,
-            .Device =
-                DeviceInfo{.UniqueIdentifier = "device-1", .Name = "test", .Country = "fr", .Language = deviceLanguage},
-            .DataFolder = folder,
-            .Clock = clock,
-            .World = world,
-            .Assets = catalog,
-            .Fonts = &host.Fonts(),
-            .Pointer = &host.Pointer(),
-            .ServerWorker = &server,
-            .Content = content,
-            .Http = &http,
-            .Sockets = &sockets},
-        mainThread);
+    root = std::make_unique<Root>(locator, Settings(), mainThread);
     start.emplace(root->Start());
   }
 
@@ -227,6 +229,15 @@ struct Game {
       host.Step(TimeSpan::FromMilliseconds(16));
     }
     return condition();
+  }
+
+  // The root as the program runs it instead, a behaviour of the loop, which the window's steps drive, with the
+  // window's hand-over to the main thread and its held draw wired as the program wires them.
+  RootBehaviour& AddRootBehaviour() {
+    RootSettings settings = Settings();
+    settings.RunSoon = [this](std::function<void()> work) { host.RunSoon(std::move(work)); };
+    settings.HoldDrawWhile = [this](std::function<bool()> inHand) { host.HoldDrawWhile(std::move(inHand)); };
+    return loop.PersistentScene().CreateObject("Root").AddBehaviour<RootBehaviour>(std::move(settings));
   }
 
   // The game goes, as at the program's end: the server's answers under way come first.
@@ -634,20 +645,7 @@ TEST(Root, AnswersThatLandDuringAFramesEventsAreHandledBeforeItDraws) {
   Testing::TemporaryFolder folder;
   const LibraryReset libraryReset;
   Game game(folder.Path());
-  auto& driver = game.loop.PersistentScene().CreateObject("Root").AddBehaviour<RootBehaviour>(
-      RootSettings{.Loop = game.loop,
-                   .Preferences = game.preferences,
-                   .Device = DeviceInfo{.UniqueIdentifier = "device-1", .Name = "test", .Country = "fr"},
-                   .DataFolder = game.folder,
-                   .Clock = game.clock,
-                   .World = game.world,
-                   .Assets = game.catalog,
-                   .Fonts = &game.host.Fonts(),
-                   .Pointer = &game.host.Pointer(),
-                   .ServerWorker = &game.server,
-                   .RunSoon = [&game](std::function<void()> work) { game.host.RunSoon(std::move(work)); },
-                   .Http = &game.http,
-                   .Sockets = &game.sockets});
+  auto& driver = game.AddRootBehaviour();
   game.host.Step(TimeSpan::FromMilliseconds(16));
 
   // Each answer asks again from another thread, as a handled answer sends the chain's next request, and that answer
@@ -682,21 +680,7 @@ TEST(Root, AFrameThatIsToDrawWaitsALittleForTheAnswersThatTheGamesOwnServerOwes)
   Testing::KeepPrivacyDecision(folder.Path());
   const LibraryReset libraryReset;
   Game game(folder.Path());
-  auto& driver = game.loop.PersistentScene().CreateObject("Root").AddBehaviour<RootBehaviour>(RootSettings{
-      .Loop = game.loop,
-      .Preferences = game.preferences,
-      .Device = DeviceInfo{.UniqueIdentifier = "device-1", .Name = "test", .Country = "fr"},
-      .DataFolder = game.folder,
-      .Clock = game.clock,
-      .World = game.world,
-      .Assets = game.catalog,
-      .Fonts = &game.host.Fonts(),
-      .Pointer = &game.host.Pointer(),
-      .ServerWorker = &game.server,
-      .RunSoon = [&game](std::function<void()> work) { game.host.RunSoon(std::move(work)); },
-      .HoldDrawWhile = [&game](std::function<bool()> inHand) { game.host.HoldDrawWhile(std::move(inHand)); },
-      .Http = &game.http,
-      .Sockets = &game.sockets});
+  auto& driver = game.AddRootBehaviour();
   const auto frame = TimeSpan::FromMilliseconds(16);
   Root& root = driver.GameRoot();
   const auto standing = [&] {
