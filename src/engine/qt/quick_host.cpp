@@ -260,6 +260,8 @@ struct QuickHost::Private : QObject {
     }
     if (!Expected()) {
       holdRanOut = false;
+      // What came as the last of it was passed on runs all the same.
+      RunAllLanded();
       return;
     }
     if (holdRanOut) {
