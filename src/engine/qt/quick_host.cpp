@@ -260,7 +260,7 @@ struct QuickHost::Private : QObject {
     }
     if (!Expected()) {
       holdRanOut = false;
-      // What came as the last of it was passed on runs all the same.
+      // The last of it may have landed since the runs above: it runs before the draw all the same.
       RunAllLanded();
       return;
     }
