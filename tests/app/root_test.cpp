@@ -671,6 +671,30 @@ TEST(Root, AnswersThatLandDuringAFramesEventsAreHandledBeforeItDraws) {
   EndGame(game.loop);
 }
 
+// Steps the game that the root behaviour drives until its map stands idle under no overlay, the server's answers given
+// between the steps; true once it does.
+bool StandTheMap(Game& game, RootBehaviour& driver) {
+  const auto frame = TimeSpan::FromMilliseconds(16);
+  Root& root = driver.GameRoot();
+  const auto standing = [&] {
+    return driver.Started() && root.Map() != nullptr && root.Map()->IsBuilt() &&
+           root.Interface()->Navigation().State() == ViewVortexState::Idle && !root.Interface()->Overlay().IsShown();
+  };
+  for (int step = 0; step < 3600 && !standing(); ++step) {
+    if (!game.server.AwaitAnswers()) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    game.clock.Advance(frame);
+    game.host.Step(frame);
+  }
+  if (!standing() || !game.server.AwaitAnswers()) {
+    return false;
+  }
+  game.host.Step(frame);
+  return true;
+}
+
 // The game's own wiring has a frame that is to draw wait a little for the answers that its server still owes: an answer
 // that the server gives a millisecond after the frame's events is handled before that frame draws. A request that the
 // server takes longer over than the wait's limit holds one frame by that limit, not every frame until it is answered;
@@ -683,19 +707,7 @@ TEST(Root, AFrameThatIsToDrawWaitsALittleForTheAnswersThatTheGamesOwnServerOwes)
   auto& driver = game.AddRootBehaviour();
   const auto frame = TimeSpan::FromMilliseconds(16);
   Root& root = driver.GameRoot();
-  const auto standing = [&] {
-    return driver.Started() && root.Map() != nullptr && root.Map()->IsBuilt() &&
-           root.Interface()->Navigation().State() == ViewVortexState::Idle && !root.Interface()->Overlay().IsShown();
-  };
-  for (int step = 0; step < 3600 && !standing(); ++step) {
-    ASSERT_TRUE(game.server.AwaitAnswers());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    game.clock.Advance(frame);
-    game.host.Step(frame);
-  }
-  ASSERT_TRUE(standing());
-  ASSERT_TRUE(game.server.AwaitAnswers());
-  game.host.Step(frame);
+  ASSERT_TRUE(StandTheMap(game, driver));
 
   // A frame whose interface has changed, so that it is to draw, and whose events ask the server for the player's
   // currencies.
@@ -761,6 +773,60 @@ TEST(Root, AFrameThatIsToDrawWaitsALittleForTheAnswersThatTheGamesOwnServerOwes)
     game.loop.SetPaused(false);
     changedFrame();
   }
+  game.server.End();
+  EndGame(game.loop);
+}
+
+// Run by the window as the program runs it, the game's own wiring has an answer that is handled after a frame's
+// events, and whose work goes on in the next frame, bring that frame forward to just after the one that asked, rather
+// than leave it to the window's next tick; as the loading's requests and answers do before the map is built. A chain
+// that goes on so in every frame is brought forward every other frame, each frame then taking the place of the one that
+// was due, so that the frames still come no more often than the game's frame rate.
+TEST(Root, WorkThatAnAnswerGoesOnWithInTheNextFrameHasThatFrameComeAtOnceButNoMoreOftenThanTheFrameRate) {
+  Testing::TemporaryFolder folder;
+  Testing::KeepPrivacyDecision(folder.Path());
+  const LibraryReset libraryReset;
+  Game game(folder.Path());
+  auto& driver = game.AddRootBehaviour();
+  ASSERT_TRUE(StandTheMap(game, driver));
+
+  game.server.Pace(std::chrono::milliseconds(1));
+  ICommunicationHub& hub = *game.locator.TryGet<ICommunicationHub>();
+  constexpr int Rounds = 40;
+  // The real time from the start of each frame that asked to the start of the frame that went on, in milliseconds.
+  std::vector<double> wentOn;
+  // The frames as they come without it, then over the chain.
+  FrameTime idle;
+  FrameTime first;
+  FrameTime last;
+  const auto chain = [&]() -> Task<> {
+    co_await game.loop.NextFrame();
+    idle = game.loop.Time();
+    for (int frame = 0; frame < Rounds; ++frame) {
+      co_await game.loop.NextFrame();
+    }
+    first = game.loop.Time();
+    for (int round = 0; round < Rounds; ++round) {
+      const double asked = game.loop.Time().RealTime;
+      static_cast<void>(co_await hub.Exchange(CurrencyActions::ServiceId, CurrencyActions::LoadCurrencies,
+                                              EncodeJsonPayload("{}", CommunicationMessageFormat::Json),
+                                              CommunicationMessageFormat::Json));
+      co_await game.loop.NextFrame();
+      wentOn.push_back((game.loop.Time().RealTime - asked) * 1000);
+    }
+    last = game.loop.Time();
+    game.loop.Quit();
+  };
+  const Task<> chained = chain();
+  game.host.Run();
+  ASSERT_TRUE(chained.IsDone());
+  ASSERT_EQ(wentOn.size(), static_cast<std::size_t>(Rounds));
+  const auto soon = std::ranges::count_if(wentOn, [](double span) { return span < 8; });
+  EXPECT_GE(soon, Rounds / 3) << "of " << Rounds << " frames that went on with an answer came within 8 ms";
+  const auto rate = [](const FrameTime& from, const FrameTime& to) {
+    return static_cast<double>(to.FrameCount - from.FrameCount) / (to.RealTime - from.RealTime);
+  };
+  EXPECT_LE(rate(first, last), rate(idle, first) * 1.1) << "frames a second over the chain, against without it";
   game.server.End();
   EndGame(game.loop);
 }
