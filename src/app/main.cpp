@@ -135,7 +135,6 @@ int Play(const Options& options, GraphicsDriverWarmUp& graphicsDriver) {
                    .DotsPerInch = [&host] { return host.DotsPerInch(); },
                    .Links = links.get(),
                    .RunSoon = [&host](std::function<void()> work) { host.RunSoon(std::move(work)); },
-                   .HoldDrawWhile = [&host](std::function<bool()> inHand) { host.HoldDrawWhile(std::move(inHand)); },
                    .Notifications = notifications.get()});
   static_cast<void>(driver);
   const int code = host.Run();

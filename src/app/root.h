@@ -107,10 +107,6 @@ struct RootSettings {
   // Runs work on the main thread once it is free, called from any thread: the server's answers then reach their
   // callers as soon as they come rather than at the next frame. None leaves them to the next frame.
   std::function<void(std::function<void()>)> RunSoon;
-  // Has each frame that is to draw wait, a few milliseconds at most, while what it is given says that the game's own
-  // server holds requests, so that answers that come just after the frame's events are handled before it draws, not
-  // after; none draws at once. A remote server's requests never hold a frame.
-  std::function<void(std::function<bool()>)> HoldDrawWhile;
   // The seed of the game server's chance; taken from the clock when none.
   std::optional<std::uint64_t> Seed;
   // A folder whose definitions take the place of the shipped ones of the same kind.

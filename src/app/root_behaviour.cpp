@@ -16,20 +16,11 @@ RootBehaviour::RootBehaviour(RootSettings settings)
       });
     });
   }
-  if (this->settings.HoldDrawWhile) {
-    this->settings.HoldDrawWhile([&communication = root->Communication()] {
-      GameServer* server = communication.Server();
-      return server != nullptr && server->Server().RequestsInHand() > 0;
-    });
-  }
 }
 
 RootBehaviour::~RootBehaviour() {
   // The root's server may still answer as it stops; the queue then waits for a frame that never comes.
   mainThread.SetWake({});
-  if (settings.HoldDrawWhile) {
-    settings.HoldDrawWhile({});
-  }
   awake.reset();
 }
 

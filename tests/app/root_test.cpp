@@ -232,11 +232,10 @@ struct Game {
   }
 
   // The root as the program runs it instead, a behaviour of the loop, which the window's steps drive, with the
-  // window's hand-over to the main thread and its held draw wired as the program wires them.
+  // window's hand-over to the main thread wired as the program wires it.
   RootBehaviour& AddRootBehaviour() {
     RootSettings settings = Settings();
     settings.RunSoon = [this](std::function<void()> work) { host.RunSoon(std::move(work)); };
-    settings.HoldDrawWhile = [this](std::function<bool()> inHand) { host.HoldDrawWhile(std::move(inHand)); };
     return loop.PersistentScene().CreateObject("Root").AddBehaviour<RootBehaviour>(std::move(settings));
   }
 
@@ -693,88 +692,6 @@ bool StandTheMap(Game& game, RootBehaviour& driver) {
   }
   game.host.Step(frame);
   return true;
-}
-
-// The game's own wiring has a frame that is to draw wait a little for the answers that its server still owes: an answer
-// that the server gives a millisecond after the frame's events is handled before that frame draws. A request that the
-// server takes longer over than the wait's limit holds one frame by that limit, not every frame until it is answered;
-// once it is, the next answer holds its frame again. A paused game holds no frame, nor does one that quits.
-TEST(Root, AFrameThatIsToDrawWaitsALittleForTheAnswersThatTheGamesOwnServerOwes) {
-  Testing::TemporaryFolder folder;
-  Testing::KeepPrivacyDecision(folder.Path());
-  const LibraryReset libraryReset;
-  Game game(folder.Path());
-  auto& driver = game.AddRootBehaviour();
-  const auto frame = TimeSpan::FromMilliseconds(16);
-  Root& root = driver.GameRoot();
-  ASSERT_TRUE(StandTheMap(game, driver));
-
-  // A frame whose interface has changed, so that it is to draw, and whose events ask the server for the player's
-  // currencies.
-  ICommunicationHub& hub = *game.locator.TryGet<ICommunicationHub>();
-  SceneObject& canvas = root.Interface()->Canvas();
-  float nudge = 1;
-  const auto changedFrame = [&] {
-    canvas.SetLocalPosition(canvas.LocalPosition() + glm::vec3(nudge, 0, 0));
-    nudge = -nudge;
-    game.clock.Advance(frame);
-    game.host.Step(frame);
-  };
-  const auto askingFrame = [&](const std::function<void()>& alsoInEvents = {}) {
-    std::optional<Task<std::optional<BinaryResponse>>> exchange;
-    game.host.RunSoon([&] {
-      if (alsoInEvents) {
-        alsoInEvents();
-      }
-      exchange.emplace(hub.Exchange(CurrencyActions::ServiceId, CurrencyActions::LoadCurrencies,
-                                    EncodeJsonPayload("{}", CommunicationMessageFormat::Json),
-                                    CommunicationMessageFormat::Json));
-    });
-    const auto drawn = game.host.FramesDrawn();
-    changedFrame();
-    EXPECT_EQ(game.host.FramesDrawn(), drawn + 1) << "the frame drew";
-    EXPECT_TRUE(exchange.has_value()) << "the frame's events asked";
-    return exchange;
-  };
-  const auto answerHandledInItsFrame = [&] {
-    game.server.Pace(std::chrono::milliseconds(1));
-    const auto exchange = askingFrame();
-    EXPECT_TRUE(exchange && exchange->IsDone()) << "handled before the frame drew";
-    EXPECT_GT(game.host.LastDrawHold().TotalMilliseconds(), 0);
-  };
-  answerHandledInItsFrame();
-
-  game.server.Pace(std::chrono::milliseconds(50));
-  const auto asked = askingFrame();
-  ASSERT_TRUE(asked.has_value());
-  const auto& slow = *asked;
-  EXPECT_FALSE(slow.IsDone());
-  EXPECT_GE(game.host.LastDrawHold().TotalMilliseconds(), static_cast<double>(QuickHost::DrawHoldLimit.count()));
-  int held = 0;
-  int frames = 0;
-  for (; !slow.IsDone() && frames < 600; ++frames) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    changedFrame();
-    held += game.host.LastDrawHold() > TimeSpan() ? 1 : 0;
-  }
-  ASSERT_TRUE(slow.IsDone());
-  EXPECT_GT(frames, 1);
-  EXPECT_EQ(held, 0) << "of " << frames << " frames while the slow request was in hand";
-  ASSERT_TRUE(game.server.AwaitAnswers());
-  changedFrame();
-  answerHandledInItsFrame();
-
-  game.server.Pace(std::chrono::milliseconds(50));
-  // The window is minimised, or closed, while the frame handles its events.
-  for (const bool quitting : {false, true}) {
-    static_cast<void>(askingFrame([&] { quitting ? game.loop.Quit() : game.loop.SetPaused(true); }));
-    EXPECT_EQ(game.host.LastDrawHold().TotalMilliseconds(), 0) << (quitting ? "quitting" : "paused");
-    ASSERT_TRUE(game.server.AwaitAnswers());
-    game.loop.SetPaused(false);
-    changedFrame();
-  }
-  game.server.End();
-  EndGame(game.loop);
 }
 
 // Run by the window as the program runs it, the game's own wiring has an answer that is handled after a frame's

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -195,15 +193,9 @@ struct QuickHost::Private : QObject {
   bool drawing = false;
   // The time stamp of pointer events, in milliseconds of frames run, as a window system counts it.
   double eventTime = 0;
-  // Work handed to the main thread by RunSoon, in the order it came, what guards it, and what tells of its coming.
+  // Work handed to the main thread by RunSoon, in the order it came, and what guards it.
   std::mutex soonMutex;
   std::deque<std::function<void()>> soon;
-  std::condition_variable soonLanded;
-  // What says that work is on its way, whether the last hold ran out with none of it landing, and how long the last
-  // step held its draw.
-  std::function<bool()> expected;
-  bool holdRanOut = false;
-  TimeSpan lastDrawHold;
   // Whether a step runs, and what the window's run does once work run between steps is done.
   bool stepping = false;
   std::function<void()> ranBetweenSteps;
@@ -225,7 +217,6 @@ struct QuickHost::Private : QObject {
       first = soon.empty();
       soon.push_back(std::move(work));
     }
-    soonLanded.notify_one();
     if (first) {
       QMetaObject::invokeMethod(
           this,
@@ -250,52 +241,6 @@ struct QuickHost::Private : QObject {
       work();
     }
     return !landed.empty();
-  }
-
-  // Runs what has landed, and what lands as it runs, as long as it keeps coming. The bound keeps a frame from running
-  // on for ever; what is left runs with the next frame's events.
-  void RunAllLanded() {
-    constexpr int LandedRuns = 16;
-    for (int run = 0; run < LandedRuns && RunLanded(); ++run) {
-    }
-  }
-
-  // Whether work is on its way. The work that a hold runs may have the game go, and what says so with it.
-  bool Expected() const { return expected && expected(); }
-
-  // Before a frame that is to draw: waits for the work that is expected, and runs it as it lands, until no more is
-  // expected or the limit has passed. See QuickHost::HoldDrawWhile.
-  void HoldDraw() {
-    lastDrawHold = TimeSpan();
-    if (!expected || !drawAsked || loop.IsPaused() || loop.IsQuitting() || !window->isVisible()) {
-      return;
-    }
-    if (!Expected()) {
-      holdRanOut = false;
-      // The last of it may have landed since the runs above: it runs before the draw all the same.
-      RunAllLanded();
-      return;
-    }
-    if (holdRanOut) {
-      return;
-    }
-    using Clock = std::chrono::steady_clock;
-    const auto began = Clock::now();
-    const auto until = began + DrawHoldLimit;
-    bool landed = false;
-    while (Expected() && !loop.IsQuitting()) {
-      {
-        std::unique_lock lock(soonMutex);
-        if (!soonLanded.wait_until(lock, until, [this] { return !soon.empty(); })) {
-          break;
-        }
-      }
-      landed = true;
-      RunAllLanded();
-    }
-    holdRanOut = !landed && Expected();
-    lastDrawHold =
-        TimeSpan::FromTicks(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - began).count() / 100);
   }
 
   // Whether any item counts, or only those that take presses, the world's surface and the input shield among them;
@@ -624,10 +569,11 @@ void QuickHost::Step(TimeSpan elapsed) {
   QCoreApplication::processEvents();
   // Qt hands out only what was posted before its pass began, so work that landed while the frame handled its events,
   // such as a server's answer, would wait for the next frame's, after this one's draw. It runs now, and so does what
-  // lands as it runs, so that a chain of requests and answers moves on within the frame; work still on its way is
-  // waited for a little while, as HoldDrawWhile says.
-  host.RunAllLanded();
-  host.HoldDraw();
+  // lands as it runs, as long as it keeps coming, so that a chain of requests and answers moves on within the frame.
+  // The bound keeps a frame from running on for ever; what is left runs with the next frame's events.
+  constexpr int LandedRuns = 16;
+  for (int run = 0; run < LandedRuns && host.RunLanded(); ++run) {
+  }
   host.RootTheCanvas();
   // The frame is drawn now, as a display would ask for it, when anything has asked for it since the last.
   if (host.drawAsked) {
@@ -748,15 +694,6 @@ int QuickHost::Run() {
 
 void QuickHost::RunSoon(std::function<void()> work) {
   self->Soon(std::move(work));
-}
-
-void QuickHost::HoldDrawWhile(std::function<bool()> expected) {
-  self->expected = std::move(expected);
-  self->holdRanOut = false;
-}
-
-TimeSpan QuickHost::LastDrawHold() const {
-  return self->lastDrawHold;
 }
 
 void QuickHost::Tap(glm::vec2 point) {

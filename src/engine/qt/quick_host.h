@@ -6,7 +6,6 @@
 // The world lies under it and fills the window.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -123,21 +122,6 @@ class QuickHost {
   // any thread. Work that has come by the end of a step's events runs before that frame draws. Work still waiting
   // when the host goes is dropped.
   void RunSoon(std::function<void()> work);
-
-  // The longest that a step holds its draw for work on its way. A server in the program answers nearly every request
-  // within a millisecond or two, while the frame that asked is still to draw: held that long, the frame draws what the
-  // answer brings, rather than leave the answer to wait through the draw, some 3 to 27 ms under a software renderer,
-  // and be handled in the next frame. The few slower answers are not worth more: a frame held this long still keeps
-  // to sixty a second.
-  static constexpr std::chrono::milliseconds DrawHoldLimit{5};
-  // While `expected` says that work is on its way to RunSoon, a step that is to draw first waits for it, and runs it
-  // as it lands, until nothing more is expected or DrawHoldLimit has passed since the step began to wait. A hold that
-  // ran its whole length with nothing landing is not held again until a step finds nothing expected, so that work
-  // slower than the limit holds one frame, not every frame while it is on its way. Nothing is held while the loop is
-  // paused or quitting. Called on the main thread, as `expected` is; none holds nothing.
-  void HoldDrawWhile(std::function<bool()> expected);
-  // How long the last step held its draw, the work that it ran meanwhile included; zero when it drew at once.
-  TimeSpan LastDrawHold() const;
 
   // Input as the player gives it, at canvas points (y up), through the same hit test as a real pointer.
   void Tap(glm::vec2 point);
