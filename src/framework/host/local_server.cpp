@@ -62,29 +62,9 @@ Task<> LocalServer::Initialize() {
   return done.GetTask();
 }
 
-namespace {
-
-// Counts a request in hand for as long as it stands.
-class InHand {
- public:
-  explicit InHand(std::shared_ptr<std::atomic<int>> count) : count(std::move(count)) { ++*this->count; }
-  InHand(const InHand&) = delete;
-  InHand& operator=(const InHand&) = delete;
-  ~InHand() { --*count; }
-
- private:
-  std::shared_ptr<std::atomic<int>> count;
-};
-
-}  // namespace
-
 Task<BinaryResponse> LocalServer::ReceiveMessage(std::shared_ptr<BinaryRequest> request) {
   const TaskSource<BinaryResponse> answer;
-  worker.Post([this, request = std::move(request), answer, held = std::make_shared<InHand>(inHand)]() mutable {
-    // The answer's waiter resumes on this thread as the result is set, and passes the answer on before it returns.
-    answer.SetResult(Answer(request));
-    held.reset();
-  });
+  worker.Post([this, request = std::move(request), answer] { answer.SetResult(Answer(request)); });
   return answer.GetTask();
 }
 

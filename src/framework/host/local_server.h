@@ -4,7 +4,6 @@
 // both the player's tables are read again from their files, so that nothing of it stays behind.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,11 +38,6 @@ class LocalServer {
 
   Task<BinaryResponse> ReceiveMessage(std::shared_ptr<BinaryRequest> request);
 
-  // How many requests the server holds: a request counts from when it is handed over until its answer has been passed
-  // on, which for one that the main thread sent is once the work that handles the answer is queued there, or until the
-  // worker drops it. Callable from any thread.
-  int RequestsInHand() const { return inHand->load(); }
-
  private:
   BinaryResponse Answer(const std::shared_ptr<BinaryRequest>& request);
   // Drops what the current request saved and reads every table again.
@@ -59,8 +53,6 @@ class LocalServer {
   std::vector<IRepository*> repositories;
   std::vector<std::function<void()>> startSteps;
   std::vector<std::function<void()>> loadChecks;
-  // Shared with the requests handed to the worker, which may outlive the server when the worker drops them late.
-  std::shared_ptr<std::atomic<int>> inHand = std::make_shared<std::atomic<int>>(0);
 };
 
 // Hands each request frame to the local server, without turning it into bytes, and passes every answer on.
