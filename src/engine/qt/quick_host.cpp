@@ -652,11 +652,13 @@ int QuickHost::Run() {
     const qint64 began = clock.nsecsElapsed();
     const qint64 interval = 1000 / rate;
     // The frames keep to a coarse timer, whose wake-ups the system may merge with others'; only a frame brought
-    // forward is timed precisely.
+    // forward is timed precisely, and so is the one after a frame that took the place of one due, since a coarse
+    // timer longer than a frame may come early, and the frames then more often than the rate.
     timer.setTimerType(Qt::CoarseTimer);
     cameWhenDue = coming == Coming::Due;
     if (const qint64 kept = due + interval * 1'000'000; coming == Coming::NextFrame && kept > began) {
       due = kept;
+      timer.setTimerType(Qt::PreciseTimer);
       timer.start(static_cast<int>((due - began + 999'999) / 1'000'000));
     } else {
       timer.setInterval(static_cast<int>(interval));
