@@ -743,7 +743,10 @@ TEST(Root, WorkThatAnAnswerGoesOnWithInTheNextFrameHasThatFrameComeAtOnceButNoMo
   const auto rate = [](const FrameTime& from, const FrameTime& to) {
     return static_cast<double>(to.FrameCount - from.FrameCount) / (to.RealTime - from.RealTime);
   };
-  EXPECT_LE(rate(first, last), rate(idle, first) * 1.1) << "frames a second over the chain, against without it";
+  // A frame late by the machine's load makes the next one due that much later when it begins the pace anew, not when it
+  // took the place of one due: the chain may come a few per cent more often than the frames without it, not the
+  // three quarters more of a pace begun anew by every frame brought forward.
+  EXPECT_LE(rate(first, last), rate(idle, first) * 1.25) << "frames a second over the chain, against without it";
   game.server.End();
   EndGame(game.loop);
 }
