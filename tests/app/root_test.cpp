@@ -124,8 +124,15 @@ class HeldServerThread final : public IExecutor {
     }
     // Counted until run, or dropped by a thread that stopped.
     auto counted = std::make_shared<Outstanding>(*this);
-    thread.Post([work = std::move(work), counted] { work(); });
+    thread.Post([this, work = std::move(work), counted] {
+      std::this_thread::sleep_for(pace.load());
+      work();
+    });
   }
+
+  // From now on each piece of work waits that long on the thread before it runs, as a server that takes that long
+  // over each request would.
+  void Pace(std::chrono::milliseconds taken) { pace = taken; }
 
   // Whether everything posted has run within the limit.
   bool AwaitAnswers() {
@@ -159,6 +166,7 @@ class HeldServerThread final : public IExecutor {
   std::condition_variable answered;
   int pending = 0;
   std::atomic<bool> ending = false;
+  std::atomic<std::chrono::milliseconds> pace{};
   InlineExecutor onTheSpot;
   ThreadExecutor thread;
 };
@@ -181,25 +189,27 @@ struct Game {
   Game& operator=(const Game&) = delete;
   ~Game() { End(); }
 
+  // The game over this fixture's parts.
+  RootSettings Settings() {
+    return RootSettings{
+        .Loop = loop,
+        .Preferences = preferences,
+        .Device =
+            DeviceInfo{.UniqueIdentifier = "device-1", .Name = "test", .Country = "fr", .Language = deviceLanguage},
+        .DataFolder = folder,
+        .Clock = clock,
+        .World = world,
+        .Assets = catalog,
+        .Fonts = &host.Fonts(),
+        .Pointer = &host.Pointer(),
+        .ServerWorker = &server,
+        .Content = content,
+        .Http = &http,
+        .Sockets = &sockets};
+  }
+
   void Start() {
-    root = std::make_unique<Root>(
-        locator,
-        RootSettings{
-            .Loop = loop,
-            .Preferences = preferences,
-            .Device =
-                DeviceInfo{.UniqueIdentifier = "device-1", .Name = "test", .Country = "fr", .Language = deviceLanguage},
-            .DataFolder = folder,
-            .Clock = clock,
-            .World = world,
-            .Assets = catalog,
-            .Fonts = &host.Fonts(),
-            .Pointer = &host.Pointer(),
-            .ServerWorker = &server,
-            .Content = content,
-            .Http = &http,
-            .Sockets = &sockets},
-        mainThread);
+    root = std::make_unique<Root>(locator, Settings(), mainThread);
     start.emplace(root->Start());
   }
 
@@ -223,6 +233,14 @@ struct Game {
       host.Step(TimeSpan::FromMilliseconds(16));
     }
     return condition();
+  }
+
+  // The root as the program runs it instead, a behaviour of the loop, which the window's steps drive, with the
+  // window's hand-over to the main thread wired as the program wires it.
+  RootBehaviour& AddRootBehaviour() {
+    RootSettings settings = Settings();
+    settings.RunSoon = [this](std::function<void()> work) { host.RunSoon(std::move(work)); };
+    return loop.PersistentScene().CreateObject("Root").AddBehaviour<RootBehaviour>(std::move(settings));
   }
 
   // The game goes, as at the program's end: the server's answers under way come first.
@@ -639,20 +657,7 @@ TEST(Root, AnswersThatLandDuringAFramesEventsAreHandledBeforeItDraws) {
   Testing::TemporaryFolder folder;
   const LibraryReset libraryReset;
   Game game(folder.Path());
-  auto& driver = game.loop.PersistentScene().CreateObject("Root").AddBehaviour<RootBehaviour>(
-      RootSettings{.Loop = game.loop,
-                   .Preferences = game.preferences,
-                   .Device = DeviceInfo{.UniqueIdentifier = "device-1", .Name = "test", .Country = "fr"},
-                   .DataFolder = game.folder,
-                   .Clock = game.clock,
-                   .World = game.world,
-                   .Assets = game.catalog,
-                   .Fonts = &game.host.Fonts(),
-                   .Pointer = &game.host.Pointer(),
-                   .ServerWorker = &game.server,
-                   .RunSoon = [&game](std::function<void()> work) { game.host.RunSoon(std::move(work)); },
-                   .Http = &game.http,
-                   .Sockets = &game.sockets});
+  auto& driver = game.AddRootBehaviour();
   game.host.Step(TimeSpan::FromMilliseconds(16));
 
   // Each answer asks again from another thread, as a handled answer sends the chain's next request, and that answer
@@ -674,6 +679,87 @@ TEST(Root, AnswersThatLandDuringAFramesEventsAreHandledBeforeItDraws) {
     EXPECT_EQ(frame, 1) << "handled in the frame the chain began in";
     EXPECT_EQ(drawn, handled.front().second) << "handled before the frame's draw";
   }
+  game.server.End();
+  EndGame(game.loop);
+}
+
+// Steps the game that the root behaviour drives until its map stands idle under no overlay, the server's answers given
+// between the steps; true once it does.
+bool StandTheMap(Game& game, RootBehaviour& driver) {
+  const auto frame = TimeSpan::FromMilliseconds(16);
+  Root& root = driver.GameRoot();
+  const auto standing = [&] {
+    return driver.Started() && root.Map() != nullptr && root.Map()->IsBuilt() &&
+           root.Interface()->Navigation().State() == ViewVortexState::Idle && !root.Interface()->Overlay().IsShown();
+  };
+  for (int step = 0; step < 3600 && !standing(); ++step) {
+    if (!game.server.AwaitAnswers()) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    game.clock.Advance(frame);
+    game.host.Step(frame);
+  }
+  if (!standing() || !game.server.AwaitAnswers()) {
+    return false;
+  }
+  game.host.Step(frame);
+  return true;
+}
+
+// Run by the window as the program runs it, the game's own wiring has an answer that is handled after a frame's
+// events, and whose work goes on in the next frame, bring that frame forward to just after the one that asked, rather
+// than leave it to the window's next tick; as the loading's requests and answers do before the map is built. A chain
+// that goes on so in every frame is brought forward every other frame, each frame then taking the place of the one that
+// was due, so that the frames still come no more often than the game's frame rate.
+TEST(Root, WorkThatAnAnswerGoesOnWithInTheNextFrameHasThatFrameComeAtOnceButNoMoreOftenThanTheFrameRate) {
+  Testing::TemporaryFolder folder;
+  Testing::KeepPrivacyDecision(folder.Path());
+  const LibraryReset libraryReset;
+  Game game(folder.Path());
+  auto& driver = game.AddRootBehaviour();
+  ASSERT_TRUE(StandTheMap(game, driver));
+
+  game.server.Pace(std::chrono::milliseconds(1));
+  ICommunicationHub& hub = *game.locator.TryGet<ICommunicationHub>();
+  constexpr int Rounds = 40;
+  // The real time from the start of each frame that asked to the start of the frame that went on, in milliseconds.
+  std::vector<double> wentOn;
+  // The frames as they come without it, then over the chain.
+  FrameTime idle;
+  FrameTime first;
+  FrameTime last;
+  const auto chain = [&]() -> Task<> {
+    co_await game.loop.NextFrame();
+    idle = game.loop.Time();
+    for (int frame = 0; frame < Rounds; ++frame) {
+      co_await game.loop.NextFrame();
+    }
+    first = game.loop.Time();
+    for (int round = 0; round < Rounds; ++round) {
+      const double asked = game.loop.Time().RealTime;
+      static_cast<void>(co_await hub.Exchange(CurrencyActions::ServiceId, CurrencyActions::LoadCurrencies,
+                                              EncodeJsonPayload("{}", CommunicationMessageFormat::Json),
+                                              CommunicationMessageFormat::Json));
+      co_await game.loop.NextFrame();
+      wentOn.push_back((game.loop.Time().RealTime - asked) * 1000);
+    }
+    last = game.loop.Time();
+    game.loop.Quit();
+  };
+  const Task<> chained = chain();
+  game.host.Run();
+  ASSERT_TRUE(chained.IsDone());
+  ASSERT_EQ(wentOn.size(), static_cast<std::size_t>(Rounds));
+  const auto soon = std::ranges::count_if(wentOn, [](double span) { return span < 8; });
+  EXPECT_GE(soon, Rounds / 3) << "of " << Rounds << " frames that went on with an answer came within 8 ms";
+  const auto rate = [](const FrameTime& from, const FrameTime& to) {
+    return static_cast<double>(to.FrameCount - from.FrameCount) / (to.RealTime - from.RealTime);
+  };
+  // A frame late by the machine's load makes the next one due that much later when it begins the pace anew, not when it
+  // took the place of one due: the chain may come a few per cent more often than the frames without it, not the
+  // three quarters more of a pace begun anew by every frame brought forward.
+  EXPECT_LE(rate(first, last), rate(idle, first) * 1.25) << "frames a second over the chain, against without it";
   game.server.End();
   EndGame(game.loop);
 }

@@ -29,6 +29,7 @@
 
 #include "base/paths.h"
 #include "base/report.h"
+#include "base/scope_guard.h"
 #include "engine/qt/font_library.h"
 #include "engine/qt/graphics_context.h"
 #include "engine/qt/masked_images.h"
@@ -195,6 +196,9 @@ struct QuickHost::Private : QObject {
   // Work handed to the main thread by RunSoon, in the order it came, and what guards it.
   std::mutex soonMutex;
   std::deque<std::function<void()>> soon;
+  // Whether a step runs, and what the window's run does once work run between steps is done.
+  bool stepping = false;
+  std::function<void()> ranBetweenSteps;
   Subscription blockerChanged;
 
   Private(FrameLoop& frameLoop, const AssetCatalog& assets, HostOptions chosen)
@@ -214,7 +218,15 @@ struct QuickHost::Private : QObject {
       soon.push_back(std::move(work));
     }
     if (first) {
-      QMetaObject::invokeMethod(this, [this] { RunLanded(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            RunLanded();
+            if (!stepping && ranBetweenSteps) {
+              ranBetweenSteps();
+            }
+          },
+          Qt::QueuedConnection);
     }
   }
 
@@ -544,6 +556,7 @@ GraphicsDevice QuickHost::Graphics() const {
 
 void QuickHost::Step(TimeSpan elapsed) {
   auto& host = *self;
+  ScopedFlag stepping(host.stepping);
   host.lastGameTime = TimeSpan();
   host.eventTime += elapsed.TotalMilliseconds();
   if (!host.loop.IsPaused()) {
@@ -604,6 +617,28 @@ int QuickHost::Run() {
   QElapsedTimer clock;
   clock.start();
   qint64 frameBegan = 0;
+  // What starts the next frame: the frames' own pace, the end of a wait, or a wait for the next frame asked between
+  // frames; when the pace would have started it, and whether the last frame came at that time.
+  enum class Coming { Due, WaitEnd, NextFrame };
+  Coming coming = Coming::Due;
+  qint64 due = 0;
+  bool cameWhenDue = true;
+  // Work run between frames, such as a server's answer handled, that goes on in the next frame, has nothing to wait
+  // for: that frame is brought forward to now, as it is to the end of a wait, after the frame just drawn. It takes the
+  // place of the frame that was due, and the frame after it keeps to the pace, so that work which waits for the next
+  // frame every time has the frames come no more often than the rate. Only a frame that came when due is followed by
+  // one brought forward, and none is brought forward while the loop is paused, when a wait's end already starts it at
+  // once, or while the window's own pace would.
+  const auto bringForward = [&] {
+    if (!cameWhenDue || coming == Coming::NextFrame || host.loop.IsPaused() || host.loop.IsQuitting() ||
+        !host.loop.NextFrameAskedBetweenFrames() || timer.remainingTime() <= 0) {
+      return;
+    }
+    coming = Coming::NextFrame;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.start(0);
+  };
+  host.ranBetweenSteps = bringForward;
   QEventLoop events;
   QObject::connect(&timer, &QTimer::timeout, &host, [&] {
     if (stopAsked) {
@@ -614,11 +649,22 @@ int QuickHost::Run() {
       return;
     }
     const auto rate = host.loop.TargetFrameRate() > 0 ? host.loop.TargetFrameRate() : 60;
-    // The frames keep to a coarse timer, whose wake-ups the system may merge with others'; only a frame brought
-    // forward to a wait's end is timed precisely.
-    timer.setTimerType(Qt::CoarseTimer);
-    timer.setInterval(1000 / rate);
     const qint64 began = clock.nsecsElapsed();
+    const qint64 interval = 1000 / rate;
+    // The frames keep to a coarse timer, whose wake-ups the system may merge with others'; only a frame brought
+    // forward is timed precisely, and so is the one after a frame that took the place of one due, since a coarse
+    // timer longer than a frame may come early, and the frames then more often than the rate.
+    timer.setTimerType(Qt::CoarseTimer);
+    cameWhenDue = coming == Coming::Due;
+    if (const qint64 kept = due + interval * 1'000'000; coming == Coming::NextFrame && kept > began) {
+      due = kept;
+      timer.setTimerType(Qt::PreciseTimer);
+      timer.start(static_cast<int>((due - began + 999'999) / 1'000'000));
+    } else {
+      timer.setInterval(static_cast<int>(interval));
+      due = began + interval * 1'000'000;
+    }
+    coming = Coming::Due;
     const auto elapsed = TimeSpan::FromMilliseconds(static_cast<double>(began - frameBegan) / 1e6);
     // Counted before the step: a frame longer than the timer's interval lets the timer fire again while the step
     // handles its events, and that frame's time must run from this one's start, not from the one before it, or the
@@ -635,11 +681,14 @@ int QuickHost::Run() {
       if (wanted < timer.remainingTime()) {
         timer.setTimerType(Qt::PreciseTimer);
         timer.start(static_cast<int>(std::max<qint64>(wanted, 0)));
+        coming = Coming::WaitEnd;
       }
     }
+    bringForward();
   });
   timer.start(0);
   events.exec();
+  host.ranBetweenSteps = {};
   std::signal(SIGINT, previousInterrupt);
   std::signal(SIGTERM, previousTerminate);
   return 0;

@@ -53,6 +53,7 @@ void FrameLoop::RunFrame(TimeSpan elapsed) {
   time.Time += time.DeltaTime;
   time.RealTime += real;
   ++time.FrameCount;
+  nextFrameAskedBetween = false;
 
   StartPending();
   const auto count = updating.size();
@@ -96,6 +97,7 @@ Task<> FrameLoop::NextFrame() {
     return source.GetTask();
   }
   delays.push_back({0, TimeKind::Scaled, time.FrameCount, source});
+  nextFrameAskedBetween = nextFrameAskedBetween || !inFrame;
   return source.GetTask();
 }
 

@@ -84,6 +84,9 @@ class FrameLoop final : public Lifetime {
   // Resumes in the next frame, after Update. Waits still pending when the loop dies end as cancelled, and so do waits
   // asked for while it dies.
   Task<> NextFrame();
+  // Whether a wait for the next frame was asked between frames, since the last frame ran: work run outside a frame,
+  // such as a server's answer handled, that goes on in the next one. The backend may bring that frame forward.
+  bool NextFrameAskedBetweenFrames() const { return nextFrameAskedBetween; }
   // Resumes at the end of the running frame, or of the next when none runs.
   Task<> EndOfFrame();
   Task<> Delay(TimeSpan span, TimeKind kind = TimeKind::Scaled);
@@ -197,6 +200,7 @@ class FrameLoop final : public Lifetime {
   bool quitting = false;
   bool inFrame = false;
   bool ending = false;
+  bool nextFrameAskedBetween = false;
   std::thread::id thread = std::this_thread::get_id();
 
   std::deque<std::unique_ptr<Scene>> scenes;
