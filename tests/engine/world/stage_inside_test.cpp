@@ -56,6 +56,12 @@ CameraBrain& Film(Scene& scene, IWorldStage& stage, int channel, glm::vec3 from,
   return brain;
 }
 
+// A field of grass whose top is the ground's level, wider than any camera of these tests sees.
+void LayGrass(Scene& scene, IWorldStage& stage) {
+  scene.CreateObject("Ground", stage.MakeModel(std::make_shared<Mesh>(MakeShape({.Size = {500, 1, 500}}, Grass))))
+      .SetLocalPosition({0, -0.5f, 0});
+}
+
 Rgb PixelAt(const Picture& picture, glm::vec2 pointFromBottom) {
   const int x = static_cast<int>(pointFromBottom.x);
   const int y = picture.Size.y - 1 - static_cast<int>(pointFromBottom.y);
@@ -101,8 +107,7 @@ TEST(StageInside, ACardShowsASceneOfItsOwnOverTheMapInAWindow) {
 
   Scene& map = loop.ActiveScene();
   IWorldStage& world = host->World();
-  map.CreateObject("Ground", world.MakeModel(std::make_shared<Mesh>(MakeShape({.Size = {500, 1, 500}}, Grass))))
-      .SetLocalPosition({0, -0.5f, 0});
+  LayGrass(map, world);
   Film(map, world, 0, {0, 80, -80}, {0, 0, 0});
 
   SceneObject& card = loop.Instantiate("ScenePicture");
@@ -206,8 +211,7 @@ TEST(StageInside, TheMapDrawsIntoTheWindowAndTheInterfaceShowsWholeOverItsNeares
 
   Scene& map = loop.ActiveScene();
   IWorldStage& world = host->World();
-  map.CreateObject("Ground", world.MakeModel(std::make_shared<Mesh>(MakeShape({.Size = {500, 1, 500}}, Grass))))
-      .SetLocalPosition({0, -0.5f, 0});
+  LayGrass(map, world);
   // A wall just past the camera's near plane, in the middle of the window: the nearest of depths.
   const Rgb brick = RgbFromHex(0xb03020);
   map.CreateObject("Wall", world.MakeModel(std::make_shared<Mesh>(MakeShape({.Size = {0.1f, 0.1f, 0.02f}}, brick))))
@@ -244,8 +248,7 @@ TEST(StageInside, AHiddenMapReadiesItsFirstFrameWithoutTheWorldAndShowsItWholeAf
   }
   Scene& map = loop.ActiveScene();
   IWorldStage& world = host->World();
-  map.CreateObject("Ground", world.MakeModel(std::make_shared<Mesh>(MakeShape({.Size = {500, 1, 500}}, Grass))))
-      .SetLocalPosition({0, -0.5f, 0});
+  LayGrass(map, world);
   Film(map, world, 0, {0, 80, -80}, {0, 0, 0});
   world.SetShown(false);
   host->Advance(TimeSpan::FromSeconds(0.1));
