@@ -45,6 +45,15 @@ std::unique_ptr<QuickHost> OpenWindow(FrameLoop& loop, const BehaviourTypes& beh
   }
 }
 
+// A loop of its own with its window; no host where there is no display.
+struct Window {
+  FrameLoop loop;
+  const BehaviourTypes behaviours;
+  const std::unique_ptr<QuickHost> host = OpenWindow(loop, behaviours);
+};
+
+constexpr const char* NoDisplay = "No display: run under Xvfb to draw the scenes";
+
 CameraBrain& Film(Scene& scene, IWorldStage& stage, int channel, glm::vec3 from, glm::vec3 towards) {
   auto& brain = scene.CreateObject("Camera").AddBehaviour<CameraBrain>();
   brain.Stage = &stage;
@@ -60,6 +69,13 @@ CameraBrain& Film(Scene& scene, IWorldStage& stage, int channel, glm::vec3 from,
 void LayGrass(Scene& scene, IWorldStage& stage) {
   scene.CreateObject("Ground", stage.MakeModel(std::make_shared<Mesh>(MakeShape({.Size = {500, 1, 500}}, Grass))))
       .SetLocalPosition({0, -0.5f, 0});
+}
+
+// The grass under a camera that looks down on it at a slant, as the map's does.
+IWorldStage& FilmGrassFromAbove(Scene& map, IWorldStage& world) {
+  LayGrass(map, world);
+  Film(map, world, 0, {0, 80, -80}, {0, 0, 0});
+  return world;
 }
 
 Rgb PixelAt(const Picture& picture, glm::vec2 pointFromBottom) {
@@ -98,24 +114,21 @@ TEST(StageInside, ACardShowsASceneOfItsOwnOverTheMapInAWindow) {
   if (!Testing::RunsAlone()) {
     return;
   }
-  FrameLoop loop;
-  const BehaviourTypes behaviours;
-  const std::unique_ptr<QuickHost> host = OpenWindow(loop, behaviours);
-  if (!host) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the scenes";
+  Window window;
+  if (!window.host) {
+    GTEST_SKIP() << NoDisplay;
   }
+  FrameLoop& loop = window.loop;
+  QuickHost& host = *window.host;
 
-  Scene& map = loop.ActiveScene();
-  IWorldStage& world = host->World();
-  LayGrass(map, world);
-  Film(map, world, 0, {0, 80, -80}, {0, 0, 0});
+  FilmGrassFromAbove(loop.ActiveScene(), host.World());
 
   SceneObject& card = loop.Instantiate("ScenePicture");
   const auto stage = FilmATrainOnACard(loop, card);
-  host->Advance(TimeSpan::FromSeconds(0.2));
+  host.Advance(TimeSpan::FromSeconds(0.2));
 
-  const Picture picture = host->Grab();
-  EXPECT_TRUE(host->SavePicture(GeneratedFolder() / "stage_inside.png"));
+  const Picture picture = host.Grab();
+  EXPECT_TRUE(host.SavePicture(GeneratedFolder() / "stage_inside.png"));
   // The depot's sky in the corner of the card's picture, its train in the middle, the map's grass beside the card.
   ExpectTheTrainUnderTheDepotsSky(picture, card);
   EXPECT_GT(glm::distance(PixelAt(picture, CardCentre(picture, card)), Grass), 0.1f);
@@ -128,12 +141,12 @@ TEST(StageInside, DrawsItsPictureInAWindowAtThePixelsItIsShownAtAndFollowsTheWin
   if (!Testing::RunsAlone()) {
     return;
   }
-  FrameLoop loop;
-  const BehaviourTypes behaviours;
-  const std::unique_ptr<QuickHost> host = OpenWindow(loop, behaviours);
-  if (!host) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the scenes";
+  Window window;
+  if (!window.host) {
+    GTEST_SKIP() << NoDisplay;
   }
+  FrameLoop& loop = window.loop;
+  QuickHost& host = *window.host;
   SceneObject& card = loop.Instantiate("ScenePicture");
   const auto stage = MakeStageInside(*card.FindDescendant("picture"));
   QQuickItem* view = dynamic_cast<WorldView&>(*stage).View();
@@ -148,7 +161,7 @@ TEST(StageInside, DrawsItsPictureInAWindowAtThePixelsItIsShownAtAndFollowsTheWin
     const auto shownNow = [&] { return frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height())); };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     do {
-      host->Advance(TimeSpan::FromSeconds(0.1));
+      host.Advance(TimeSpan::FromSeconds(0.1));
     } while (std::abs(view->width() - shownNow().width()) > 0.5 && std::chrono::steady_clock::now() < deadline);
     const QRectF shown = shownNow();
     const QRectF drawn = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
@@ -169,28 +182,28 @@ TEST(StageInside, AHiddenCardKeepsAPictureOfOnePixelAndDrawsItsSceneWholeAgainWh
   if (!Testing::RunsAlone()) {
     return;
   }
-  FrameLoop loop;
-  const BehaviourTypes behaviours;
-  const std::unique_ptr<QuickHost> host = OpenWindow(loop, behaviours);
-  if (!host) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the scenes";
+  Window window;
+  if (!window.host) {
+    GTEST_SKIP() << NoDisplay;
   }
+  FrameLoop& loop = window.loop;
+  QuickHost& host = *window.host;
   SceneObject& card = loop.Instantiate("ScenePicture");
   const auto stage = FilmATrainOnACard(loop, card);
-  host->Advance(TimeSpan::FromSeconds(0.2));
+  host.Advance(TimeSpan::FromSeconds(0.2));
   QQuickItem* view = dynamic_cast<WorldView&>(*stage).View();
   ASSERT_NE(view, nullptr);
   const QSizeF whole(view->width(), view->height());
   ASSERT_GT(whole.width(), 100);
 
   card.SetActive(false);
-  host->Advance(TimeSpan::FromSeconds(0.1));
+  host.Advance(TimeSpan::FromSeconds(0.1));
   EXPECT_EQ(QSizeF(view->width(), view->height()), QSizeF(1, 1));
 
   card.SetActive(true);
   EXPECT_EQ(QSizeF(view->width(), view->height()), whole) << "whole before the next frame";
-  host->Advance(TimeSpan::FromSeconds(0.1));
-  ExpectTheTrainUnderTheDepotsSky(host->Grab(), card);
+  host.Advance(TimeSpan::FromSeconds(0.1));
+  ExpectTheTrainUnderTheDepotsSky(host.Grab(), card);
 }
 
 // The map draws straight into the window, keeping no picture of its own, and the interface over it is drawn whole:
@@ -199,34 +212,34 @@ TEST(StageInside, TheMapDrawsIntoTheWindowAndTheInterfaceShowsWholeOverItsNeares
   if (!Testing::RunsAlone()) {
     return;
   }
-  FrameLoop loop;
-  const BehaviourTypes behaviours;
-  const std::unique_ptr<QuickHost> host = OpenWindow(loop, behaviours);
-  if (!host) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the scenes";
+  Window window;
+  if (!window.host) {
+    GTEST_SKIP() << NoDisplay;
   }
-  const QQuickItem* view = dynamic_cast<WorldView&>(host->World()).View();
+  FrameLoop& loop = window.loop;
+  QuickHost& host = *window.host;
+  const QQuickItem* view = dynamic_cast<WorldView&>(host.World()).View();
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(view->isTextureProvider());
 
   Scene& map = loop.ActiveScene();
-  IWorldStage& world = host->World();
+  IWorldStage& world = host.World();
   LayGrass(map, world);
   // A wall just past the camera's near plane, in the middle of the window: the nearest of depths.
   const Rgb brick = RgbFromHex(0xb03020);
   map.CreateObject("Wall", world.MakeModel(std::make_shared<Mesh>(MakeShape({.Size = {0.1f, 0.1f, 0.02f}}, brick))))
       .SetLocalPosition({0, 40, -39.4f});
   Film(map, world, 0, {0, 40, -40}, {0, 40, 0});
-  host->Advance(TimeSpan::FromSeconds(0.2));
-  const Picture bare = host->Grab();
+  host.Advance(TimeSpan::FromSeconds(0.2));
+  const Picture bare = host.Grab();
   const glm::vec2 middle(static_cast<float>(bare.Size.x) / 2, static_cast<float>(bare.Size.y) / 2);
   ASSERT_LT(glm::distance(PixelAt(bare, middle), brick), 0.1f);
   ASSERT_GT(glm::distance(PixelAt(bare, {40, 40}), brick), 0.1f);
 
   loop.Instantiate("FillingBox");
-  host->Advance(TimeSpan::FromSeconds(0.2));
-  const Picture covered = host->Grab();
-  EXPECT_TRUE(host->SavePicture(GeneratedFolder() / "stage_inside_covered_map.png"));
+  host.Advance(TimeSpan::FromSeconds(0.2));
+  const Picture covered = host.Grab();
+  EXPECT_TRUE(host.SavePicture(GeneratedFolder() / "stage_inside_covered_map.png"));
   // The box's colour over the wall and over the far ground alike.
   const Rgb box = PixelAt(covered, {40, 40});
   EXPECT_GT(glm::distance(box, brick), 0.1f);
@@ -240,18 +253,16 @@ TEST(StageInside, AHiddenMapReadiesItsFirstFrameWithoutTheWorldAndShowsItWholeAf
   if (!Testing::RunsAlone()) {
     return;
   }
-  FrameLoop loop;
-  const BehaviourTypes behaviours;
-  const std::unique_ptr<QuickHost> host = OpenWindow(loop, behaviours);
-  if (!host) {
-    GTEST_SKIP() << "No display: run under Xvfb to draw the scenes";
+  Window window;
+  if (!window.host) {
+    GTEST_SKIP() << NoDisplay;
   }
+  FrameLoop& loop = window.loop;
+  QuickHost& host = *window.host;
   Scene& map = loop.ActiveScene();
-  IWorldStage& world = host->World();
-  LayGrass(map, world);
-  Film(map, world, 0, {0, 80, -80}, {0, 0, 0});
+  IWorldStage& world = FilmGrassFromAbove(map, host.World());
   world.SetShown(false);
-  host->Advance(TimeSpan::FromSeconds(0.1));
+  host.Advance(TimeSpan::FromSeconds(0.1));
   QQuickItem* view = dynamic_cast<WorldView&>(world).View();
   ASSERT_NE(view, nullptr);
   const QObject* nodes = view->findChild<QObject*>("world");
@@ -268,28 +279,28 @@ TEST(StageInside, AHiddenMapReadiesItsFirstFrameWithoutTheWorldAndShowsItWholeAf
   EXPECT_TRUE(view->isVisible());
   EXPECT_FALSE(nodes->property("visible").toBool());
   EXPECT_GT(view->findChildren<QObject*>().size(), made) << "models that stand in for the world's";
-  const auto drawn = host->FramesDrawn();
-  host->Step(TimeSpan::FromMilliseconds(16));
-  EXPECT_GT(host->FramesDrawn(), drawn);
+  const auto drawn = host.FramesDrawn();
+  host.Step(TimeSpan::FromMilliseconds(16));
+  EXPECT_GT(host.FramesDrawn(), drawn);
   EXPECT_TRUE(drawnShown);
-  host->Step(TimeSpan::FromMilliseconds(16));
+  host.Step(TimeSpan::FromMilliseconds(16));
   EXPECT_FALSE(view->isVisible());
   EXPECT_TRUE(nodes->property("visible").toBool());
   EXPECT_EQ(view->findChildren<QObject*>().size(), made);
 
   world.SetShown(true);
-  host->Advance(TimeSpan::FromSeconds(0.1));
-  EXPECT_LT(glm::distance(PixelAt(host->Grab(), {40, 40}), Grass), 0.15f);
+  host.Advance(TimeSpan::FromSeconds(0.1));
+  EXPECT_LT(glm::distance(PixelAt(host.Grab(), {40, 40}), Grass), 0.15f);
 
   world.SetShown(false);
-  host->Advance(TimeSpan::FromSeconds(0.1));
+  host.Advance(TimeSpan::FromSeconds(0.1));
   world.ReadyFirstFrame();
   world.SetShown(true);
   EXPECT_TRUE(nodes->property("visible").toBool());
   EXPECT_EQ(view->findChildren<QObject*>().size(), made);
-  host->Advance(TimeSpan::FromSeconds(0.1));
+  host.Advance(TimeSpan::FromSeconds(0.1));
   EXPECT_TRUE(view->isVisible());
-  EXPECT_LT(glm::distance(PixelAt(host->Grab(), {40, 40}), Grass), 0.15f);
+  EXPECT_LT(glm::distance(PixelAt(host.Grab(), {40, 40}), Grass), 0.15f);
 }
 
 TEST(StageInside, AnObjectThatIsNotDrawnGetsAStageThatDrawsNothing) {
